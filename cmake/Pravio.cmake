@@ -1,0 +1,35 @@
+# One static library per source folder: every .cpp/.h directly in the folder.
+# Sub-folders are their own libraries.
+function(pravio_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/bos.cpp)
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Kod)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -Wall -Wextra)
+endfunction()
+
+# One test program per tests/<folder>/test_*.cpp; xtest_*.cpp run under their own Xvfb.
+function(pravio_tests prefix)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  file(GLOB xtests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/xtest_*.cpp)
+  foreach(src IN LISTS tests xtests)
+    get_filename_component(base ${src} NAME_WE)
+    set(target ${prefix}_${base})
+    add_executable(${target} ${src})
+    if(src IN_LIST xtests)
+      target_link_libraries(${target} PRIVATE pravio_test_main_x11)
+      set(labels x11)
+    else()
+      target_link_libraries(${target} PRIVATE pravio_test_main)
+      set(labels unit)
+    endif()
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} pravio_test_support GTest::gtest GTest::gmock Qt6::Test)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES LABELS "${labels}" TIMEOUT 600
+      ENVIRONMENT "PRAVIO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;PRAVIO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  endforeach()
+endfunction()

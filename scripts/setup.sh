@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need (Debian 12), configures and builds.
+# Idempotent: packages already present are not asked for again, and ninja
+# rebuilds only what changed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+paketler=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev qt6-serialport-dev
+  libgl-dev libxcb1-dev
+  libgtest-dev libgmock-dev
+  xvfb xauth xdotool socat
+  fonts-dejavu-core
+)
+
+eksik=()
+for p in "${paketler[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || eksik+=("$p")
+done
+if [ ${#eksik[@]} -gt 0 ]; then
+  echo "Installing: ${eksik[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${eksik[@]}"
+fi
+
+derle=${PRAVIO_BUILD_DIR:-build}
+if [ ! -f "$derle/build.ninja" ]; then
+  cmake -S . -B "$derle" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$derle" -- -j"$(nproc)"

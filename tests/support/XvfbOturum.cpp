@@ -1,0 +1,36 @@
+#include "XvfbOturum.h"
+
+#include <QFile>
+#include <QThread>
+#include <QElapsedTimer>
+
+XvfbOturum::XvfbOturum(const QString &ekran)
+{
+    // -displayfd lets Xvfb pick a free number itself, so parallel tests never collide.
+    surec_.setProgram("Xvfb");
+    surec_.setArguments({"-displayfd", "1", "-screen", "0", ekran, "-nolisten", "tcp", "-noreset"});
+    surec_.setProcessChannelMode(QProcess::SeparateChannels);
+    surec_.start();
+    if (!surec_.waitForStarted(5000))
+        return;
+    QElapsedTimer t;
+    t.start();
+    QByteArray cikti;
+    while (t.elapsed() < 10000 && !cikti.contains('\n')) {
+        surec_.waitForReadyRead(200);
+        cikti += surec_.readAllStandardOutput();
+    }
+    const QByteArray no = cikti.trimmed();
+    if (!no.isEmpty())
+        ekranAdi_ = ":" + QString::fromLatin1(no);
+}
+
+XvfbOturum::~XvfbOturum()
+{
+    if (surec_.state() != QProcess::NotRunning) {
+        surec_.terminate();
+        if (!surec_.waitForFinished(3000))
+            surec_.kill();
+        surec_.waitForFinished(1000);
+    }
+}
