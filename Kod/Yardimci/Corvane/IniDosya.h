@@ -72,7 +72,7 @@ public:
     // its own section): takes a lock file beside the file, reads the file
     // again, applies degistir and saves, so a change of the other program
     // made in between is kept. False when the lock or the save fails.
-    static bool Guncelle(const QString &dosya, const std::function<void(TIniDosya &)> &degistir,
+    static bool KilitliGuncelle(const QString &dosya, const std::function<void(TIniDosya &)> &degistir,
                          QString *hata = nullptr, int kilitBekleMs = 5000);
 
     // Receives one text for every file that could not be read or saved (the
