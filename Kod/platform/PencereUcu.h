@@ -10,6 +10,7 @@
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace platform {
 
@@ -50,7 +51,7 @@ signals:
 
 private:
     void baglantiGeldi();
-    void satirIsle(class QLocalSocket *soket, const QByteArray &satir);
+    void satirIsle(QLocalSocket *soket, const QByteArray &satir);
 
     QString sinifAdi_;
     QLocalServer *sunucu_ = nullptr;

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// Two-letter ISO 639 code of the locale's language in upper case ("TR" for
-// tr_TR.UTF-8); empty for the C/POSIX locale or an unknown language.
+// ISO 639 code (two letters where one exists) of the locale's language in
+// upper case ("TR" for tr_TR.UTF-8); empty for the C/POSIX locale or an unknown language.
 QString dilKodu(const QLocale &yerel = QLocale::system());
 
 } // namespace platform
