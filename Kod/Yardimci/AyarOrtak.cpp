@@ -1,0 +1,203 @@
+#include "Yardimci/AyarOrtak.h"
+
+#include "Yardimci/Corvane/IniDosya.h"
+#include "Yardimci/DilYardimci.h"
+#include "Yardimci/ProYardimci.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+std::atomic<TAyarOrtak *> programAyar{nullptr};
+
+QString SonEgik(QString yol)
+{
+    yol = QDir::fromNativeSeparators(yol);
+    if (!yol.isEmpty() && !yol.endsWith(u'/'))
+        yol += u'/';
+    return yol;
+}
+
+const QString BolumProfiller = QStringLiteral("Profiles");
+
+} // namespace
+
+TAyarOrtak *AyarOrtakGetir() { return programAyar.load(); }
+
+void AyarOrtakKaydet(TAyarOrtak *ayar) { programAyar.store(ayar); }
+
+TAyarOrtak::TAyarOrtak(TProgramTur tur) : tur_(tur) {}
+
+TAyarOrtak::~TAyarOrtak()
+{
+    TAyarOrtak *ben = this;
+    programAyar.compare_exchange_strong(ben, nullptr);
+}
+
+QString TAyarOrtak::ProgramAdi() const
+{
+    return tur_ == TProgramTur::Engine ? QStringLiteral("Engine") : QStringLiteral("Studio");
+}
+
+QString TAyarOrtak::DizinCalismaKokGetir()
+{
+    for (auto konum : {QStandardPaths::DocumentsLocation, QStandardPaths::GenericDataLocation}) {
+        const QString yol = QStandardPaths::writableLocation(konum);
+        if (!yol.isEmpty())
+            return SonEgik(yol);
+    }
+    // Never the file-system root: settings would land in "/Pravio Studio/".
+    const QString ev = QDir::homePath();
+    if (!ev.isEmpty() && ev != QLatin1String("/"))
+        return SonEgik(ev);
+    return SonEgik(QDir::tempPath());
+}
+
+void TAyarOrtak::Create()
+{
+    DizinProgram = QCoreApplication::instance() ? SonEgik(QCoreApplication::applicationDirPath())
+                                                : SonEgik(QDir::currentPath());
+
+    QString onbellek = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (onbellek.isEmpty())
+        onbellek = QDir::homePath() + QStringLiteral("/.cache");
+    DizinLog = SonEgik(onbellek) + QStringLiteral("Pravio Studio/Logs/");
+
+    const QString ozel = qEnvironmentVariable("PRAVIO_HOME");
+    if (!ozel.isEmpty())
+        DizinCalisma = SonEgik(QDir::cleanPath(ozel));
+    else
+        DizinCalisma = DizinCalismaKokGetir() + QStringLiteral("Pravio Studio/");
+    QDir().mkpath(DizinCalisma);
+
+    ProfilleriYukle();
+}
+
+void TAyarOrtak::Free() { AktifDilVeriAta(nullptr); }
+
+std::shared_ptr<const TDilVeri> TAyarOrtak::AktifDilVeri() const
+{
+    std::lock_guard<std::mutex> k(dilKilit_);
+    return dilVeri_;
+}
+
+void TAyarOrtak::AktifDilVeriAta(std::shared_ptr<const TDilVeri> veri)
+{
+    std::shared_ptr<const TDilVeri> eski;
+    {
+        std::lock_guard<std::mutex> k(dilKilit_);
+        eski = std::move(dilVeri_);
+        dilVeri_ = std::move(veri);
+    }
+    // eski is released here, outside the lock; readers still holding it keep it alive.
+}
+
+void TAyarOrtak::ProfilleriYukle()
+{
+    const TIniDosya ini(DizinCalisma + QStringLiteral("PV Profiles.ini"));
+    const int n = std::clamp(ini.SayiOku(BolumProfiller, QStringLiteral("Count"), 0), 0, 100);
+    SecilenProfilSira = n == 0 ? -1 : std::clamp(ini.SayiOku(BolumProfiller, QStringLiteral("ActiveProfileIndex"), -1), -1, n - 1);
+
+    Profiller.clear();
+    Profiller.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const QString b = QStringLiteral("Profile_") + QString::number(i);
+        TAyarProfil &p = Profiller[i];
+        p.Baslik = ini.MetinOku(b, QStringLiteral("Name"));
+        p.Editor_DefaultFont_Set = ini.AnahtarVar(b, QStringLiteral("DefaultFont"));
+        if (p.Editor_DefaultFont_Set)
+            p.Editor_DefaultFont = ini.MetinOku(b, QStringLiteral("DefaultFont"));
+        p.Editor_DefaultFontBold_Set = ini.AnahtarVar(b, QStringLiteral("DefaultFontBold"));
+        if (p.Editor_DefaultFontBold_Set)
+            p.Editor_DefaultFontBold = ini.MantiksalOku(b, QStringLiteral("DefaultFontBold"), false);
+        p.Editor_DefaultFontSize_Set = ini.AnahtarVar(b, QStringLiteral("DefaultFontSize"));
+        if (p.Editor_DefaultFontSize_Set)
+            p.Editor_DefaultFontSize = ini.SayiOku(b, QStringLiteral("DefaultFontSize"), 0);
+        p.Editor_DefaultFontAlign_Set = ini.AnahtarVar(b, QStringLiteral("DefaultFontAlign"));
+        if (p.Editor_DefaultFontAlign_Set)
+            p.Editor_DefaultFontAlign = ini.MetinOku(b, QStringLiteral("DefaultFontAlign"));
+    }
+}
+
+bool TAyarOrtak::ProfilleriKaydet(QString *hata)
+{
+    TIniDosya ini;   // rebuilt from the list alone
+    ini.SayiYaz(BolumProfiller, QStringLiteral("Count"), int(Profiller.size()));
+    ini.SayiYaz(BolumProfiller, QStringLiteral("ActiveProfileIndex"), SecilenProfilSira);
+    for (int i = 0; i < Profiller.size(); ++i) {
+        const QString b = QStringLiteral("Profile_") + QString::number(i);
+        const TAyarProfil &p = Profiller[i];
+        ini.MetinYaz(b, QStringLiteral("Name"), p.Baslik);
+        if (p.Editor_DefaultFont_Set)
+            ini.MetinYaz(b, QStringLiteral("DefaultFont"), p.Editor_DefaultFont);
+        if (p.Editor_DefaultFontBold_Set)
+            ini.MantiksalYaz(b, QStringLiteral("DefaultFontBold"), p.Editor_DefaultFontBold);
+        if (p.Editor_DefaultFontSize_Set)
+            ini.SayiYaz(b, QStringLiteral("DefaultFontSize"), p.Editor_DefaultFontSize);
+        if (p.Editor_DefaultFontAlign_Set)
+            ini.MetinYaz(b, QStringLiteral("DefaultFontAlign"), p.Editor_DefaultFontAlign);
+    }
+    if (ini.Kaydet(DizinCalisma + QStringLiteral("PV Profiles.ini")))
+        return true;
+    if (hata)
+        *hata = ini.Hata();
+    return false;
+}
+
+void TAyarOrtak::ProfiliAktifEt(int ProfilSira)
+{
+    if (ProfilSira == SecilenProfilSira)
+        return;
+    AktifProfil = AnaProfilKayit;
+    SecilenProfilSira = -1;
+    if (Profiller.isEmpty() || ProfilSira < 0 || ProfilSira >= Profiller.size())
+        return;
+    SecilenProfilSira = ProfilSira;
+    const TAyarProfil &p = Profiller[ProfilSira];
+    if (p.Editor_DefaultFont_Set)
+        AktifProfil.Editor_DefaultFont = p.Editor_DefaultFont;
+    if (p.Editor_DefaultFontBold_Set)
+        AktifProfil.Editor_DefaultFontBold = p.Editor_DefaultFontBold;
+    if (p.Editor_DefaultFontSize_Set)
+        AktifProfil.Editor_DefaultFontSize = p.Editor_DefaultFontSize;
+    if (p.Editor_DefaultFontAlign_Set)
+        AktifProfil.Editor_DefaultFontAlign = p.Editor_DefaultFontAlign;
+}
+
+void TAyarOrtak::AyarlariGetir_Global()
+{
+    AyarDosyaGlobal = DizinCalisma + QStringLiteral("PV Global Settings.ini");
+    SistemDil = TDil::DilVarsayilanGetir();
+    const TIniDosya ini(AyarDosyaGlobal);
+    AktifDil = ini.MetinOku(QStringLiteral("Global"), QStringLiteral("Language")).toUpper();
+    AyarSurum = ini.MetinOku(QStringLiteral("Global"), QStringLiteral("Version"));
+    if (AktifDil.isEmpty())
+        AktifDil = TDil::DilVarsayilanGetir();
+}
+
+bool TAyarOrtak::AyarlariKaydet_Global(QString *hata)
+{
+    QDir().mkpath(DizinCalisma);
+    AyarDosyaGlobal = DizinCalisma + QStringLiteral("PV Global Settings.ini");
+    TIniDosya ini(AyarDosyaGlobal);
+    ini.MetinYaz(QStringLiteral("Global"), QStringLiteral("Language"), AktifDil);
+    ini.MetinYaz(QStringLiteral("Global"), QStringLiteral("Version"), QLatin1String(ProgramSurum));
+    if (!ini.Kaydet()) {
+        if (hata)
+            *hata = ini.Hata();
+        return false;
+    }
+    return ProfilleriKaydet(hata);
+}
+
+void AyarlarBaslat(TAyarOrtak &ayar)
+{
+    TIniDosya::GunlukKancasiAta([](const QString &metin) { TProYardimci::GunlukYaz(metin); });
+    ayar.Create();
+    AyarOrtakKaydet(&ayar);
+    TProYardimci::GunlukBagla(&ayar.LogAktif, ayar.DizinLog, ayar.ProgramAdi());
+}
