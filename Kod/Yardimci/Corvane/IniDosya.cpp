@@ -368,7 +368,9 @@ bool TIniDosya::Kaydet(const QString &dosya)
         return false;
     }
     // The rename of an atomic save would replace a file the user made read-only.
-    if (bilgi.exists() && (bilgi.isDir() || !bilgi.isWritable())) {
+    // The owner's write bit is checked too: as root, isWritable() is always true.
+    if (bilgi.exists()
+        && (bilgi.isDir() || !bilgi.isWritable() || !(bilgi.permissions() & QFileDevice::WriteOwner))) {
         hataBildir(QStringLiteral("\"%1\" is not writable").arg(hedef));
         return false;
     }
