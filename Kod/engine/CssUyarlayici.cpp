@@ -1,0 +1,1131 @@
+#include "engine/CssUyarlayici.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+
+// ---------------------------------------------------------------------------
+// A tolerant HTML tree (the script is browser HTML, not XML).
+namespace {
+
+struct TDugum {
+    QString Etiket;   // lower case; empty for a text node
+    QString Metin;
+    QVector<QPair<QString, QString>> Nitelikler;
+    std::vector<std::unique_ptr<TDugum>> Cocuklar;
+    TDugum *Ust = nullptr;
+
+    bool NitelikVar(const QString &ad) const
+    {
+        for (const auto &n : Nitelikler)
+            if (n.first == ad) return true;
+        return false;
+    }
+    QString Nitelik(const QString &ad) const
+    {
+        for (const auto &n : Nitelikler)
+            if (n.first == ad) return n.second;
+        return {};
+    }
+    bool SinifVar(const QString &s) const
+    {
+        const auto parcalar = Nitelik("class").split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        return parcalar.contains(s);
+    }
+    TDugum *Ekle(std::unique_ptr<TDugum> d)
+    {
+        d->Ust = this;
+        Cocuklar.push_back(std::move(d));
+        return Cocuklar.back().get();
+    }
+};
+
+bool BosEleman(const QString &e)
+{
+    static const QStringList l{"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
+                               "meta", "param", "source", "track", "wbr"};
+    return l.contains(e);
+}
+
+bool BlokEtiket(const QString &e)
+{
+    static const QStringList l{"address", "article", "aside", "blockquote", "center", "div", "dl", "dd",
+                               "dt", "fieldset", "figure", "footer", "form", "h1", "h2", "h3", "h4",
+                               "h5", "h6", "header", "hr", "li", "main", "nav", "ol", "p", "pre",
+                               "section", "table", "ul"};
+    return l.contains(e);
+}
+
+QString VarlikCoz(const QString &s)
+{
+    if (!s.contains('&')) return s;
+    static const QHash<QString, QString> adlar{
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"},
+        {"nbsp", QString(QChar(0xA0))}, {"copy", QString(QChar(0xA9))}, {"reg", QString(QChar(0xAE))},
+        {"hellip", QString(QChar(0x2026))}, {"mdash", QString(QChar(0x2014))},
+        {"ndash", QString(QChar(0x2013))}, {"lsquo", QString(QChar(0x2018))},
+        {"rsquo", QString(QChar(0x2019))}, {"ldquo", QString(QChar(0x201C))},
+        {"rdquo", QString(QChar(0x201D))}, {"laquo", QString(QChar(0xAB))},
+        {"raquo", QString(QChar(0xBB))}, {"euro", QString(QChar(0x20AC))},
+        {"trade", QString(QChar(0x2122))}, {"bull", QString(QChar(0x2022))},
+        {"middot", QString(QChar(0xB7))}, {"shy", QString(QChar(0xAD))}};
+    QString r;
+    r.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] != '&') { r += s[i]; continue; }
+        const qsizetype son = s.indexOf(';', i + 1);
+        if (son < 0 || son - i > 12) { r += s[i]; continue; }
+        const QString ad = s.mid(i + 1, son - i - 1);
+        if (ad.startsWith('#')) {
+            bool ok = false;
+            uint kod = ad.size() > 1 && (ad[1] == 'x' || ad[1] == 'X') ? ad.mid(2).toUInt(&ok, 16)
+                                                                       : ad.mid(1).toUInt(&ok, 10);
+            if (ok && kod > 0 && kod <= 0x10FFFF) {
+                r += QString::fromUcs4(reinterpret_cast<const char32_t *>(&kod), 1);
+                i = son;
+                continue;
+            }
+        } else if (adlar.contains(ad)) {
+            r += adlar.value(ad);
+            i = son;
+            continue;
+        }
+        r += s[i];
+    }
+    return r;
+}
+
+std::unique_ptr<TDugum> HtmlAyristir(const QString &h)
+{
+    auto kok = std::make_unique<TDugum>();
+    kok->Etiket = "#kok";
+    QVector<TDugum *> yigin{kok.get()};
+    const qsizetype n = h.size();
+    qsizetype i = 0;
+    QString metin;
+    auto metinBitir = [&] {
+        if (metin.isEmpty()) return;
+        auto d = std::make_unique<TDugum>();
+        d->Metin = VarlikCoz(metin);
+        yigin.back()->Ekle(std::move(d));
+        metin.clear();
+    };
+    auto kapat = [&](const QString &e) {
+        for (int k = yigin.size() - 1; k > 0; --k) {
+            if (yigin[k]->Etiket == e) {
+                yigin.resize(k);
+                return true;
+            }
+        }
+        return false;
+    };
+    auto acikMi = [&](const QString &e) {
+        for (int k = yigin.size() - 1; k > 0; --k)
+            if (yigin[k]->Etiket == e) return true;
+        return false;
+    };
+    while (i < n) {
+        const QChar c = h[i];
+        if (c != '<' || i + 1 >= n) { metin += c; ++i; continue; }
+        const QChar s = h[i + 1];
+        if (h.mid(i, 4) == "<!--") {
+            metinBitir();
+            const qsizetype son = h.indexOf("-->", i + 4);
+            i = son < 0 ? n : son + 3;
+            continue;
+        }
+        if (s == '!' || s == '?') {
+            metinBitir();
+            const qsizetype son = h.indexOf('>', i);
+            i = son < 0 ? n : son + 1;
+            continue;
+        }
+        if (s == '/') {
+            qsizetype j = i + 2;
+            while (j < n && !h[j].isSpace() && h[j] != '>') ++j;
+            const QString ad = h.mid(i + 2, j - i - 2).toLower();
+            const qsizetype son = h.indexOf('>', j);
+            metinBitir();
+            i = son < 0 ? n : son + 1;
+            if (!ad.isEmpty()) kapat(ad);
+            continue;
+        }
+        if (!s.isLetter()) { metin += c; ++i; continue; }
+        // start tag
+        metinBitir();
+        qsizetype j = i + 1;
+        while (j < n && !h[j].isSpace() && h[j] != '>' && h[j] != '/') ++j;
+        auto d = std::make_unique<TDugum>();
+        d->Etiket = h.mid(i + 1, j - i - 1).toLower();
+        bool kendiKapali = false;
+        while (j < n) {
+            while (j < n && h[j].isSpace()) ++j;
+            if (j >= n) break;
+            if (h[j] == '>') { ++j; break; }
+            if (h[j] == '/') {
+                if (j + 1 < n && h[j + 1] == '>') { kendiKapali = true; j += 2; break; }
+                ++j;
+                continue;
+            }
+            qsizetype a = j;
+            while (j < n && !h[j].isSpace() && h[j] != '=' && h[j] != '>' &&
+                   !(h[j] == '/' && j + 1 < n && h[j + 1] == '>'))
+                ++j;
+            const QString ad = h.mid(a, j - a).toLower();
+            while (j < n && h[j].isSpace()) ++j;
+            QString deger;
+            if (j < n && h[j] == '=') {
+                ++j;
+                while (j < n && h[j].isSpace()) ++j;
+                if (j < n && (h[j] == '"' || h[j] == '\'')) {
+                    const QChar t = h[j];
+                    const qsizetype son = h.indexOf(t, j + 1);
+                    const qsizetype bit = son < 0 ? n : son;
+                    deger = h.mid(j + 1, bit - j - 1);
+                    j = son < 0 ? n : son + 1;
+                } else {
+                    a = j;
+                    while (j < n && !h[j].isSpace() && h[j] != '>') ++j;
+                    deger = h.mid(a, j - a);
+                }
+            }
+            if (!ad.isEmpty()) d->Nitelikler.append({ad, VarlikCoz(deger)});
+        }
+        i = j;
+        const QString e = d->Etiket;
+        // implicit ends, as a browser does them
+        if (BlokEtiket(e) && yigin.back()->Etiket == "p") yigin.removeLast();
+        if (e == "li") {
+            for (int k = yigin.size() - 1; k > 0; --k) {
+                const QString &u = yigin[k]->Etiket;
+                if (u == "li") { yigin.resize(k); break; }
+                if (u == "ul" || u == "ol") break;
+            }
+        } else if (e == "td" || e == "th") {
+            for (int k = yigin.size() - 1; k > 0; --k) {
+                const QString &u = yigin[k]->Etiket;
+                if (u == "td" || u == "th") { yigin.resize(k); break; }
+                if (u == "tr" || u == "table") break;
+            }
+        } else if (e == "tr") {
+            for (int k = yigin.size() - 1; k > 0; --k) {
+                const QString &u = yigin[k]->Etiket;
+                if (u == "tr") { yigin.resize(k); break; }
+                if (u == "table") break;
+            }
+        } else if (e == "option" && acikMi("option")) {
+            kapat("option");
+        }
+        TDugum *eklenen = yigin.back()->Ekle(std::move(d));
+        if (e == "script" || e == "style" || e == "title" || e == "textarea") {
+            const qsizetype son = h.indexOf("</" + e, i, Qt::CaseInsensitive);
+            const qsizetype bit = son < 0 ? n : son;
+            auto t = std::make_unique<TDugum>();
+            t->Metin = h.mid(i, bit - i);
+            eklenen->Ekle(std::move(t));
+            const qsizetype kap = son < 0 ? n : h.indexOf('>', son);
+            i = kap < 0 ? n : kap + 1;
+            continue;
+        }
+        if (!kendiKapali && !BosEleman(e)) yigin.append(eklenen);
+    }
+    metinBitir();
+    return kok;
+}
+
+// ---------------------------------------------------------------------------
+// CSS
+
+struct TSecimParca {
+    QString Etiket;   // empty or "*" = any
+    QStringList Kodlar, Siniflar, SahteSiniflar;
+    struct TNit { QString Ad, Islem, Deger; };
+    QVector<TNit> Nitelikler;
+    bool SahteOge = false;   // ::before and the like: generated content, never matched
+    QChar Baglac;            // combinator to the part on the left: ' ', '>', or null
+};
+
+struct TSecim {
+    QVector<TSecimParca> Parcalar;
+    int Ozgulluk = 0;
+};
+
+struct TBildirim {
+    QString Ad, Deger;
+    bool Onemli = false;
+};
+
+QVector<TBildirim> BildirimlerAyristir(const QString &metin)
+{
+    QVector<TBildirim> r;
+    QString parca;
+    QChar tirnak;
+    auto bitir = [&] {
+        const qsizetype k = parca.indexOf(':');
+        if (k > 0) {
+            TBildirim b;
+            b.Ad = parca.left(k).trimmed().toLower();
+            b.Deger = parca.mid(k + 1).trimmed();
+            static const QRegularExpression onemli("!\\s*important\\s*$", QRegularExpression::CaseInsensitiveOption);
+            const auto m = onemli.match(b.Deger);
+            if (m.hasMatch()) {
+                b.Onemli = true;
+                b.Deger = b.Deger.left(m.capturedStart()).trimmed();
+            }
+            if (!b.Ad.isEmpty()) r.append(b);
+        }
+        parca.clear();
+    };
+    for (const QChar c : metin) {
+        if (!tirnak.isNull()) {
+            if (c == tirnak) tirnak = QChar();
+            parca += c;
+        } else if (c == '"' || c == '\'') {
+            tirnak = c;
+            parca += c;
+        } else if (c == ';') {
+            bitir();
+        } else {
+            parca += c;
+        }
+    }
+    bitir();
+    return r;
+}
+
+bool SecimAyristir(const QString &metin, TSecim &secim)
+{
+    const QString s = metin.trimmed();
+    if (s.isEmpty()) return false;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    QChar baglac;
+    int a = 0, b = 0, c = 0;
+    while (i < n) {
+        // combinator
+        bool bosluk = false;
+        while (i < n && s[i].isSpace()) { ++i; bosluk = true; }
+        if (i < n && (s[i] == '>' || s[i] == '+' || s[i] == '~')) {
+            if (s[i] != '>') return false;   // sibling combinators are not needed here
+            baglac = '>';
+            ++i;
+            while (i < n && s[i].isSpace()) ++i;
+        } else if (bosluk && !secim.Parcalar.isEmpty()) {
+            baglac = ' ';
+        }
+        if (i >= n) break;
+        TSecimParca p;
+        p.Baglac = secim.Parcalar.isEmpty() ? QChar() : baglac;
+        auto ad = [&]() {
+            qsizetype j = i;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == '-' || s[j] == '_')) ++j;
+            QString r = s.mid(i, j - i);
+            i = j;
+            return r;
+        };
+        if (s[i] == '*') { p.Etiket = "*"; ++i; }
+        else if (s[i].isLetter()) { p.Etiket = ad().toLower(); ++c; }
+        while (i < n && !s[i].isSpace() && s[i] != '>') {
+            if (s[i] == '.') { ++i; p.Siniflar << ad(); ++b; }
+            else if (s[i] == '#') { ++i; p.Kodlar << ad(); ++a; }
+            else if (s[i] == '[') {
+                const qsizetype son = s.indexOf(']', i);
+                if (son < 0) return false;
+                const QString ic = s.mid(i + 1, son - i - 1).trimmed();
+                i = son + 1;
+                static const QRegularExpression re("^([A-Za-z_:][-A-Za-z0-9_:.]*)\\s*(?:([~|^$*]?=)\\s*(.*))?$");
+                const auto m = re.match(ic);
+                if (!m.hasMatch()) return false;
+                TSecimParca::TNit nt;
+                nt.Ad = m.captured(1).toLower();
+                nt.Islem = m.captured(2);
+                nt.Deger = m.captured(3).trimmed();
+                if (nt.Deger.size() >= 2 && (nt.Deger.front() == '"' || nt.Deger.front() == '\''))
+                    nt.Deger = nt.Deger.mid(1, nt.Deger.size() - 2);
+                p.Nitelikler << nt;
+                ++b;
+            } else if (s[i] == ':') {
+                ++i;
+                if (i < n && s[i] == ':') { ++i; p.SahteOge = true; ad(); ++c; continue; }
+                const QString sah = ad().toLower();
+                if (sah == "before" || sah == "after" || sah == "first-line" || sah == "first-letter")
+                    p.SahteOge = true;
+                else
+                    p.SahteSiniflar << sah;
+                if (i < n && s[i] == '(') {   // functional pseudo-class: never matched
+                    const qsizetype son = s.indexOf(')', i);
+                    i = son < 0 ? n : son + 1;
+                    p.SahteSiniflar << "#fonksiyon";
+                }
+                ++b;
+            } else {
+                return false;
+            }
+        }
+        secim.Parcalar << p;
+    }
+    secim.Ozgulluk = a * 10000 + b * 100 + c;
+    return !secim.Parcalar.isEmpty();
+}
+
+bool ParcaUyar(const TSecimParca &p, const TDugum &d)
+{
+    if (p.SahteOge) return false;
+    if (!p.Etiket.isEmpty() && p.Etiket != "*" && p.Etiket != d.Etiket) return false;
+    for (const auto &k : p.Kodlar)
+        if (d.Nitelik("id") != k) return false;
+    for (const auto &s : p.Siniflar)
+        if (!d.SinifVar(s)) return false;
+    for (const auto &nt : p.Nitelikler) {
+        if (!d.NitelikVar(nt.Ad)) return false;
+        const QString v = d.Nitelik(nt.Ad);
+        if (nt.Islem.isEmpty()) continue;
+        if (nt.Islem == "=" && v != nt.Deger) return false;
+        if (nt.Islem == "~=" && !v.split(' ', Qt::SkipEmptyParts).contains(nt.Deger)) return false;
+        if (nt.Islem == "^=" && !v.startsWith(nt.Deger)) return false;
+        if (nt.Islem == "$=" && !v.endsWith(nt.Deger)) return false;
+        if (nt.Islem == "*=" && !v.contains(nt.Deger)) return false;
+        if (nt.Islem == "|=" && v != nt.Deger && !v.startsWith(nt.Deger + "-")) return false;
+    }
+    for (const auto &sh : p.SahteSiniflar) {
+        if (sh == "empty") {
+            for (const auto &c : d.Cocuklar)
+                if (!c->Etiket.isEmpty() || !c->Metin.isEmpty()) return false;
+        } else if (sh == "first-child") {
+            if (!d.Ust) return false;
+            for (const auto &c : d.Ust->Cocuklar) {
+                if (c->Etiket.isEmpty()) continue;
+                if (c.get() != &d) return false;
+                break;
+            }
+        } else {
+            return false;   // :hover and the like never apply to the output
+        }
+    }
+    return true;
+}
+
+bool SecimUyar(const TSecim &s, const TDugum &d)
+{
+    int k = s.Parcalar.size() - 1;
+    if (!ParcaUyar(s.Parcalar[k], d)) return false;
+    const TDugum *cur = &d;
+    while (k > 0) {
+        const QChar b = s.Parcalar[k].Baglac;
+        --k;
+        if (b == '>') {
+            cur = cur->Ust;
+            if (!cur || cur->Etiket.startsWith('#') || !ParcaUyar(s.Parcalar[k], *cur)) return false;
+        } else {
+            cur = cur->Ust;
+            while (cur && !cur->Etiket.startsWith('#') && !ParcaUyar(s.Parcalar[k], *cur)) cur = cur->Ust;
+            if (!cur || cur->Etiket.startsWith('#')) return false;
+        }
+    }
+    return true;
+}
+
+// Computed style of one element (only what the output needs).
+struct TStil {
+    // inherited
+    QColor Renk{Qt::black};
+    double Boyut = 16;
+    QString Aile = "serif";
+    int Kalinlik = 400;
+    bool Italik = false;
+    QString Donusum;
+    QString Hiza;
+    QString SatirYuk;     // as written: "1.5", "20px", "150%"
+    bool Rtl = false;
+    bool Gorunmez = false;   // visibility: hidden
+    bool Pre = false;
+    bool KelimeBol = false;
+    // not inherited
+    QString Gorunum = "inline";
+    QColor Zemin;
+    double M[4] = {0, 0, 0, 0};    // margin top, right, bottom, left
+    double D[4] = {0, 0, 0, 0};    // padding
+    double Yukseklik = -1;
+    QString Dekor;
+    QString DikeyHiza;
+};
+
+double Uzunluk(const QString &v, double em, double yuzdeTaban, bool *ok = nullptr)
+{
+    static const QRegularExpression re("^([-+]?[0-9]*\\.?[0-9]+)\\s*(px|em|rem|pt|%|ex|pc|in|cm|mm)?$",
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(v.trimmed());
+    if (ok) *ok = m.hasMatch();
+    if (!m.hasMatch()) return 0;
+    const double x = m.captured(1).toDouble();
+    const QString b = m.captured(2).toLower();
+    if (b.isEmpty() || b == "px") return x;   // unitless accepted as px, as quirks mode does
+    if (b == "em") return x * em;
+    if (b == "rem") return x * 16;
+    if (b == "ex") return x * em / 2;
+    if (b == "pt") return x * 4.0 / 3.0;
+    if (b == "pc") return x * 16;
+    if (b == "in") return x * 96;
+    if (b == "cm") return x * 96 / 2.54;
+    if (b == "mm") return x * 96 / 25.4;
+    if (b == "%") return x * yuzdeTaban / 100.0;
+    return x;
+}
+
+QColor RenkCoz(const QString &v0)
+{
+    const QString v = v0.trimmed();
+    static const QRegularExpression rgb("^rgba?\\(\\s*([0-9.]+%?)\\s*[, ]\\s*([0-9.]+%?)\\s*[, ]\\s*([0-9.]+%?)\\s*(?:[,/]\\s*([0-9.]+%?)\\s*)?\\)$",
+                                        QRegularExpression::CaseInsensitiveOption);
+    const auto m = rgb.match(v);
+    if (m.hasMatch()) {
+        auto kanal = [](const QString &s) {
+            return s.endsWith('%') ? qRound(s.chopped(1).toDouble() * 2.55) : qRound(s.toDouble());
+        };
+        QColor c(qBound(0, kanal(m.captured(1)), 255), qBound(0, kanal(m.captured(2)), 255),
+                 qBound(0, kanal(m.captured(3)), 255));
+        if (!m.captured(4).isEmpty()) {
+            const QString a = m.captured(4);
+            c.setAlphaF(qBound(0.0, a.endsWith('%') ? a.chopped(1).toDouble() / 100 : a.toDouble(), 1.0));
+        }
+        return c;
+    }
+    if (v.compare("transparent", Qt::CaseInsensitive) == 0) return QColor(0, 0, 0, 0);
+    QColor c = QColor::fromString(v);
+    if (!c.isValid() && QRegularExpression("^[0-9A-Fa-f]{6}$").match(v).hasMatch())
+        c = QColor::fromString("#" + v);
+    return c;
+}
+
+QString RenkYaz(const QColor &c)
+{
+    if (c.alpha() == 255) return c.name(QColor::HexRgb);
+    return QString("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
+}
+
+QString Sayi(double x) { return QString::number(x, 'f', 2).remove(QRegularExpression("\\.?0+$")); }
+
+} // namespace
+
+struct TCssUyarlayici::TKural {
+    TSecim Secim;
+    QVector<TBildirim> Bildirimler;
+    int Sira = 0;
+};
+
+namespace {
+
+void StilMetniAyristir(const QString &css0, std::vector<std::unique_ptr<TCssUyarlayici::TKural>> &kurallar)
+{
+    QString css = css0;
+    static const QRegularExpression yorum("/\\*.*?\\*/", QRegularExpression::DotMatchesEverythingOption);
+    css.remove(yorum);
+    css.remove("<!--");
+    css.remove("-->");
+    qsizetype i = 0;
+    const qsizetype n = css.size();
+    while (i < n) {
+        while (i < n && css[i].isSpace()) ++i;
+        if (i >= n) break;
+        if (css[i] == '@') {
+            // at-rules: skip a ";" statement or a whole block
+            qsizetype j = i;
+            while (j < n && css[j] != ';' && css[j] != '{') ++j;
+            if (j >= n) break;
+            if (css[j] == ';') { i = j + 1; continue; }
+            int derin = 0;
+            for (; j < n; ++j) {
+                if (css[j] == '{') ++derin;
+                else if (css[j] == '}' && --derin == 0) break;
+            }
+            i = j + 1;
+            continue;
+        }
+        const qsizetype ac = css.indexOf('{', i);
+        if (ac < 0) break;
+        const qsizetype kapa = css.indexOf('}', ac);
+        const QString secimler = css.mid(i, ac - i);
+        const QString govde = css.mid(ac + 1, (kapa < 0 ? n : kapa) - ac - 1);
+        i = kapa < 0 ? n : kapa + 1;
+        const auto bildirimler = BildirimlerAyristir(govde);
+        for (const QString &tek : secimler.split(',')) {
+            auto k = std::make_unique<TCssUyarlayici::TKural>();
+            if (!SecimAyristir(tek, k->Secim)) continue;
+            k->Bildirimler = bildirimler;
+            k->Sira = int(kurallar.size());
+            kurallar.push_back(std::move(k));
+        }
+    }
+}
+
+void Uygula(TStil &s, const TStil &ust, const TBildirim &b)
+{
+    const QString v = b.Deger;
+    const QString vk = v.toLower();
+    const QString &a = b.Ad;
+    if (vk == "inherit") {
+        if (a == "color") s.Renk = ust.Renk;
+        else if (a == "font-size") s.Boyut = ust.Boyut;
+        else if (a == "background-color" || a == "background") s.Zemin = ust.Zemin;
+        return;
+    }
+    if (a == "display") s.Gorunum = vk;
+    else if (a == "visibility") s.Gorunmez = vk == "hidden" || vk == "collapse";
+    else if (a == "color") { const QColor c = RenkCoz(v); if (c.isValid()) s.Renk = c; }
+    else if (a == "background-color" || a == "background") {
+        // the shorthand: take the first token that is a colour
+        QColor c = RenkCoz(v);
+        if (!c.isValid() && a == "background")
+            for (const QString &t : v.split(' ', Qt::SkipEmptyParts))
+                if ((c = RenkCoz(t)).isValid()) break;
+        if (c.isValid()) s.Zemin = c;
+    } else if (a == "font-size") {
+        static const QHash<QString, double> ad{{"xx-small", 9}, {"x-small", 10}, {"small", 13},
+                                               {"medium", 16}, {"large", 18}, {"x-large", 24},
+                                               {"xx-large", 32}, {"xxx-large", 48}};
+        if (ad.contains(vk)) s.Boyut = ad.value(vk);
+        else if (vk == "smaller") s.Boyut = ust.Boyut / 1.2;
+        else if (vk == "larger") s.Boyut = ust.Boyut * 1.2;
+        else {
+            bool ok = false;
+            const double x = Uzunluk(v, ust.Boyut, ust.Boyut, &ok);
+            if (ok && x >= 0) s.Boyut = x;
+        }
+    } else if (a == "font-family") s.Aile = v;
+    else if (a == "font-weight") {
+        if (vk == "bold" || vk == "bolder") s.Kalinlik = 700;
+        else if (vk == "normal" || vk == "lighter") s.Kalinlik = 400;
+        else if (vk.toInt() > 0) s.Kalinlik = vk.toInt();
+    } else if (a == "font-style") s.Italik = vk == "italic" || vk == "oblique";
+    else if (a == "text-transform") s.Donusum = vk;
+    else if (a == "text-align") s.Hiza = vk;
+    else if (a == "line-height") s.SatirYuk = vk == "normal" ? QString() : vk;
+    else if (a == "direction") s.Rtl = vk == "rtl";
+    else if (a == "white-space") s.Pre = vk.startsWith("pre");
+    else if (a == "word-wrap" || a == "overflow-wrap") s.KelimeBol = vk == "break-word" || vk == "anywhere";
+    else if (a == "text-decoration" || a == "text-decoration-line") s.Dekor = vk;
+    else if (a == "vertical-align") s.DikeyHiza = vk;
+    else if (a == "height") { bool ok; const double x = Uzunluk(v, s.Boyut, 0, &ok); if (ok) s.Yukseklik = x; }
+    else if (a == "margin" || a == "padding") {
+        const auto t = v.split(' ', Qt::SkipEmptyParts);
+        if (t.isEmpty() || t.size() > 4) return;
+        double x[4];
+        for (int k = 0; k < t.size(); ++k) x[k] = Uzunluk(t[k], s.Boyut, 0);
+        double *h = a == "margin" ? s.M : s.D;
+        if (t.size() == 1) h[0] = h[1] = h[2] = h[3] = x[0];
+        else if (t.size() == 2) { h[0] = h[2] = x[0]; h[1] = h[3] = x[1]; }
+        else if (t.size() == 3) { h[0] = x[0]; h[1] = h[3] = x[1]; h[2] = x[2]; }
+        else { for (int k = 0; k < 4; ++k) h[k] = x[k]; }
+    } else {
+        static const QStringList yon{"top", "right", "bottom", "left"};
+        for (int k = 0; k < 4; ++k) {
+            if (a == "margin-" + yon[k]) s.M[k] = Uzunluk(v, s.Boyut, 0);
+            else if (a == "padding-" + yon[k]) s.D[k] = Uzunluk(v, s.Boyut, 0);
+        }
+    }
+}
+
+// Browser defaults for the tags a script uses.
+void Varsayilan(TStil &s, const QString &e)
+{
+    static const QStringList bloklar{"html", "body", "address", "article", "aside", "blockquote",
+                                     "center", "div", "dl", "dd", "dt", "fieldset", "figure",
+                                     "footer", "form", "header", "main", "nav", "section", "p",
+                                     "pre", "h1", "h2", "h3", "h4", "h5", "h6", "hr", "ul", "ol"};
+    static const QStringList gizli{"head", "script", "style", "title", "meta", "link", "template",
+                                   "noscript", "base", "hidden"};
+    if (bloklar.contains(e)) s.Gorunum = "block";
+    else if (gizli.contains(e)) s.Gorunum = "none";
+    else if (e == "li") s.Gorunum = "list-item";
+    else if (e == "table") s.Gorunum = "table";
+    else if (e == "tr") s.Gorunum = "table-row";
+    else if (e == "td" || e == "th") s.Gorunum = "table-cell";
+    else if (e == "thead" || e == "tbody" || e == "tfoot") s.Gorunum = "table-row-group";
+    static const double hb[6] = {2, 1.5, 1.17, 1, 0.83, 0.67};
+    static const double hm[6] = {0.67, 0.83, 1, 1.33, 1.67, 2.33};
+    if (e.size() == 2 && e[0] == 'h' && e[1] >= '1' && e[1] <= '6') {
+        const int k = e[1].digitValue() - 1;
+        s.Boyut *= hb[k];
+        s.Kalinlik = 700;
+        s.M[0] = s.M[2] = hm[k] * s.Boyut;
+    } else if (e == "body") {
+        s.M[0] = s.M[1] = s.M[2] = s.M[3] = 8;
+    } else if (e == "p" || e == "dl") {
+        s.M[0] = s.M[2] = s.Boyut;
+    } else if (e == "ul" || e == "ol") {
+        s.M[0] = s.M[2] = s.Boyut;
+        s.D[3] = 40;
+    } else if (e == "blockquote" || e == "figure") {
+        s.M[0] = s.M[2] = s.Boyut;
+        s.M[1] = s.M[3] = 40;
+    } else if (e == "dd") {
+        s.M[3] = 40;
+    } else if (e == "pre") {
+        s.Pre = true;
+        s.Aile = "monospace";
+    } else if (e == "b" || e == "strong" || e == "th") {
+        s.Kalinlik = 700;
+    } else if (e == "i" || e == "em" || e == "cite" || e == "var") {
+        s.Italik = true;
+    } else if (e == "u" || e == "ins") {
+        s.Dekor = "underline";
+    } else if (e == "s" || e == "strike" || e == "del") {
+        s.Dekor = "line-through";
+    } else if (e == "center") {
+        s.Hiza = "center";
+    } else if (e == "small") {
+        s.Boyut /= 1.2;
+    } else if (e == "big") {
+        s.Boyut *= 1.2;
+    } else if (e == "hr") {
+        s.M[0] = s.M[2] = s.Boyut / 2;
+        s.Yukseklik = 2;
+        s.Zemin = QColor(Qt::gray);
+    } else if (e == "sub" || e == "sup") {
+        s.DikeyHiza = e == "sub" ? "sub" : "super";
+    }
+}
+
+// Presentational attributes (lowest author priority).
+void NitelikIpuclari(TStil &s, const TStil &ust, const TDugum &d)
+{
+    const QString al = d.Nitelik("align").toLower();
+    if (!al.isEmpty() && d.Etiket != "img") s.Hiza = al;
+    if (d.NitelikVar("bgcolor")) { const QColor c = RenkCoz(d.Nitelik("bgcolor")); if (c.isValid()) s.Zemin = c; }
+    if (d.Etiket == "font") {
+        if (d.NitelikVar("color")) { const QColor c = RenkCoz(d.Nitelik("color")); if (c.isValid()) s.Renk = c; }
+        if (d.NitelikVar("face")) s.Aile = d.Nitelik("face");
+        if (d.NitelikVar("size")) {
+            static const double b[7] = {10, 13, 16, 18, 24, 32, 48};
+            const QString v = d.Nitelik("size").trimmed();
+            int k = v.toInt();
+            if (v.startsWith('+') || v.startsWith('-')) k = 3 + k;
+            if (k >= 1) s.Boyut = b[qBound(1, k, 7) - 1];
+        }
+    }
+    if (d.NitelikVar("dir")) s.Rtl = d.Nitelik("dir").toLower() == "rtl";
+    Q_UNUSED(ust);
+}
+
+QString Kacis(const QString &m)
+{
+    QString r;
+    r.reserve(m.size() + 8);
+    for (const QChar c : m) {
+        if (c == '<') r += "&lt;";
+        else if (c == '>') r += "&gt;";
+        else if (c == '&') r += "&amp;";
+        else if (c == '"') r += "&quot;";
+        else r += c;
+    }
+    return r;
+}
+
+class TYazici
+{
+public:
+    TYazici(const std::vector<std::unique_ptr<TCssUyarlayici::TKural>> &k, TUyarlanmisBelge &u, int gen)
+        : FKurallar(k), FU(u), FGenislik(gen) {}
+
+    TStil Hesapla(const TDugum &d, const TStil &ust) const
+    {
+        TStil s;
+        // inherited values
+        s.Renk = ust.Renk; s.Boyut = ust.Boyut; s.Aile = ust.Aile; s.Kalinlik = ust.Kalinlik;
+        s.Italik = ust.Italik; s.Donusum = ust.Donusum; s.Hiza = ust.Hiza; s.SatirYuk = ust.SatirYuk;
+        s.Rtl = ust.Rtl; s.Gorunmez = ust.Gorunmez; s.Pre = ust.Pre; s.KelimeBol = ust.KelimeBol;
+        QVector<QPair<qint64, const TBildirim *>> liste;
+        for (const auto &k : FKurallar)
+            if (SecimUyar(k->Secim, d))
+                for (const auto &b : k->Bildirimler)
+                    liste.append({(b.Onemli ? (qint64(1) << 40) : 0) + qint64(k->Secim.Ozgulluk) * 100000 + k->Sira, &b});
+        const auto satir = BildirimlerAyristir(d.Nitelik("style"));
+        for (const auto &b : satir)
+            liste.append({(b.Onemli ? (qint64(1) << 41) : (qint64(1) << 39)), &b});
+        std::stable_sort(liste.begin(), liste.end(),
+                         [](const auto &x, const auto &y) { return x.first < y.first; });
+        // font-size first: em lengths of the other properties depend on it
+        Varsayilan(s, d.Etiket);
+        NitelikIpuclari(s, ust, d);
+        for (const auto &p : liste)
+            if (p.second->Ad == "font-size") Uygula(s, ust, *p.second);
+        if (d.Etiket.size() == 2 && d.Etiket[0] == 'h' && d.Etiket[1] >= '1' && d.Etiket[1] <= '6') {
+            static const double hm[6] = {0.67, 0.83, 1, 1.33, 1.67, 2.33};
+            s.M[0] = s.M[2] = hm[d.Etiket[1].digitValue() - 1] * s.Boyut;
+        } else if (d.Etiket == "p") {
+            s.M[0] = s.M[2] = s.Boyut;
+        }
+        for (const auto &p : liste)
+            if (p.second->Ad != "font-size") Uygula(s, ust, *p.second);
+        return s;
+    }
+
+    QString KarakterStil(const TStil &s) const
+    {
+        QString r = QString("color:%1; font-size:%2px; font-family:%3; font-weight:%4; font-style:%5;")
+                        .arg(RenkYaz(s.Renk), Sayi(s.Boyut), s.Aile.toHtmlEscaped())
+                        .arg(s.Kalinlik)
+                        .arg(s.Italik ? "italic" : "normal");
+        if (!s.Donusum.isEmpty()) r += " text-transform:" + s.Donusum + ";";
+        r += " text-decoration:" + (s.Dekor.isEmpty() ? QString("none") : s.Dekor) + ";";
+        return r;
+    }
+
+    QString BlokStil(const TStil &s, bool marjin) const
+    {
+        QString r = KarakterStil(s);
+        if (marjin)
+            r += QString(" margin-top:%1px; margin-right:%2px; margin-bottom:%3px; margin-left:%4px;")
+                     .arg(Sayi(s.M[0]), Sayi(s.M[1]), Sayi(s.M[2]), Sayi(s.M[3]));
+        if (!s.Hiza.isEmpty()) {
+            QString h = s.Hiza;
+            if (h == "start") h = s.Rtl ? "right" : "left";
+            if (h == "end") h = s.Rtl ? "left" : "right";
+            r += " text-align:" + h + ";";
+        }
+        if (!s.SatirYuk.isEmpty()) {
+            bool ok = false;
+            const double x = s.SatirYuk.toDouble(&ok);
+            if (ok) r += " line-height:" + Sayi(x * 100) + "%;";
+            else if (s.SatirYuk.endsWith('%')) r += " line-height:" + s.SatirYuk + ";";
+            else { const double px = Uzunluk(s.SatirYuk, s.Boyut, s.Boyut, &ok); if (ok) r += " line-height:" + Sayi(px) + "px;"; }
+        }
+        if (s.Zemin.isValid() && s.Zemin.alpha() > 0) r += " background-color:" + RenkYaz(s.Zemin) + ";";
+        if (s.Pre) r += " white-space:pre-wrap;";
+        return r;
+    }
+
+    int Capa()
+    {
+        const int k = FU.OgeSayisi++;
+        FU.Dolgulu.append(false);
+        return k;
+    }
+    void CapaYaz(QString &o, int k)
+    {
+        // U+2060 gives the anchor a character of its own, also in an empty element
+        o += QString("<a name=\"pv-%1\">&#x2060;</a>").arg(k);
+    }
+
+    // Anchors that an element needs: every h1, the first carrier of an id, the marker.
+    int CapaGerekli(const TDugum &d)
+    {
+        const QString kod = d.Nitelik("id");
+        const bool baslik = d.Etiket == "h1" && !FBaslikIci;
+        const bool ilkKod = !kod.isEmpty() && !FU.KodSira.contains(kod);
+        if (!baslik && !ilkKod) return -1;
+        const int k = Capa();
+        if (ilkKod) FU.KodSira.insert(kod, k);
+        if (baslik) FU.Basliklar.append({kod, k});
+        return k;
+    }
+
+    void Yaz(const TDugum &d, const TStil &ust, QString &o, double genislik)
+    {
+        if (d.Etiket.isEmpty()) {
+            if (ust.Gorunmez) return;
+            o += Kacis(d.Metin);
+            return;
+        }
+        const QString &e = d.Etiket;
+        if (e == "promptercursor") {
+            if (FU.ImlecSira < 0) {
+                FU.ImlecSira = Capa();
+                CapaYaz(o, FU.ImlecSira);
+            }
+            for (const auto &c : d.Cocuklar) Yaz(*c, ust, o, genislik);
+            return;
+        }
+        const TStil s = Hesapla(d, ust);
+        if (s.Gorunum == "none" || s.Gorunmez) return;
+        if (e == "br") { o += "<br />"; return; }
+        if (e == "img") {
+            const QString src = d.Nitelik("src").trimmed();
+            if (!src.startsWith("data:", Qt::CaseInsensitive)) return;   // embedded images only
+            o += "<img src=\"" + Kacis(src) + "\"";
+            for (const char *a : {"width", "height"}) {
+                bool ok = false;
+                const double x = d.Nitelik(a).remove("px").toDouble(&ok);
+                if (ok && x > 0) o += QString(" %1=\"%2\"").arg(a, Sayi(x));
+            }
+            o += " />";
+            return;
+        }
+        if (e == "hr") {
+            const double gen = std::max(1.0, genislik - s.M[1] - s.M[3]);
+            const double yuk = s.Yukseklik >= 0 ? s.Yukseklik : 2;
+            const QColor renk = s.Zemin.isValid() ? s.Zemin : s.Renk;
+            o += QString("<div style=\"margin-top:%1px; margin-bottom:%2px; margin-left:%3px; margin-right:%4px; font-size:1px; line-height:100%;\">")
+                     .arg(Sayi(s.M[0]), Sayi(s.M[2]), Sayi(s.M[3]), Sayi(s.M[1]));
+            if (yuk > 0)
+                o += QString("<img src=\"pravio-cizgi:%1\" width=\"%2\" height=\"%3\" />")
+                         .arg(renk.name(QColor::HexArgb).mid(1), Sayi(gen), Sayi(yuk));
+            o += "</div>";
+            return;
+        }
+        const bool baslikOnce = FBaslikIci;
+        const int capa = CapaGerekli(d);
+        if (e == "h1") FBaslikIci = true;
+        auto cocuklar = [&](double gen) {
+            if (capa >= 0) CapaYaz(o, capa);
+            for (const auto &c : d.Cocuklar) Yaz(*c, s, o, gen);
+        };
+        const QString &g = s.Gorunum;
+        const bool tablo = e == "table" || e == "tr" || e == "td" || e == "th" || e == "thead" ||
+                           e == "tbody" || e == "tfoot";
+        if (tablo) {
+            if (e == "table") {
+                o += "<table cellspacing=\"" + Kacis(d.Nitelik("cellspacing").isEmpty() ? "2" : d.Nitelik("cellspacing")) +
+                     "\" cellpadding=\"" + Kacis(d.Nitelik("cellpadding").isEmpty() ? "1" : d.Nitelik("cellpadding")) + "\"";
+                if (d.NitelikVar("border")) o += " border=\"" + Kacis(d.Nitelik("border")) + "\"";
+                if (d.NitelikVar("width")) o += " width=\"" + Kacis(d.Nitelik("width")) + "\"";
+                o += " style=\"" + BlokStil(s, true) + "\">";
+                if (capa >= 0) FBekleyenCapa = capa;
+                for (const auto &c : d.Cocuklar) Yaz(*c, s, o, genislik);
+                o += "</table>";
+            } else if (e == "td" || e == "th") {
+                o += "<" + e;
+                for (const char *a : {"colspan", "rowspan", "width", "valign"})
+                    if (d.NitelikVar(a)) o += QString(" %1=\"%2\"").arg(a, Kacis(d.Nitelik(a)));
+                o += " style=\"" + BlokStil(s, false) + "\">";
+                if (FBekleyenCapa >= 0) { CapaYaz(o, FBekleyenCapa); FBekleyenCapa = -1; }
+                cocuklar(genislik);
+                o += "</" + e + ">";
+            } else {
+                o += "<" + e + ">";
+                if (capa >= 0 && FBekleyenCapa < 0) FBekleyenCapa = capa;
+                for (const auto &c : d.Cocuklar) Yaz(*c, s, o, genislik);
+                o += "</" + e + ">";
+            }
+        } else if (e == "ul" || e == "ol" || e == "li") {
+            o += "<" + e + " style=\"" + BlokStil(s, e != "li") + "\">";
+            cocuklar(genislik - s.M[1] - s.M[3] - s.D[1] - s.D[3]);
+            o += "</" + e + ">";
+        } else if (g == "block" || g == "list-item" || g == "flex" || g == "grid" || g == "table" ||
+                   g == "flow-root") {
+            const bool dolgu = s.D[0] > 0 || s.D[1] > 0 || s.D[2] > 0 || s.D[3] > 0;
+            const double ic = genislik - s.M[1] - s.M[3] - s.D[1] - s.D[3];
+            if (dolgu) {
+                // padding and its background: a one-cell table is what QTextDocument draws that way
+                TStil dis = s;
+                o += QString("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" border=\"0\" style=\"border-style:none; margin-top:%1px; margin-right:%2px; margin-bottom:%3px; margin-left:%4px;")
+                         .arg(Sayi(s.M[0]), Sayi(s.M[1]), Sayi(s.M[2]), Sayi(s.M[3]));
+                if (s.Zemin.isValid() && s.Zemin.alpha() > 0) o += " background-color:" + RenkYaz(s.Zemin) + ";";
+                o += "\"><tr><td style=\"" +
+                     QString("padding-top:%1px; padding-right:%2px; padding-bottom:%3px; padding-left:%4px; ")
+                         .arg(Sayi(s.D[0]), Sayi(s.D[1]), Sayi(s.D[2]), Sayi(s.D[3]));
+                dis.Zemin = QColor();
+                o += BlokStil(dis, false) + "\">";
+                if (capa >= 0) FU.Dolgulu[capa] = true;
+                o += "<div style=\"" + BlokStil(dis, false) + (s.Rtl ? "\" dir=\"rtl\">" : "\">");
+                cocuklar(ic);
+                o += "</div></td></tr></table>";
+            } else {
+                o += "<div style=\"" + BlokStil(s, true) + (s.Rtl ? "\" dir=\"rtl\">" : "\">");
+                cocuklar(ic);
+                o += "</div>";
+            }
+        } else {
+            // inline: custom elements (storyItem, pagenum, cc, pi, ...) become spans
+            const QString t = e == "sub" || e == "sup" ? e : QString("span");
+            QString st = KarakterStil(s);
+            if (s.Zemin.isValid() && s.Zemin.alpha() > 0) st += " background-color:" + RenkYaz(s.Zemin) + ";";
+            if (s.DikeyHiza == "sub" || s.DikeyHiza == "super") st += " vertical-align:" + s.DikeyHiza + ";";
+            o += "<" + t + " style=\"" + st + "\">";
+            cocuklar(genislik);
+            o += "</" + t + ">";
+        }
+        FBaslikIci = baslikOnce;
+    }
+
+private:
+    const std::vector<std::unique_ptr<TCssUyarlayici::TKural>> &FKurallar;
+    TUyarlanmisBelge &FU;
+    int FGenislik;
+    bool FBaslikIci = false;
+    int FBekleyenCapa = -1;
+};
+
+void StilleriTopla(const TDugum &d, QString &css)
+{
+    if (d.Etiket == "style") {
+        for (const auto &c : d.Cocuklar) css += c->Metin + "\n";
+        return;
+    }
+    for (const auto &c : d.Cocuklar) StilleriTopla(*c, css);
+}
+
+const TDugum *EtiketBul(const TDugum &d, const QString &e)
+{
+    if (d.Etiket == e) return &d;
+    for (const auto &c : d.Cocuklar)
+        if (const TDugum *r = EtiketBul(*c, e)) return r;
+    return nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+TCssUyarlayici::TCssUyarlayici() = default;
+TCssUyarlayici::~TCssUyarlayici() = default;
+
+void TCssUyarlayici::StilAyarla(const QString &Stil)
+{
+    FKurallar.clear();
+    StilMetniAyristir(Stil, FKurallar);
+}
+
+TUyarlanmisBelge TCssUyarlayici::Uyarla(const QString &Html, int Genislik) const
+{
+    TUyarlanmisBelge u;
+    auto kok = HtmlAyristir(Html);
+
+    // style elements of the script follow the engine sheet
+    QString belgeCss;
+    StilleriTopla(*kok, belgeCss);
+    std::vector<std::unique_ptr<TKural>> ekKurallar;
+    const std::vector<std::unique_ptr<TKural>> *kurallar = &FKurallar;
+    if (!belgeCss.isEmpty()) {
+        for (const auto &k : FKurallar) {
+            auto c = std::make_unique<TKural>(*k);
+            ekKurallar.push_back(std::move(c));
+        }
+        StilMetniAyristir(belgeCss, ekKurallar);
+        kurallar = &ekKurallar;
+    }
+
+    TYazici y(*kurallar, u, Genislik);
+    // html and body give the root style; a script without them gets them implied
+    TDugum bosHtml, bosBody;
+    bosHtml.Etiket = "html";
+    bosBody.Etiket = "body";
+    const TDugum *html = EtiketBul(*kok, "html");
+    const TDugum *body = EtiketBul(*kok, "body");
+    TStil kokStil;
+    const TStil hs = y.Hesapla(html ? *html : bosHtml, kokStil);
+    const TStil bs = y.Hesapla(body ? *body : bosBody, hs);
+    u.KokMarjin = QMarginsF(bs.M[3], bs.M[0], bs.M[1], bs.M[2]);
+    u.KelimeBol = bs.KelimeBol;
+    u.SagdanSola = bs.Rtl;
+    const double ic = Genislik - bs.M[1] - bs.M[3];
+
+    QString o;
+    o.reserve(Html.size() * 2 + 256);
+    o += "<html><body><div style=\"" + y.BlokStil(bs, false) + " margin:0px;" +
+         (bs.Rtl ? "\" dir=\"rtl\">" : "\">");
+    // children of body, or of the document when there is no body
+    std::function<void(const TDugum &)> yaz = [&](const TDugum &d) {
+        for (const auto &c : d.Cocuklar) {
+            if (c->Etiket == "html" || c->Etiket == "body") { yaz(*c); continue; }
+            y.Yaz(*c, bs, o, ic);
+        }
+    };
+    yaz(*kok);
+    o += "</div></body></html>";
+    u.Html = std::move(o);
+    return u;
+}
+
+void TCssUyarlayici::BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik)
+{
+    Belge.setUndoRedoEnabled(false);
+    Belge.setDocumentMargin(0);
+    QFont f = Belge.defaultFont();
+    f.setPixelSize(16);
+    Belge.setDefaultFont(f);
+    QTextOption op = Belge.defaultTextOption();
+    op.setWrapMode(U.KelimeBol ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
+    if (U.SagdanSola) op.setTextDirection(Qt::RightToLeft);
+    Belge.setDefaultTextOption(op);
+    Belge.setTextWidth(Genislik);
+    Belge.setHtml(U.Html);
+    QTextFrameFormat ff = Belge.rootFrame()->frameFormat();
+    ff.setLeftMargin(U.KokMarjin.left());
+    ff.setRightMargin(U.KokMarjin.right());
+    ff.setTopMargin(U.KokMarjin.top());
+    ff.setBottomMargin(U.KokMarjin.bottom());
+    ff.setPadding(0);
+    ff.setBorder(0);
+    Belge.rootFrame()->setFrameFormat(ff);
+    Belge.setTextWidth(Genislik);
+}
+
+QVector<double> TCssUyarlayici::KonumlariBul(QTextDocument &Belge, const TUyarlanmisBelge &U)
+{
+    QVector<double> r(U.OgeSayisi, -1.0);
+    if (U.OgeSayisi == 0) return r;
+    QAbstractTextDocumentLayout *duzen = Belge.documentLayout();
+    for (QTextBlock b = Belge.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fr = it.fragment();
+            if (!fr.isValid()) continue;
+            const QStringList adlar = fr.charFormat().anchorNames();
+            for (const QString &ad : adlar) {
+                if (!ad.startsWith("pv-")) continue;
+                bool ok = false;
+                const int k = ad.mid(3).toInt(&ok);
+                if (!ok || k < 0 || k >= r.size() || r[k] >= 0) continue;
+                double y = duzen->blockBoundingRect(b).top();
+                if (QTextLayout *tl = b.layout()) {
+                    const QTextLine line = tl->lineForTextPosition(fr.position() - b.position());
+                    if (line.isValid()) y += line.y();
+                }
+                if (U.Dolgulu.value(k)) {
+                    QTextCursor c(&Belge);
+                    c.setPosition(fr.position());
+                    if (QTextTable *t = c.currentTable())
+                        y = duzen->frameBoundingRect(t).top();
+                }
+                r[k] = y;
+            }
+        }
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+
+QImage TKayanMetinBelge::VeriResimCoz(const QString &Adres)
+{
+    // data:[<mediatype>][;base64],<data>
+    const qsizetype virgul = Adres.indexOf(',');
+    if (!Adres.startsWith("data:", Qt::CaseInsensitive) || virgul < 0) return {};
+    const QString bas = Adres.mid(5, virgul - 5).toLower();
+    const QByteArray veri = Adres.mid(virgul + 1).toLatin1();
+    QByteArray ham;
+    if (bas.endsWith(";base64")) {
+        const auto sonuc = QByteArray::fromBase64Encoding(veri.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!sonuc) return {};
+        ham = *sonuc;
+    } else {
+        ham = QByteArray::fromPercentEncoding(veri);
+    }
+    QImage im;
+    im.loadFromData(ham);
+    return im;
+}
+
+QVariant TKayanMetinBelge::loadResource(int type, const QUrl &name)
+{
+    if (type != QTextDocument::ImageResource) return {};
+    const QString adres = name.toString();
+    if (adres.startsWith("pravio-cizgi:")) {
+        bool ok = false;
+        const uint argb = adres.mid(13).toUInt(&ok, 16);
+        QImage im(8, 8, QImage::Format_ARGB32_Premultiplied);
+        im.fill(ok ? QColor::fromRgba(argb) : QColor(Qt::gray));
+        return im;
+    }
+    const QImage im = VeriResimCoz(adres);
+    if (!im.isNull()) return im;
+    return {};   // nothing from disk or the network
+}

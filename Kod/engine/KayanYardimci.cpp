@@ -1,0 +1,368 @@
+#include "engine/KayanYardimci.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QThread>
+#include <QtDebug>
+#include <cmath>
+
+std::function<void(const QString &)> TKayanBelgeYonetim::Logla = [](const QString &m) {
+    qWarning().noquote() << m;
+};
+
+namespace {
+const QString BaslangicMetni = QStringLiteral("Pravio Studio");
+const QString BaslangicStil = QStringLiteral("body { margin:8 8; font-size:40px;} ");
+
+int Yuvarla(double x) { return int(std::nearbyint(x)); }   // halves to even
+
+struct TPencere {
+    std::atomic<int> Bas{-1}, Son{-1};
+};
+} // namespace
+
+// Lives on the page thread with its own copy of the layout.
+class TKayanSayfaCizici : public QObject
+{
+public:
+    std::shared_ptr<std::atomic<int>> SonNesil;
+    std::shared_ptr<TPencere> Pencere;
+    std::unique_ptr<TKayanMetinBelge> Belge;
+    int Nesil = -1;
+    int Genislik = 0;
+    int P = 0;
+    double Yuk = 0;
+
+    void Hazirla(int nesil, const TUyarlanmisBelge &u, int genislik, int p)
+    {
+        if (nesil != SonNesil->load()) return;   // a newer layout is on its way
+        Belge = std::make_unique<TKayanMetinBelge>();
+        TCssUyarlayici::BelgeKur(*Belge, u, genislik);
+        Nesil = nesil;
+        Genislik = genislik;
+        P = p;
+        Yuk = Belge->documentLayout()->documentSize().height();
+    }
+
+    QImage Ciz(int sayfa) const
+    {
+        const int yuk = std::max(1, std::min(P, int(std::ceil(Yuk - double(sayfa) * P))));
+        QImage im(std::max(1, Genislik), yuk, QImage::Format_ARGB32_Premultiplied);
+        im.fill(Qt::transparent);
+        QPainter p(&im);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(0, -double(sayfa) * P);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(0, double(sayfa) * P, Genislik, yuk);
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        Belge->documentLayout()->draw(&p, ctx);
+        return im;
+    }
+};
+
+TKayanBelgeYonetim::TKayanBelgeYonetim(int SayfaYuk, QObject *parent)
+    : QObject(parent), FSayfaYuk(std::max(16, SayfaYuk)),
+      FSonNesil(std::make_shared<std::atomic<int>>(0))
+{
+    auto pencere = std::make_shared<TPencere>();
+    FKanal = new QThread(this);
+    FKanal->setObjectName("Thread_KAYAN_SAYFA");
+    FCizici = new TKayanSayfaCizici;
+    FCizici->SonNesil = FSonNesil;
+    FCizici->Pencere = pencere;
+    FCizici->moveToThread(FKanal);
+    FKanal->start();
+    FBelgeStil = BaslangicStil;
+    FBelgeMetin = BaslangicMetni;
+    FBelgeBoyut = int(BaslangicMetni.size()) + 1;
+}
+
+TKayanBelgeYonetim::~TKayanBelgeYonetim()
+{
+    FBasliklar.clear();
+    FSonNesil->store(-1);
+    FKanal->quit();
+    FKanal->wait();
+    delete FCizici;
+    SayfaTumResimSil();
+}
+
+void TKayanBelgeYonetim::BelgeMetinUygula(const QString &Html)
+{
+    // the start text is not the operator's: any script, even an empty one, replaces it
+    if (Html == FBelgeMetin && !FBaslangicMetni) return;
+    FBaslangicMetni = false;
+    FBelgeMetin = Html;
+    FBelgeBoyut = int(Html.size());
+}
+
+void TKayanBelgeYonetim::BelgeStilUygula(const QString &Stil)
+{
+    if (Stil == FBelgeStil) return;
+    FBelgeStil = Stil;
+}
+
+void TKayanBelgeYonetim::CerceveHazirla(int Genislik)
+{
+    FGenislik = std::max(1, Genislik);
+}
+
+void TKayanBelgeYonetim::DoBelgeDegisti()
+{
+    FNesil++;
+    FSonNesil->store(FNesil);
+    const QString html = FBaslangicMetni ? FBelgeMetin : FBelgeMetin + "\r\n<hr>\r\n";
+    FUyarlayici.StilAyarla(FBelgeStil);
+    FUyarlanmis = FUyarlayici.Uyarla(html, FGenislik);
+
+    // the page thread lays out its own copy meanwhile
+    const int nesil = FNesil;
+    const TUyarlanmisBelge u = FUyarlanmis;
+    const int gen = FGenislik, p = FSayfaYuk;
+    TKayanSayfaCizici *c = FCizici;
+    QMetaObject::invokeMethod(c, [c, nesil, u, gen, p] { c->Hazirla(nesil, u, gen, p); }, Qt::QueuedConnection);
+
+    FDuzen = std::make_unique<TKayanMetinBelge>();
+    TCssUyarlayici::BelgeKur(*FDuzen, FUyarlanmis, FGenislik);
+    FBelgeYuk = FDuzen->documentLayout()->documentSize().height();
+    FToplamSayfalar = FBelgeYuk > 0 ? int(std::ceil(FBelgeYuk / FSayfaYuk)) : 0;
+
+    // images of the old layout stay on screen until their pages are drawn again
+    if (FSayfalar.size() > FToplamSayfalar) FSayfalar.resize(FToplamSayfalar);
+    FSayfalar.resize(FToplamSayfalar);
+    for (TSayfa &s : FSayfalar) s.Istendi = false;
+    AktifPencereHesapla();
+    AktifOlmayanResimleriSil();
+    AktifResimleriOlustur(true);
+    KonumlariOku();
+    BasliklariOlustur();
+}
+
+void TKayanBelgeYonetim::KonumlariOku()
+{
+    FKonumlar = FDuzen ? TCssUyarlayici::KonumlariBul(*FDuzen, FUyarlanmis) : QVector<double>();
+}
+
+void TKayanBelgeYonetim::BasliklariOlustur()
+{
+    FBasliklar.clear();
+    for (const auto &b : FUyarlanmis.Basliklar) {
+        const double y = FKonumlar.value(b.Sira, -1);
+        if (y < 0) continue;
+        FBasliklar.append({b.Kod, Yuvarla(y) - BelgeUstKonum()});
+    }
+}
+
+void TKayanBelgeYonetim::AktifPencereHesapla()
+{
+    if (FToplamSayfalar == 0) {
+        FGorunenSayfaBas = FGorunenSayfaSon = FAktifSayfaBas = FAktifSayfaSon = -1;
+    } else {
+        const double a = std::clamp(FBantY1, 0.0, FBelgeYuk);
+        const double b = std::min(std::max(a, FBantY2), FBelgeYuk);
+        FGorunenSayfaBas = std::min(int(std::floor(a / FSayfaYuk)), FToplamSayfalar - 1);
+        // last page that the band reaches into (a band ending on a page edge does not reach the next)
+        FGorunenSayfaSon = std::max(FGorunenSayfaBas, int(std::ceil(b / FSayfaYuk)) - 1);
+        FAktifSayfaBas = std::max(FGorunenSayfaBas - 1, 0);
+        FAktifSayfaSon = std::min(FGorunenSayfaSon + 1, FToplamSayfalar - 1);
+    }
+    FCizici->Pencere->Bas.store(FAktifSayfaBas);
+    FCizici->Pencere->Son.store(FAktifSayfaSon);
+}
+
+bool TKayanBelgeYonetim::SetGorunenAlan(double Y1, double Y2)
+{
+    FBantY1 = Y1;
+    FBantY2 = Y2;
+    const int eskiBas = FAktifSayfaBas, eskiSon = FAktifSayfaSon;
+    AktifPencereHesapla();
+    if (FToplamSayfalar == 0) return true;
+    if (eskiBas == FAktifSayfaBas && eskiSon == FAktifSayfaSon) return false;
+    AktifResimleriOlustur(false);
+    return true;
+}
+
+void TKayanBelgeYonetim::SayfaIste(int Sayfa)
+{
+    TSayfa &s = FSayfalar[Sayfa];
+    s.Istendi = true;
+    const int nesil = FNesil;
+    TKayanSayfaCizici *c = FCizici;
+    QPointer<TKayanBelgeYonetim> ben(this);
+    QMetaObject::invokeMethod(c, [c, nesil, Sayfa, ben] {
+        if (nesil != c->SonNesil->load() || c->Nesil != nesil) return;
+        if (Sayfa < c->Pencere->Bas.load() || Sayfa > c->Pencere->Son.load()) return;   // scrolled away
+        if (QCoreApplication::closingDown()) return;
+        QImage im;
+        try {
+            im = c->Ciz(Sayfa);
+        } catch (const std::exception &e) {
+            const QString m = QString("Page Create Error: ") + e.what();
+            QMetaObject::invokeMethod(qApp, [m] { TKayanBelgeYonetim::Logla(m); }, Qt::QueuedConnection);
+            return;
+        }
+        if (im.isNull()) {
+            QMetaObject::invokeMethod(qApp, [] { TKayanBelgeYonetim::Logla("Image Make Error!"); }, Qt::QueuedConnection);
+            return;
+        }
+        if (!ben) return;
+        QMetaObject::invokeMethod(ben.data(), [ben, nesil, Sayfa, im] {
+            if (ben) ben->SayfaGeldi(nesil, Sayfa, im);
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+void TKayanBelgeYonetim::AktifResimleriOlustur(bool YenidenOlustur)
+{
+    // Pages are remade only when the layout changed (a new generation): a stop of
+    // the scroll does not redraw pages that are already current.
+    Q_UNUSED(YenidenOlustur);
+    if (QCoreApplication::closingDown() || FAktifSayfaBas < 0) return;
+    try {
+        for (int k = FAktifSayfaBas; k <= FAktifSayfaSon && k < FSayfalar.size(); ++k) {
+            TSayfa &s = FSayfalar[k];
+            if (s.Nesil == FNesil || s.Istendi) continue;
+            SayfaIste(k);
+        }
+    } catch (const std::exception &e) {
+        Logla(QString("Pages Error: ") + e.what());
+    }
+}
+
+void TKayanBelgeYonetim::SayfaGeldi(int Nesil, int Sayfa, const QImage &Resim)
+{
+    if (Nesil != FNesil || Sayfa < 0 || Sayfa >= FSayfalar.size()) return;
+    TSayfa &s = FSayfalar[Sayfa];
+    s.Istendi = false;
+    if (Sayfa < FAktifSayfaBas || Sayfa > FAktifSayfaSon) return;
+    s.Resim = Resim;
+    s.Nesil = Nesil;
+    emit SayfaHazir(Sayfa);
+    if (AktifSayfalarHazir()) emit AktifSayfalarTamam();
+}
+
+void TKayanBelgeYonetim::AktifOlmayanResimleriSil()
+{
+    for (int k = 0; k < FSayfalar.size(); ++k)
+        if (k < FAktifSayfaBas || k > FAktifSayfaSon) SayfaResimSil(k);
+}
+
+void TKayanBelgeYonetim::SayfaResimSil(int Sayfa)
+{
+    if (Sayfa < 0 || Sayfa >= FSayfalar.size()) return;
+    FSayfalar[Sayfa] = TSayfa();
+}
+
+void TKayanBelgeYonetim::SayfaTumResimSil()
+{
+    FSayfalar.clear();
+}
+
+QImage TKayanBelgeYonetim::SayfaResim(int Sayfa) const
+{
+    if (Sayfa < 0 || Sayfa >= FSayfalar.size()) return {};
+    return FSayfalar[Sayfa].Resim;
+}
+
+QVector<QPair<int, QImage>> TKayanBelgeYonetim::SayfaResimleri() const
+{
+    QVector<QPair<int, QImage>> r;
+    for (int k = 0; k < FSayfalar.size(); ++k)
+        if (!FSayfalar[k].Resim.isNull()) r.append({k, FSayfalar[k].Resim});
+    return r;
+}
+
+bool TKayanBelgeYonetim::AktifSayfalarHazir() const
+{
+    if (FAktifSayfaBas < 0) return FToplamSayfalar == 0;
+    for (int k = FAktifSayfaBas; k <= FAktifSayfaSon; ++k)
+        if (k >= FSayfalar.size() || FSayfalar[k].Nesil != FNesil) return false;
+    return true;
+}
+
+qint64 TKayanBelgeYonetim::SayfaBellek() const
+{
+    qint64 r = 0;
+    for (const TSayfa &s : FSayfalar) r += s.Resim.sizeInBytes();
+    return r;
+}
+
+double TKayanBelgeYonetim::BaslikKonumBul(const QString &Kod) const
+{
+    const auto it = FUyarlanmis.KodSira.constFind(Kod);
+    if (it == FUyarlanmis.KodSira.constEnd()) return -1;
+    const double y = FKonumlar.value(it.value(), -1);
+    return y < 0 ? -1 : y - BelgeUstKonum();
+}
+
+TKayanBelgeYonetim::TBaslik TKayanBelgeYonetim::BaslikBul(const QString &Kod) const
+{
+    const auto it = FUyarlanmis.KodSira.constFind(Kod);
+    if (Kod.isEmpty() || it == FUyarlanmis.KodSira.constEnd()) return {};
+    for (const auto &b : FUyarlanmis.Basliklar) {
+        if (b.Sira != it.value()) continue;
+        const double y = FKonumlar.value(b.Sira, -1);
+        if (y < 0) return {};
+        return {b.Kod, Yuvarla(y) - BelgeUstKonum()};
+    }
+    return {};
+}
+
+double TKayanBelgeYonetim::KonumOncekiBaslik(double Konum) const
+{
+    double r = -1;
+    for (const TBaslik &b : FBasliklar) {
+        if (!(Konum > b.Konum)) break;
+        r = b.Konum;
+    }
+    return r;
+}
+
+double TKayanBelgeYonetim::KonumSonrakiBaslik(double Konum) const
+{
+    for (const TBaslik &b : FBasliklar)
+        if (Konum < b.Konum) return b.Konum;
+    return -1;
+}
+
+TKayanBelgeYonetim::TBaslik TKayanBelgeYonetim::KonumGorunenBaslikGetir() const
+{
+    const double c = -FKayanBlokY;
+    const double h = FGorunenYuk;
+    for (int i = 0; i < FBasliklar.size(); ++i) {
+        const double k = FBasliklar[i].Konum;
+        if (c <= k && k <= c + h) return FBasliklar[i];
+        if (k > c + h) return FBasliklar[i == 0 ? 0 : i - 1];
+        if (i == FBasliklar.size() - 1 && c > k) return FBasliklar[i];
+    }
+    return {};
+}
+
+double TKayanBelgeYonetim::KonumImlec() const
+{
+    if (FUyarlanmis.ImlecSira < 0) return -1;
+    const double y = FKonumlar.value(FUyarlanmis.ImlecSira, -1);
+    return y < 0 ? -1 : y - BelgeUstKonum();
+}
+
+void TKayanBelgeYonetim::KonumBaslikGoreceYakala()
+{
+    if (!FGoreceBaslik.Kod.isEmpty()) return;   // an unused capture stays
+    FGoreceBaslik = KonumGorunenBaslikGetir();
+    if (FGoreceBaslik.Bos()) return;
+    FGoreceRefSapma = FKayanBlokY + FGoreceBaslik.Konum;
+}
+
+bool TKayanBelgeYonetim::KonumBaslikGoreceliGit()
+{
+    if (FGoreceBaslik.Kod.isEmpty()) return false;
+    const TBaslik yeni = BaslikBul(FGoreceBaslik.Kod);
+    FGoreceBaslik = TBaslik();
+    if (yeni.Bos()) return false;
+    FKayanBlokY = FGoreceRefSapma - yeni.Konum;
+    return true;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Scroll driver. The distance of every step is speed x elapsed time read from a
+// monotonic clock, so the speed in pixels per second does not depend on the frame
+// rate. Steps run on the UI thread, paced by the display: by the output surface's
+// buffer swaps when it has vsync, else by a precise timer at the screen's refresh
+// rate (Xvfb and some remote displays have no vsync), so no core spins drawing
+// frames nobody sees.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVector>
+#include <cstdint>
+
+class TPrompterDurum;
+class QOpenGLWidget;
+
+// Clock in 100-ns units (10,000,000 per second).
+class IKaydirSaat
+{
+public:
+    virtual ~IKaydirSaat() = default;
+    virtual qint64 Simdi() const = 0;
+};
+
+class TKaydirSaatSistem : public IKaydirSaat
+{
+public:
+    qint64 Simdi() const override;
+    static const TKaydirSaatSistem &Ortak();
+};
+
+struct TKaydirAyar {
+    double HizCarpan = 1.0;        // 1/4, 1/3, 1/2, 1, 2, 3 or 4
+    bool HizMakArtir = false;      // double speed at |speed| >= 15
+    bool PerformansYuksek = false; // above-normal process priority
+    bool Dongu = false;            // loop at the end of the document
+    bool FareGizle = false;        // hide the mouse while scrolling
+};
+
+// One step of the scroll, free of any window: testable with a fake clock.
+class TKaydirAdim
+{
+public:
+    explicit TKaydirAdim(const IKaydirSaat &Saat) : FSaat(Saat) {}
+
+    enum class TTur { Yok, Adim, SonDur, SonDongu };
+    struct TSonuc {
+        TTur Tur = TTur::Yok;
+        double Konum = 0;     // new position (Adim, SonDongu) or the reset position (SonDur)
+    };
+
+    // Start of a run: the time base starts now.
+    void Baslat(double Konum);
+    // Pixels per second for a speed under the given settings.
+    static double PikselSaniye(double Hiz, const TKaydirAyar &Ayar);
+    // Advances the time base and tells what the position becomes. BlokYuk: document
+    // height; CerceveYuk: output frame height.
+    TSonuc Adim(double Hiz, double Konum, double BlokYuk, double CerceveYuk, const TKaydirAyar &Ayar);
+
+    double AktifKonum() const { return FAktifKonum; }
+    qint64 ZamanOnceki() const { return FZamanOnceki; }
+
+private:
+    const IKaydirSaat &FSaat;
+    qint64 FZamanOnceki = 0;
+    double FAktifKonum = 0;
+};
+
+class TKaydirKanal : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TKaydirKanal(TPrompterDurum &Durum, const IKaydirSaat &Saat, QObject *parent = nullptr);
+
+    void Baslat();
+    // Stops at once: final pages and frame, clean-up; a start right after it works.
+    void Durdur();
+    bool Calisiyor() const { return FCalisiyor; }
+
+    // One step; the pacing calls it, tests may call it directly.
+    void Tik();
+
+    // Timer pacing rate (the screen's refresh rate); 60 when unknown.
+    void SetYenilemeHizi(double Hz);
+    double YenilemeHizi() const { return FHz; }
+    // Drive steps from the surface's buffer swaps while they are paced by vsync.
+    void YuzeyBagla(QOpenGLWidget *Yuzey);
+    bool VsyncVar() const { return FVsync; }
+    int TikSayisi() const { return FTikSayisi; }
+
+    TKaydirAdim &AdimMantik() { return FAdim; }
+
+private:
+    void KareGosterildi();
+    void Temizle();
+
+    TPrompterDurum &FDurum;
+    const IKaydirSaat &FSaat;
+    TKaydirAdim FAdim;
+    QTimer FZamanlayici;
+    QPointer<QOpenGLWidget> FYuzey;
+    bool FCalisiyor = false;
+    bool FVsync = false;
+    bool FVsyncDeneme = false;
+    qint64 FSonSwap = 0;
+    QVector<qint64> FSwapAralik;
+    double FHz = 60.0;
+    int FTikSayisi = 0;
+};
