@@ -1,0 +1,148 @@
+#pragma once
+#include <QChar>
+#include <QPointF>
+#include <QString>
+#include <Qt>
+#include <map>
+
+class QKeyEvent;
+class TIsaretciKatman;
+
+// Prompter state and the renderer look-ups the actions use.
+class TPrompterIslem
+{
+public:
+    virtual ~TPrompterIslem() = default;
+    virtual double PrompterHiz() const = 0;
+    virtual void SetPrompterHiz(double x) = 0;       // clamps to -15..15; non-zero starts
+    virtual double PrompterKonum() const = 0;
+    virtual void SetPrompterKonum(double x) = 0;     // clamps
+    virtual bool PrompterAktif() const = 0;          // a scroll run is going
+    virtual void PrompterBaslat() = 0;
+    virtual void PrompterDurdur() = 0;
+    virtual void SayfaBasaGit() = 0;
+    virtual void SayfaSonaGit() = 0;
+    virtual double CerceveYukseklik() const = 0;     // output frame height
+    virtual double KonumOncekiBaslik(double konum) = 0;   // -1 when none
+    virtual double KonumSonrakiBaslik(double konum) = 0;  // -1 when none
+    virtual void CerceveHazirla(int genislik) = 0;   // page width of the renderer
+    virtual void MetinSolAyarla(double x) = 0;       // left edge of the text column
+    virtual void DoBelgeDegisti() = 0;
+    virtual bool KonumBaslikGoreceliGit() = 0;
+};
+
+// Settings the actions read; the window fills them from the engine settings.
+struct TEylemAyar
+{
+    bool KontrolTersTuslar = false;
+    bool KontrolTersFare = false;
+    bool KontrolTersJOG = false;
+    bool KontrolTersRF = false;
+    bool Editor_Engine_Lokal = true;
+    bool Editor_Engine_UzakKumanda = false;
+};
+
+// What the actions need from the engine main window.
+class TEylemPencere
+{
+public:
+    virtual ~TEylemPencere() = default;
+    virtual TEylemAyar EylemAyar() const = 0;
+    virtual void MenuBtnGoster() = 0;
+    virtual void EkranAyarAc() = 0;
+    virtual void EkranMonitorTasi() = 0;
+    virtual void TamEkranDegistir() = 0;
+    virtual void PencereSurukle() = 0;               // start a system move of the window
+    virtual bool FareImleciGizli() const = 0;
+    virtual void FareImleciGoster() = 0;
+    virtual void IsaretciGosterDegistir() = 0;       // toggle IsaretciGoster, then IsaretciAyarla(false)
+    virtual void IsaretciAyarla(bool Goreceli) = 0;
+    virtual void BilgiPanelDegisti(bool gorunur) = 0;  // store PromptInfoPanel
+    virtual void CikislariVer() = 0;                 // push the frame to the outputs
+    virtual void Yenile() = 0;                       // repaint
+};
+
+// One decoded controller message, the fields the actions read.
+struct TEylemKumandaMesaj
+{
+    // Device kinds in the controller unit's order.
+    enum Tur { ktYok, ktJog, ktRfAlici, ktRfElcik, ktBtElcik, ktAyakPedal, ktPen, ktJogContour };
+    QString VeriTur;
+    int CihazTur = ktYok;
+    int ElcikTur = ktYok;
+    bool HizVeriMevcut = false;
+    int Hiz = 0;
+    int HizFark = 0;
+    bool TusAsagi = false;
+    bool TusSola = false;
+    bool TusSaga = false;
+    bool TusPot = false;
+};
+
+// The table of named actions and its sources: keys (window and "TUS"),
+// mouse, jog device and serial controllers. Everything runs on the UI thread.
+class TEylem
+{
+public:
+    enum { tusYok, tusSol, tusSag };  // long-press keys
+
+    TEylem(TPrompterIslem &prompter, TEylemPencere &pencere, TIsaretciKatman &katman);
+
+    void BelgeBas();
+    void BelgeSon();
+    void EkranAyarAc();
+    void EkranMonitorTasi();
+    void GorunumIsaretci();
+    void GorunumSpot();
+    void HaberOnceki();
+    void HaberSonraki();
+    void HareketYukari(bool ters);
+    void HareketAsagi(bool ters);
+    void HareketYukariMaks(bool ters);
+    void HareketAsagiMaks(bool ters);
+    void HareketYukariHemen(bool ters);
+    void HareketAsagiHemen(bool ters);
+    void HareketBaslaDur();
+    void HareketBasla();
+    void HareketDur();
+    void HareketTers();
+    void SayfaYukariTasi(bool ters);
+    void SayfaAsagiTasi(bool ters);
+    void SayfaOnceki();
+    void SayfaSonraki();
+    void EkranBosGir();
+    void EkranBosCik();
+    void EkranBosGirCik();
+    void BilgiPanelGirCik();   // Alt+F12
+    void BilgiKapatClick();
+
+    // Keys. vk 0 with a character is a character key.
+    void TusIsle(int vk, QChar karakter, bool shift, bool ctrl, bool alt);
+    void TusBasildi(const QKeyEvent &olay);
+    void TusKomut(const QString &Par1, const QString &Par2);  // "TUS" line
+
+    // Mouse over the output; cerceveKonum is the press point in frame
+    // coordinates (for the panel's close button), or null when unknown.
+    void FareBasildi(Qt::MouseButton tus, QPointF cerceveKonum = QPointF(-1, -1));
+    void FareTeker(int aciDeltaY, bool sagTusBasili);
+    void FareCiftTik();
+    void MenuBtnClick();
+
+    // Jog device: ring -7..7, wheel step -1/+1, button event codes 60..74.
+    void JogHalkaHiz(int konum);
+    void JogTekerAdim(int adim);
+    void JogTusBasildi(int kod);
+
+    // Serial controllers. kaynak tells one controller from another.
+    void KumandaOkundu(const void *kaynak, const TEylemKumandaMesaj &mesaj);
+    void KumandaTusUzunBasildi(int tus);
+
+private:
+    bool KumandalarStudioda() const;
+
+    TPrompterIslem &P;
+    TEylemPencere &W;
+    TIsaretciKatman &K;
+    int FTekerBirikim = 0;
+    std::map<const void *, bool> FPotOnceki;  // potentiometer key, per controller
+};

@@ -1,0 +1,91 @@
+#include "engine/Isaretci.h"
+
+#include "engine/MotorYardimci.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+void TIsaretci::Ayarla(const TIsaretciAyar &ayar, QSizeF cerceve)
+{
+    const int marjin = std::clamp(ayar.Marjin, 0, 500);
+    FOkGorunur = ayar.Goster && ayar.TurSira == 0;
+    FBarGorunur = ayar.Goster && ayar.TurSira == 1;
+    const int tamGenislik = int(std::nearbyint(cerceve.width()));
+    if (FOkGorunur) {
+        const double ust = std::clamp(ayar.OkKonum, 0, 100) / 100.0 * (cerceve.height() - OkYukseklik);
+        FOkRenk = QColor::fromRgba(ayar.OkRenk);
+        FOkSagda = ayar.Sagda;
+        if (FOkSagda) {
+            FOkKonum = {cerceve.width() - OkGenislik - marjin, ust};
+            FMetinSol = 0;
+        } else {
+            FOkKonum = {double(marjin), ust};
+            FMetinSol = OkGenislik;
+        }
+        FSayfaGenislik = tamGenislik - int(OkGenislik);
+    } else {
+        FOkSagda = false;
+        FMetinSol = 0;
+        FSayfaGenislik = tamGenislik;
+    }
+    if (FBarGorunur) {
+        const double alfa = 1 - std::clamp(ayar.BarAlfa, 0, 100) / 100.0;
+        // Black without alpha: the darkening comes from alfa alone.
+        QLinearGradient gradyan;
+        GradyanAyarla(gradyan, 1 - std::clamp(ayar.BarKonum, 0, 100) / 100.0,
+                      1 - std::clamp(ayar.BarBoyut, 0, 100) / 100.0, 0x00000000, alfa);
+        FBarDuraklar = gradyan.stops();
+        FBarDisOpaklik = alfa;
+    } else {
+        FBarDuraklar.clear();
+        FBarDisOpaklik = 0;
+    }
+}
+
+void TIsaretci::Ciz(QPainter &p, const QRectF &cerceve, bool okGizli) const
+{
+    if (FBarGorunur) {
+        // Offset 0 is the bottom of the frame, 1 the top.
+        QLinearGradient gradyan(cerceve.bottomLeft(), cerceve.topLeft());
+        gradyan.setStops(FBarDuraklar);
+        p.fillRect(cerceve, gradyan);
+    }
+    if (FOkGorunur && !okGizli) {
+        const QRectF kutu = OkAlan().translated(cerceve.topLeft());
+        // A solid triangle, pointing at the text column.
+        const double yatay = 14, dikey = 14;
+        QPainterPath ok;
+        if (FOkSagda) {
+            ok.moveTo(kutu.right() - yatay, kutu.top() + dikey);
+            ok.lineTo(kutu.left() + yatay, kutu.center().y());
+            ok.lineTo(kutu.right() - yatay, kutu.bottom() - dikey);
+        } else {
+            ok.moveTo(kutu.left() + yatay, kutu.top() + dikey);
+            ok.lineTo(kutu.right() - yatay, kutu.center().y());
+            ok.lineTo(kutu.left() + yatay, kutu.bottom() - dikey);
+        }
+        ok.closeSubpath();
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(ok, FOkRenk);
+        p.restore();
+    }
+}
+
+void TIsaretci::DisBantCiz(QPainter &p, const QRectF &pencere, const QRectF &cerceveEkranda) const
+{
+    if (!FBarGorunur)
+        return;
+    p.save();
+    p.setOpacity(FBarDisOpaklik);
+    const QRectF ust(pencere.left(), pencere.top(), pencere.width(), cerceveEkranda.top() - pencere.top());
+    const QRectF alt(pencere.left(), cerceveEkranda.bottom(), pencere.width(),
+                     pencere.bottom() - cerceveEkranda.bottom());
+    if (ust.height() > 0)
+        p.fillRect(ust, QColor(0xFF000000));
+    if (alt.height() > 0)
+        p.fillRect(alt, QColor(0xFF000000));
+    p.restore();
+}
