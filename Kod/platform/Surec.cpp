@@ -52,7 +52,11 @@ bool dosyaAc(const QString &yol)
 {
     if (yol.isEmpty())
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(yol).absoluteFilePath()));
+    const QUrl adres = QUrl::fromLocalFile(QFileInfo(yol).absoluteFilePath());
+    if (QDesktopServices::openUrl(adres))
+        return true;
+    // Platform plugins without desktop services (offscreen, minimal).
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {adres.toString(QUrl::FullyEncoded)});
 }
 
 bool dosyaGezgindeGoster(const QString &yol)
