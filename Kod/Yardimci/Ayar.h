@@ -6,8 +6,6 @@
 #include <QVector>
 #include <array>
 
-class QWidget;
-
 // A 32-bit ARGB colour; stored in the INI files as signed decimal.
 using TAlphaColor = quint32;
 
@@ -139,11 +137,7 @@ public:
     bool AyarlariKaydet_Studio(QString *hata = nullptr);
     void AyarlariGetir_Kullanici(IAkisSayfalar *sayfalar = nullptr);
     bool AyarlariKaydet_Kullanici(IAkisSayfalar *sayfalar = nullptr, QString *hata = nullptr);
-    // Window placement in "PV User Layouts.ini", section "Editor".
-    bool AyarlariUygula_Yerlesim(QWidget *pencere);
-    bool AyarlariKaydet_Yerlesim(QWidget *pencere, QString *hata = nullptr);
-    // The Studio's engine-link choice (read by the engine build).
-    void AyarlariGetir_EngineStudio();
+    // Window placement and the engine-link choice: TAyarOrtak (both builds).
 };
 
 // The Studio's UI state for one run; never stored.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+class QWidget;
+
 // The version written into the global and user settings and compared by the
 // release check.
 inline constexpr const char ProgramSurum[] = "3.9.1";
@@ -91,6 +93,15 @@ public:
     // Global file, then the profiles. False (with the reason) when a file
     // could not be written; the caller reports it.
     bool AyarlariKaydet_Global(QString *hata = nullptr);
+
+    // ---- both builds, defined in AyarStudio.cpp ----
+    // The main window's placement in "PV User Layouts.ini", in the program's
+    // own section ("Editor" for the Studio, "Engine" for the engine).
+    bool AyarlariUygula_Yerlesim(QWidget *pencere);
+    bool AyarlariKaydet_Yerlesim(QWidget *pencere, QString *hata = nullptr);
+    // The Studio's engine-link choice, [Engine] RemoteController and Local of
+    // "PV Studio Settings.ini", into Editor_Engine_UzakKumanda/_Lokal.
+    void AyarlariGetir_EngineStudio();
 
     // Language texts (TDil fills them). Null until a language file was loaded.
     std::shared_ptr<const TDilVeri> AktifDilVeri() const;
