@@ -1,17 +1,16 @@
 #include "Yardimci/Corvane/YerlesimYardimci.h"
 #include "Yardimci/Corvane/GenelYardimci.h"
+#include "Yardimci/Corvane/Yuvarla.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
 
 namespace Corvane {
 
 namespace {
-// Half to even, as the rest of the system rounds.
-double yuvarla(double x) { return std::nearbyint(x); }
+double yuvarla(double x) { return double(Yuvarla(x)); }
 float sinirla(float x) { return std::clamp(x, 0.0f, 1.0f); }
 } // namespace
 
