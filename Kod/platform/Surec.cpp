@@ -17,6 +17,8 @@ bool programBaslat(const QString &program, const QStringList &argumanlar, const 
 {
     if (program.isEmpty())
         return false;
+    // Qt starts a detached program in a session (and process group) of its
+    // own, so a signal to the starter's group doesn't reach it.
     return QProcess::startDetached(program, argumanlar, calismaDizini);
 }
 

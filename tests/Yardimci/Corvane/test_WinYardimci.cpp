@@ -2,7 +2,9 @@
 
 #include "support/GeciciEv.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace Corvane;
@@ -20,6 +22,39 @@ TEST(WinYardimci, LanguageCodeOfTheUserLocale)
     EXPECT_EQ(YerelAyarMetni(LOCALE_SISO3166CTRYNAME, QLocale("tr_TR")), "TR");
     EXPECT_EQ(YerelAyarMetni(LOCALE_SDECIMAL, QLocale("de_DE")), ",");
     EXPECT_EQ(YerelAyarMetni(0x12345, QLocale("de_DE")), "");
+}
+
+// Child side: prints the code of the locale the environment gives.
+TEST(DilCocuk, Yaz)
+{
+    if (!qEnvironmentVariableIsSet("PRAVIO_DIL_COCUK"))
+        GTEST_SKIP() << "only as a child process";
+    printf("DIL [%s]\n", qPrintable(SistemDilKodu()));
+    fflush(stdout);
+}
+
+TEST(WinYardimci, LanguageCodeFromTheEnvironment)
+{
+    struct Durum { QStringList degiskenler; const char *beklenen; };
+    const std::vector<Durum> durumlar = {
+        {{"LANG=tr_TR.UTF-8"}, "DIL [TR]"},
+        {{"LANG=de_DE.UTF-8", "LC_ALL=en_GB.UTF-8"}, "DIL [EN]"},
+        {{"LANG=tr_TR.UTF-8", "LC_ALL=C"}, "DIL []"},
+    };
+    for (const auto &d : durumlar) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *ad : {"LC_ALL", "LC_NUMERIC", "LC_MESSAGES", "LANG", "LANGUAGE"})
+            env.remove(ad);
+        for (const QString &d2 : d.degiskenler)
+            env.insert(d2.section('=', 0, 0), d2.section('=', 1));
+        env.insert("PRAVIO_DIL_COCUK", "1");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DilCocuk.*"});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        const QByteArray cikti = p.readAllStandardOutput();
+        EXPECT_TRUE(cikti.contains(d.beklenen)) << qPrintable(d.degiskenler.join(' ')) << "\n" << cikti.constData();
+    }
 }
 
 class WinYardimciTest : public GeciciEvTest {};
