@@ -145,8 +145,7 @@ TEST_F(GunlukTest, SequenceNumbersArePaddedAndNeverRepeat)
     const int ilk = sayi(TProYardimci::LogKodGetir());
     for (int i = 1; i <= 4; ++i) {
         const QString s = TProYardimci::LogKodGetir();
-        EXPECT_EQ(s.size(), 5);
-        EXPECT_EQ(sayi(s), ilk + i);
+        EXPECT_EQ(s, QStringLiteral("%1").arg(ilk + i, 5, 10, QLatin1Char('0')));
     }
 
     constexpr int Is = 8, Cagri = 1000;
@@ -165,12 +164,14 @@ TEST_F(GunlukTest, SequenceNumbersArePaddedAndNeverRepeat)
             hepsi.insert(s);
     EXPECT_EQ(hepsi.size(), Is * Cagri);
 
-    QString s;
-    do
-        s = TProYardimci::LogKodGetir();
-    while (sayi(s) < 99999);
-    EXPECT_EQ(s, "99999");
-    EXPECT_EQ(TProYardimci::LogKodGetir(), "100000");
+    if (sayi(TProYardimci::LogKodGetir()) < 99999) {   // not yet past it in a repeated run
+        QString s;
+        do
+            s = TProYardimci::LogKodGetir();
+        while (sayi(s) < 99999);
+        EXPECT_EQ(s, "99999");
+        EXPECT_EQ(TProYardimci::LogKodGetir(), "100000");
+    }
 }
 
 TEST_F(GunlukTest, NewsroomFilesAreNamedByTimePeerAndNumber)
