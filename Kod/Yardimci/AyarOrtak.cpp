@@ -69,7 +69,7 @@ void TAyarOrtak::Create()
 
     const QString ozel = qEnvironmentVariable("PRAVIO_HOME");
     if (!ozel.isEmpty())
-        DizinCalisma = SonEgik(QDir::cleanPath(ozel));
+        DizinCalisma = SonEgik(QDir(ozel).absolutePath());
     else
         DizinCalisma = DizinCalismaKokGetir() + QStringLiteral("Pravio Studio/");
     QDir().mkpath(DizinCalisma);
