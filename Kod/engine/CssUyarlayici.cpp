@@ -688,7 +688,7 @@ void Varsayilan(TStil &s, const QString &e)
     } else if (e == "hr") {
         s.M[0] = s.M[2] = s.Boyut / 2;
         s.Yukseklik = 2;
-        s.Zemin = QColor(Qt::gray);
+        s.Zemin = QColor(128, 128, 128);
     } else if (e == "sub" || e == "sup") {
         s.DikeyHiza = e == "sub" ? "sub" : "super";
     }
@@ -806,7 +806,7 @@ public:
     int Capa()
     {
         const int k = FU.OgeSayisi++;
-        FU.Dolgulu.append(false);
+        FU.Dolgu.append(0);
         return k;
     }
     void CapaYaz(QString &o, int k)
@@ -924,7 +924,7 @@ public:
                          .arg(Sayi(s.D[0]), Sayi(s.D[1]), Sayi(s.D[2]), Sayi(s.D[3]));
                 dis.Zemin = QColor();
                 o += BlokStil(dis, false) + "\">";
-                if (capa >= 0) FU.Dolgulu[capa] = true;
+                if (capa >= 0) FU.Dolgu[capa] = s.D[0];
                 o += "<div style=\"" + BlokStil(dis, false) + (s.Rtl ? "\" dir=\"rtl\">" : "\">");
                 cocuklar(ic);
                 o += "</div></td></tr></table>";
@@ -1079,13 +1079,8 @@ QVector<double> TCssUyarlayici::KonumlariBul(QTextDocument &Belge, const TUyarla
                     const QTextLine line = tl->lineForTextPosition(fr.position() - b.position());
                     if (line.isValid()) y += line.y();
                 }
-                if (U.Dolgulu.value(k)) {
-                    QTextCursor c(&Belge);
-                    c.setPosition(fr.position());
-                    if (QTextTable *t = c.currentTable())
-                        y = duzen->frameBoundingRect(t).top();
-                }
-                r[k] = y;
+                // the element's box begins above its padding
+                r[k] = y - U.Dolgu.value(k);
             }
         }
     }

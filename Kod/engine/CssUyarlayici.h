@@ -25,7 +25,7 @@ struct TUyarlanmisBelge {
     QVector<TBaslikOge> Basliklar;   // h1 elements in document order
     QHash<QString, int> KodSira;     // first element carrying that id -> anchor
     int ImlecSira = -1;              // anchor of the "promptercursor" marker
-    QVector<bool> Dolgulu;           // anchor sits in the element's own padding box
+    QVector<double> Dolgu;           // top padding of the element's box above its anchor
 };
 
 // A QTextDocument that loads embedded (data:) images only; the script never
