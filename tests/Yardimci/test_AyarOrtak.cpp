@@ -248,10 +248,15 @@ TEST_F(AyarOrtakTest, StartUpRegistersTheRecordAndBindsTheLog)
         const QStringList loglar = QDir(studio.DizinLog + "Studio").entryList(QDir::Files);
         ASSERT_EQ(loglar.size(), 1);
         EXPECT_TRUE(loglar[0].startsWith("PV "));
+        // A damaged settings file leaves a line in the diagnostic log.
+        Yaz(studio.DizinCalisma + "PV Global Settings.ini", QByteArray("\0\1\2", 3));
+        studio.AyarlariGetir_Global();
+        EXPECT_TRUE(Oku(studio.DizinLog + "Studio/" + loglar[0]).contains("PV Global Settings.ini\" is damaged"));
         studio.LogAktif = false;
     }
     EXPECT_EQ(AyarOrtakGetir(), nullptr);   // a destroyed record is no longer the program's
     TProYardimci::GunlukBagla(nullptr, {}, {});
+    TIniDosya::GunlukKancasiAta(nullptr);
 }
 
 TEST_F(AyarOrtakTest, StudioInitSetsPathsAndDefaults)
