@@ -1,11 +1,41 @@
+#include "engine/Ana.h"
+#include "engine/EngineAyar.h"
+#include "platform/PencereUcu.h"
+#include "Yardimci/Corvane/WinYardimci.h"
+#include "Yardimci/ProYardimci.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    // On X11 the application name is the window class: the Studio and a
+    // second engine find the output window by it.
+    QApplication::setApplicationName(QString::fromLatin1(TPVEngine::SinifAdi));
     QApplication app(argc, argv);
-    QWidget w;
-    w.setWindowTitle("Pravio Engine");
-    w.show();
-    return app.exec();
+
+    TEngineAyar &ayar = EngineAyar();
+    AyarlarBaslat(ayar);
+
+    // No switch is known to this build; say so instead of ignoring it.
+    for (const QString &anahtar : TPVEngine::KomutSatiriAnahtarlari(app.arguments())) {
+        const QString metin = QStringLiteral("PravioEngine does not know the switch \"%1\"; it is ignored.").arg(anahtar);
+        std::fprintf(stderr, "%s\n", qPrintable(metin));
+        TProYardimci::GunlukYaz(metin);
+    }
+
+    // Single instance: the lock lives as long as this process.
+    const Corvane::TMutex kilit = Corvane::MutexOlustur(QString::fromLatin1(Corvane::EngineMutexAdi));
+    if (!kilit) {
+        platform::PencereUcu::oneGetir(QString::fromLatin1(TPVEngine::SinifAdi));
+        return 0;
+    }
+
+    int sonuc = 0;
+    {
+        TPVEngine pencere(ayar);
+        pencere.show();
+        sonuc = app.exec();
+    }
+    return sonuc;
 }

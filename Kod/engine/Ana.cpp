@@ -1,0 +1,723 @@
+#include "engine/Ana.h"
+
+#include "engine/CikisYuzey.h"
+#include "engine/EngineAyar.h"
+#include "engine/GpuYardimci.h"
+#include "engine/IsaretciKatman.h"
+#include "engine/KayanYardimci.h"
+#include "engine/KomutSunucu.h"
+#include "engine/PrompterDurum.h"
+#include "platform/PencereUcu.h"
+#include "Yardimci/Corvane/YerlesimYardimci.h"
+#include "Yardimci/DilYardimci.h"
+#include "Yardimci/ProYardimci.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
+#include <QToolButton>
+#include <QWindow>
+#include <algorithm>
+
+namespace {
+void log(const QString &m)
+{
+    TProYardimci::GunlukYaz(m);
+}
+} // namespace
+
+// The prompter operations the actions use, on the prompter state and the renderer.
+class TPrompterBag : public TPrompterIslem {
+public:
+    TPrompterBag(TPrompterDurum &d, TKayanBelgeYonetim &b) : D(d), B(b) {}
+    double PrompterHiz() const override { return D.PrompterHiz(); }
+    void SetPrompterHiz(double x) override { D.SetPrompterHiz(x); }
+    double PrompterKonum() const override { return D.PrompterKonum(); }
+    void SetPrompterKonum(double x) override { D.SetPrompterKonum(x); }
+    bool PrompterAktif() const override { return D.PrompterAktif(); }
+    void PrompterBaslat() override { D.PrompterBaslat(); }
+    void PrompterDurdur() override { D.PrompterDurdur(); }
+    void SayfaBasaGit() override { D.SayfaBasaGit(); }
+    void SayfaSonaGit() override { D.SayfaSonaGit(); }
+    double CerceveYukseklik() const override { return D.CerceveYuk(); }
+    double KonumOncekiBaslik(double k) override { return B.KonumOncekiBaslik(k); }
+    double KonumSonrakiBaslik(double k) override { return B.KonumSonrakiBaslik(k); }
+    void CerceveHazirla(int g) override { B.CerceveHazirla(g); }
+    void MetinSolAyarla(double x) override { B.SetKayanBlokX(x); }
+    void DoBelgeDegisti() override { B.DoBelgeDegisti(); }
+    bool KonumBaslikGoreceliGit() override { return B.KonumBaslikGoreceliGit(); }
+
+private:
+    TPrompterDurum &D;
+    TKayanBelgeYonetim &B;
+};
+
+QRectF TPVEngine::OlcekHesapla(const QSizeF &istemci, const QSizeF &cerceve)
+{
+    if (cerceve.width() <= 0 || cerceve.height() <= 0 || istemci.width() <= 0 || istemci.height() <= 0)
+        return {};
+    const double a = cerceve.width() / cerceve.height();
+    double g, y;
+    if (istemci.width() / istemci.height() > a) {
+        y = istemci.height() - 8;
+        g = y * a;
+    } else {
+        g = istemci.width() - 8;
+        y = g / a;
+    }
+    return {(istemci.width() - g) / 2, (istemci.height() - y) / 2, g, y};
+}
+
+int TPVEngine::VarsayilanEkran(int ekranSayisi, int promptEkranSira)
+{
+    if (promptEkranSira > 0)
+        return std::min(ekranSayisi, promptEkranSira) - 1;
+    return std::min(ekranSayisi, 2) - 1;
+}
+
+QStringList TPVEngine::KomutSatiriAnahtarlari(const QStringList &argumanlar)
+{
+    QStringList sonuc;
+    for (int i = 1; i < argumanlar.size(); ++i) {
+        QString a = argumanlar.at(i).toLower();
+        if (a.startsWith(QLatin1Char('-')) || a.startsWith(QLatin1Char('/')))
+            a.remove(0, 1);
+        if (!a.isEmpty())
+            sonuc << a;
+    }
+    return sonuc;
+}
+
+void TPVEngine::ProMesaj_EditoreGonder(int kod)
+{
+    if (platform::PencereUcu::varMi(QStringLiteral("FMTAnaEkran")))
+        platform::PencereUcu::mesajGonder(QStringLiteral("FMTAnaEkran"), QString::fromLatin1(ProMesajKodu), kod, 0);
+}
+
+TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAyar(ayar)
+{
+    setObjectName(QStringLiteral("PVEngine"));
+    setWindowTitle(QStringLiteral("Pravio Engine"));
+    FAyar.Init();
+
+    TGpuUtil::Create();
+    FKatman = std::make_unique<TIsaretciKatman>();
+    FKatman->bilgi.BilgiSaatOlustur([this] { return bilgiVeri(); });
+
+    log(QStringLiteral("********************************"));
+    log(QStringLiteral("Engine Create"));
+
+    FKatman->bilgi.SetGorunur(false);
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    AyarlariUygula();
+
+    // Placement: the remembered display, else the configured or default one.
+    bool yerlesti = false;
+    if (FAyar.EkranYerlesimHatirla)
+        yerlesti = AyarlariUygula_Yerlesim();
+    if (!yerlesti) {
+        const int adet = int(QGuiApplication::screens().size());
+        EkranaYerlestir(VarsayilanEkran(adet, FAyar.PromptEkranSira), false);
+    }
+
+    TDil::DilOtoAyarla();
+    TDil::DilYukle(FAyar.AktifDil);
+
+    log(QStringLiteral("Engine Create: Decklink Manager Init"));
+    decklinkHazirla();
+    log(QStringLiteral("Engine Create: Decklink Manager OK"));
+
+    FKatman->spot.SetGorunur(false);
+    YayinGoruntuZaman = 0;
+    FKatman->bosEkran.SetGorunur(false);
+    FKatman->bosEkran.SetAd(FAyar.PromptBosEkran);
+    FKatman->bosEkran.BosEkranYukle();
+
+    // Renderer, prompter state, frame composer and the on-screen surface.
+    FBelge = std::make_unique<TKayanBelgeYonetim>(FAyar.YayinDokuBoyut);
+    TKayanBelgeYonetim::Logla = [](const QString &m) { TProYardimci::GunlukYaz(m); };
+    FDurum = std::make_unique<TPrompterDurum>(*FBelge);
+    FBag = std::make_unique<TPrompterBag>(*FDurum, *FBelge);
+    FBesteci = std::make_unique<TCerceveBesteci>(*FBelge);
+    FBesteci->KatmanEkle(FKatman.get(), 0);
+    FYuzey = new TCikisYuzey(*FBesteci, this);
+    FYuzey->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FYuzey->setFocusPolicy(Qt::NoFocus);
+    FEylem = std::make_unique<TEylem>(*FBag, *this, *FKatman);
+    FDurum->KaydirKanal().YuzeyBagla(FYuzey);
+    FDurum->CikislariVer = [this](bool) { CikislariVer(); };
+    FDurum->EkranBosCik = [this] { FEylem->EkranBosCik(); };
+    FDurum->FareImlecGizle = [this](bool gizle) {
+        FFareGizli = gizle;
+        setCursor(gizle ? Qt::BlankCursor : Qt::ArrowCursor);
+    };
+    FDurum->MenuBtnGoster = [this](bool goster) { FMenuBtn->setVisible(goster); };
+    FDurum->SpotSaatTik = [this] {
+        if (FKatman->spot.SaatAktif())
+            FKatman->spot.SpotSaatTimer();
+    };
+    FDurum->PencereGorunur = [this] { return isVisible(); };
+    connect(FDurum.get(), &TPrompterDurum::KonumDegisti, FYuzey, [this] { FYuzey->update(); });
+    connect(FBelge.get(), &TKayanBelgeYonetim::SayfaHazir, FYuzey, [this] { FYuzey->update(); });
+    connect(&FKatman->spot, &TSpotMesaj::Guncellendi, this, [this] {
+        if (FDurum->PrompterHiz() == 0)
+            CikislariVer();
+    });
+    connect(&FKatman->bilgi, &TBilgiPanel::Degisti, FYuzey, [this] { FYuzey->update(); });
+
+    FMenuBtn = new QToolButton(this);
+    FMenuBtn->setText(QStringLiteral("\u2699"));
+    FMenuBtn->setToolTip(QStringLiteral("Settings..."));
+    FMenuBtn->setFixedSize(81, 81);
+    FMenuBtn->setAutoRaise(true);
+    FMenuBtn->setStyleSheet(QStringLiteral("QToolButton{color:rgba(255,255,240,128);font-size:48px;border:none;}"));
+    FMenuBtn->setFocusPolicy(Qt::NoFocus);
+    connect(FMenuBtn, &QToolButton::clicked, this, [this] { FEylem->MenuBtnClick(); });
+
+    YayinCikisHazirla();
+
+    log(QStringLiteral("Engine Create: Server Socket"));
+    FSunucu = std::make_unique<TKomutSunucu>(*this, [this] {
+        return TKabulAyar{FAyar.NetAktif, FAyar.NetAdresKisitla, FAyar.NetAdresListe};
+    });
+    connect(FSunucu.get(), &TKomutSunucu::Dinlemede, this, [] { ProMesaj_EditoreGonder(MesajSunucuHazir); });
+    FSunucu->Baslat(quint16(FAyar.NetPort));
+
+    log(QStringLiteral("Engine Create: Controller Devices"));
+    kumandaHazirla();
+
+    // A second engine start asks this window to come forward.
+    FUcu = std::make_unique<platform::PencereUcu>(QString::fromLatin1(SinifAdi));
+    connect(FUcu.get(), &platform::PencereUcu::oneGetirIstendi, this, &TPVEngine::OneGetir);
+    FUcu->dinle();
+
+    ProMesaj_EditoreGonder(MesajOlusturuldu);
+    KapatmaOnayi = [this] {
+        return QMessageBox::warning(this, QStringLiteral("Pravio Engine"),
+                                    QStringLiteral("Do you want to close Pravio Engine?"),
+                                    QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+               == QMessageBox::Ok;
+    };
+}
+
+TPVEngine::~TPVEngine()
+{
+    log(QStringLiteral("Engine Destroy"));
+    if (FSunucu)
+        FSunucu->Durdur();
+    if (FDurum)
+        FDurum->PrompterDurdur();
+    FEylem.reset();
+    FUcu.reset();
+    delete FYuzey;
+    FYuzey = nullptr;
+    FBesteci.reset();
+    FBag.reset();
+    FDurum.reset();
+    FBelge.reset();
+    log(QStringLiteral("Engine Destroyed"));
+}
+
+void TPVEngine::AyarlariUygula()
+{
+    FAyar.AyarlariGetir();
+    if (FDurum) {
+        FDurum->AyarUygula(TKaydirAyar{FAyar.PromptHizCarpan, FAyar.PromptHizMakArtir, FAyar.PromptPerformansYuksek,
+                                       FAyar.PromptDongu, FAyar.PromptFareGizle});
+        FDurum->ProsesOncelikAyarla();
+    }
+    setWindowFlag(Qt::WindowStaysOnTopHint, FAyar.PromptEkranUstte);
+    FKatman->bilgi.SdiGizle();
+    FKatman->bilgi.SetGorunur(FAyar.PromptInfoPanel);
+    FAyar.DokuBoyutUygula();
+}
+
+void TPVEngine::YayinCikisHazirla()
+{
+    const QSize cerceve(FAyar.YayinCerceveGenislik, FAyar.YayinCerceveYukseklik);
+    FDurum->AyarUygula(TKaydirAyar{FAyar.PromptHizCarpan, FAyar.PromptHizMakArtir, FAyar.PromptPerformansYuksek,
+                                   FAyar.PromptDongu, FAyar.PromptFareGizle});
+    FDurum->SetYayinCerceve(cerceve);
+    FBelge->SetGorunenYuk(cerceve.height());
+    FBesteci->SetCerceveBoyut(cerceve);
+    FKatman->SetCerceveBoyut(cerceve);
+    FYuzey->SetDonusum(FAyar.YayinEkranMirror, FAyar.YayinEkranFlip);
+    log(QStringLiteral("TPVEngine.YayinCikisHazirla"));
+    IsaretciAyarla(false);
+    resizeEvent(nullptr);
+}
+
+TIsaretciAyar TPVEngine::isaretciAyarAl() const
+{
+    TIsaretciAyar a;
+    a.Goster = FAyar.IsaretciGoster;
+    a.Sagda = FAyar.IsaretciSagda;
+    a.Marjin = FAyar.IsaretciMarjin;
+    a.TurSira = FAyar.IsaretciTurSira;
+    a.OkKonum = FAyar.IsaretciOkKonum;
+    a.OkRenk = FAyar.IsaretciOkRenk;
+    a.BarKonum = FAyar.IsaretciBarKonum;
+    a.BarBoyut = FAyar.IsaretciBarBoyut;
+    a.BarAlfa = FAyar.IsaretciBarAlfa;
+    return a;
+}
+
+// ---- placement ----
+
+bool TPVEngine::TamEkran() const
+{
+    return isFullScreen();
+}
+
+void TPVEngine::SetTamEkran(bool tam)
+{
+    if (tam) {
+        const QScreen *ekran = screen();
+        setWindowFlag(Qt::FramelessWindowHint, true);
+        if (ekran)
+            setGeometry(ekran->availableGeometry());
+        showFullScreen();
+    } else {
+        showNormal();
+        setWindowFlag(Qt::FramelessWindowHint, false);
+        show();
+    }
+}
+
+int TPVEngine::AktifMonitor() const
+{
+    const auto ekranlar = QGuiApplication::screens();
+    const int i = int(ekranlar.indexOf(screen()));
+    return i < 0 ? 0 : i;
+}
+
+void TPVEngine::SetAktifMonitor(int sira)
+{
+    const auto ekranlar = QGuiApplication::screens();
+    if (sira < 0 || sira >= ekranlar.size())
+        return;
+    const bool tam = isFullScreen();
+    if (tam)
+        showNormal();
+    if (QWindow *w = windowHandle())
+        w->setScreen(ekranlar.at(sira));
+    setGeometry(ekranlar.at(sira)->availableGeometry());
+    if (tam)
+        showFullScreen();
+}
+
+void TPVEngine::EkranaYerlestir(int sira, bool kenarsiz)
+{
+    const auto ekranlar = QGuiApplication::screens();
+    if (sira < 0 || sira >= ekranlar.size())
+        return;
+    setWindowFlag(Qt::FramelessWindowHint, kenarsiz);
+    if (QWindow *w = windowHandle())
+        w->setScreen(ekranlar.at(sira));
+    setGeometry(ekranlar.at(sira)->availableGeometry());
+}
+
+bool TPVEngine::AyarlariUygula_Yerlesim()
+{
+    int sira = 0;
+    QString metin;
+    FAyar.YerlesimOku(sira, metin);
+    Corvane::TEkranOran oran;
+    QRectF hedef;
+    // Only a placement that parses and names a display that exists counts;
+    // otherwise the default placement applies.
+    if (metin.isEmpty() || !Corvane::OranCoz(metin, oran) || !Corvane::EkranOraniUygula(sira, oran, hedef))
+        return false;
+    EkranaYerlestir(sira, false);
+    return true;
+}
+
+void TPVEngine::AyarlariKaydet_Yerlesim()
+{
+    int sira = 0;
+    Corvane::TEkranOran oran;
+    Corvane::EkranOraniAl(frameGeometry(), sira, oran);
+    QString hata;
+    if (!FAyar.YerlesimKaydet(sira, Corvane::OranMetin(oran), &hata))
+        log(QStringLiteral("Engine Close: layout not saved: ") + hata);
+}
+
+void TPVEngine::FormAyarlariKaydet()
+{
+    FAyar.PromptInfoPanel = FKatman->bilgi.Gorunur();
+    QString hata;
+    if (!FAyar.AyarlariKaydet(&hata))
+        log(QStringLiteral("Engine settings not saved: ") + hata);
+}
+
+void TPVEngine::OneGetir()
+{
+    log(QStringLiteral("Engine: brought to the front by another start"));
+    if (isMinimized() || !isVisible())
+        showMaximized();
+    raise();
+    activateWindow();
+    if (QWindow *w = windowHandle())
+        w->requestActivate();
+}
+
+// ---- close ----
+
+void TPVEngine::closeEvent(QCloseEvent *olay)
+{
+    if (FKapandi) {
+        olay->accept();
+        return;
+    }
+    FDurum->PrompterDurdur();
+    if (!FKapatSorusuz && KapatmaOnayi && !KapatmaOnayi()) {
+        olay->ignore();
+        return;
+    }
+    kapatmaSirasi();
+    olay->accept();
+}
+
+void TPVEngine::kapatmaSirasi()
+{
+    FKapandi = true;
+    FOnizleAktif = false;
+    FKatman->bilgi.BilgiSaatDurdur();
+    FKatman->spot.SunucuKomutIsle_Spot(QStringLiteral("AL"), QString());
+    ProMesaj_EditoreGonder(MesajKapaniyor);
+    log(QStringLiteral("Engine Close"));
+    FormAyarlariKaydet();
+    AyarlariKaydet_Yerlesim();
+    log(QStringLiteral("Engine Close: NDI Stop"));
+    log(QStringLiteral("Engine Close: Prompter Stop"));
+    FDurum->PrompterDurdur();
+    FSunucu->IstemcilereGonder(QStringLiteral("PROGRAM"), QStringLiteral("KAPANDI"), {});
+    // The connection loops end here; the last broadcast still goes out.
+    FSunucu->Durdur();
+    log(QStringLiteral("Engine Closed"));
+}
+
+void TPVEngine::ProgramKapat()
+{
+    // After the command has returned (its client waits for it), and without
+    // the question: the remote side asked for it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FKapatSorusuz = true;
+            close();
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- layout and painting ----
+
+void TPVEngine::resizeEvent(QResizeEvent *)
+{
+    const QSizeF cerceve(FAyar.YayinCerceveGenislik, FAyar.YayinCerceveYukseklik);
+    FOlcek = OlcekHesapla(size(), cerceve);
+    if (FAyar.PromptFareGizle && !FFareGizli)
+        setCursor(Qt::BlankCursor);
+    if (FYuzey)
+        FYuzey->setGeometry(FOlcek.toRect());
+    if (FMenuBtn)
+        FMenuBtn->move(16, height() - 95 - 81);
+    update();
+}
+
+void TPVEngine::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(FZemin));
+    FKatman->DisBantCiz(p, QRectF(rect()), FOlcek);
+}
+
+void TPVEngine::showEvent(QShowEvent *olay)
+{
+    QWidget::showEvent(olay);
+    if (!FIlkGosterim)
+        return;
+    FIlkGosterim = false;
+    log(QStringLiteral("Engine Show"));
+    kumandaTara();
+    CikislariVer();
+    ndiHazirla();
+}
+
+QPointF TPVEngine::cerceveNoktasi(const QPointF &p) const
+{
+    if (FOlcek.isEmpty())
+        return {-1, -1};
+    const double x = (p.x() - FOlcek.x()) * FAyar.YayinCerceveGenislik / FOlcek.width();
+    const double y = (p.y() - FOlcek.y()) * FAyar.YayinCerceveYukseklik / FOlcek.height();
+    return {x, y};
+}
+
+void TPVEngine::keyPressEvent(QKeyEvent *olay)
+{
+    FEylem->TusBasildi(*olay);
+}
+
+void TPVEngine::mousePressEvent(QMouseEvent *olay)
+{
+    FEylem->FareBasildi(olay->button(), cerceveNoktasi(olay->position()));
+}
+
+void TPVEngine::mouseDoubleClickEvent(QMouseEvent *)
+{
+    FEylem->FareCiftTik();
+}
+
+void TPVEngine::wheelEvent(QWheelEvent *olay)
+{
+    FEylem->FareTeker(olay->angleDelta().y(), olay->buttons() & Qt::RightButton);
+}
+
+// ---- outputs and units still to come ----
+
+void TPVEngine::CikislariVer()
+{
+    // The on-screen surface; DeckLink, NDI and the preview writer join here
+    // with their own units.
+    if (FYuzey)
+        FYuzey->update();
+}
+
+void TPVEngine::decklinkHazirla() {}
+void TPVEngine::ndiHazirla()
+{
+    log(QStringLiteral("NDI: Create"));
+    log(QStringLiteral("NDI is unavailable!"));
+}
+void TPVEngine::kumandaHazirla() {}
+void TPVEngine::kumandaTara() {}
+
+TBilgiVeri TPVEngine::bilgiVeri()
+{
+    TBilgiVeri v;
+    if (!FDurum)
+        return v;
+    v.Hiz = FDurum->PrompterHiz();
+    v.HizCarpanMetin = FAyar.HizCarpanMetin();
+    v.Dongu = FAyar.PromptDongu;
+    v.KonumOran = FDurum->PrompterKonumOran();
+    v.BelgeBoyut = FBelge->BelgeBoyut();
+    v.EkranKarti = GpuBilgi.EkranKarti;
+    const quint32 simdi = MotorTikSayaci();
+    const int cizim = FYuzey ? FYuzey->CizimSayisi() : 0;
+    if (FSonCizimZaman != 0 && simdi != FSonCizimZaman)
+        v.BoyamaHizi = double(cizim - FSonCizim) * 1000.0 / double(quint32(simdi - FSonCizimZaman));
+    FSonCizim = cizim;
+    FSonCizimZaman = simdi;
+    v.DeckFps = DeckFps.Fps();
+    return v;
+}
+
+// ---- TKomutHedef ----
+
+void TPVEngine::OnizleAktifYap(bool aktif)
+{
+    FOnizleAktif = aktif;   // the preview writer does nothing on this platform
+}
+
+void TPVEngine::OnizleFpsYap(int fps)
+{
+    FOnizleFps = fps;
+}
+
+void TPVEngine::IcerikYazi(const QString &html)
+{
+    FBelge->KonumBaslikGoreceYakala();
+    FBelge->BelgeMetinUygula(html);
+}
+
+void TPVEngine::IcerikStil(const QString &stil)
+{
+    FBelge->KonumBaslikGoreceYakala();
+    FBelge->BelgeStilUygula(stil);
+}
+
+QString TPVEngine::IcerikMetin() const
+{
+    return FBelge->BelgeMetin();
+}
+
+void TPVEngine::IcerikSil()
+{
+    FBelge->BelgeMetinUygula(QString());
+}
+
+void TPVEngine::IcerikUygula()
+{
+    IsaretciAyarla(true);
+}
+
+void TPVEngine::ZeminRenkYap(quint32 argb)
+{
+    FZemin = argb;
+    FBesteci->SetZeminRenk(QColor::fromRgba(argb));
+    FKatman->SetZeminRenk(argb);
+    update();
+}
+
+TKomutHedef::TIsaretciDurum TPVEngine::IsaretciDurum() const
+{
+    return {FAyar.IsaretciGoster, FAyar.IsaretciSagda, FAyar.IsaretciMarjin};
+}
+
+void TPVEngine::IsaretciDurumYaz(const TIsaretciDurum &d)
+{
+    FAyar.IsaretciGoster = d.Goster;
+    FAyar.IsaretciSagda = d.Sagda;
+    FAyar.IsaretciMarjin = d.Marjin;
+}
+
+void TPVEngine::IsaretciAyarla(bool goreceli)
+{
+    FKatman->IsaretciAyarla(isaretciAyarAl(), *FBag, goreceli);
+    Yenile();
+}
+
+void TPVEngine::PrompterBaslat() { FDurum->PrompterBaslat(); }
+void TPVEngine::PrompterDurdur() { FDurum->PrompterDurdur(); }
+void TPVEngine::HareketBaslaDur() { FEylem->HareketBaslaDur(); }
+double TPVEngine::PrompterHiz() const { return FDurum->PrompterHiz(); }
+void TPVEngine::SetPrompterHiz(double hiz) { FDurum->SetPrompterHiz(hiz); }
+double TPVEngine::PrompterKonum() const { return FDurum->PrompterKonum(); }
+void TPVEngine::SetPrompterKonum(double konum) { FDurum->SetPrompterKonum(konum); }
+void TPVEngine::BelgeBas() { FEylem->BelgeBas(); }
+void TPVEngine::BelgeSon() { FEylem->BelgeSon(); }
+void TPVEngine::HaberOnceki() { FEylem->HaberOnceki(); }
+void TPVEngine::HaberSonraki() { FEylem->HaberSonraki(); }
+void TPVEngine::SayfaYukariTasi() { FEylem->SayfaYukariTasi(FAyar.KontrolTersJOG); }
+void TPVEngine::SayfaAsagiTasi() { FEylem->SayfaAsagiTasi(FAyar.KontrolTersJOG); }
+double TPVEngine::BaslikKonumBul(const QString &kod) const { return FBelge->BaslikKonumBul(kod); }
+double TPVEngine::KonumImlec() const { return FBelge->KonumImlec(); }
+double TPVEngine::KayanBlokYukseklik() const { return FBelge->KayanBlokYuk(); }
+double TPVEngine::PencereYukseklik() const { return height(); }
+double TPVEngine::IsaretciOkAlt() const { return FKatman->isaretci.OkAlan().bottom(); }
+
+void TPVEngine::EkranMonitorTasi()
+{
+    const int adet = int(QGuiApplication::screens().size());
+    if (adet > 0)
+        SetAktifMonitor((AktifMonitor() + 1) % adet);
+}
+
+void TPVEngine::BosEkranYap(bool gir)
+{
+    if (gir)
+        FEylem->EkranBosGir();
+    else
+        FEylem->EkranBosCik();
+}
+
+QByteArray TPVEngine::GoruntuKodla(int kalite)
+{
+    const quint32 simdi = MotorTikSayaci();
+    if (YayinGoruntu.isNull() || YayinGoruntuZaman == 0 || quint32(simdi - YayinGoruntuZaman) >= 10) {
+        YayinGoruntu = FBesteci->Resim();
+        YayinGoruntuZaman = simdi == 0 ? 1 : simdi;
+    }
+    FDurum->SetPrompterKonum(FDurum->PrompterKonum());
+    GoruntuKodlamaVeri = TProYardimci::GoruntuKodla(YayinGoruntu, kalite / 100.0);
+    return GoruntuKodlamaVeri;
+}
+
+void TPVEngine::SpotKomut(const QString &par1, const QString &par2)
+{
+    FKatman->spot.SunucuKomutIsle_Spot(par1, par2);
+}
+
+void TPVEngine::TusKomut(quint16 vk, bool ctrl, bool shift)
+{
+    FEylem->TusIsle(vk, QChar(), shift, ctrl, false);
+}
+
+TDurumBilgi TPVEngine::DurumBilgi() const
+{
+    TDurumBilgi d;
+    d.PrompterHiz = FDurum->PrompterHiz();
+    d.PrompterKonumOran = FDurum->PrompterKonumOran();
+    d.PrompterAktifHaber = FBelge->KonumGorunenBaslikGetir().Kod;
+    d.YayinCerceveYuk = FAyar.YayinCerceveYukseklik;
+    d.YayinKayanYuk = FBelge->KayanBlokYuk();
+    d.YayinKayanKonum = -FDurum->PrompterKonum();
+    d.Monitor = AktifMonitor();
+    // The NDI element and the controller rows come with their units.
+    return d;
+}
+
+void TPVEngine::Yenile()
+{
+    update();
+    if (FYuzey)
+        FYuzey->update();
+}
+
+// ---- TEylemPencere ----
+
+TEylemAyar TPVEngine::EylemAyar() const
+{
+    TEylemAyar a;
+    a.KontrolTersTuslar = FAyar.KontrolTersTuslar;
+    a.KontrolTersFare = FAyar.KontrolTersFare;
+    a.KontrolTersJOG = FAyar.KontrolTersJOG;
+    a.KontrolTersRF = FAyar.KontrolTersRF;
+    a.Editor_Engine_Lokal = FAyar.Editor_Engine_Lokal;
+    a.Editor_Engine_UzakKumanda = FAyar.Editor_Engine_UzakKumanda;
+    return a;
+}
+
+void TPVEngine::MenuBtnGoster()
+{
+    FMenuBtn->show();
+}
+
+void TPVEngine::EkranAyarAc()
+{
+    // The engine settings dialog is a unit of its own, not in this build yet.
+    log(QStringLiteral("Engine settings dialog is not available in this build"));
+}
+
+void TPVEngine::TamEkranDegistir()
+{
+    SetTamEkran(!TamEkran());
+}
+
+void TPVEngine::PencereSurukle()
+{
+    if (QWindow *w = windowHandle())
+        w->startSystemMove();
+}
+
+bool TPVEngine::FareImleciGizli() const
+{
+    return FFareGizli;
+}
+
+void TPVEngine::FareImleciGoster()
+{
+    FFareGizli = false;
+    setCursor(Qt::ArrowCursor);
+}
+
+void TPVEngine::IsaretciGosterDegistir()
+{
+    FAyar.IsaretciGoster = !FAyar.IsaretciGoster;
+    IsaretciAyarla(false);
+}
+
+void TPVEngine::BilgiPanelDegisti(bool gorunur)
+{
+    FAyar.PromptInfoPanel = gorunur;
+}

@@ -1,0 +1,176 @@
+#pragma once
+#include "engine/Eylem.h"
+#include "engine/KomutIsle.h"
+#include "engine/MotorYardimci.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+struct TBilgiVeri;
+class QToolButton;
+class TCerceveBesteci;
+class TCikisYuzey;
+class TEngineAyar;
+class TIsaretciKatman;
+class TKayanBelgeYonetim;
+class TKomutSunucu;
+class TPrompterBag;
+class TPrompterDurum;
+struct TIsaretciAyar;
+namespace platform {
+class PencereUcu;
+}
+
+// The engine's full-screen output window. It holds the prompter state, the
+// renderer, the output surface and the overlays, serves the command server
+// and forwards keys, mouse and commands to them. Window class "FMTPVEngine",
+// title "Pravio Engine".
+class TPVEngine : public QWidget, public TKomutHedef, public TEylemPencere {
+    Q_OBJECT
+public:
+    static constexpr const char *SinifAdi = "FMTPVEngine";
+
+    // Codes of the window message to the Studio.
+    enum { MesajOlusturuldu = 10, MesajKapaniyor = 11, MesajSunucuHazir = 20 };
+
+    explicit TPVEngine(TEngineAyar &ayar, QWidget *parent = nullptr);
+    ~TPVEngine() override;
+
+    // --- window ---
+    bool TamEkran() const;
+    void SetTamEkran(bool tam);
+    int AktifMonitor() const;
+    void SetAktifMonitor(int sira);
+    void EkranaYerlestir(int sira, bool kenarsiz);
+    bool AyarlariUygula_Yerlesim();
+    void AyarlariKaydet_Yerlesim();
+    void AyarlariUygula();
+    void YayinCikisHazirla();
+    void FormAyarlariKaydet();
+    // Brings the window to the front (a second engine start asks for it).
+    void OneGetir();
+
+    // The close question; answers OK by default only through this hook (tests).
+    std::function<bool()> KapatmaOnayi;
+
+    TKomutSunucu &Sunucu() { return *FSunucu; }
+    TPrompterDurum &Durum() { return *FDurum; }
+    TKayanBelgeYonetim &Belge() { return *FBelge; }
+    TIsaretciKatman &Katman() { return *FKatman; }
+    QRectF OlcekCerceve() const { return FOlcek; }
+
+    // Pure parts of the layout.
+    // The output frame scaled into the client area with an 8-px inset, centred.
+    static QRectF OlcekHesapla(const QSizeF &istemci, const QSizeF &cerceve);
+    // The display the window goes to without a remembered placement.
+    static int VarsayilanEkran(int ekranSayisi, int promptEkranSira);
+    // Switches as handled: lower case, one leading "-" or "/" dropped, empties left out.
+    static QStringList KomutSatiriAnahtarlari(const QStringList &argumanlar);
+
+    // --- TKomutHedef ---
+    void OnizleAktifYap(bool aktif) override;
+    void OnizleFpsYap(int fps) override;
+    void ProgramKapat() override;
+    void IcerikYazi(const QString &html) override;
+    void IcerikStil(const QString &stil) override;
+    QString IcerikMetin() const override;
+    void IcerikSil() override;
+    void IcerikUygula() override;
+    void ZeminRenkYap(quint32 argb) override;
+    TIsaretciDurum IsaretciDurum() const override;
+    void IsaretciDurumYaz(const TIsaretciDurum &durum) override;
+    void IsaretciAyarla(bool goreceli) override;
+    void PrompterBaslat() override;
+    void PrompterDurdur() override;
+    void HareketBaslaDur() override;
+    double PrompterHiz() const override;
+    void SetPrompterHiz(double hiz) override;
+    double PrompterKonum() const override;
+    void SetPrompterKonum(double konum) override;
+    void BelgeBas() override;
+    void BelgeSon() override;
+    void HaberOnceki() override;
+    void HaberSonraki() override;
+    void SayfaYukariTasi() override;
+    void SayfaAsagiTasi() override;
+    double BaslikKonumBul(const QString &kod) const override;
+    double KonumImlec() const override;
+    double KayanBlokYukseklik() const override;
+    double PencereYukseklik() const override;
+    double IsaretciOkAlt() const override;
+    void EkranMonitorTasi() override;
+    void BosEkranYap(bool gir) override;
+    QByteArray GoruntuKodla(int kalite) override;
+    void SpotKomut(const QString &par1, const QString &par2) override;
+    void TusKomut(quint16 vk, bool ctrl, bool shift) override;
+    TDurumBilgi DurumBilgi() const override;
+    void Yenile() override;
+
+    // --- TEylemPencere ---
+    TEylemAyar EylemAyar() const override;
+    void MenuBtnGoster() override;
+    void EkranAyarAc() override;
+    void TamEkranDegistir() override;
+    void PencereSurukle() override;
+    bool FareImleciGizli() const override;
+    void FareImleciGoster() override;
+    void IsaretciGosterDegistir() override;
+    void BilgiPanelDegisti(bool gorunur) override;
+    void CikislariVer() override;
+
+    // Posts the window message to the Studio window ("FMTAnaEkran"), when one runs.
+    static void ProMesaj_EditoreGonder(int kod);
+
+protected:
+    void closeEvent(QCloseEvent *olay) override;
+    void resizeEvent(QResizeEvent *olay) override;
+    void paintEvent(QPaintEvent *olay) override;
+    void showEvent(QShowEvent *olay) override;
+    void keyPressEvent(QKeyEvent *olay) override;
+    void mousePressEvent(QMouseEvent *olay) override;
+    void mouseDoubleClickEvent(QMouseEvent *olay) override;
+    void wheelEvent(QWheelEvent *olay) override;
+
+private:
+    TIsaretciAyar isaretciAyarAl() const;
+    void kapatmaSirasi();
+    QPointF cerceveNoktasi(const QPointF &pencereNoktasi) const;
+    TBilgiVeri bilgiVeri();
+    // Units that come later: DeckLink, NDI, preview writer, controllers.
+    void decklinkHazirla();
+    void ndiHazirla();
+    void kumandaHazirla();
+    void kumandaTara();
+
+    TEngineAyar &FAyar;
+    std::unique_ptr<TIsaretciKatman> FKatman;
+    std::unique_ptr<TKayanBelgeYonetim> FBelge;
+    std::unique_ptr<TPrompterDurum> FDurum;
+    std::unique_ptr<TPrompterBag> FBag;
+    std::unique_ptr<TCerceveBesteci> FBesteci;
+    std::unique_ptr<TEylem> FEylem;
+    std::unique_ptr<TKomutSunucu> FSunucu;
+    std::unique_ptr<platform::PencereUcu> FUcu;
+    TCikisYuzey *FYuzey = nullptr;
+    QToolButton *FMenuBtn = nullptr;
+
+    QRectF FOlcek;
+    quint32 FZemin = 0xFF000000;
+    bool FIlkGosterim = true;
+    bool FKapatSorusuz = false;
+    bool FKapandi = false;
+    bool FFareGizli = false;
+    bool FOnizleAktif = false;
+    int FOnizleFps = 60;
+    QImage YayinGoruntu;
+    quint32 YayinGoruntuZaman = 0;
+    QByteArray GoruntuKodlamaVeri;
+    int FSonCizim = 0;
+    quint32 FSonCizimZaman = 0;
+
+public:
+    TFps DeckFps;
+};
