@@ -97,14 +97,25 @@ void GradyanAyarla(QLinearGradient &gradyan, double konum, double boyut, quint32
     QColor tint = QColor::fromRgba(renk);
     tint.setAlpha(std::clamp(Yuvarla(alfa * 255.0), 0, 255));
     const QColor acik = QColor::fromRgba(0);
+    double o[6] = {0.0,
+                   sinir(konum - boyut / 2 - 0.1, 0.0, 1.0),
+                   sinir(konum - boyut / 2, 0.01, 0.99),
+                   sinir(konum + boyut / 2, 0.01, 0.99),
+                   sinir(konum + boyut / 2 + 0.1, 0.0, 1.0),
+                   1.0};
+    // Qt keeps no two stops at one offset (the later replaces the earlier),
+    // so equal offsets are pulled a hair apart: the edge stays hard and all
+    // six stops stay.
+    constexpr double e = 1e-6;
+    for (int i = 1; i < 6; ++i)
+        o[i] = std::max(o[i], o[i - 1] + e);
+    o[5] = std::min(o[5], 1.0);
+    for (int i = 4; i >= 0; --i)
+        o[i] = std::min(o[i], o[i + 1] - e);
+    o[0] = std::max(o[0], 0.0);
     QGradientStops duraklar;
-    duraklar << QGradientStop(0.0, tint)
-             << QGradientStop(sinir(konum - boyut / 2 - 0.1, 0.0, 1.0), tint)
-             << QGradientStop(sinir(konum - boyut / 2, 0.01, 0.99), acik)
-             << QGradientStop(sinir(konum + boyut / 2, 0.01, 0.99), acik)
-             << QGradientStop(sinir(konum + boyut / 2 + 0.1, 0.0, 1.0), tint)
-             << QGradientStop(1.0, tint);
-    // Offsets in order are taken as given (equal offsets keep their order).
+    duraklar << QGradientStop(o[0], tint) << QGradientStop(o[1], tint) << QGradientStop(o[2], acik)
+             << QGradientStop(o[3], acik) << QGradientStop(o[4], tint) << QGradientStop(o[5], tint);
     gradyan.setStops(duraklar);
 }
 
