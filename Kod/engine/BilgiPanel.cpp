@@ -64,6 +64,7 @@ void TBilgiPanel::Guncelle(const TBilgiVeri &v)
         FKutu[Ip].Deger = Tam(v.YayinFPS);
         FKutu[Ip].Detay = v.BilgiYayinAdi;
     }
+    FKirli = true;
     emit Degisti();
 }
 
@@ -78,6 +79,7 @@ void TBilgiPanel::SetGorunur(bool g)
 void TBilgiPanel::SdiGizle()
 {
     FKutu[Sdi].Gorunur = false;
+    FKirli = true;
 }
 
 double TBilgiPanel::Genislik() const
@@ -101,28 +103,39 @@ void TBilgiPanel::Ciz(QPainter &p, const QRectF &cerceve) const
 {
     if (!FGorunur)
         return;
-    const QRectF panel = PanelAlan(cerceve);
+    if (FKirli || FOnbellek.isNull())
+        OnbellekCiz();
     p.save();
-    p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(0.97);
-    p.fillRect(panel, QColor(0xFF202223));
+    p.drawImage(PanelAlan(cerceve).topLeft(), FOnbellek);
+    p.restore();
+}
+
+void TBilgiPanel::OnbellekCiz() const
+{
+    FKirli = false;
+    FOnbellek = QImage(int(Genislik()), int(PanelYukseklik), QImage::Format_ARGB32_Premultiplied);
+    FOnbellek.fill(QColor(0xFF202223));
+    QPainter p(&FOnbellek);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
 
     QFont baslik = p.font(), deger = p.font(), detay = p.font();
     baslik.setPixelSize(11);
     deger.setPixelSize(23);
-    double x = panel.left() + 2;
+    double x = 2;
     for (int i = 0; i < KutuSayisi; ++i) {
         const TKutu &k = FKutu[i];
         if (!k.Gorunur)
             continue;
-        const QRectF kutu(x, panel.top() + 4, KutuGenislik, PanelYukseklik - 8);
+        const QRectF kutu(x, 4, KutuGenislik, PanelYukseklik - 8);
         x += KutuGenislik;
         const double etkin = k.Etkin ? 1.0 : 0.4;
-        p.setOpacity(0.97 * 0.95 * etkin);
+        p.setOpacity(0.95 * etkin);
         p.setFont(baslik);
         p.setPen(QColor(0xA9, 0xA9, 0xA9));  // dark grey
         p.drawText(QRectF(kutu.left(), kutu.top(), kutu.width(), 16), Qt::AlignHCenter | Qt::AlignTop, k.Baslik);
-        p.setOpacity(0.97 * etkin);
+        p.setOpacity(etkin);
         p.setFont(deger);
         p.setPen(QColor(0xFF9DDAC6));
         p.drawText(QRectF(kutu.left(), kutu.top() + 14, kutu.width(), 40), Qt::AlignHCenter | Qt::AlignBottom,
@@ -135,10 +148,9 @@ void TBilgiPanel::Ciz(QPainter &p, const QRectF &cerceve) const
                    p.fontMetrics().elidedText(k.Detay, Qt::ElideRight, int(kutu.width() - 4)));
     }
     // Close button: a cross where the glyph font would have drawn one.
-    const QRectF kapat = KapatAlan(cerceve).adjusted(8, 6, -8, -6);
-    p.setOpacity(0.97 * 0.66);
+    const QRectF kapat = QRectF(FOnbellek.width() - 25, 0, 25, 22).adjusted(8, 6, -8, -6);
+    p.setOpacity(0.66);
     p.setPen(QPen(QColor(0xF0, 0xF8, 0xFF), 2));
     p.drawLine(kapat.topLeft(), kapat.bottomRight());
     p.drawLine(kapat.topRight(), kapat.bottomLeft());
-    p.restore();
 }

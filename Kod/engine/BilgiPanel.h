@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QObject>
 #include <QRectF>
 #include <QString>
@@ -69,7 +70,12 @@ signals:
     void Degisti();
 
 private:
+    void OnbellekCiz() const;
+
     TKutu FKutu[KutuSayisi];
+    // The panel changes once a second but is drawn in every frame: keep its picture.
+    mutable QImage FOnbellek;
+    mutable bool FKirli = true;
     bool FGorunur = false;
     QTimer BilgiSaat;
     std::function<TBilgiVeri()> FKaynak;

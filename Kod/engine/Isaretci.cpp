@@ -47,10 +47,27 @@ void TIsaretci::Ayarla(const TIsaretciAyar &ayar, QSizeF cerceve)
 void TIsaretci::Ciz(QPainter &p, const QRectF &cerceve, bool okGizli) const
 {
     if (FBarGorunur) {
-        // Offset 0 is the bottom of the frame, 1 the top.
-        QLinearGradient gradyan(cerceve.bottomLeft(), cerceve.topLeft());
-        gradyan.setStops(FBarDuraklar);
-        p.fillRect(cerceve, gradyan);
+        // Offset 0 is the bottom of the frame, 1 the top. Each span between two
+        // stops is drawn on its own: clear spans are skipped and even ones
+        // filled flat, so only the soft edges pay for a gradient.
+        for (int i = 0; i + 1 < FBarDuraklar.size(); ++i) {
+            const QGradientStop &a = FBarDuraklar[i], &b = FBarDuraklar[i + 1];
+            if (b.first <= a.first)
+                continue;
+            const double y1 = cerceve.bottom() - b.first * cerceve.height();
+            const double y2 = cerceve.bottom() - a.first * cerceve.height();
+            const QRectF serit(cerceve.left(), y1, cerceve.width(), y2 - y1);
+            if (a.second.alpha() == 0 && b.second.alpha() == 0)
+                continue;
+            if (a.second == b.second) {
+                p.fillRect(serit, a.second);
+            } else {
+                QLinearGradient g(0, y2, 0, y1);
+                g.setColorAt(0, a.second);
+                g.setColorAt(1, b.second);
+                p.fillRect(serit, g);
+            }
+        }
     }
     if (FOkGorunur && !okGizli) {
         const QRectF kutu = OkAlan().translated(cerceve.topLeft());

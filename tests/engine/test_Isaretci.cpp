@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -135,21 +134,12 @@ TEST(Isaretci, BarStops)
         EXPECT_FALSE(i.OkGorunur());
         EXPECT_EQ(i.MetinSol(), 0);
         EXPECT_EQ(i.SayfaGenislik(), 1920);
-        // A gradient keeps one stop per offset; equal offsets here always carry equal colours.
-        std::vector<std::pair<double, int>> beklenen;
-        for (int n = 0; n < 6; ++n) {
-            const int alfa = (n == 2 || n == 3) ? 0 : d.renkAlfa;
-            if (!beklenen.empty() && std::abs(beklenen.back().first - d.ofsetler[n]) < 1e-9)
-                beklenen.back().second = alfa;
-            else
-                beklenen.push_back({d.ofsetler[n], alfa});
-        }
         const QGradientStops &s = i.BarDuraklar();
-        ASSERT_EQ(size_t(s.size()), beklenen.size());
-        for (size_t n = 0; n < beklenen.size(); ++n) {
+        ASSERT_EQ(s.size(), 6);
+        for (int n = 0; n < 6; ++n) {
             SCOPED_TRACE(n);
-            EXPECT_NEAR(s[n].first, beklenen[n].first, 1e-9);
-            EXPECT_EQ(s[n].second.alpha(), beklenen[n].second);
+            EXPECT_NEAR(s[n].first, d.ofsetler[n], 1e-5);   // equal offsets are pulled a hair apart
+            EXPECT_EQ(s[n].second.alpha(), (n == 2 || n == 3) ? 0 : d.renkAlfa);
         }
         EXPECT_DOUBLE_EQ(i.BarDisOpaklik(), d.disOpaklik);
     }
