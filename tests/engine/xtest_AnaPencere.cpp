@@ -1,0 +1,114 @@
+// The engine window with its units, under a private X server (the output
+// surface needs OpenGL).
+#include "engine/Ana.h"
+#include "engine/EngineAyar.h"
+#include "engine/IsaretciKatman.h"
+#include "engine/KomutSunucu.h"
+#include "engine/PrompterDurum.h"
+
+#include "support/Bekle.h"
+#include "support/GeciciEv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The window with its units, driven through its command target.
+class AnaPencereTest : public GeciciEvTest {
+protected:
+    std::unique_ptr<TEngineAyar> ayar;
+    std::unique_ptr<TPVEngine> pencere;
+
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        QDir().mkpath(ev->calisma());
+        QFile f(ev->calisma() + "PV Engine Settings.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Network]\nNetPort=1\n[Prompt]\nDisplayRes=1280x720\nTextureSizeItem=3\nPromptInfoPanel=1\n");
+        f.close();
+        ayar = std::make_unique<TEngineAyar>();
+        ayar->DizinCalisma = ev->calisma();
+        pencere = std::make_unique<TPVEngine>(*ayar);
+        pencere->Sunucu().Baslat(0);   // a free port instead of the configured one
+    }
+    void TearDown() override
+    {
+        pencere.reset();
+        ayar.reset();
+        GeciciEvTest::TearDown();
+    }
+    void komut(const char *k, const char *p1, const char *p2)
+    {
+        pencere->Sunucu().Isleyici().SunucuKomutIsle(k, p1, p2, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(AnaPencereTest, AyarlarPencereyeUygulanir)
+{
+    EXPECT_EQ(pencere->windowTitle(), "Pravio Engine");
+    EXPECT_EQ(ayar->YayinDokuBoyut, 2048);
+    EXPECT_EQ(pencere->DurumBilgi().YayinCerceveYuk, 720);
+    EXPECT_TRUE(pencere->Katman().bilgi.Gorunur());
+    EXPECT_EQ(pencere->Katman().CerceveBoyut(), QSize(1280, 720));
+    EXPECT_FALSE(pencere->DurumBilgi().Ndi.has_value());   // no NDI sender
+}
+
+TEST_F(AnaPencereTest, KomutlarBirimlereUlasir)
+{
+    komut("PROMPTER", "HIZ", "20");
+    EXPECT_EQ(pencere->PrompterHiz(), 15);
+    komut("PROMPTER", "HIZ", "0");
+    EXPECT_EQ(pencere->PrompterHiz(), 0);
+    komut("GORUNUM", "ISARETCI", "2");
+    EXPECT_TRUE(ayar->IsaretciGoster);
+    EXPECT_TRUE(ayar->IsaretciSagda);
+    komut("GORUNUM", "MARJIN", "900");
+    EXPECT_EQ(ayar->IsaretciMarjin, 500);
+    komut("GORUNUM", "ZEMINRENK", "-16777216");
+    EXPECT_EQ(pencere->Katman().ZeminRenk().rgba(), 0xFF000000u);
+    komut("SPOT", "YAZI", "Merhaba  dunya");
+    EXPECT_EQ(pencere->Katman().spot.Yazi(), "Merhaba  dunya");
+    komut("ICERIK", "YAZI", "<h1 id=\"a\">A</h1><p>b</p>");
+    EXPECT_EQ(pencere->IcerikMetin(), "<h1 id=\"a\">A</h1><p>b</p>");
+    komut("ICERIK", "SIL", "");
+    EXPECT_TRUE(pencere->IcerikMetin().isEmpty());
+}
+
+TEST_F(AnaPencereTest, KapatmaSorusuIptalDurdurur)
+{
+    pencere->show();
+    int soruldu = 0;
+    pencere->KapatmaOnayi = [&] {
+        ++soruldu;
+        return false;
+    };
+    pencere->SetPrompterHiz(5);
+    EXPECT_FALSE(pencere->close());
+    EXPECT_EQ(soruldu, 1);
+    EXPECT_TRUE(pencere->isVisible());
+    EXPECT_FALSE(pencere->Durum().PrompterAktif());
+    EXPECT_TRUE(pencere->Sunucu().Dinliyor());
+
+    // OK: the close sequence runs, every client hears PROGRAM KAPANDI and the
+    // settings are saved.
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, pencere->Sunucu().Port());
+    ASSERT_TRUE(bekle([&] { return pencere->Sunucu().BaglantiSayisi() == 1; }));
+    pencere->KapatmaOnayi = [] { return true; };
+    EXPECT_TRUE(pencere->close());
+    QByteArray gelen;
+    EXPECT_TRUE(bekle([&] {
+        gelen += s.readAll();
+        return gelen.contains("<pravio komut=\"PROGRAM\" param=\"KAPANDI\"></pravio>\r\n");
+    }));
+    EXPECT_FALSE(pencere->Sunucu().Dinliyor());
+    QFile f(ev->calisma() + "PV Engine Settings.ini");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("PromptInfoPanel=1"));
+}
