@@ -1,0 +1,192 @@
+// Keys, wheel and overlays on the real engine window under a private X server:
+// xdotool types into the window, the status document and the output picture
+// tell what happened.
+#include "support/Bekle.h"
+#include "support/GeciciEv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString motorYolu()
+{
+    return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/PravioEngine";
+}
+
+quint16 bosPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+bool xdotool(const QStringList &arg)
+{
+    QProcess p;
+    p.start("xdotool", arg);
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+QString pencere()
+{
+    QProcess p;
+    p.start("xdotool", {"search", "--onlyvisible", "--class", "FMTPVEngine"});
+    if (!p.waitForFinished(5000))
+        return {};
+    return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).value(0);
+}
+
+class EylemXTest : public GeciciEvTest
+{
+protected:
+    quint16 port = 0;
+    QProcess motor;
+    QTcpSocket s;
+    QString pen;
+
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        ASSERT_TRUE(QFile::exists(motorYolu())) << "build PravioEngine first";
+        port = bosPort();
+        QDir().mkpath(ev->calisma());
+        QFile f(ev->calisma() + "PV Engine Settings.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("[Network]\nNetPort=%1\n").arg(port).toLatin1());
+        f.close();
+        motor.start(motorYolu(), {});
+        ASSERT_TRUE(motor.waitForStarted(5000));
+        ASSERT_TRUE(bekle([&] { return !(pen = pencere()).isEmpty(); }, 15000));
+        ASSERT_TRUE(bekle([&] {
+            if (s.state() == QAbstractSocket::UnconnectedState)
+                s.connectToHost(QHostAddress::LocalHost, port);
+            return s.state() == QAbstractSocket::ConnectedState;
+        }, 15000));
+        // Without a window manager the focus is set directly, once the window is mapped.
+        ASSERT_TRUE(bekle([&] { return xdotool({"windowfocus", "--sync", pen}); }, 10000));
+    }
+
+    void TearDown() override
+    {
+        if (s.state() == QAbstractSocket::ConnectedState) {
+            s.write("PROGRAM KAPAT \r\n");
+            s.flush();
+        }
+        if (!bekle([&] { return motor.state() == QProcess::NotRunning; }, 10000))
+            motor.kill();
+        motor.waitForFinished(5000);
+        GeciciEvTest::TearDown();
+    }
+
+    QByteArray sor(const QByteArray &satir)
+    {
+        QByteArray gelen;
+        s.write(satir);
+        bekle([&] {
+            gelen += s.readAll();
+            return gelen.contains("</pravio>\r\n");
+        }, 10000);
+        return gelen;
+    }
+
+    double hiz()
+    {
+        const QByteArray d = sor("DURUM BILGI \r\n");
+        const auto m = QRegularExpression("PrompterHiz=\"(-?[0-9.]+)\"").match(QString::fromLatin1(d));
+        return m.hasMatch() ? m.captured(1).toDouble() : -99;
+    }
+
+    bool hizBekle(double beklenen)
+    {
+        return bekle([&] { return hiz() == beklenen; }, 5000);
+    }
+
+    QImage goruntu()
+    {
+        QByteArray d = sor("YAYIN GORUNTU 100\r\n");
+        const QByteArray bas = "<pravio komut=\"YAYIN\" param=\"GORUNTU\">";
+        if (!d.startsWith(bas))
+            return {};
+        d = d.mid(bas.size());
+        d.chop(QByteArray("</pravio>\r\n").size());
+        return QImage::fromData(QByteArray::fromBase64(d.replace("\r\n", "")), "PNG");
+    }
+};
+
+TEST_F(EylemXTest, KeysAndWheelSteerThePrompter)
+{
+    // A long script so that no run reaches the end while the test looks.
+    QString html;
+    for (int i = 0; i < 300; ++i)
+        html += QString("<h1 id=\"h%1\">Story %1</h1><p>Line of text %1</p>").arg(i);
+    s.write("ICERIK YAZI " + html.toUtf8().toBase64() + "\r\nICERIK UYGULA \r\n");
+
+    struct Adim
+    {
+        QStringList xdotool;
+        double hiz;
+    };
+    const std::vector<Adim> adimlar = {
+        {{"key", "Up"}, 1},
+        {{"key", "Up"}, 2},
+        {{"key", "ctrl+shift+3"}, -6},   // X sends "numbersign": the digit row still counts
+        {{"key", "Escape"}, 0},
+        {{"key", "space"}, -6},          // resumes at the last speed
+        {{"key", "ctrl+space"}, 6},
+        {{"key", "b"}, 5},
+        {{"key", "c"}, 6},
+        {{"key", "shift+Up"}, 15},
+        {{"click", "5"}, 14},            // wheel down
+        {{"click", "4"}, 15},            // wheel up
+        {{"key", "ctrl+7"}, 14},
+        {{"key", "ctrl+0"}, 0},
+    };
+    ASSERT_TRUE(xdotool({"mousemove", "--window", pen, "400", "300"}));
+    for (const Adim &a : adimlar) {
+        SCOPED_TRACE(a.xdotool.join(' ').toStdString());
+        ASSERT_TRUE(xdotool(a.xdotool));
+        EXPECT_TRUE(hizBekle(a.hiz)) << hiz();
+    }
+}
+
+TEST_F(EylemXTest, OverlaysReachTheOutputPicture)
+{
+    // Blue background, no text: what is not an overlay shows blue.
+    s.write("GORUNUM ZEMINRENK 4278190335\r\nGORUNUM ISARETCI 0\r\n");
+    s.write("SPOT YAZI Stand by\r\n");
+    QImage r = goruntu();
+    ASSERT_FALSE(r.isNull());
+    ASSERT_EQ(r.size(), QSize(1920, 1080));
+    const QPoint kutu(1920 - 16 - 558 + 10, 1080 - 16 - 60);
+    EXPECT_EQ(r.pixel(kutu), 0xFFDCDCDCu);
+    EXPECT_EQ(r.pixel(960, 300), 0xFF0000FFu);
+
+    // Insert hides the box; Pause shows the shipped black picture.
+    ASSERT_TRUE(xdotool({"key", "Insert"}));
+    EXPECT_TRUE(bekle([&] { return goruntu().pixel(kutu) == 0xFF0000FFu; }, 5000));
+    ASSERT_TRUE(xdotool({"key", "Pause"}));
+    EXPECT_TRUE(bekle([&] { return goruntu().pixel(960, 300) == 0xFF000000u; }, 5000));
+    ASSERT_TRUE(xdotool({"key", "Pause"}));
+    EXPECT_TRUE(bekle([&] { return goruntu().pixel(960, 300) == 0xFF0000FFu; }, 5000));
+
+    // Alt+F12 brings the information panel up at the bottom centre.
+    ASSERT_TRUE(xdotool({"key", "alt+F12"}));
+    EXPECT_TRUE(bekle([&] { return goruntu().pixel(960, 1080 - 16 - 3) != 0xFF0000FFu; }, 5000));
+
+    // The arrow on the left, 20 px in, at its default height (the top): its
+    // colour shows there, blue in the margin.
+    s.write("GORUNUM MARJIN 20\r\nGORUNUM ISARETCI 1\r\n");
+    EXPECT_TRUE(bekle([&] {
+        const QImage g = goruntu();
+        return g.pixel(60, 64) != 0xFF0000FFu && g.pixel(10, 64) == 0xFF0000FFu;
+    }, 5000));
+}
+
+} // namespace
