@@ -342,12 +342,9 @@ bool TPVEngine::AyarlariUygula_Yerlesim()
 
 void TPVEngine::AyarlariKaydet_Yerlesim()
 {
-    int sira = 0;
-    Corvane::TEkranOran oran;
-    Corvane::EkranOraniAl(frameGeometry(), sira, oran);
-    QString hata;
-    if (!FAyar.YerlesimKaydet(sira, Corvane::OranMetin(oran), &hata))
-        log(QStringLiteral("Engine Close: layout not saved: ") + hata);
+    // Only the section "Engine", under the file's lock (the Studio writes
+    // its own section of the same file).
+    FAyar.AyarlariKaydet_Yerlesim(this);
 }
 
 void TPVEngine::FormAyarlariKaydet()

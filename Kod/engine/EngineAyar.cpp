@@ -54,14 +54,6 @@ void TEngineAyar::Init()
     YayinCerceveGenislik = 1920;
 }
 
-void TEngineAyar::AyarlariGetir_EngineStudio()
-{
-    AyarDosyaStudio = DizinCalisma + QStringLiteral("PV Studio Settings.ini");
-    const TIniDosya ini(AyarDosyaStudio);
-    Editor_Engine_UzakKumanda = ini.MantiksalOku(QStringLiteral("Engine"), QStringLiteral("RemoteController"), false);
-    Editor_Engine_Lokal = ini.MantiksalOku(QStringLiteral("Engine"), QStringLiteral("Local"), true);
-}
-
 QString TEngineAyar::HizCarpanMetin() const
 {
     const double c = PromptHizCarpan;
@@ -348,17 +340,4 @@ void TEngineAyar::YerlesimOku(int &monitorIndex, QString &monitorRect) const
     const TIniDosya ini(YerlesimDosya());
     monitorIndex = sinirla(ini.SayiOku(QStringLiteral("Engine"), QStringLiteral("MonitorIndex"), 0), 0, 255);
     monitorRect = ini.MetinOku(QStringLiteral("Engine"), QStringLiteral("MonitorRect"), QString());
-}
-
-bool TEngineAyar::YerlesimKaydet(int monitorIndex, const QString &monitorRect, QString *hata) const
-{
-    if (!DizinCalisma.isEmpty())
-        QDir().mkpath(DizinCalisma);
-    return TIniDosya::KilitliGuncelle(
-        YerlesimDosya(),
-        [&](TIniDosya &ini) {
-            ini.SayiYaz(QStringLiteral("Engine"), QStringLiteral("MonitorIndex"), monitorIndex);
-            ini.MetinYaz(QStringLiteral("Engine"), QStringLiteral("MonitorRect"), monitorRect);
-        },
-        hata);
 }

@@ -95,19 +95,15 @@ public:
     // Defaults before loading: the engine file's path, speed factor 1,
     // blank screen "Black", frame width 1920.
     void Init();
-    // The global file, the Studio's two keys, then every key of the engine file.
+    // The global file, the Studio's two keys (AyarlariGetir_EngineStudio), then
+    // every key of the engine file.
     void AyarlariGetir();
     // Writes every key of the engine file (creating the working folder). False
     // with the reason when the folder or file can't be written; the fields stay.
     bool AyarlariKaydet(QString *hata = nullptr);
-    // [Engine] RemoteController and Local of "PV Studio Settings.ini" (read only).
-    void AyarlariGetir_EngineStudio();
-
-    // The remembered window placement, section "Engine" of "PV User Layouts.ini".
+    // The remembered window placement, section "Engine" of "PV User Layouts.ini"
+    // (written by the common AyarlariKaydet_Yerlesim under the file's lock).
     void YerlesimOku(int &monitorIndex, QString &monitorRect) const;
-    // Writes only the engine's section, under the file's lock, so the Studio's
-    // section written meanwhile is kept.
-    bool YerlesimKaydet(int monitorIndex, const QString &monitorRect, QString *hata = nullptr) const;
     QString YerlesimDosya() const;
 
     QString HizCarpanMetin() const;

@@ -230,14 +230,13 @@ TEST_F(EngineAyarTest, KaydetKlasoruOlusturur)
     EXPECT_EQ(ayar->NetAdresListe, QStringList{"192.168.1.5"});
 }
 
-TEST_F(EngineAyarTest, YerlesimYalnizMotorBolumunuYazar)
+TEST_F(EngineAyarTest, YerlesimMotorBolumundenOkunur)
 {
-    yaz("PV User Layouts.ini", "[Editor]\nMonitorIndex=1\nMonitorRect=0.1000;0.1000;0.9000;0.9000\n");
-    ASSERT_TRUE(ayar->YerlesimKaydet(2, "0.0000;0.0000;1.0000;1.0000"));
+    yaz("PV User Layouts.ini", "[Editor]\nMonitorIndex=1\nMonitorRect=0.1000;0.1000;0.9000;0.9000\n"
+                               "[Engine]\nMonitorIndex=300\nMonitorRect=0.0000;0.0000;1.0000;1.0000\n");
     int sira = -1;
     QString metin;
     ayar->YerlesimOku(sira, metin);
-    EXPECT_EQ(sira, 2);
+    EXPECT_EQ(sira, 255);   // a display index 0..255
     EXPECT_EQ(metin, "0.0000;0.0000;1.0000;1.0000");
-    EXPECT_TRUE(oku("PV User Layouts.ini").contains("[Editor]\nMonitorIndex=1\nMonitorRect=0.1000;0.1000;0.9000;0.9000"));
 }
