@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -111,4 +112,50 @@ TEST_F(AnaPencereTest, KapatmaSorusuIptalDurdurur)
     QFile f(ev->calisma() + "PV Engine Settings.ini");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("PromptInfoPanel=1"));
+}
+
+TEST_F(AnaPencereTest, YerlesimVeTamEkran)
+{
+    struct Durum {
+        const char *dosya;
+        bool uygulandi;
+    };
+    const std::vector<Durum> durumlar = {
+        {"[Engine]\nMonitorIndex=0\nMonitorRect=0.1000;0.1000;0.5000;0.5000\n", true},
+        {"[Engine]\nMonitorIndex=3\nMonitorRect=0.1000;0.1000;0.5000;0.5000\n", false},   // no such display
+        {"[Engine]\nMonitorIndex=0\nMonitorRect=abc\n", false},
+        {"[Engine]\nMonitorIndex=0\n", false},
+    };
+    for (const Durum &d : durumlar) {
+        QFile f(ev->calisma() + "PV User Layouts.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(d.dosya);
+        f.close();
+        EXPECT_EQ(pencere->AyarlariUygula_Yerlesim(), d.uygulandi) << d.dosya;
+    }
+    EXPECT_EQ(pencere->AktifMonitor(), 0);
+    const QRect once = pencere->geometry();
+    pencere->SetAktifMonitor(5);   // outside the display list: nothing
+    EXPECT_EQ(pencere->geometry(), once);
+
+    pencere->show();
+    pencere->SetTamEkran(true);
+    EXPECT_TRUE(pencere->TamEkran());
+    pencere->SetTamEkran(false);
+    EXPECT_FALSE(pencere->TamEkran());
+}
+
+TEST_F(AnaPencereTest, YayinGoruntuKaliteyeGoreKuculur)
+{
+    pencere->show();
+    struct Durum {
+        int kalite;
+        QSize boyut;
+    };
+    for (const Durum &d : std::vector<Durum>{{100, {1280, 720}}, {10, {128, 72}}}) {
+        const QByteArray veri = pencere->GoruntuKodla(d.kalite);
+        QImage r;
+        ASSERT_TRUE(r.loadFromData(QByteArray::fromBase64(veri))) << d.kalite;
+        EXPECT_EQ(r.size(), d.boyut) << d.kalite;
+    }
 }
