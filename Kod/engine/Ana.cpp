@@ -245,6 +245,7 @@ void TPVEngine::YayinCikisHazirla()
     const QSize cerceve(FAyar.YayinCerceveGenislik, FAyar.YayinCerceveYukseklik);
     FDurum->AyarUygula(TKaydirAyar{FAyar.PromptHizCarpan, FAyar.PromptHizMakArtir, FAyar.PromptPerformansYuksek,
                                    FAyar.PromptDongu, FAyar.PromptFareGizle});
+    FDurum->ProsesOncelikAyarla();
     FDurum->SetYayinCerceve(cerceve);
     FBelge->SetGorunenYuk(cerceve.height());
     FBesteci->SetCerceveBoyut(cerceve);
@@ -375,7 +376,7 @@ void TPVEngine::closeEvent(QCloseEvent *olay)
         return;
     }
     FDurum->PrompterDurdur();
-    if (!FKapatSorusuz && KapatmaOnayi && !KapatmaOnayi()) {
+    if (!FKapatSorusuz && KapatmaOnayi && !KapatmaOnayi() && !FKapandi) {
         olay->ignore();
         return;
     }
@@ -385,6 +386,10 @@ void TPVEngine::closeEvent(QCloseEvent *olay)
 
 void TPVEngine::kapatmaSirasi()
 {
+    // Once only: a PROGRAM KAPAT that arrives while the close question is
+    // open runs the sequence from inside the question.
+    if (FKapandi)
+        return;
     FKapandi = true;
     FOnizleAktif = false;
     FKatman->bilgi.BilgiSaatDurdur();
