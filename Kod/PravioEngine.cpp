@@ -2,10 +2,8 @@
 #include "engine/EngineAyar.h"
 #include "platform/PencereUcu.h"
 #include "Yardimci/Corvane/WinYardimci.h"
-#include "Yardimci/ProYardimci.h"
 
 #include <QApplication>
-#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -17,12 +15,7 @@ int main(int argc, char **argv)
     TEngineAyar &ayar = EngineAyar();
     AyarlarBaslat(ayar);
 
-    // No switch is known to this build; say so instead of ignoring it.
-    for (const QString &anahtar : TPVEngine::KomutSatiriAnahtarlari(app.arguments())) {
-        const QString metin = QStringLiteral("PravioEngine does not know the switch \"%1\"; it is ignored.").arg(anahtar);
-        std::fprintf(stderr, "%s\n", qPrintable(metin));
-        TProYardimci::GunlukYaz(metin);
-    }
+    TPVEngine::KomutSatiriIsle(app.arguments());
 
     // Single instance: the lock lives as long as this process.
     const Corvane::TMutex kilit = Corvane::MutexOlustur(QString::fromLatin1(Corvane::EngineMutexAdi));

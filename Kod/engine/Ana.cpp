@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 void log(const QString &m)
@@ -90,6 +91,21 @@ QStringList TPVEngine::KomutSatiriAnahtarlari(const QStringList &argumanlar)
             sonuc << a;
     }
     return sonuc;
+}
+
+void TPVEngine::KomutSatiriIsle(const QStringList &argumanlar)
+{
+    for (const QString &anahtar : KomutSatiriAnahtarlari(argumanlar))
+        KomutSatiriParametre(anahtar);
+}
+
+void TPVEngine::KomutSatiriParametre(const QString &anahtar)
+{
+    // No switch is known to this build (the jog-device registration comes with
+    // its own unit); say so instead of ignoring it.
+    const QString metin = QStringLiteral("PravioEngine does not know the switch \"%1\"; it is ignored.").arg(anahtar);
+    std::fprintf(stderr, "%s\n", qPrintable(metin));
+    log(metin);
 }
 
 void TPVEngine::ProMesaj_EditoreGonder(int kod)

@@ -69,6 +69,9 @@ public:
     static int VarsayilanEkran(int ekranSayisi, int promptEkranSira);
     // Switches as handled: lower case, one leading "-" or "/" dropped, empties left out.
     static QStringList KomutSatiriAnahtarlari(const QStringList &argumanlar);
+    // Handles the command-line switches before the single-instance test.
+    static void KomutSatiriIsle(const QStringList &argumanlar);
+    static void KomutSatiriParametre(const QString &anahtar);
 
     // --- TKomutHedef ---
     void OnizleAktifYap(bool aktif) override;
