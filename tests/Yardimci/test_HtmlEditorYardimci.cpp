@@ -5,6 +5,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+// Readable failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 using Y = THtmlEditor_Yardimci;
 
 namespace {

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+// Readable failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 QByteArray Oku(const QString &ad) {

@@ -120,6 +120,7 @@ void THtmlDugum::CocukEkle(THtmlDugum *cocuk) { OnuneEkle(cocuk, nullptr); }
 
 void THtmlDugum::OnuneEkle(THtmlDugum *yeni, THtmlDugum *referans) {
   if (!yeni || yeni == this || yeni == referans) return;
+  if (yeni->FBelge != FBelge) return;  // owned by another document: bring it over with Kopyala
   // Never make a node its own ancestor (only a node with children can be one).
   if (yeni->FIlk)
     for (const THtmlDugum *a = this; a; a = a->FEbeveyn)

@@ -80,7 +80,9 @@ public:
   // Reverse document order (the node before this one when walking forwards).
   THtmlDugum *OncekiSira(const THtmlDugum *kok = nullptr) const;
 
-  // Tree changes. A node being inserted is detached from its old place first.
+  // Tree changes. A node being inserted is detached from its old place first. Only nodes of
+  // the same document are accepted (nodes of another one come over with THtmlBelge::Kopyala);
+  // an insert that would make a node its own ancestor is ignored.
   void CocukEkle(THtmlDugum *cocuk);                      // append as last child
   void OnuneEkle(THtmlDugum *yeni, THtmlDugum *referans);  // referans == nullptr: append
   void ArdinaEkle(THtmlDugum *yeni, THtmlDugum *referans);  // insert after referans (a child)

@@ -4,6 +4,9 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+// Readable failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 QString Gecir(const QString &html) { return THtmlBelge(html).Yaz(); }
@@ -151,6 +154,13 @@ TEST(HtmlDom, Degisiklikler) {
   EXPECT_EQ(k->Ebeveyn(), nullptr);
   THtmlDugum *s = b.Kopyala(g, false);
   EXPECT_EQ(THtmlBelge::Yaz(s), "<body></body>");
+
+  // A node of another document is not linked in (it would die with its document).
+  THtmlBelge diger("<p>z</p>");
+  g->CocukEkle(diger.Kok()->IlkCocuk());
+  EXPECT_EQ(b.Yaz(), "<body><p id=\"z\" disabled>1</p><i>3</i></body>");
+  g->CocukEkle(b.Kopyala(diger.Kok()->IlkCocuk(), true));
+  EXPECT_EQ(THtmlBelge::Yaz(g->SonCocuk()), "<p>z</p>");
 
   THtmlDugum *sp = b.OgeOlustur("span");
   sp->OznAyarla("class", "bookmark  type-bookmark");
