@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -29,12 +30,17 @@ protected:
         QDir().mkpath(ev->calisma());
         QFile f(ev->calisma() + "PV Engine Settings.ini");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Network]\nNetPort=1\n[Prompt]\nDisplayRes=1280x720\nTextureSizeItem=3\nPromptInfoPanel=1\n");
+        QTcpServer bos;   // a free port, so parallel tests don't collide
+        bos.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = bos.serverPort();
+        bos.close();
+        f.write(QString("[Network]\nNetPort=%1\n[Prompt]\nDisplayRes=1280x720\nTextureSizeItem=3\n"
+                        "PromptInfoPanel=1\n").arg(port).toLatin1());
         f.close();
         ayar = std::make_unique<TEngineAyar>();
         ayar->DizinCalisma = ev->calisma();
         pencere = std::make_unique<TPVEngine>(*ayar);
-        pencere->Sunucu().Baslat(0);   // a free port instead of the configured one
+        ASSERT_EQ(pencere->Sunucu().Port(), port);
     }
     void TearDown() override
     {
