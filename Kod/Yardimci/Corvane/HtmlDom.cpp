@@ -353,37 +353,6 @@ QString THtmlBelge::VarlikCoz(QStringView m) {
   return s;
 }
 
-QString THtmlBelge::MetinKodla(QStringView m) {
-  QString s;
-  s.reserve(m.size() + 8);
-  for (QChar c : m) {
-    switch (c.unicode()) {
-      case u'&': s += u"&amp;"; break;
-      case u'<': s += u"&lt;"; break;
-      case u'>': s += u"&gt;"; break;
-      case 0xA0: s += u"&nbsp;"; break;
-      default: s += c;
-    }
-  }
-  return s;
-}
-
-QString THtmlBelge::DegerKodla(QStringView m) {
-  QString s;
-  s.reserve(m.size() + 8);
-  for (QChar c : m) {
-    switch (c.unicode()) {
-      case u'&': s += u"&amp;"; break;
-      case u'<': s += u"&lt;"; break;
-      case u'>': s += u"&gt;"; break;
-      case u'"': s += u"&quot;"; break;
-      case 0xA0: s += u"&nbsp;"; break;
-      default: s += c;
-    }
-  }
-  return s;
-}
-
 namespace {
 
 void MetinKodlaEkle(QStringView m, QString &s) {
@@ -422,6 +391,22 @@ void DegerKodlaEkle(QStringView m, QString &s) {
   }
   s += m.sliced(bas);
 }
+
+}  // namespace
+
+QString THtmlBelge::MetinKodla(QStringView m) {
+  QString s;
+  MetinKodlaEkle(m, s);
+  return s;
+}
+
+QString THtmlBelge::DegerKodla(QStringView m) {
+  QString s;
+  DegerKodlaEkle(m, s);
+  return s;
+}
+
+namespace {
 
 // Tag classes the reader's implied-end rules care about.
 enum TEt : unsigned char {
