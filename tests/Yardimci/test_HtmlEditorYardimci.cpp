@@ -296,6 +296,32 @@ TEST(HtmlEditorYardimci, IceAktarimStilTemizle) {
   }
 }
 
+// Every listed property, one by one: which list drops it where.
+TEST(HtmlEditorYardimci, TemizlemeListeleri) {
+  struct T {
+    const char *ozellik;
+    bool yerelSiler, ithalSiler;
+  };
+  const std::vector<T> tablo = {
+      {"aria-hidden", true, true}, {"data-link", true, true},    {"white-space", true, true},
+      {"font-size", false, true},  {"color", false, true},       {"class", false, true},
+      {"margin-left", false, true}, {"text-indent", false, true}, {"text-align", false, true},
+      {"margin-right", false, false}, {"line-height", false, false}, {"font-weight", false, false},
+  };
+  for (const T &t : tablo)
+    for (bool ithal : {false, true}) {
+      THtmlBelge b(QString("<body><p style=\"%1: 1;top:0\">x</p><h1><b style=\"%1:1\">t</b></h1></body>")
+                       .arg(t.ozellik));
+      Y::IceAktarimStilTemizle(b, ithal);
+      const bool siler = ithal ? t.ithalSiler : t.yerelSiler;
+      const THtmlDugum *p = b.Govde()->IlkCocuk();
+      EXPECT_EQ(p->Ozn(u"style"), siler ? QString("top:0") : QString("%1: 1;top:0").arg(t.ozellik))
+          << t.ozellik << (ithal ? " import" : " own");
+      const bool baslikta = siler || QString(t.ozellik) == "font-size";
+      EXPECT_EQ(p->Sonraki()->IlkCocuk()->OznVar(u"style"), !baslikta) << t.ozellik;
+    }
+}
+
 TEST(HtmlEditorYardimci, MetinBul) {
   THtmlBelge b("<html><head><title>qqq</title></head><body><p>ab<b>cd</b>ef</p><p>gh</p>"
                "<p>\u0130stanbul abc</p></body></html>");
