@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
