@@ -1,6 +1,7 @@
 #include "Yardimci/Corvane/HtmlDom.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -488,6 +489,8 @@ TEt EtBul(const QString &ad) {
 
 bool BosAd(const QString &ad) { return EtBul(ad) == EtBos; }
 
+constexpr size_t KEnDerin = 512;
+
 // The tree builder: a stack of open elements over the document.
 class TOkuyucu {
 public:
@@ -677,6 +680,8 @@ private:
     const qsizetype adSon = AdOku(i + 1);
     const QString ad = S.sliced(i + 1, adSon - (i + 1)).toString();
     THtmlDugum *oge = FBelge.OgeOlustur(ad);
+    std::vector<THtmlOznitelik> ozn;
+    QSet<QString> oznAdlari;  // used once there are many attributes
     qsizetype j = adSon;
     bool kendiKapali = false;
     while (j < N) {
@@ -726,11 +731,20 @@ private:
           j = k;
         }
       }
-      if (!oge->OznVar(oad)) {  // a repeated attribute is dropped: the first one counts
-        if (degerVar) oge->OznAyarla(oad, deger);
-        else oge->OznAyarlaDegersiz(oad);
+      // A repeated attribute is dropped: the first one counts.
+      bool tekrar = false;
+      if (ozn.size() < 8) {
+        for (const THtmlOznitelik &o : ozn)
+          if (QStringView(o.Ad).compare(oad, Qt::CaseInsensitive) == 0) tekrar = true;
+      } else {
+        if (oznAdlari.isEmpty())
+          for (const THtmlOznitelik &o : ozn) oznAdlari.insert(o.Ad.toLower());
+        tekrar = oznAdlari.contains(oad.toLower());
+        if (!tekrar) oznAdlari.insert(oad.toLower());
       }
+      if (!tekrar) ozn.push_back({oad, deger, degerVar});
     }
+    oge->OznitelikleriAyarla(std::move(ozn));
 
     const TEt et = EtBul(ad);
     if ((et == EtGovde || et == EtHtml) && HtmlGovdeAcik(et)) {
@@ -744,6 +758,9 @@ private:
       return j;
     }
     ImaliKapat(et);
+    // Beyond this depth new elements become siblings (as browsers do), which keeps every
+    // scan of the open elements short whatever the input.
+    if (FAcik.size() >= KEnDerin && et != EtBos && !kendiKapali) Cek();
     Ust()->CocukEkle(oge);
     if (kendiKapali) {
       oge->KendiKapaliAyarla(true);

@@ -2,7 +2,8 @@
 
 // A small DOM of our own for the script HTML, with a tolerant reader and a writer.
 // Tag and attribute names keep their spelling (storyPresenter, o:p); unknown and empty
-// elements survive; "<x/>" is an empty element for every tag. Nodes belong to their
+// elements survive; "<x/>" is an empty element for every tag. Elements nested deeper than
+// 512 levels are read as siblings of the deepest one, as browsers do. Nodes belong to their
 // document (THtmlBelge) and stay valid until it is destroyed, also when detached, so
 // pointers held during an operation never dangle. Every walk is iterative: deeply
 // nested input cannot exhaust the stack.
@@ -60,6 +61,8 @@ public:
   void OznAyarla(const QString &ad, const QString &deger);  // set (keeps position) or append
   void OznAyarlaDegersiz(const QString &ad);                // bare attribute, e.g. disabled
   bool OznSil(QStringView ad);
+  // Replaces all attributes (names are taken as given; keep them unique).
+  void OznitelikleriAyarla(std::vector<THtmlOznitelik> ozn) { FOzn = std::move(ozn); }
   // True when the class attribute holds the word (exact, blank separated).
   bool SinifVar(QStringView sinif) const;
 

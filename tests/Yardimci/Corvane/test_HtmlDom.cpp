@@ -187,17 +187,47 @@ TEST(HtmlDom, BelgeSirasi) {
   EXPECT_EQ(alt.join(','), "d,2");
 }
 
-// Deep nesting must not exhaust the stack in the reader, the writer or a copy.
-TEST(HtmlDom, DerinIcIce) {
+// Hostile shapes: deep nesting is capped, many attributes and many scans stay linear.
+TEST(HtmlDom, DerinVeGenisGirdi) {
   QString html;
-  for (int i = 0; i < 200000; ++i) html += "<div><span>";
+  for (int i = 0; i < 100000; ++i) html += "<div><span>";
   html += "x";
   THtmlBelge b(html);
+  // Walk with the depth: down on a first child, up as far as the next sibling needs.
+  int enDerin = 0, derinlik = 0;
+  for (const THtmlDugum *d = b.Kok(); d;) {
+    enDerin = std::max(enDerin, derinlik);
+    if (d->IlkCocuk()) {
+      d = d->IlkCocuk();
+      ++derinlik;
+      continue;
+    }
+    while (d && !d->Sonraki()) {
+      d = d->Ebeveyn();
+      --derinlik;
+    }
+    if (d) d = d->Sonraki();
+  }
+  EXPECT_GE(enDerin, 500);
+  EXPECT_LE(enDerin, 513);
   const QString yazi = b.Yaz();
-  EXPECT_TRUE(yazi.endsWith("</span></div>"));
   EXPECT_EQ(Gecir(yazi), yazi);
+  EXPECT_EQ(b.Kok()->MetinIcerik(), "x");
   THtmlDugum *k = b.Kopyala(b.Kok()->IlkCocuk(), true);
-  EXPECT_EQ(k->MetinIcerik(), "x");
+  EXPECT_EQ(THtmlBelge::Yaz(k), THtmlBelge::Yaz(b.Kok()->IlkCocuk()));
+
+  QString ozn = "<p";
+  for (int i = 0; i < 100000; ++i) ozn += QString(" a%1=%1").arg(i % 50000);
+  ozn += ">t</p>";
+  THtmlBelge o(ozn);
+  EXPECT_EQ(o.Kok()->IlkCocuk()->Oznitelikler().size(), 50000u);
+
+  // Items that each look for an open item below a long run of spans.
+  QString li = "<ul><li>";
+  for (int i = 0; i < 400; ++i) li += "<span>";
+  for (int i = 0; i < 50000; ++i) li += "<li>y</li></i>";
+  THtmlBelge l(li);
+  EXPECT_EQ(l.Kok()->MetinIcerik().size(), 50000);
 }
 
 // Garbage of HTML pieces: the reader ends, and one pass makes the text stable.
