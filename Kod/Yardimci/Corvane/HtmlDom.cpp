@@ -9,8 +9,18 @@
 // Nodes
 
 bool THtmlDugum::AdEsit(QStringView ad) const {
-  return FTur == THtmlDugumTur::Oge && FAd.size() == ad.size() &&
-         QStringView(FAd).compare(ad, Qt::CaseInsensitive) == 0;
+  if (FTur != THtmlDugumTur::Oge || FAd.size() != ad.size()) return false;
+  // Names are ASCII almost always: compare those without the Unicode case tables.
+  const QChar *a = FAd.constData();
+  for (qsizetype i = 0; i < ad.size(); ++i) {
+    const char16_t x = a[i].unicode(), y = ad[i].unicode();
+    if (x == y) continue;
+    if (x >= 0x80 || y >= 0x80) return QStringView(FAd).compare(ad, Qt::CaseInsensitive) == 0;
+    const char16_t xk = (x >= 'A' && x <= 'Z') ? char16_t(x + 32) : x;
+    const char16_t yk = (y >= 'A' && y <= 'Z') ? char16_t(y + 32) : y;
+    if (xk != yk) return false;
+  }
+  return true;
 }
 
 bool THtmlDugum::OznVar(QStringView ad) const {
@@ -828,15 +838,18 @@ THtmlBelge::THtmlBelge() { FKok = Yeni(THtmlDugumTur::Belge); }
 THtmlBelge::THtmlBelge(QStringView html) : THtmlBelge() { Yukle(html); }
 
 THtmlDugum *THtmlBelge::Yeni(THtmlDugumTur tur) {
-  FDugumler.emplace_back();
-  THtmlDugum *d = &FDugumler.back();
+  constexpr int blok = 1024;
+  if (FDugumSayisi % blok == 0) FBloklar.push_back(std::make_unique<THtmlDugum[]>(blok));
+  THtmlDugum *d = &FBloklar.back()[FDugumSayisi % blok];
+  ++FDugumSayisi;
   d->FTur = tur;
   d->FBelge = this;
   return d;
 }
 
 void THtmlBelge::Yukle(QStringView html) {
-  FDugumler.clear();
+  FBloklar.clear();
+  FDugumSayisi = 0;
   FKok = Yeni(THtmlDugumTur::Belge);
   FDegisti = false;
   TOkuyucu(*this, html, FKok).Calis();

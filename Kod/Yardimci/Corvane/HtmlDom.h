@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringView>
 
-#include <deque>
+#include <memory>
 #include <vector>
 
 class THtmlBelge;
@@ -153,7 +153,7 @@ public:
   void DegistiAyarla(bool d) { FDegisti = d; }
 
   // Number of nodes created in this document (also detached ones); for diagnostics.
-  int DugumSayisi() const { return int(FDugumler.size()); }
+  int DugumSayisi() const { return FDugumSayisi; }
 
   // HTML escaping used by the writer: & < > (and U+00A0 as &nbsp;) in text; also " in values.
   static QString MetinKodla(QStringView metin);
@@ -165,7 +165,9 @@ public:
 
 private:
   THtmlDugum *Yeni(THtmlDugumTur tur);
-  std::deque<THtmlDugum> FDugumler;
+  // Nodes live in blocks that never move, so pointers stay valid as the document grows.
+  std::vector<std::unique_ptr<THtmlDugum[]>> FBloklar;
+  int FDugumSayisi = 0;
   THtmlDugum *FKok = nullptr;
   bool FDegisti = false;
 };
