@@ -1,4 +1,5 @@
 #include "engine/Ana.h"
+#include "engine/EylemBag.h"
 
 #include "engine/CikisYuzey.h"
 #include "engine/EngineAyar.h"
@@ -30,32 +31,6 @@ void log(const QString &m)
     TProYardimci::GunlukYaz(m);
 }
 } // namespace
-
-// The prompter operations the actions use, on the prompter state and the renderer.
-class TPrompterBag : public TPrompterIslem {
-public:
-    TPrompterBag(TPrompterDurum &d, TKayanBelgeYonetim &b) : D(d), B(b) {}
-    double PrompterHiz() const override { return D.PrompterHiz(); }
-    void SetPrompterHiz(double x) override { D.SetPrompterHiz(x); }
-    double PrompterKonum() const override { return D.PrompterKonum(); }
-    void SetPrompterKonum(double x) override { D.SetPrompterKonum(x); }
-    bool PrompterAktif() const override { return D.PrompterAktif(); }
-    void PrompterBaslat() override { D.PrompterBaslat(); }
-    void PrompterDurdur() override { D.PrompterDurdur(); }
-    void SayfaBasaGit() override { D.SayfaBasaGit(); }
-    void SayfaSonaGit() override { D.SayfaSonaGit(); }
-    double CerceveYukseklik() const override { return D.CerceveYuk(); }
-    double KonumOncekiBaslik(double k) override { return B.KonumOncekiBaslik(k); }
-    double KonumSonrakiBaslik(double k) override { return B.KonumSonrakiBaslik(k); }
-    void CerceveHazirla(int g) override { B.CerceveHazirla(g); }
-    void MetinSolAyarla(double x) override { B.SetKayanBlokX(x); }
-    void DoBelgeDegisti() override { B.DoBelgeDegisti(); }
-    bool KonumBaslikGoreceliGit() override { return B.KonumBaslikGoreceliGit(); }
-
-private:
-    TPrompterDurum &D;
-    TKayanBelgeYonetim &B;
-};
 
 QRectF TPVEngine::OlcekHesapla(const QSizeF &istemci, const QSizeF &cerceve)
 {
@@ -161,7 +136,7 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     FBelge = std::make_unique<TKayanBelgeYonetim>(FAyar.YayinDokuBoyut);
     TKayanBelgeYonetim::Logla = [](const QString &m) { TProYardimci::GunlukYaz(m); };
     FDurum = std::make_unique<TPrompterDurum>(*FBelge);
-    FBag = std::make_unique<TPrompterBag>(*FDurum, *FBelge);
+    FBag = std::make_unique<TEylemPrompterBag>(*FDurum, *FBelge);
     FBesteci = std::make_unique<TCerceveBesteci>(*FBelge);
     FBesteci->KatmanEkle(FKatman.get(), 0);
     FYuzey = new TCikisYuzey(*FBesteci, this);

@@ -17,7 +17,7 @@ class TEngineAyar;
 class TIsaretciKatman;
 class TKayanBelgeYonetim;
 class TKomutSunucu;
-class TPrompterBag;
+class TEylemPrompterBag;
 class TPrompterDurum;
 struct TIsaretciAyar;
 namespace platform {
@@ -152,7 +152,7 @@ private:
     std::unique_ptr<TIsaretciKatman> FKatman;
     std::unique_ptr<TKayanBelgeYonetim> FBelge;
     std::unique_ptr<TPrompterDurum> FDurum;
-    std::unique_ptr<TPrompterBag> FBag;
+    std::unique_ptr<TEylemPrompterBag> FBag;
     std::unique_ptr<TCerceveBesteci> FBesteci;
     std::unique_ptr<TEylem> FEylem;
     std::unique_ptr<TKomutSunucu> FSunucu;
