@@ -1,6 +1,7 @@
 #include "Yardimci/HtmlEditorYardimci.h"
 
-#include <QRandomGenerator>
+#include "Yardimci/Corvane/GenelYardimci.h"
+
 #include <QSet>
 
 namespace {
@@ -304,12 +305,7 @@ int THtmlEditor_Yardimci::BookmarklariTemizle(THtmlBelge &belge) {
   return int(silinecek.size());
 }
 
-QString THtmlEditor_Yardimci::YeniKod() {
-  static const char16_t harfler[] = u"0123456789abcdefghijklmnopqrstuvwxyz";
-  QString s(12, Qt::Uninitialized);
-  for (int i = 0; i < 12; ++i) s[i] = QChar(harfler[QRandomGenerator::global()->bounded(36)]);
-  return s;
-}
+QString THtmlEditor_Yardimci::YeniKod() { return Corvane::RastgeleMetin(12, true, false, true, false); }
 
 void THtmlEditor_Yardimci::BaslikKodlariDuzelt(THtmlBelge &belge,
                                                const QList<THtmlDugum *> *basliklar) {
