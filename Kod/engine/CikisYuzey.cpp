@@ -1,12 +1,41 @@
 #include "engine/CikisYuzey.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSurfaceFormat>
 #include <algorithm>
+#include <cmath>
 
 #include "engine/KayanYardimci.h"
 
 TCerceveBesteci::TCerceveBesteci(const TKayanBelgeYonetim &Belge) : FBelge(Belge) {}
+
+namespace {
+// Rows bas..bas+adet of the image moved down by agirlik/256 of a pixel: out row j mixes
+// source rows bas+j (weight 256-agirlik) and bas+j-1 (weight agirlik); missing rows are clear.
+QImage DikeyKaydir(const QImage &kaynak0, int bas, int adet, int agirlik)
+{
+    const QImage kaynak = kaynak0.format() == QImage::Format_ARGB32_Premultiplied
+                              ? kaynak0 : kaynak0.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = kaynak.width(), hk = kaynak.height();
+    QImage cikti(w, adet, QImage::Format_ARGB32_Premultiplied);
+    const quint32 a = quint32(256 - agirlik), b = quint32(agirlik);
+    for (int j = 0; j < adet; ++j) {
+        const int s1 = bas + j, s0 = s1 - 1;
+        const quint32 *u = s0 >= 0 && s0 < hk ? reinterpret_cast<const quint32 *>(kaynak.constScanLine(s0)) : nullptr;
+        const quint32 *v = s1 >= 0 && s1 < hk ? reinterpret_cast<const quint32 *>(kaynak.constScanLine(s1)) : nullptr;
+        quint32 *d = reinterpret_cast<quint32 *>(cikti.scanLine(j));
+        for (int i = 0; i < w; ++i) {
+            const quint32 pu = u ? u[i] : 0, pv = v ? v[i] : 0;
+            // two channels at a time
+            const quint32 rb = (((pv & 0x00FF00FFu) * a + (pu & 0x00FF00FFu) * b) >> 8) & 0x00FF00FFu;
+            const quint32 ag = ((((pv >> 8) & 0x00FF00FFu) * a + ((pu >> 8) & 0x00FF00FFu) * b) >> 8) & 0x00FF00FFu;
+            d[i] = rb | (ag << 8);
+        }
+    }
+    return cikti;
+}
+} // namespace
 
 void TCerceveBesteci::KatmanEkle(ICikisKatman *Katman, int Sira)
 {
@@ -34,10 +63,27 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
     p.setClipRect(QRect(QPoint(0, 0), FBoyut), Qt::IntersectClip);
     // a fractional position is drawn filtered, so slow speeds move smoothly
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The raster engine snaps images to whole pixels whatever the hints, so for image
+    // outputs the fractional part is done here: each visible slice is resampled
+    // vertically (premultiplied, so blending it over the frame stays exact). A GL
+    // painter filters the texture itself.
+    const double yTaban = std::floor(y0);
+    const int agirlik = int(std::lround((y0 - yTaban) * 256));
+    const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+    const int x = int(std::lround(x0));
     for (const auto &[sayfa, resim] : FBelge.SayfaResimleri()) {
         const double y = y0 + sayfa * P;
-        if (y >= h || y + resim.height() <= 0) continue;
-        p.drawImage(QPointF(x0, y), resim);
+        if (y >= h || y + resim.height() + 1 <= 0) continue;
+        if (!raster) {
+            p.drawImage(QPointF(x0, y), resim);
+        } else if (agirlik == 0 || agirlik == 256) {
+            p.drawImage(QPoint(x, int(yTaban) + agirlik / 256 + sayfa * int(P)), resim);
+        } else {
+            const int ust = int(yTaban) + sayfa * int(P);   // frame row of source row 0
+            const int r0 = std::max(0, ust), r1 = std::min(int(h), ust + resim.height() + 1);
+            if (r1 <= r0) continue;
+            p.drawImage(QPoint(x, r0), DikeyKaydir(resim, r0 - ust, r1 - r0, agirlik));
+        }
     }
     p.restore();
 }

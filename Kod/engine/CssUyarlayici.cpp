@@ -37,8 +37,12 @@ struct TDugum {
     }
     bool SinifVar(const QString &s) const
     {
-        const auto parcalar = Nitelik("class").split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
-        return parcalar.contains(s);
+        for (const auto &n : Nitelikler) {
+            if (n.first != QLatin1String("class")) continue;
+            for (const auto p : QStringView(n.second).tokenize(u' ', Qt::SkipEmptyParts))
+                if (p == s) return true;
+        }
+        return false;
     }
     TDugum *Ekle(std::unique_ptr<TDugum> d)
     {
@@ -102,6 +106,8 @@ QString VarlikCoz(const QString &s)
     }
     return r;
 }
+
+constexpr int EnDerin = 200;
 
 std::unique_ptr<TDugum> HtmlAyristir(const QString &h)
 {
@@ -235,7 +241,8 @@ std::unique_ptr<TDugum> HtmlAyristir(const QString &h)
             i = kap < 0 ? n : kap + 1;
             continue;
         }
-        if (!kendiKapali && !BosEleman(e)) yigin.append(eklenen);
+        // very deep nesting is flattened: the walks below recurse once per level
+        if (!kendiKapali && !BosEleman(e) && yigin.size() < EnDerin) yigin.append(eklenen);
     }
     metinBitir();
     return kok;
@@ -505,13 +512,7 @@ QColor RenkCoz(const QString &v0)
     return c;
 }
 
-QString RenkYaz(const QColor &c)
-{
-    if (c.alpha() == 255) return c.name(QColor::HexRgb);
-    return QString("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF());
-}
 
-QString Sayi(double x) { return QString::number(x, 'f', 2).remove(QRegularExpression("\\.?0+$")); }
 
 } // namespace
 
@@ -715,19 +716,6 @@ void NitelikIpuclari(TStil &s, const TStil &ust, const TDugum &d)
     Q_UNUSED(ust);
 }
 
-QString Kacis(const QString &m)
-{
-    QString r;
-    r.reserve(m.size() + 8);
-    for (const QChar c : m) {
-        if (c == '<') r += "&lt;";
-        else if (c == '>') r += "&gt;";
-        else if (c == '&') r += "&amp;";
-        else if (c == '"') r += "&quot;";
-        else r += c;
-    }
-    return r;
-}
 
 class TYazici
 {
@@ -768,54 +756,48 @@ public:
         return s;
     }
 
-    QString KarakterStil(const TStil &s) const
+    static QTextCharFormat KarakterBicim(const TStil &s, bool satirIci)
     {
-        QString r = QString("color:%1; font-size:%2px; font-family:%3; font-weight:%4; font-style:%5;")
-                        .arg(RenkYaz(s.Renk), Sayi(s.Boyut), s.Aile.toHtmlEscaped())
-                        .arg(s.Kalinlik)
-                        .arg(s.Italik ? "italic" : "normal");
-        if (!s.Donusum.isEmpty()) r += " text-transform:" + s.Donusum + ";";
-        r += " text-decoration:" + (s.Dekor.isEmpty() ? QString("none") : s.Dekor) + ";";
-        return r;
-    }
-
-    QString BlokStil(const TStil &s, bool marjin) const
-    {
-        QString r = KarakterStil(s);
-        if (marjin)
-            r += QString(" margin-top:%1px; margin-right:%2px; margin-bottom:%3px; margin-left:%4px;")
-                     .arg(Sayi(s.M[0]), Sayi(s.M[1]), Sayi(s.M[2]), Sayi(s.M[3]));
-        if (!s.Hiza.isEmpty()) {
-            QString h = s.Hiza;
-            if (h == "start") h = s.Rtl ? "right" : "left";
-            if (h == "end") h = s.Rtl ? "left" : "right";
-            r += " text-align:" + h + ";";
+        QTextCharFormat f;
+        f.setForeground(s.Renk);
+        f.setProperty(QTextFormat::FontPixelSize, std::max(1, int(std::nearbyint(s.Boyut))));
+        QStringList aileler;
+        for (const QString &a : s.Aile.split(',', Qt::SkipEmptyParts)) {
+            QString t = a.trimmed();
+            if (t.size() >= 2 && (t.front() == '"' || t.front() == '\'')) t = t.mid(1, t.size() - 2);
+            if (!t.isEmpty()) aileler << t;
         }
-        if (!s.SatirYuk.isEmpty()) {
-            bool ok = false;
-            const double x = s.SatirYuk.toDouble(&ok);
-            if (ok) r += " line-height:" + Sayi(x * 100) + "%;";
-            else if (s.SatirYuk.endsWith('%')) r += " line-height:" + s.SatirYuk + ";";
-            else { const double px = Uzunluk(s.SatirYuk, s.Boyut, s.Boyut, &ok); if (ok) r += " line-height:" + Sayi(px) + "px;"; }
-        }
-        if (s.Zemin.isValid() && s.Zemin.alpha() > 0) r += " background-color:" + RenkYaz(s.Zemin) + ";";
-        if (s.Pre) r += " white-space:pre-wrap;";
-        return r;
+        if (!aileler.isEmpty()) f.setFontFamilies(aileler);
+        f.setFontWeight(s.Kalinlik);
+        f.setFontItalic(s.Italik);
+        if (s.Donusum == "uppercase") f.setFontCapitalization(QFont::AllUppercase);
+        else if (s.Donusum == "lowercase") f.setFontCapitalization(QFont::AllLowercase);
+        else if (s.Donusum == "capitalize") f.setFontCapitalization(QFont::Capitalize);
+        f.setFontUnderline(s.Dekor.contains("underline"));
+        f.setFontStrikeOut(s.Dekor.contains("line-through"));
+        if (satirIci && s.Zemin.isValid() && s.Zemin.alpha() > 0) f.setBackground(s.Zemin);
+        if (s.DikeyHiza == "sub") f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        else if (s.DikeyHiza == "super") f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        return f;
     }
 
     int Capa()
     {
         const int k = FU.OgeSayisi++;
         FU.Dolgu.append(0);
+        FU.CapaBlok.append(-1);
+        FU.CapaOfset.append(0);
         return k;
     }
-    void CapaYaz(QString &o, int k)
+    // An anchor marks the place where the next content goes (opening a block if needed).
+    void CapaKoy(int k)
     {
-        // U+2060 gives the anchor a character of its own, also in an empty element
-        o += QString("<a name=\"pv-%1\">&#x2060;</a>").arg(k);
+        BlokAc();
+        FU.CapaBlok[k] = FU.Bloklar.size() - 1;
+        FU.CapaOfset[k] = FBlokUzunluk;
     }
 
-    // Anchors that an element needs: every h1, the first carrier of an id, the marker.
+    // Anchors that an element needs: every h1, the first carrier of an id.
     int CapaGerekli(const TDugum &d)
     {
         const QString kod = d.Nitelik("id");
@@ -828,130 +810,241 @@ public:
         return k;
     }
 
-    void Yaz(const TDugum &d, const TStil &ust, QString &o, double genislik)
+    // Block context: what a block opened here looks like.
+    struct TBaglam {
+        double Sol = 0, Sag = 0;
+        TStil Stil;
+    };
+
+    void BlokAc()
+    {
+        if (FBlokAcik) return;
+        const TBaglam &b = FBaglam.back();
+        TUyarlanmisBelge::TBlok blok;
+        QTextBlockFormat &f = blok.Bicim;
+        f.setLeftMargin(b.Sol);
+        f.setRightMargin(b.Sag);
+        f.setTopMargin(FBekleyenUst);
+        f.setBottomMargin(0);
+        QString h = b.Stil.Hiza;
+        if (h == "start") h = b.Stil.Rtl ? "right" : "left";
+        if (h == "end") h = b.Stil.Rtl ? "left" : "right";
+        if (h == "right") f.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        else if (h == "center" || h == "-webkit-center") f.setAlignment(Qt::AlignHCenter);
+        else if (h == "justify") f.setAlignment(Qt::AlignJustify);
+        else if (h == "left") f.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        if (b.Stil.Rtl) f.setLayoutDirection(Qt::RightToLeft);
+        if (!b.Stil.SatirYuk.isEmpty()) {
+            bool ok = false;
+            double px = b.Stil.SatirYuk.toDouble(&ok) * b.Stil.Boyut;
+            if (!ok && b.Stil.SatirYuk.endsWith('%')) { px = b.Stil.SatirYuk.chopped(1).toDouble(&ok) / 100 * b.Stil.Boyut; }
+            if (!ok) px = Uzunluk(b.Stil.SatirYuk, b.Stil.Boyut, b.Stil.Boyut, &ok);
+            if (ok && px > 0) f.setLineHeight(px, QTextBlockFormat::FixedHeight);
+        }
+        if (b.Stil.Pre) f.setNonBreakableLines(false);
+        blok.BlokBicim = KarakterBicim(b.Stil, false);
+        if (FU.Bloklar.isEmpty()) {
+            // QTextDocument drops the first block's top margin; the root frame carries it
+            FIlkUst = FBekleyenUst;
+        }
+        FU.Bloklar.append(blok);
+        FBlokAcik = true;
+        FBlokUzunluk = 0;
+        FBosluk = true;
+        FBekleyenUst = 0;
+    }
+    void BlokKapat() { FBlokAcik = false; }
+
+    void MetinEkle(const QString &m, const TStil &s)
+    {
+        QString t;
+        if (s.Pre) {
+            t = m;
+            t.replace("\r\n", "\n");
+            t.replace('\n', QChar::LineSeparator);
+            t.replace('\r', QChar::LineSeparator);
+            if (t.isEmpty()) return;
+            BlokAc();
+            FBosluk = false;
+        } else {
+            t.reserve(m.size());
+            bool bosluk = FBlokAcik ? FBosluk : true;
+            for (const QChar c : m) {
+                if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+                    if (!bosluk) { t += ' '; bosluk = true; }
+                } else {
+                    t += c;
+                    bosluk = false;
+                }
+            }
+            if (t.isEmpty()) return;
+            BlokAc();
+            FBosluk = bosluk;
+        }
+        ParcaEkle(t, KarakterBicim(s, true));
+    }
+    void ParcaEkle(const QString &t, const QTextCharFormat &f)
+    {
+        auto &parcalar = FU.Bloklar.back().Parcalar;
+        if (!parcalar.isEmpty() && parcalar.back().Resim == -1 && parcalar.back().Bicim == f)
+            parcalar.back().Metin += t;
+        else
+            parcalar.append({t, f, -1, {}});
+        FBlokUzunluk += int(t.size());
+    }
+
+    void Yaz(const TDugum &d, const TStil &ust)
     {
         if (d.Etiket.isEmpty()) {
-            if (ust.Gorunmez) return;
-            o += Kacis(d.Metin);
+            if (!ust.Gorunmez) MetinEkle(d.Metin, ust);
             return;
         }
         const QString &e = d.Etiket;
         if (e == "promptercursor") {
             if (FU.ImlecSira < 0) {
                 FU.ImlecSira = Capa();
-                CapaYaz(o, FU.ImlecSira);
+                CapaKoy(FU.ImlecSira);
             }
-            for (const auto &c : d.Cocuklar) Yaz(*c, ust, o, genislik);
+            for (const auto &c : d.Cocuklar) Yaz(*c, ust);
             return;
         }
         const TStil s = Hesapla(d, ust);
         if (s.Gorunum == "none" || s.Gorunmez) return;
-        if (e == "br") { o += "<br />"; return; }
+        if (e == "br") {
+            BlokAc();
+            ParcaEkle(QString(QChar::LineSeparator), KarakterBicim(ust, true));
+            FBosluk = true;
+            return;
+        }
         if (e == "img") {
             const QString src = d.Nitelik("src").trimmed();
             if (!src.startsWith("data:", Qt::CaseInsensitive)) return;   // embedded images only
-            o += "<img src=\"" + Kacis(src) + "\"";
+            const QImage im = TKayanMetinBelge::VeriResimCoz(src);
+            if (im.isNull()) return;
+            QTextImageFormat f;
+            f.setName(QString("pravio-resim:%1").arg(FU.Resimler.size()));
             for (const char *a : {"width", "height"}) {
                 bool ok = false;
                 const double x = d.Nitelik(a).remove("px").toDouble(&ok);
-                if (ok && x > 0) o += QString(" %1=\"%2\"").arg(a, Sayi(x));
+                if (ok && x > 0) (QByteArray(a) == "width") ? f.setWidth(x) : f.setHeight(x);
             }
-            o += " />";
+            FU.Resimler.append(im);
+            BlokAc();
+            FU.Bloklar.back().Parcalar.append({QString(QChar::ObjectReplacementCharacter), QTextCharFormat(), int(FU.Resimler.size() - 1), f});
+            FBlokUzunluk += 1;
+            FBosluk = false;
             return;
         }
         if (e == "hr") {
-            const double gen = std::max(1.0, genislik - s.M[1] - s.M[3]);
+            BlokKapat();
+            FBekleyenUst = std::max(FBekleyenUst, s.M[0]);
             const double yuk = s.Yukseklik >= 0 ? s.Yukseklik : 2;
+            TStil kucuk = s;
+            kucuk.Boyut = 1;
+            kucuk.SatirYuk.clear();
+            FBaglam.append({FBaglam.back().Sol + s.M[3], FBaglam.back().Sag + s.M[1], kucuk});
+            BlokAc();
+            FBaglam.removeLast();
+            FU.Bloklar.back().Bicim.setBottomMargin(s.M[2]);
             const QColor renk = s.Zemin.isValid() ? s.Zemin : s.Renk;
-            o += QString("<div style=\"margin-top:%1px; margin-bottom:%2px; margin-left:%3px; margin-right:%4px; font-size:1px; line-height:100%;\">")
-                     .arg(Sayi(s.M[0]), Sayi(s.M[2]), Sayi(s.M[3]), Sayi(s.M[1]));
-            if (yuk > 0)
-                o += QString("<img src=\"pravio-cizgi:%1\" width=\"%2\" height=\"%3\" />")
-                         .arg(renk.name(QColor::HexArgb).mid(1), Sayi(gen), Sayi(yuk));
-            o += "</div>";
+            const double gen = FGenislik - FBaglam.back().Sol - FBaglam.back().Sag - s.M[1] - s.M[3];
+            if (yuk > 0 && gen > 0) {
+                // the rule is a solid image of its own size in a 1-px line
+                QTextImageFormat f;
+                f.setName("pravio-cizgi:" + renk.name(QColor::HexArgb).mid(1));
+                f.setWidth(gen);
+                f.setHeight(yuk);
+                FU.Bloklar.back().Parcalar.append({QString(QChar::ObjectReplacementCharacter), QTextCharFormat(), -2, f});
+                FBlokUzunluk += 1;
+            }
+            BlokKapat();
             return;
         }
         const bool baslikOnce = FBaslikIci;
         const int capa = CapaGerekli(d);
         if (e == "h1") FBaslikIci = true;
-        auto cocuklar = [&](double gen) {
-            if (capa >= 0) CapaYaz(o, capa);
-            for (const auto &c : d.Cocuklar) Yaz(*c, s, o, gen);
-        };
         const QString &g = s.Gorunum;
-        const bool tablo = e == "table" || e == "tr" || e == "td" || e == "th" || e == "thead" ||
-                           e == "tbody" || e == "tfoot";
-        if (tablo) {
-            if (e == "table") {
-                o += "<table cellspacing=\"" + Kacis(d.Nitelik("cellspacing").isEmpty() ? "2" : d.Nitelik("cellspacing")) +
-                     "\" cellpadding=\"" + Kacis(d.Nitelik("cellpadding").isEmpty() ? "1" : d.Nitelik("cellpadding")) + "\"";
-                if (d.NitelikVar("border")) o += " border=\"" + Kacis(d.Nitelik("border")) + "\"";
-                if (d.NitelikVar("width")) o += " width=\"" + Kacis(d.Nitelik("width")) + "\"";
-                o += " style=\"" + BlokStil(s, true) + "\">";
-                if (capa >= 0) FBekleyenCapa = capa;
-                for (const auto &c : d.Cocuklar) Yaz(*c, s, o, genislik);
-                o += "</table>";
-            } else if (e == "td" || e == "th") {
-                o += "<" + e;
-                for (const char *a : {"colspan", "rowspan", "width", "valign"})
-                    if (d.NitelikVar(a)) o += QString(" %1=\"%2\"").arg(a, Kacis(d.Nitelik(a)));
-                o += " style=\"" + BlokStil(s, false) + "\">";
-                if (FBekleyenCapa >= 0) { CapaYaz(o, FBekleyenCapa); FBekleyenCapa = -1; }
-                cocuklar(genislik);
-                o += "</" + e + ">";
-            } else {
-                o += "<" + e + ">";
-                if (capa >= 0 && FBekleyenCapa < 0) FBekleyenCapa = capa;
-                for (const auto &c : d.Cocuklar) Yaz(*c, s, o, genislik);
-                o += "</" + e + ">";
+        const bool blok = g == "block" || g == "list-item" || g == "flex" || g == "grid" || g == "table" ||
+                          g == "flow-root" || g == "table-row" || g == "table-cell" || g == "table-row-group" ||
+                          e == "ul" || e == "ol" || e == "li";
+        if (blok) {
+            // a new block starts; an empty one just opened (anchors only) is reused
+            if (FBlokAcik && FBlokUzunluk > 0) BlokKapat();
+            const bool kutuVar = (s.Zemin.isValid() && s.Zemin.alpha() > 0) ||
+                                 s.D[0] > 0 || s.D[1] > 0 || s.D[2] > 0 || s.D[3] > 0;
+            const TBaglam &ust2 = FBaglam.back();
+            FBekleyenUst = std::max(FBekleyenUst, s.M[0]) + s.D[0];
+            TBaglam yeni{ust2.Sol + s.M[3] + s.D[3], ust2.Sag + s.M[1] + s.D[1], s};
+            const bool bosAcik = FBlokAcik && FBlokUzunluk == 0;
+            FBaglam.append(yeni);
+            const int ilkBlok = bosAcik ? FU.Bloklar.size() - 1 : FU.Bloklar.size();
+            if (bosAcik) {
+                // take the new context's look and the margin collected so far
+                TUyarlanmisBelge::TBlok &b = FU.Bloklar.back();
+                const double ustM = std::max(b.Bicim.topMargin(), FBekleyenUst);
+                FBlokAcik = false;
+                FBekleyenUst = ustM;
+                FU.Bloklar.removeLast();   // anchors in it keep their block number and offset 0
+                BlokAc();
             }
-        } else if (e == "ul" || e == "ol" || e == "li") {
-            o += "<" + e + " style=\"" + BlokStil(s, e != "li") + "\">";
-            cocuklar(genislik - s.M[1] - s.M[3] - s.D[1] - s.D[3]);
-            o += "</" + e + ">";
-        } else if (g == "block" || g == "list-item" || g == "flex" || g == "grid" || g == "table" ||
-                   g == "flow-root") {
-            const bool dolgu = s.D[0] > 0 || s.D[1] > 0 || s.D[2] > 0 || s.D[3] > 0;
-            const double ic = genislik - s.M[1] - s.M[3] - s.D[1] - s.D[3];
-            if (dolgu) {
-                // padding and its background: a one-cell table is what QTextDocument draws that way
-                TStil dis = s;
-                o += QString("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" border=\"0\" style=\"border-style:none; margin-top:%1px; margin-right:%2px; margin-bottom:%3px; margin-left:%4px;")
-                         .arg(Sayi(s.M[0]), Sayi(s.M[1]), Sayi(s.M[2]), Sayi(s.M[3]));
-                if (s.Zemin.isValid() && s.Zemin.alpha() > 0) o += " background-color:" + RenkYaz(s.Zemin) + ";";
-                o += "\"><tr><td style=\"" +
-                     QString("padding-top:%1px; padding-right:%2px; padding-bottom:%3px; padding-left:%4px; ")
-                         .arg(Sayi(s.D[0]), Sayi(s.D[1]), Sayi(s.D[2]), Sayi(s.D[3]));
-                dis.Zemin = QColor();
-                o += BlokStil(dis, false) + "\">";
-                if (capa >= 0) FU.Dolgu[capa] = s.D[0];
-                o += "<div style=\"" + BlokStil(dis, false) + (s.Rtl ? "\" dir=\"rtl\">" : "\">");
-                cocuklar(ic);
-                o += "</div></td></tr></table>";
+            if (kutuVar && capa >= 0) FU.Dolgu[capa] = s.D[0];
+            if (capa >= 0) CapaKoy(capa);
+            if (kutuVar) BlokAc();   // a box always has a block, also when empty
+            if (e == "li") {
+                const bool sirali = d.Ust && d.Ust->Etiket == "ol";
+                int n = 1;
+                if (sirali)
+                    for (const auto &c : d.Ust->Cocuklar) { if (c.get() == &d) break; if (c->Etiket == "li") ++n; }
+                BlokAc();
+                ParcaEkle(sirali ? QString::number(n) + ". " : QString(QChar(0x2022)) + " ", KarakterBicim(s, true));
+                FBosluk = true;
+            }
+            for (const auto &c : d.Cocuklar) Yaz(*c, s);
+            FBaglam.removeLast();
+            BlokKapat();
+            const int sonBlok = FU.Bloklar.size() - 1;
+            if (sonBlok >= ilkBlok && sonBlok >= 0) {
+                QTextBlockFormat &f = FU.Bloklar[sonBlok].Bicim;
+                f.setBottomMargin(f.bottomMargin() + s.D[2] + s.M[2]);
+                FBekleyenUst = 0;
+                if (kutuVar && s.Zemin.isValid() && s.Zemin.alpha() > 0) {
+                    TUyarlanmisBelge::TKutu k;
+                    k.Bas = ilkBlok;
+                    k.Son = sonBlok;
+                    for (int i = 0; i < 4; ++i) k.D[i] = s.D[i];
+                    k.Sol = ust2.Sol + s.M[3];
+                    k.Sag = FGenislik - (ust2.Sag + s.M[1]);
+                    k.Renk = s.Zemin;
+                    FU.Kutular.append(k);
+                }
             } else {
-                o += "<div style=\"" + BlokStil(s, true) + (s.Rtl ? "\" dir=\"rtl\">" : "\">");
-                cocuklar(ic);
-                o += "</div>";
+                FBekleyenUst = std::max(FBekleyenUst, s.M[2]);
             }
         } else {
-            // inline: custom elements (storyItem, pagenum, cc, pi, ...) become spans
-            const QString t = e == "sub" || e == "sup" ? e : QString("span");
-            QString st = KarakterStil(s);
-            if (s.Zemin.isValid() && s.Zemin.alpha() > 0) st += " background-color:" + RenkYaz(s.Zemin) + ";";
-            if (s.DikeyHiza == "sub" || s.DikeyHiza == "super") st += " vertical-align:" + s.DikeyHiza + ";";
-            o += "<" + t + " style=\"" + st + "\">";
-            cocuklar(genislik);
-            o += "</" + t + ">";
+            // inline: custom elements (storyItem, pagenum, cc, pi, ...) style their text
+            if (capa >= 0) CapaKoy(capa);
+            for (const auto &c : d.Cocuklar) Yaz(*c, s);
         }
         FBaslikIci = baslikOnce;
     }
+
+    void Basla(const TStil &govde, double sol, double sag)
+    {
+        FBaglam.append({sol, sag, govde});
+    }
+    double IlkUst() const { return FIlkUst; }
 
 private:
     const std::vector<std::unique_ptr<TCssUyarlayici::TKural>> &FKurallar;
     TUyarlanmisBelge &FU;
     int FGenislik;
     bool FBaslikIci = false;
-    int FBekleyenCapa = -1;
+    QVector<TBaglam> FBaglam;
+    bool FBlokAcik = false;
+    int FBlokUzunluk = 0;
+    bool FBosluk = true;
+    double FBekleyenUst = 0;
+    double FIlkUst = 0;
 };
 
 void StilleriTopla(const TDugum &d, QString &css)
@@ -1016,22 +1109,17 @@ TUyarlanmisBelge TCssUyarlayici::Uyarla(const QString &Html, int Genislik) const
     u.KokMarjin = QMarginsF(bs.M[3], bs.M[0], bs.M[1], bs.M[2]);
     u.KelimeBol = bs.KelimeBol;
     u.SagdanSola = bs.Rtl;
-    const double ic = Genislik - bs.M[1] - bs.M[3];
-
-    QString o;
-    o.reserve(Html.size() * 2 + 256);
-    o += "<html><body><div style=\"" + y.BlokStil(bs, false) + " margin:0px;" +
-         (bs.Rtl ? "\" dir=\"rtl\">" : "\">");
+    y.Basla(bs, 0, 0);   // body margins are the root frame's
     // children of body, or of the document when there is no body
     std::function<void(const TDugum &)> yaz = [&](const TDugum &d) {
         for (const auto &c : d.Cocuklar) {
             if (c->Etiket == "html" || c->Etiket == "body") { yaz(*c); continue; }
-            y.Yaz(*c, bs, o, ic);
+            y.Yaz(*c, bs);
         }
     };
     yaz(*kok);
-    o += "</div></body></html>";
-    u.Html = std::move(o);
+    u.KokMarjin.setTop(std::max(bs.M[0], y.IlkUst()));
+    for (auto &k : u.Kutular) { k.Sol += bs.M[3]; k.Sag -= bs.M[1]; }
     return u;
 }
 
@@ -1047,7 +1135,8 @@ void TCssUyarlayici::BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, i
     if (U.SagdanSola) op.setTextDirection(Qt::RightToLeft);
     Belge.setDefaultTextOption(op);
     Belge.setTextWidth(Genislik);
-    Belge.setHtml(U.Html);
+    for (int i = 0; i < U.Resimler.size(); ++i)
+        Belge.addResource(QTextDocument::ImageResource, QUrl(QString("pravio-resim:%1").arg(i)), U.Resimler[i]);
     QTextFrameFormat ff = Belge.rootFrame()->frameFormat();
     ff.setLeftMargin(U.KokMarjin.left());
     ff.setRightMargin(U.KokMarjin.right());
@@ -1056,34 +1145,61 @@ void TCssUyarlayici::BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, i
     ff.setPadding(0);
     ff.setBorder(0);
     Belge.rootFrame()->setFrameFormat(ff);
-    Belge.setTextWidth(Genislik);
+    // built through a cursor, not setHtml: the HTML import slows down more than linearly
+    QTextCursor c(&Belge);
+    for (int i = 0; i < U.Bloklar.size(); ++i) {
+        const auto &b = U.Bloklar[i];
+        if (i == 0) {
+            c.setBlockFormat(b.Bicim);
+            c.setBlockCharFormat(b.BlokBicim);
+        } else {
+            c.insertBlock(b.Bicim, b.BlokBicim);
+        }
+        for (const auto &p : b.Parcalar) {
+            if (p.Resim != -1) c.insertImage(p.ResimBicim);
+            else c.insertText(p.Metin, p.Bicim);
+        }
+    }
+}
+
+QVector<TCssUyarlayici::TCapaYer> TCssUyarlayici::CapaYerleri(QTextDocument &Belge, const TUyarlanmisBelge &U)
+{
+    QVector<TCapaYer> r(U.OgeSayisi);
+    QAbstractTextDocumentLayout *duzen = Belge.documentLayout();
+    for (int k = 0; k < U.OgeSayisi; ++k) {
+        const QTextBlock b = Belge.findBlockByNumber(U.CapaBlok.value(k, -1));
+        if (!b.isValid()) continue;
+        const QRectF blok = duzen->blockBoundingRect(b);
+        double y = blok.top();
+        if (QTextLayout *tl = b.layout()) {
+            const QTextLine line = tl->lineForTextPosition(U.CapaOfset.value(k));
+            if (line.isValid()) y += line.y();
+        }
+        r[k] = {y, blok};
+    }
+    return r;
 }
 
 QVector<double> TCssUyarlayici::KonumlariBul(QTextDocument &Belge, const TUyarlanmisBelge &U)
 {
+    const QVector<TCapaYer> yer = CapaYerleri(Belge, U);
     QVector<double> r(U.OgeSayisi, -1.0);
-    if (U.OgeSayisi == 0) return r;
+    for (int k = 0; k < yer.size(); ++k)
+        if (yer[k].Y >= 0) r[k] = yer[k].Y - U.Dolgu.value(k);   // the box begins above its padding
+    return r;
+}
+
+QVector<QPair<QRectF, QColor>> TCssUyarlayici::KutulariBul(QTextDocument &Belge, const TUyarlanmisBelge &U)
+{
+    QVector<QPair<QRectF, QColor>> r;
     QAbstractTextDocumentLayout *duzen = Belge.documentLayout();
-    for (QTextBlock b = Belge.begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fr = it.fragment();
-            if (!fr.isValid()) continue;
-            const QStringList adlar = fr.charFormat().anchorNames();
-            for (const QString &ad : adlar) {
-                if (!ad.startsWith("pv-")) continue;
-                bool ok = false;
-                const int k = ad.mid(3).toInt(&ok);
-                if (!ok || k < 0 || k >= r.size() || r[k] >= 0) continue;
-                double y = duzen->blockBoundingRect(b).top();
-                if (QTextLayout *tl = b.layout()) {
-                    const QTextLine line = tl->lineForTextPosition(fr.position() - b.position());
-                    if (line.isValid()) y += line.y();
-                }
-                // the element's box begins above its padding
-                r[k] = y - U.Dolgu.value(k);
-            }
-        }
+    for (const auto &k : U.Kutular) {
+        const QTextBlock a = Belge.findBlockByNumber(k.Bas), b = Belge.findBlockByNumber(k.Son);
+        if (!a.isValid() || !b.isValid()) continue;
+        const QRectF ra = duzen->blockBoundingRect(a), rb = duzen->blockBoundingRect(b);
+        r.append({QRectF(QPointF(k.Sol, ra.top() - k.D[0]), QPointF(k.Sag, rb.bottom() + k.D[2])), k.Renk});
     }
+    // painted in document order; a nested box comes after its container and stays on top
     return r;
 }
 

@@ -3,8 +3,8 @@
 // as a browser would: the cascade is computed here (QTextDocument ignores
 // display:none, percentage sizes, heading pixel sizes, padding and hr height),
 // hidden nodes are dropped, sizes are inlined in pixels, custom elements become
-// spans, and elements we must find later (headers, ids, the jump marker) carry
-// private anchors "pv-<n>".
+// text runs, and the places we must find later (headers, ids, the jump marker)
+// are remembered as anchors.
 
 #include <QColor>
 #include <QHash>
@@ -12,20 +12,30 @@
 #include <QMarginsF>
 #include <QString>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QVector>
 #include <memory>
 
 struct TUyarlanmisBelge {
-    QString Html;                 // for QTextDocument::setHtml
+    // The laid-out content as blocks of formatted runs, replayed into a QTextDocument
+    // on each thread (formats and images are implicitly shared, read-only).
+    struct TParca { QString Metin; QTextCharFormat Bicim; int Resim = -1; QTextImageFormat ResimBicim; };   // Resim: -1 text, -2 rule
+    struct TBlok { QTextBlockFormat Bicim; QTextCharFormat BlokBicim; QVector<TParca> Parcalar; };
+    QVector<TBlok> Bloklar;
+    QVector<QImage> Resimler;         // decoded embedded images
+    QVector<int> CapaBlok, CapaOfset; // anchor -> block number and offset in it
     QMarginsF KokMarjin;          // body margins, applied to the root frame
     bool KelimeBol = false;       // word-wrap: break-word
     bool SagdanSola = false;      // direction: rtl on the body
-    int OgeSayisi = 0;            // number of anchors "pv-0" .. "pv-(n-1)"
+    int OgeSayisi = 0;            // number of anchors
     struct TBaslikOge { QString Kod; int Sira; };
     QVector<TBaslikOge> Basliklar;   // h1 elements in document order
     QHash<QString, int> KodSira;     // first element carrying that id -> anchor
     int ImlecSira = -1;              // anchor of the "promptercursor" marker
     QVector<double> Dolgu;           // top padding of the element's box above its anchor
+    // Padded boxes with a background (headers): painted under the text.
+    struct TKutu { int Bas = -1, Son = -1; double D[4] = {0, 0, 0, 0}; double Sol = 0, Sag = 0; QColor Renk; };
+    QVector<TKutu> Kutular;
 };
 
 // A QTextDocument that loads embedded (data:) images only; the script never
@@ -55,6 +65,11 @@ public:
     static void BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik);
     // Y of every anchor (index = anchor number), -1 when it is not in the layout.
     static QVector<double> KonumlariBul(QTextDocument &Belge, const TUyarlanmisBelge &U);
+    // Padded boxes in document coordinates with their colours, in document order.
+    static QVector<QPair<QRectF, QColor>> KutulariBul(QTextDocument &Belge, const TUyarlanmisBelge &U);
+
+    struct TCapaYer { double Y = -1; QRectF Blok; };
+    static QVector<TCapaYer> CapaYerleri(QTextDocument &Belge, const TUyarlanmisBelge &U);
 
     struct TKural;
 private:

@@ -34,6 +34,7 @@ public:
     int Genislik = 0;
     int P = 0;
     double Yuk = 0;
+    QVector<QPair<QRectF, QColor>> Kutular;   // sorted by top
 
     void Hazirla(int nesil, const TUyarlanmisBelge &u, int genislik, int p)
     {
@@ -44,6 +45,7 @@ public:
         Genislik = genislik;
         P = p;
         Yuk = Belge->documentLayout()->documentSize().height();
+        Kutular = TCssUyarlayici::KutulariBul(*Belge, u);
     }
 
     QImage Ciz(int sayfa) const
@@ -58,6 +60,11 @@ public:
         p.translate(0, -double(sayfa) * P);
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.clip = QRectF(0, double(sayfa) * P, Genislik, yuk);
+        // boxes come in document order: find the first one that can reach the page
+        auto it = std::lower_bound(Kutular.cbegin(), Kutular.cend(), ctx.clip.top(),
+                                   [](const auto &k, double y) { return k.first.bottom() < y; });
+        for (; it != Kutular.cend() && it->first.top() < ctx.clip.bottom(); ++it)
+            if (it->first.intersects(ctx.clip)) p.fillRect(it->first, it->second);
         ctx.palette.setColor(QPalette::Text, Qt::black);
         Belge->documentLayout()->draw(&p, ctx);
         return im;
@@ -296,7 +303,7 @@ double TKayanBelgeYonetim::BaslikKonumBul(const QString &Kod) const
     const auto it = FUyarlanmis.KodSira.constFind(Kod);
     if (it == FUyarlanmis.KodSira.constEnd()) return -1;
     const double y = FKonumlar.value(it.value(), -1);
-    return y < 0 ? -1 : y - BelgeUstKonum();
+    return y < 0 ? -1 : Yuvarla(y) - BelgeUstKonum();   // whole pixels, as the header index
 }
 
 TKayanBelgeYonetim::TBaslik TKayanBelgeYonetim::BaslikBul(const QString &Kod) const
@@ -346,7 +353,7 @@ double TKayanBelgeYonetim::KonumImlec() const
 {
     if (FUyarlanmis.ImlecSira < 0) return -1;
     const double y = FKonumlar.value(FUyarlanmis.ImlecSira, -1);
-    return y < 0 ? -1 : y - BelgeUstKonum();
+    return y < 0 ? -1 : Yuvarla(y) - BelgeUstKonum();
 }
 
 void TKayanBelgeYonetim::KonumBaslikGoreceYakala()

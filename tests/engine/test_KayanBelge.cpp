@@ -162,6 +162,13 @@ TEST_F(KayanBelgeTest, StyleColoursAndHeaderScaleReachThePixels)
     const int y0 = belge->Basliklar()[0].Konum;
     EXPECT_EQ(qBlue(im.pixel(Genislik / 2, y0 + 2)), 255);
     EXPECT_EQ(qBlue(im.pixel(Genislik / 2, y0 - 2)), 0);
+    // it spans the column inside the body margins of 8 px
+    EXPECT_EQ(qBlue(im.pixel(9, y0 + 2)), 255);
+    EXPECT_EQ(qBlue(im.pixel(Genislik - 9, y0 + 2)), 255);
+    EXPECT_EQ(qAlpha(im.pixel(6, y0 + 2)), 0);
+    EXPECT_EQ(qAlpha(im.pixel(Genislik - 6, y0 + 2)), 0);
+    // a script that opens with a header: its margin collapses with the body's as in a browser
+    EXPECT_NEAR(y0, 0.67 * 40, 1);
 
     // header scale 40 % against 120 %: the second story moves by the header height difference
     std::vector<int> konum;

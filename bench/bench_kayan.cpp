@@ -1,0 +1,197 @@
+// Page renderer and scroll figures: apply-to-first-page time, frame composition
+// cost, scroll accuracy over 10 s at speed 5, page memory while scrolling.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "engine/CikisYuzey.h"
+#include "engine/KayanYardimci.h"
+#include "engine/PrompterDurum.h"
+
+namespace {
+
+const QString Stil = QStringLiteral(
+    "html {  background: #000000;} \r\n"
+    "body {  background: #000000;  background-color: #000000;  color: #FFFFFF;margin-left:8px; margin-right:8px;"
+    "  font-size: 80px;  font-family: Arial, Helvetica, Sans-serif; } \r\n"
+    "hr {  border: none;  height: 50px;  color: gray;  background-color: gray; } \r\n"
+    "h1 {   font-size: 100%;  background-color: #FFFFFF;   color: #000000;   padding: 10px 10px;}\r\n"
+    "p { margin-top: 0.1em; margin-bottom: 0.1em;}\r\n"
+    "storyItem {  color: DodgerBlue; }\r\n"
+    "[disabled]{display: none;}\r\n"
+    "hidden, .hidden {  display: none; }\r\n"
+    ".bookmark {display: none;}\r\n");
+
+QString Senaryo(qsizetype hedef)
+{
+    QString r;
+    int n = 0;
+    while (r.size() < hedef) {
+        r += QString("<h1 id=\"story%1\">Story %1 <pagenum>[%1]</pagenum></h1>").arg(n);
+        for (int p = 0; p < 6; ++p)
+            r += QString("<p>Paragraph %1 of story %2: the presenter reads this sentence aloud while the "
+                         "text moves up <b>smoothly</b> through the frame at the commanded speed.</p>")
+                     .arg(p)
+                     .arg(n);
+        if (n % 10 == 3) r += "<p disabled>Hidden paragraph that never goes on air.</p>";
+        ++n;
+    }
+    return r;
+}
+
+bool Bekle(const std::function<bool()> &kosul, int msn)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!kosul()) {
+        if (t.elapsed() > msn) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+double Yuzdelik(std::vector<double> v, double p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * (v.size() - 1) + 0.5))];
+}
+
+void IlkSayfa(const char *ad, qsizetype boyut, int P)
+{
+    TKayanBelgeYonetim belge(P);
+    const QString html = Senaryo(boyut);
+    QElapsedTimer t;
+    t.start();
+    belge.BelgeMetinUygula(html);
+    belge.BelgeStilUygula(Stil);
+    belge.CerceveHazirla(1920);
+    belge.DoBelgeDegisti();
+    const double duzen = t.nsecsElapsed() / 1e6;
+    belge.SetGorunenAlan(0, 1080);
+    bool ilk = false;
+    double ilkMs = 0;
+    QObject::connect(&belge, &TKayanBelgeYonetim::SayfaHazir, [&](int s) {
+        if (s == 0 && !ilk) { ilk = true; ilkMs = t.nsecsElapsed() / 1e6; }
+    });
+    const bool tamam = Bekle([&] { return belge.AktifSayfalarHazir(); }, 120000);
+    const double hepsi = t.nsecsElapsed() / 1e6;
+    std::printf("apply->first page  %-7s %8.0f chars  H=%9.0f px  pages=%4d  layout(UI)=%8.1f ms  first page=%8.1f ms  active window=%8.1f ms%s\n",
+                ad, double(html.size()), belge.KayanBlokYuk(), belge.ToplamSayfalar(), duzen, ilkMs, hepsi,
+                tamam ? "" : "  (timed out)");
+}
+
+void KareMaliyet(int P)
+{
+    TKayanBelgeYonetim belge(P);
+    belge.BelgeMetinUygula(Senaryo(300 * 1024));
+    belge.BelgeStilUygula(Stil);
+    belge.CerceveHazirla(1920);
+    belge.DoBelgeDegisti();
+    TCerceveBesteci besteci(belge);
+    QImage kare(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> ms;
+    double y = -1000;
+    for (int i = 0; i < 600; ++i) {
+        if (belge.SetGorunenAlan(-y, 1080 - y)) belge.AktifOlmayanResimleriSil();
+        belge.SetKayanBlokY(y);
+        Bekle([&] { return belge.AktifSayfalarHazir(); }, 30000);
+        QElapsedTimer t;
+        t.start();
+        QPainter p(&kare);
+        besteci.Ciz(p);
+        p.end();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        y -= 2.5;   // speed 5 at 60 Hz: half pixels happen too
+    }
+    std::printf("compose 1920x1080 frame (raster, fractional Y)   median=%.2f ms  p99=%.2f ms  max=%.2f ms\n",
+                Yuzdelik(ms, 0.5), Yuzdelik(ms, 0.99), Yuzdelik(ms, 1.0));
+}
+
+void KaydirmaDogruluk(int P)
+{
+    TKayanBelgeYonetim belge(P);
+    belge.BelgeMetinUygula(Senaryo(300 * 1024));
+    belge.BelgeStilUygula(Stil);
+    belge.CerceveHazirla(1920);
+    belge.DoBelgeDegisti();
+    TPrompterDurum durum(belge);
+    TCerceveBesteci besteci(belge);
+    QImage kare(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> aralik;
+    QElapsedTimer saat;
+    qint64 son = -1;
+    durum.CikislariVer = [&](bool) {
+        QPainter p(&kare);
+        besteci.Ciz(p);
+        const qint64 t = saat.nsecsElapsed();
+        if (son >= 0) aralik.push_back((t - son) / 1e6);
+        son = t;
+    };
+    durum.SetPrompterKonum(0);
+    Bekle([&] { return belge.AktifSayfalarHazir(); }, 30000);
+    saat.start();
+    durum.SetPrompterHiz(5);
+    const double bas = durum.PrompterKonum();
+    QEventLoop dongu;
+    QTimer::singleShot(10000, &dongu, &QEventLoop::quit);
+    dongu.exec();
+    const double gecen = saat.nsecsElapsed() / 1e9;
+    const double yol = bas - durum.PrompterKonum();
+    durum.PrompterDurdur();
+    const double beklenen = 150.0 * gecen;
+    std::printf("scroll speed 5 for %.3f s: moved %.1f px, expected %.1f px (error %+.3f %%), %zu frames, "
+                "frame interval median=%.2f ms p99=%.2f ms\n",
+                gecen, yol, beklenen, (yol - beklenen) * 100 / beklenen, aralik.size() + 1,
+                Yuzdelik(aralik, 0.5), Yuzdelik(aralik, 0.99));
+}
+
+void SayfaBellek(int P)
+{
+    TKayanBelgeYonetim belge(P);
+    belge.BelgeMetinUygula(Senaryo(5 * 1024 * 1024));
+    belge.BelgeStilUygula(Stil);
+    belge.CerceveHazirla(1920);
+    belge.DoBelgeDegisti();
+    const double H = belge.KayanBlokYuk();
+    qint64 enCok = 0;
+    int enCokSayfa = 0;
+    const int gorunen = int(std::ceil(1080.0 / P)) + 1;
+    // jump through the whole script a screen at a time, waiting for each window
+    for (double y = 0; y > -H; y -= 1080 * 7.3) {
+        if (belge.SetGorunenAlan(-y, 1080 - y)) belge.AktifOlmayanResimleriSil();
+        belge.SetKayanBlokY(y);
+        Bekle([&] { return belge.AktifSayfalarHazir(); }, 60000);
+        enCok = std::max(enCok, belge.SayfaBellek());
+        enCokSayfa = std::max(enCokSayfa, int(belge.SayfaResimleri().size()));
+    }
+    std::printf("page memory over a %0.f-px script, P=%d: max %.1f MB in %d images (bound %d pages = %.1f MB); "
+                "the whole script would be %.1f MB\n",
+                H, P, enCok / 1048576.0, enCokSayfa, gorunen + 2, (gorunen + 2) * 1920.0 * P * 4 / 1048576.0,
+                1920.0 * H * 4 / 1048576.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    for (int P : {8192, 2048}) {
+        std::printf("--- page height P = %d\n", P);
+        IlkSayfa("300 KB", 300 * 1024, P);
+        IlkSayfa("5 MB", 5 * 1024 * 1024, P);
+    }
+    KareMaliyet(8192);
+    KaydirmaDogruluk(8192);
+    SayfaBellek(8192);
+    SayfaBellek(2048);
+    return 0;
+}
