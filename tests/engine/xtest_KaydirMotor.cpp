@@ -1,0 +1,128 @@
+// The real engine under a private X server: a script sent over TCP scrolls at the
+// commanded speed, read back from the status document.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "support/Bekle.h"
+#include "support/GeciciEv.h"
+
+namespace {
+
+QString motorYolu() { return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/PravioEngine"; }
+
+quint16 bosPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+class KaydirMotorTest : public GeciciEvTest
+{
+protected:
+    quint16 port = 0;
+    QProcess motor;
+    QTcpSocket s;
+    QByteArray gelen;
+
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        ASSERT_TRUE(QFile::exists(motorYolu())) << "build PravioEngine first";
+        port = bosPort();
+        QDir().mkpath(ev->calisma());
+        QFile f(ev->calisma() + "PV Engine Settings.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("[Network]\nNetPort=%1\n").arg(port).toLatin1());
+        f.close();
+        motor.start(motorYolu(), {});
+        ASSERT_TRUE(motor.waitForStarted(5000));
+        ASSERT_TRUE(bekle([&] {
+            if (s.state() == QAbstractSocket::UnconnectedState) s.connectToHost(QHostAddress::LocalHost, port);
+            return s.state() == QAbstractSocket::ConnectedState;
+        }, 20000));
+    }
+    void TearDown() override
+    {
+        if (motor.state() != QProcess::NotRunning) {
+            s.write("PROGRAM KAPAT \r\n");
+            if (!bekle([&] { return motor.state() == QProcess::NotRunning; }, 10000)) motor.kill();
+            motor.waitForFinished(5000);
+        }
+        GeciciEvTest::TearDown();
+    }
+    void gonder(const QByteArray &satir) { s.write(satir + "\r\n"); s.flush(); }
+
+    // One status document; its attributes by name.
+    QHash<QString, QString> durum()
+    {
+        gelen.clear();
+        gonder("DURUM BILGI ");
+        bekle([&] {
+            gelen += s.readAll();
+            return gelen.contains("</pravio>\r\n");
+        }, 10000);
+        QHash<QString, QString> r;
+        const qsizetype bas = gelen.indexOf("<DURUM ");
+        const qsizetype son = gelen.indexOf("/>", bas);
+        static const QRegularExpression re("(\\w+)=\"([^\"]*)\"");
+        auto it = re.globalMatch(QString::fromUtf8(gelen.mid(bas, son - bas)));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            r.insert(m.captured(1), m.captured(2));
+        }
+        return r;
+    }
+};
+
+TEST_F(KaydirMotorTest, ScrollsAt150PixelsPerSecondAtSpeed5)
+{
+    QString html;
+    for (int i = 0; i < 60; ++i)
+        html += QString("<h1 id=\"story%1\">Story %1</h1><p>Text of story %1 that the presenter reads aloud.</p>").arg(i);
+    html += "<p disabled>hidden</p>";
+    const QByteArray stil = "body { color: #FFFFFF; font-size: 60px; margin-left:8px; margin-right:8px; } "
+                            "h1 { font-size: 100%; background-color: #FFFFFF; color: #000000; padding: 10px 10px; } "
+                            "[disabled]{display: none;}";
+    gonder("ICERIK YAZI " + html.toUtf8().toBase64());
+    gonder("ICERIK STIL " + stil.toBase64());
+    gonder("ICERIK UYGULA ");
+    auto d = durum();
+    const int yuk = d.value("YayinKayanYuk").toInt();
+    ASSERT_GT(yuk, 5000) << gelen.toStdString();
+    EXPECT_EQ(d.value("PrompterAktifHaber"), "story0");
+    EXPECT_EQ(d.value("YayinKayanKonum"), "0");
+
+    gonder("PROMPTER HIZ 5");
+    // measure between two status replies a few seconds apart, on our own clock
+    ASSERT_TRUE(bekle([&] { return durum().value("YayinKayanKonum").toInt() > 0; }, 5000));
+    QElapsedTimer t;
+    const int k0 = durum().value("YayinKayanKonum").toInt();
+    t.start();
+    bekle([] { return false; }, 4000);
+    const auto d1 = durum();
+    const double sn = t.nsecsElapsed() / 1e9;
+    const int k1 = d1.value("YayinKayanKonum").toInt();
+    const double hiz = (k1 - k0) / sn;
+    std::printf("engine moved %d px in %.3f s: %.1f px/s\n", k1 - k0, sn, hiz);
+    EXPECT_EQ(d1.value("PrompterHiz"), "5");
+    // the replies' round trips blur the clock a little: 2 % over 4 s is ~12 px
+    EXPECT_NEAR(hiz, 150, 150 * 0.02);
+    EXPECT_NE(d1.value("PrompterAktifHaber"), "");
+
+    // a stop and a play at once: the play is not lost
+    gonder("PROMPTER DURDUR ");
+    gonder("PROMPTER HIZ 3");
+    bekle([] { return false; }, 500);
+    EXPECT_EQ(durum().value("PrompterHiz"), "3");
+}
+
+}  // namespace
