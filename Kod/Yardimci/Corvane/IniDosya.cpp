@@ -100,6 +100,11 @@ bool TIniDosya::Yukle(const QString &dosya)
         hataBildir(QStringLiteral("\"%1\" is a folder, not a settings file").arg(dosya));
         return false;
     }
+    // A pipe or device would block the reader or never end.
+    if (!bilgi.isFile()) {
+        hataBildir(QStringLiteral("\"%1\" is not a regular file; defaults used").arg(dosya));
+        return false;
+    }
     if (bilgi.size() > EnBuyukBoyut) {
         hataBildir(QStringLiteral("\"%1\" is too large for a settings file; defaults used").arg(dosya));
         return false;
@@ -110,6 +115,10 @@ bool TIniDosya::Yukle(const QString &dosya)
         return false;
     }
     QByteArray veri = f.read(EnBuyukBoyut + 1);
+    if (f.error() != QFileDevice::NoError) {
+        hataBildir(QStringLiteral("\"%1\" could not be read (%2); defaults used").arg(dosya, f.errorString()));
+        return false;
+    }
     if (veri.contains('\0')) {
         hataBildir(QStringLiteral("\"%1\" is damaged (binary content); defaults used").arg(dosya));
         return false;

@@ -5,8 +5,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -177,22 +182,31 @@ TEST_F(IniDosyaTest, BadFilesGiveDefaultsAndAReason)
     Yaz(yol("empty.ini"), QByteArray());
     Yaz(yol("latin1.ini"), "[A]\nK=caf\xE9\n");
     QDir().mkpath(yol("folder.ini"));
+    // A pipe would block a reader that opened it.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(yol("fifo.ini")).constData(), 0600), 0);
+    Yaz(yol("noaccess.ini"), "[A]\nK=5\n");
+    QFile::setPermissions(yol("noaccess.ini"), {});
 
-    struct Durum { const char *ad; bool yuklendi; bool hataVar; const char *deger; };
-    const std::vector<Durum> durumlar = {
+    struct Durum { QString ad; bool yuklendi; bool hataVar; const char *deger; };
+    std::vector<Durum> durumlar = {
         {"missing.ini", true, false, "default"},
         {"empty.ini", true, false, "default"},
         {"binary.ini", false, true, "default"},
         {"folder.ini", false, true, "default"},
+        {"fifo.ini", false, true, "default"},
         {"latin1.ini", true, true, "caf\xC3\xA9"},
+        // Opens, but every read fails (EIO).
+        {"/proc/self/mem", false, true, "default"},
     };
+    if (::geteuid() != 0)   // root reads it anyway
+        durumlar.push_back({"noaccess.ini", false, true, "default"});
     for (const Durum &d : durumlar) {
         bildirilen.clear();
         TIniDosya ini;
-        EXPECT_EQ(ini.Yukle(yol(d.ad)), d.yuklendi) << d.ad;
-        EXPECT_EQ(!ini.Hata().isEmpty(), d.hataVar) << d.ad;
-        EXPECT_EQ(bildirilen.size(), d.hataVar ? 1 : 0) << d.ad;
-        EXPECT_EQ(ini.MetinOku("A", "K", "default"), QString::fromUtf8(d.deger)) << d.ad;
+        EXPECT_EQ(ini.Yukle(d.ad.startsWith('/') ? d.ad : yol(d.ad)), d.yuklendi) << qPrintable(d.ad);
+        EXPECT_EQ(!ini.Hata().isEmpty(), d.hataVar) << qPrintable(d.ad);
+        EXPECT_EQ(bildirilen.size(), d.hataVar ? 1 : 0) << qPrintable(d.ad);
+        EXPECT_EQ(ini.MetinOku("A", "K", "default"), QString::fromUtf8(d.deger)) << qPrintable(d.ad);
     }
     TIniDosya::GunlukKancasiAta(nullptr);
 }
@@ -273,4 +287,90 @@ TEST_F(IniDosyaTest, ConcurrentWritersKeepEachOthersSections)
     }
     EXPECT_EQ(ini.SayiOku("Other", "X", 0), 1);
     EXPECT_TRUE(Oku(dosya).startsWith("; kept\n"));
+}
+
+namespace {
+
+// A settings file big enough that a save takes a while; every key of [A]
+// and both ends carry the generation n, so a mix of two saves shows.
+constexpr int KesintiAnahtar = 25000;
+
+QString KesintiMetni(int n)
+{
+    QString m = QStringLiteral("[Bas]\nN=%1\n[A]\n").arg(n);
+    m.reserve(KesintiAnahtar * 80);
+    const QString dolgu(50, u'x');
+    for (int i = 0; i < KesintiAnahtar; ++i)
+        m += QStringLiteral("K%1=%2 %3\n").arg(i).arg(n).arg(dolgu);
+    return m + QStringLiteral("[Son]\nN=%1\n").arg(n);
+}
+
+} // namespace
+
+// Run in a child process by AKilledWriterNeverLeavesAHalfWrittenFile: saves
+// new generations until it is killed.
+TEST(IniKesinti, Yazici)
+{
+    const QString dosya = qEnvironmentVariable("PRAVIO_INI_KESINTI_DOSYA");
+    if (dosya.isEmpty())
+        GTEST_SKIP() << "helper of the killed writer test";
+    // Two generations made once, so the loop spends its time saving.
+    TIniDosya nesil[2];
+    nesil[0].MetindenYukle(KesintiMetni(1));
+    nesil[1].MetindenYukle(KesintiMetni(2));
+    for (int n = 0;; ++n) {
+        ASSERT_TRUE(nesil[n % 2].Kaydet(dosya));
+        if (n == 0) {
+            std::fputs("SAVING\n", stdout);
+            std::fflush(stdout);
+        }
+    }
+}
+
+TEST_F(IniDosyaTest, AKilledWriterNeverLeavesAHalfWrittenFile)
+{
+    const QString dosya = yol("PV Studio Settings.ini");
+    TIniDosya ilk;
+    ilk.MetindenYukle(KesintiMetni(0));
+    ASSERT_TRUE(ilk.Kaydet(dosya));
+
+    // The save never writes into the file itself: a second name for the old
+    // file still shows the old content after a save.
+    const QString eski = yol("old-link");
+    ASSERT_EQ(::link(QFile::encodeName(dosya).constData(), QFile::encodeName(eski).constData()), 0);
+    TIniDosya ikinci(dosya);
+    ikinci.SayiYaz("Bas", "N", 99);
+    ASSERT_TRUE(ikinci.Kaydet());
+    EXPECT_EQ(TIniDosya(eski).SayiOku("Bas", "N", -1), 0);
+    EXPECT_EQ(TIniDosya(dosya).SayiOku("Bas", "N", -1), 99);
+    ASSERT_TRUE(ilk.Kaydet(dosya));
+
+    // Kill the writer at a different point of its save loop each round.
+    for (int tur = 0; tur < 12; ++tur) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PRAVIO_INI_KESINTI_DOSYA", dosya);
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=IniKesinti.Yazici"});
+        ASSERT_TRUE(p.waitForStarted());
+        QByteArray cikti;
+        while (!cikti.contains("SAVING") && p.waitForReadyRead(30000))
+            cikti += p.readAllStandardOutput();
+        ASSERT_TRUE(cikti.contains("SAVING")) << cikti.toStdString();
+        QThread::msleep(2 + 7 * (tur % 7));   // the moment of the crash, not a wait for a condition
+        p.kill();
+        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_EQ(p.exitStatus(), QProcess::CrashExit);
+
+        TIniDosya ini;
+        ASSERT_TRUE(ini.Yukle(dosya)) << ini.Hata().toStdString();
+        const int n = ini.SayiOku("Bas", "N", -1);
+        EXPECT_GE(n, 0) << "round " << tur;
+        EXPECT_EQ(ini.SayiOku("Son", "N", -2), n) << "round " << tur;
+        const auto satirlar = ini.BolumSatirlari("A");
+        ASSERT_EQ(satirlar.size(), KesintiAnahtar) << "round " << tur;
+        const QString beklenen = QString::number(n) + u' ';
+        EXPECT_TRUE(satirlar.first().Deger.startsWith(beklenen) && satirlar.last().Deger.startsWith(beklenen))
+            << "round " << tur;
+    }
 }
