@@ -99,8 +99,13 @@ void TAyarOrtak::AktifDilVeriAta(std::shared_ptr<const TDilVeri> veri)
 void TAyarOrtak::ProfilleriYukle()
 {
     const TIniDosya ini(DizinCalisma + QStringLiteral("PV Profiles.ini"));
-    const int n = std::clamp(ini.SayiOku(BolumProfiller, QStringLiteral("Count"), 0), 0, 100);
-    SecilenProfilSira = n == 0 ? -1 : std::clamp(ini.SayiOku(BolumProfiller, QStringLiteral("ActiveProfileIndex"), -1), -1, n - 1);
+    const int adet = ini.SayiOku(BolumProfiller, QStringLiteral("Count"), 0);
+    const int n = std::clamp(adet, 0, 100);
+    const int sira = ini.SayiOku(BolumProfiller, QStringLiteral("ActiveProfileIndex"), -1);
+    SecilenProfilSira = n == 0 ? -1 : std::clamp(sira, -1, n - 1);
+    if (adet != n || sira != SecilenProfilSira)
+        TProYardimci::GunlukYaz(QStringLiteral("PV Profiles.ini: Count %1 and ActiveProfileIndex %2 out of range, %3 and %4 used")
+                                    .arg(adet).arg(sira).arg(n).arg(SecilenProfilSira));
 
     Profiller.clear();
     Profiller.resize(n);
@@ -175,6 +180,11 @@ void TAyarOrtak::AyarlariGetir_Global()
     const TIniDosya ini(AyarDosyaGlobal);
     AktifDil = ini.MetinOku(QStringLiteral("Global"), QStringLiteral("Language")).toUpper();
     AyarSurum = ini.MetinOku(QStringLiteral("Global"), QStringLiteral("Version"));
+    // The code names a language file: anything but a plain code is dropped here.
+    if (!AktifDil.isEmpty() && !TDil::DilKoduGecerli(AktifDil)) {
+        TProYardimci::GunlukYaz(QStringLiteral("PV Global Settings.ini: language code ignored: ") + AktifDil);
+        AktifDil.clear();
+    }
     if (AktifDil.isEmpty())
         AktifDil = TDil::DilVarsayilanGetir();
 }

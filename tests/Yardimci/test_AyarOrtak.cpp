@@ -28,14 +28,34 @@ QByteArray Oku(const QString &yol)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The diagnostic log is bound to a folder of the temporary HOME, so a test
+// can see the line a bad value leaves.
 class AyarOrtakTest : public GeciciEvTest {
 protected:
     std::unique_ptr<TAyarOrtak> ayar;
+    std::atomic<bool> logAcik{true};
     void SetUp() override
     {
         GeciciEvTest::SetUp();
         ayar = std::make_unique<TAyarOrtak>(TProgramTur::Studio);
         ayar->Create();
+        TProYardimci::GunlukBagla(&logAcik, ev->yol("log/"), "Studio");
+    }
+    void TearDown() override
+    {
+        TProYardimci::GunlukBagla(nullptr, {}, {});
+        GeciciEvTest::TearDown();
+    }
+    // What the log holds so far; emptied for the next case.
+    QString logAl()
+    {
+        QString metin;
+        QDir dizin(ev->yol("log/Studio"));
+        for (const QString &ad : dizin.entryList(QDir::Files)) {
+            metin += QString::fromUtf8(Oku(dizin.filePath(ad)));
+            QFile::remove(dizin.filePath(ad));
+        }
+        return metin;
     }
     QString profilDosya() const { return ayar->DizinCalisma + "PV Profiles.ini"; }
     void profillerYaz(const QByteArray &metin)
@@ -72,21 +92,24 @@ TEST_F(AyarOrtakTest, WithoutPravioHomeTheDocumentsFolderHoldsTheWorkingFolder)
 
 TEST_F(AyarOrtakTest, ProfileCountAndIndexAreClamped)
 {
-    struct Durum { const char *metin; int adet; int sira; };
+    struct Durum { const char *metin; int adet; int sira; bool log; };
     const std::vector<Durum> durumlar = {
-        {"[Profiles]\nCount=150\nActiveProfileIndex=5\n", 100, 5},
-        {"[Profiles]\nCount=3\nActiveProfileIndex=5\n", 3, 2},
-        {"[Profiles]\nCount=3\nActiveProfileIndex=-7\n", 3, -1},
-        {"[Profiles]\nCount=3\n", 3, -1},
-        {"[Profiles]\nCount=0\nActiveProfileIndex=3\n", 0, -1},
-        {"[Profiles]\nCount=-4\nActiveProfileIndex=0\n", 0, -1},
-        {"[Profiles]\nCount=many\nActiveProfileIndex=1\n", 0, -1},
-        {"", 0, -1},
+        {"[Profiles]\nCount=150\nActiveProfileIndex=5\n", 100, 5, true},
+        {"[Profiles]\nCount=3\nActiveProfileIndex=5\n", 3, 2, true},
+        {"[Profiles]\nCount=3\nActiveProfileIndex=-7\n", 3, -1, true},
+        {"[Profiles]\nCount=3\nActiveProfileIndex=2\n", 3, 2, false},
+        {"[Profiles]\nCount=3\n", 3, -1, false},
+        {"[Profiles]\nCount=0\nActiveProfileIndex=3\n", 0, -1, true},
+        {"[Profiles]\nCount=-4\nActiveProfileIndex=0\n", 0, -1, true},
+        {"[Profiles]\nCount=many\nActiveProfileIndex=1\n", 0, -1, true},
+        {"", 0, -1, false},
     };
+    logAl();
     for (const Durum &d : durumlar) {
         profillerYaz(d.metin);
         EXPECT_EQ(ayar->Profiller.size(), d.adet) << d.metin;
         EXPECT_EQ(ayar->SecilenProfilSira, d.sira) << d.metin;
+        EXPECT_EQ(logAl().contains("PV Profiles.ini: Count"), d.log) << d.metin;
     }
 }
 
@@ -185,16 +208,23 @@ TEST_F(AyarOrtakTest, SavingProfilesRebuildsTheFileFromTheList)
 
 TEST_F(AyarOrtakTest, GlobalLanguageFallsBackToTheSystemLanguage)
 {
-    struct Durum { const char *metin; QString dil; QString surum; };
+    struct Durum { const char *metin; QString dil; QString surum; bool log; };
     const std::vector<Durum> durumlar = {
-        {"", TDil::DilVarsayilanGetir(), ""},
-        {"[Global]\nLanguage=\nVersion=3.8.0\n", TDil::DilVarsayilanGetir(), "3.8.0"},
-        {"[Global]\nLanguage=tr\n", "TR", ""},
-        {"[global]\nlanguage=DE\n", "DE", ""},   // DE needs no language file here
+        {"", TDil::DilVarsayilanGetir(), "", false},
+        {"[Global]\nLanguage=\nVersion=3.8.0\n", TDil::DilVarsayilanGetir(), "3.8.0", false},
+        {"[Global]\nLanguage=tr\n", "TR", "", false},
+        {"[global]\nlanguage=DE\n", "DE", "", false},   // DE needs no language file here
+        {"[GLOBAL]\nLANGUAGE=pt-br\n", "PT-BR", "", false},
+        // Not a plain code: it would become part of a file path.
+        {"[Global]\nLanguage=../../x\n", TDil::DilVarsayilanGetir(), "", true},
+        {"[Global]\nLanguage=EN/../TR\n", TDil::DilVarsayilanGetir(), "", true},
+        {"[Global]\nLanguage=E N\n", TDil::DilVarsayilanGetir(), "", true},
     };
     for (const Durum &d : durumlar) {
         Yaz(ayar->DizinCalisma + "PV Global Settings.ini", d.metin);
+        logAl();
         ayar->AyarlariGetir_Global();
+        EXPECT_EQ(logAl().contains("language code ignored"), d.log) << d.metin;
         EXPECT_EQ(ayar->AyarDosyaGlobal, ayar->DizinCalisma + "PV Global Settings.ini");
         EXPECT_EQ(ayar->AktifDil, d.dil) << d.metin;
         EXPECT_EQ(ayar->AyarSurum, d.surum) << d.metin;
