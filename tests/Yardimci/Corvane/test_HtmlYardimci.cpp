@@ -28,6 +28,11 @@ TEST(HtmlYardimci, EscapeAndPieces)
 {
     EXPECT_EQ(HtmlKodla("&lt;"), "&amp;lt;");
     EXPECT_EQ(HtmlKodla("a<b>&c\""), "a&lt;b&gt;&amp;c\"");
+    // Text escaped for HTML comes back unchanged, whether un-escaped or shown.
+    for (const QString &metin : {QString("A < B & C"), QString("&lt;b&gt;"), QString("x&amp;y <b>z</b>")}) {
+        EXPECT_EQ(XmlKodCoz(HtmlKodla(metin)), metin) << qPrintable(metin);
+        EXPECT_EQ(HtmlDuzMetin(HtmlKodla(metin)), metin) << qPrintable(metin);
+    }
 
     struct Durum { QString html; QStringList parcalar; };
     const std::vector<Durum> durumlar = {
