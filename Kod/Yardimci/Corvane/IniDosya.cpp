@@ -1,11 +1,13 @@
 #include "Yardimci/Corvane/IniDosya.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <limits>
 #include <mutex>
@@ -14,6 +16,7 @@ namespace {
 
 // Settings and language files are small; anything far bigger is not one.
 constexpr qint64 EnBuyukBoyut = 16 * 1024 * 1024;
+constexpr int KilitAdimMs = 5;
 
 std::mutex kancaKilit;
 std::function<void(const QString &)> &Kanca()
@@ -409,7 +412,17 @@ bool TIniDosya::KilitliGuncelle(const QString &dosya, const std::function<void(T
     QDir().mkpath(bilgi.absolutePath());
     QLockFile kilit(dosya + QStringLiteral(".lock"));
     kilit.setStaleLockTime(30000);
-    if (!kilit.tryLock(kilitBekleMs)) {
+    // Polled at a short, fixed step: QLockFile's own wait doubles its sleep,
+    // and a waiter asleep for seconds loses the lock to a program that saves
+    // again and again.
+    QElapsedTimer sure;
+    sure.start();
+    bool kilitli = kilit.tryLock(0);
+    while (!kilitli && sure.elapsed() < kilitBekleMs) {
+        QThread::msleep(KilitAdimMs);
+        kilitli = kilit.tryLock(0);
+    }
+    if (!kilitli) {
         TIniDosya bos;
         bos.hataBildir(QStringLiteral("\"%1\" is locked by another program").arg(dosya));
         if (hata)
