@@ -1,5 +1,7 @@
 #include "engine/CssUyarlayici.h"
 
+#include "Yardimci/Corvane/HtmlDom.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QRegularExpression>
@@ -13,7 +15,7 @@
 #include <cmath>
 
 // ---------------------------------------------------------------------------
-// A tolerant HTML tree (the script is browser HTML, not XML).
+// The tree the cascade works on.
 namespace {
 
 struct TDugum {
@@ -52,199 +54,34 @@ struct TDugum {
     }
 };
 
-bool BosEleman(const QString &e)
-{
-    static const QStringList l{"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
-                               "meta", "param", "source", "track", "wbr"};
-    return l.contains(e);
-}
-
-bool BlokEtiket(const QString &e)
-{
-    static const QStringList l{"address", "article", "aside", "blockquote", "center", "div", "dl", "dd",
-                               "dt", "fieldset", "figure", "footer", "form", "h1", "h2", "h3", "h4",
-                               "h5", "h6", "header", "hr", "li", "main", "nav", "ol", "p", "pre",
-                               "section", "table", "ul"};
-    return l.contains(e);
-}
-
-QString VarlikCoz(const QString &s)
-{
-    if (!s.contains('&')) return s;
-    static const QHash<QString, QString> adlar{
-        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"},
-        {"nbsp", QString(QChar(0xA0))}, {"copy", QString(QChar(0xA9))}, {"reg", QString(QChar(0xAE))},
-        {"hellip", QString(QChar(0x2026))}, {"mdash", QString(QChar(0x2014))},
-        {"ndash", QString(QChar(0x2013))}, {"lsquo", QString(QChar(0x2018))},
-        {"rsquo", QString(QChar(0x2019))}, {"ldquo", QString(QChar(0x201C))},
-        {"rdquo", QString(QChar(0x201D))}, {"laquo", QString(QChar(0xAB))},
-        {"raquo", QString(QChar(0xBB))}, {"euro", QString(QChar(0x20AC))},
-        {"trade", QString(QChar(0x2122))}, {"bull", QString(QChar(0x2022))},
-        {"middot", QString(QChar(0xB7))}, {"shy", QString(QChar(0xAD))}};
-    QString r;
-    r.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] != '&') { r += s[i]; continue; }
-        const qsizetype son = s.indexOf(';', i + 1);
-        if (son < 0 || son - i > 12) { r += s[i]; continue; }
-        const QString ad = s.mid(i + 1, son - i - 1);
-        if (ad.startsWith('#')) {
-            bool ok = false;
-            uint kod = ad.size() > 1 && (ad[1] == 'x' || ad[1] == 'X') ? ad.mid(2).toUInt(&ok, 16)
-                                                                       : ad.mid(1).toUInt(&ok, 10);
-            if (ok && kod > 0 && kod <= 0x10FFFF) {
-                r += QString::fromUcs4(reinterpret_cast<const char32_t *>(&kod), 1);
-                i = son;
-                continue;
-            }
-        } else if (adlar.contains(ad)) {
-            r += adlar.value(ad);
-            i = son;
-            continue;
-        }
-        r += s[i];
-    }
-    return r;
-}
-
 constexpr int EnDerin = 200;
 
+// The script is read by the shared DOM reader; the cascade walks a light copy with
+// lower-case names (HTML names ignore case). Very deep nesting is flattened: the
+// walks below recurse once per level.
 std::unique_ptr<TDugum> HtmlAyristir(const QString &h)
 {
+    const THtmlBelge belge(h);
     auto kok = std::make_unique<TDugum>();
     kok->Etiket = "#kok";
-    QVector<TDugum *> yigin{kok.get()};
-    const qsizetype n = h.size();
-    qsizetype i = 0;
-    QString metin;
-    auto metinBitir = [&] {
-        if (metin.isEmpty()) return;
-        auto d = std::make_unique<TDugum>();
-        d->Metin = VarlikCoz(metin);
-        yigin.back()->Ekle(std::move(d));
-        metin.clear();
-    };
-    auto kapat = [&](const QString &e) {
-        for (int k = yigin.size() - 1; k > 0; --k) {
-            if (yigin[k]->Etiket == e) {
-                yigin.resize(k);
-                return true;
+    struct TIs { const THtmlDugum *Kaynak; TDugum *Hedef; int Derin; };
+    std::vector<TIs> yigin{{belge.Kok(), kok.get(), 0}};
+    while (!yigin.empty()) {
+        const TIs is = yigin.back();
+        yigin.pop_back();
+        for (const THtmlDugum *c = is.Kaynak->IlkCocuk(); c; c = c->Sonraki()) {
+            auto d = std::make_unique<TDugum>();
+            if (c->MetinMi()) {
+                d->Metin = c->Metin();
+                is.Hedef->Ekle(std::move(d));
+            } else if (c->OgeMi()) {
+                d->Etiket = c->Ad().toLower();
+                for (const THtmlOznitelik &o : c->Oznitelikler()) d->Nitelikler.append({o.Ad.toLower(), o.Deger});
+                TDugum *e = is.Hedef->Ekle(std::move(d));
+                yigin.push_back({c, is.Derin < EnDerin ? e : is.Hedef, is.Derin + 1});
             }
         }
-        return false;
-    };
-    auto acikMi = [&](const QString &e) {
-        for (int k = yigin.size() - 1; k > 0; --k)
-            if (yigin[k]->Etiket == e) return true;
-        return false;
-    };
-    while (i < n) {
-        const QChar c = h[i];
-        if (c != '<' || i + 1 >= n) { metin += c; ++i; continue; }
-        const QChar s = h[i + 1];
-        if (h.mid(i, 4) == "<!--") {
-            metinBitir();
-            const qsizetype son = h.indexOf("-->", i + 4);
-            i = son < 0 ? n : son + 3;
-            continue;
-        }
-        if (s == '!' || s == '?') {
-            metinBitir();
-            const qsizetype son = h.indexOf('>', i);
-            i = son < 0 ? n : son + 1;
-            continue;
-        }
-        if (s == '/') {
-            qsizetype j = i + 2;
-            while (j < n && !h[j].isSpace() && h[j] != '>') ++j;
-            const QString ad = h.mid(i + 2, j - i - 2).toLower();
-            const qsizetype son = h.indexOf('>', j);
-            metinBitir();
-            i = son < 0 ? n : son + 1;
-            if (!ad.isEmpty()) kapat(ad);
-            continue;
-        }
-        if (!s.isLetter()) { metin += c; ++i; continue; }
-        // start tag
-        metinBitir();
-        qsizetype j = i + 1;
-        while (j < n && !h[j].isSpace() && h[j] != '>' && h[j] != '/') ++j;
-        auto d = std::make_unique<TDugum>();
-        d->Etiket = h.mid(i + 1, j - i - 1).toLower();
-        bool kendiKapali = false;
-        while (j < n) {
-            while (j < n && h[j].isSpace()) ++j;
-            if (j >= n) break;
-            if (h[j] == '>') { ++j; break; }
-            if (h[j] == '/') {
-                if (j + 1 < n && h[j + 1] == '>') { kendiKapali = true; j += 2; break; }
-                ++j;
-                continue;
-            }
-            qsizetype a = j;
-            while (j < n && !h[j].isSpace() && h[j] != '=' && h[j] != '>' &&
-                   !(h[j] == '/' && j + 1 < n && h[j + 1] == '>'))
-                ++j;
-            const QString ad = h.mid(a, j - a).toLower();
-            while (j < n && h[j].isSpace()) ++j;
-            QString deger;
-            if (j < n && h[j] == '=') {
-                ++j;
-                while (j < n && h[j].isSpace()) ++j;
-                if (j < n && (h[j] == '"' || h[j] == '\'')) {
-                    const QChar t = h[j];
-                    const qsizetype son = h.indexOf(t, j + 1);
-                    const qsizetype bit = son < 0 ? n : son;
-                    deger = h.mid(j + 1, bit - j - 1);
-                    j = son < 0 ? n : son + 1;
-                } else {
-                    a = j;
-                    while (j < n && !h[j].isSpace() && h[j] != '>') ++j;
-                    deger = h.mid(a, j - a);
-                }
-            }
-            if (!ad.isEmpty()) d->Nitelikler.append({ad, VarlikCoz(deger)});
-        }
-        i = j;
-        const QString e = d->Etiket;
-        // implicit ends, as a browser does them
-        if (BlokEtiket(e) && yigin.back()->Etiket == "p") yigin.removeLast();
-        if (e == "li") {
-            for (int k = yigin.size() - 1; k > 0; --k) {
-                const QString &u = yigin[k]->Etiket;
-                if (u == "li") { yigin.resize(k); break; }
-                if (u == "ul" || u == "ol") break;
-            }
-        } else if (e == "td" || e == "th") {
-            for (int k = yigin.size() - 1; k > 0; --k) {
-                const QString &u = yigin[k]->Etiket;
-                if (u == "td" || u == "th") { yigin.resize(k); break; }
-                if (u == "tr" || u == "table") break;
-            }
-        } else if (e == "tr") {
-            for (int k = yigin.size() - 1; k > 0; --k) {
-                const QString &u = yigin[k]->Etiket;
-                if (u == "tr") { yigin.resize(k); break; }
-                if (u == "table") break;
-            }
-        } else if (e == "option" && acikMi("option")) {
-            kapat("option");
-        }
-        TDugum *eklenen = yigin.back()->Ekle(std::move(d));
-        if (e == "script" || e == "style" || e == "title" || e == "textarea") {
-            const qsizetype son = h.indexOf("</" + e, i, Qt::CaseInsensitive);
-            const qsizetype bit = son < 0 ? n : son;
-            auto t = std::make_unique<TDugum>();
-            t->Metin = h.mid(i, bit - i);
-            eklenen->Ekle(std::move(t));
-            const qsizetype kap = son < 0 ? n : h.indexOf('>', son);
-            i = kap < 0 ? n : kap + 1;
-            continue;
-        }
-        // very deep nesting is flattened: the walks below recurse once per level
-        if (!kendiKapali && !BosEleman(e) && yigin.size() < EnDerin) yigin.append(eklenen);
     }
-    metinBitir();
     return kok;
 }
 
@@ -1028,16 +865,18 @@ public:
         FBaslikIci = baslikOnce;
     }
 
-    void Basla(const TStil &govde, double sol, double sag)
+    // icGenislik: the column inside the body margins (the root frame's margins)
+    void Basla(const TStil &govde, double icGenislik)
     {
-        FBaglam.append({sol, sag, govde});
+        FGenislik = icGenislik;
+        FBaglam.append({0, 0, govde});
     }
     double IlkUst() const { return FIlkUst; }
 
 private:
     const std::vector<std::unique_ptr<TCssUyarlayici::TKural>> &FKurallar;
     TUyarlanmisBelge &FU;
-    int FGenislik;
+    double FGenislik;
     bool FBaslikIci = false;
     QVector<TBaglam> FBaglam;
     bool FBlokAcik = false;
@@ -1109,7 +948,7 @@ TUyarlanmisBelge TCssUyarlayici::Uyarla(const QString &Html, int Genislik) const
     u.KokMarjin = QMarginsF(bs.M[3], bs.M[0], bs.M[1], bs.M[2]);
     u.KelimeBol = bs.KelimeBol;
     u.SagdanSola = bs.Rtl;
-    y.Basla(bs, 0, 0);   // body margins are the root frame's
+    y.Basla(bs, Genislik - bs.M[1] - bs.M[3]);   // body margins are the root frame's
     // children of body, or of the document when there is no body
     std::function<void(const TDugum &)> yaz = [&](const TDugum &d) {
         for (const auto &c : d.Cocuklar) {
@@ -1119,7 +958,7 @@ TUyarlanmisBelge TCssUyarlayici::Uyarla(const QString &Html, int Genislik) const
     };
     yaz(*kok);
     u.KokMarjin.setTop(std::max(bs.M[0], y.IlkUst()));
-    for (auto &k : u.Kutular) { k.Sol += bs.M[3]; k.Sag -= bs.M[1]; }
+    for (auto &k : u.Kutular) { k.Sol += bs.M[3]; k.Sag += bs.M[3]; }
     return u;
 }
 
