@@ -367,9 +367,12 @@ void TKayanBelgeYonetim::KonumBaslikGoreceYakala()
 bool TKayanBelgeYonetim::KonumBaslikGoreceliGit()
 {
     if (FGoreceBaslik.Kod.isEmpty()) return false;
-    const TBaslik yeni = BaslikBul(FGoreceBaslik.Kod);
+    const TBaslik eski = FGoreceBaslik;
+    const TBaslik yeni = BaslikBul(eski.Kod);
     FGoreceBaslik = TBaslik();
     if (yeni.Bos()) return false;
-    FKayanBlokY = FGoreceRefSapma - yeni.Konum;
+    // The header keeps the place it has on screen now: while scrolling, the text has
+    // moved on since the capture, and going back to the captured place would jump back.
+    FKayanBlokY = FKayanBlokY + eski.Konum - yeni.Konum;
     return true;
 }

@@ -293,4 +293,39 @@ TEST_F(PrompterDurumTest, EndOfDocumentStopsAtTheTopOrLoops)
     durum.PrompterDurdur();
 }
 
+TEST_F(PrompterDurumTest, ReplacingScriptAndStyleWhileScrollingKeepsTheStoryOnScreen)
+{
+    durum.SetPrompterKonum(0);
+    durum.SetPrompterHiz(5);
+    Sur(3);
+    const auto hikaye = belge.KonumGorunenBaslikGetir();
+    ASSERT_FALSE(hikaye.Bos());
+
+    // "ICERIK YAZI": text inserted before every story; more scrolling before the style arrives
+    QString html;
+    for (int i = 0; i < 20; ++i)
+        html += "<p>New line above.</p><h1 id=\"st" + QString::number(i) + "xx\">Story</h1><p>Some words of text.</p>";
+    belge.KonumBaslikGoreceYakala();
+    belge.BelgeMetinUygula(html);
+    Sur(0.2);
+    belge.KonumBaslikGoreceYakala();
+    belge.BelgeStilUygula("body{font-size:30px}");
+    Sur(0.2);
+    // "ICERIK UYGULA"
+    const double ekranda = durum.PrompterKonum() + hikaye.Konum;
+    belge.DoBelgeDegisti();
+    ASSERT_TRUE(belge.KonumBaslikGoreceliGit());
+    durum.SetPrompterKonum(belge.KayanBlokY());
+    const auto yeni = belge.BaslikBul(hikaye.Kod);
+    EXPECT_NE(yeni.Konum, hikaye.Konum);
+    EXPECT_NEAR(durum.PrompterKonum() + yeni.Konum, ekranda, 1e-9);
+    EXPECT_EQ(belge.KonumGorunenBaslikGetir().Kod, hikaye.Kod);
+
+    // and the scroll goes on at its speed from there
+    const double bas = durum.PrompterKonum();
+    Sur(1);
+    EXPECT_NEAR(bas - durum.PrompterKonum(), 150, 1e-3);
+    durum.PrompterDurdur();
+}
+
 }  // namespace
