@@ -366,7 +366,8 @@ QString THtmlBelge::VarlikCoz(QStringView m) {
 
 namespace {
 
-void MetinKodlaEkle(QStringView m, QString &s) {
+// Text escapes & < > and U+00A0; an attribute value also ".
+void KodlaEkle(QStringView m, QString &s, bool deger) {
   qsizetype bas = 0;
   const qsizetype n = m.size();
   for (qsizetype i = 0; i < n; ++i) {
@@ -375,25 +376,7 @@ void MetinKodlaEkle(QStringView m, QString &s) {
     if (u == u'&') yerine = u"&amp;";
     else if (u == u'<') yerine = u"&lt;";
     else if (u == u'>') yerine = u"&gt;";
-    else if (u == 0xA0) yerine = u"&nbsp;";
-    if (!yerine) continue;
-    s += m.sliced(bas, i - bas);
-    s += QStringView(yerine);
-    bas = i + 1;
-  }
-  s += m.sliced(bas);
-}
-
-void DegerKodlaEkle(QStringView m, QString &s) {
-  qsizetype bas = 0;
-  const qsizetype n = m.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t u = m[i].unicode();
-    const char16_t *yerine = nullptr;
-    if (u == u'&') yerine = u"&amp;";
-    else if (u == u'<') yerine = u"&lt;";
-    else if (u == u'>') yerine = u"&gt;";
-    else if (u == u'"') yerine = u"&quot;";
+    else if (u == u'"' && deger) yerine = u"&quot;";
     else if (u == 0xA0) yerine = u"&nbsp;";
     if (!yerine) continue;
     s += m.sliced(bas, i - bas);
@@ -407,13 +390,13 @@ void DegerKodlaEkle(QStringView m, QString &s) {
 
 QString THtmlBelge::MetinKodla(QStringView m) {
   QString s;
-  MetinKodlaEkle(m, s);
+  KodlaEkle(m, s, false);
   return s;
 }
 
 QString THtmlBelge::DegerKodla(QStringView m) {
   QString s;
-  DegerKodlaEkle(m, s);
+  KodlaEkle(m, s, true);
   return s;
 }
 
@@ -951,7 +934,7 @@ void AcilisYaz(const THtmlDugum *d, QString &s) {
     case THtmlDugumTur::Belge: return;
     case THtmlDugumTur::Metin:
       if (d->Ham()) s += d->Metin();
-      else MetinKodlaEkle(d->Metin(), s);
+      else KodlaEkle(d->Metin(), s, false);
       return;
     case THtmlDugumTur::Yorum:
       s += u"<!--";
@@ -972,7 +955,7 @@ void AcilisYaz(const THtmlDugum *d, QString &s) {
     s += o.Ad;
     if (o.DegerVar) {
       s += u"=\"";
-      DegerKodlaEkle(o.Deger, s);
+      KodlaEkle(o.Deger, s, true);
       s += u'"';
     }
   }
