@@ -821,7 +821,9 @@ THtmlBelge::THtmlBelge() { FKok = Yeni(THtmlDugumTur::Belge); }
 THtmlBelge::THtmlBelge(QStringView html) : THtmlBelge() { Yukle(html); }
 
 THtmlDugum *THtmlBelge::Yeni(THtmlDugumTur tur) {
-  constexpr int blok = 1024;
+  // 32 KB blocks stay below malloc's mmap threshold: a document read after another one
+  // reuses the freed memory instead of mapping and faulting in fresh pages.
+  constexpr int blok = 256;
   if (FDugumSayisi % blok == 0) FBloklar.push_back(std::make_unique<THtmlDugum[]>(blok));
   THtmlDugum *d = &FBloklar.back()[FDugumSayisi % blok];
   ++FDugumSayisi;
