@@ -578,38 +578,32 @@ private:
     return sonraki;
   }
 
+  // Position of the innermost open element of a class, or -1.
+  qsizetype SonKonum(TEt et) const { return FKonum[et].empty() ? -1 : FKonum[et].back(); }
+
+  // The boundaries are looked up by position, so an end tag or an implied end costs the same
+  // however many elements are open above the one it closes.
   void Kapat(const QString &ad) {
     const TEt et = EtBul(ad);
     if (et == EtBos || et == EtGovde || et == EtHtml) return;
-    if (FAdSay.value(ad.toLower()) == 0) return;  // nothing of that name is open
+    auto it = FAdKonum.constFind(ad.toLower());
+    if (it == FAdKonum.constEnd()) return;  // nothing of that name is open
+    const qsizetype k = it.value().back();
+    // An end tag does not close the body, nor a table from inside it.
+    if (SonKonum(EtGovde) > k || SonKonum(EtHtml) > k) return;
     const bool tabloEt = et == EtTd || et == EtTr || et == EtBolum || et == EtTablo || et == EtCaption;
-    for (qsizetype k = qsizetype(FAcik.size()) - 1; k >= 0; --k) {
-      THtmlDugum *o = FAcik[size_t(k)];
-      if (o->AdEsit(ad)) {
-        Kirp(k);
-        return;
-      }
-      const TEt oe = FEt[size_t(k)];
-      // An end tag does not close the body, nor a table from inside it.
-      if (oe == EtGovde || oe == EtHtml) return;
-      if (!tabloEt && oe == EtTablo) return;
-    }
+    if (!tabloEt && SonKonum(EtTablo) > k) return;
+    Kirp(k);
   }
 
   // Closes the innermost open element of class `aranan`, unless a boundary comes first.
   bool KapsamdaKapat(TEt aranan, std::initializer_list<TEt> sinirlar) {
-    if (FSay[aranan] == 0) return false;
-    for (qsizetype k = qsizetype(FAcik.size()) - 1; k >= 0; --k) {
-      const TEt oe = FEt[size_t(k)];
-      if (oe == aranan) {
-        Kirp(k);
-        return true;
-      }
-      if (oe == EtGovde || oe == EtHtml) return false;
-      for (TEt s : sinirlar)
-        if (oe == s) return false;
-    }
-    return false;
+    const qsizetype k = SonKonum(aranan);
+    if (k < 0 || SonKonum(EtGovde) > k || SonKonum(EtHtml) > k) return false;
+    for (TEt s : sinirlar)
+      if (SonKonum(s) > k) return false;
+    Kirp(k);
+    return true;
   }
 
   void ImaliKapat(TEt et) {
@@ -650,19 +644,23 @@ private:
   void Cek() { Kirp(qsizetype(FAcik.size()) - 1); }
 
   void It(THtmlDugum *oge, TEt et) {
+    const qsizetype k = qsizetype(FAcik.size());
     FAcik.push_back(oge);
     FEt.push_back(et);
     FKucukAd.push_back(oge->Ad().toLower());
-    ++FSay[et];
-    ++FAdSay[FKucukAd.back()];
+    FKonum[et].push_back(k);
+    FAdKonum[FKucukAd.back()].push_back(k);
   }
 
   // Pops the open elements down to `k` left.
   void Kirp(qsizetype k) {
     while (qsizetype(FAcik.size()) > k) {
-      --FSay[FEt.back()];
-      auto it = FAdSay.find(FKucukAd.back());
-      if (it != FAdSay.end() && --it.value() == 0) FAdSay.erase(it);
+      FKonum[FEt.back()].pop_back();
+      auto it = FAdKonum.find(FKucukAd.back());
+      if (it != FAdKonum.end()) {
+        it.value().pop_back();
+        if (it.value().empty()) FAdKonum.erase(it);
+      }
       FAcik.pop_back();
       FEt.pop_back();
       FKucukAd.pop_back();
@@ -794,10 +792,7 @@ private:
   }
 
   THtmlDugum *HtmlGovdeAcik(TEt et) const {
-    if (FSay[et] == 0) return nullptr;
-    for (size_t k = 0; k < FAcik.size(); ++k)
-      if (FEt[k] == et) return FAcik[k];
-    return nullptr;
+    return FKonum[et].empty() ? nullptr : FAcik[size_t(FKonum[et].front())];
   }
 
   THtmlBelge &FBelge;
@@ -807,8 +802,9 @@ private:
   std::vector<THtmlDugum *> FAcik;
   std::vector<TEt> FEt;
   std::vector<QString> FKucukAd;
-  int FSay[EtHtml + 1] = {};
-  QHash<QString, int> FAdSay;
+  // Positions in FAcik of the open elements, by class and by lower-cased name.
+  std::vector<qsizetype> FKonum[EtHtml + 1];
+  QHash<QString, std::vector<qsizetype>> FAdKonum;
 };
 
 }  // namespace

@@ -94,6 +94,10 @@ TEST(HtmlDom, OkuYazTablosu) {
       {"unterminated comment", "a<!-- b", "a<!-- b-->"},
       {"end tag does not leave a table", "<div><table><tr><td>a</div>b</td></tr></table>c</div>",
        "<div><table><tr><td>ab</td></tr></table>c</div>"},
+      {"item in a cell does not close the outer item", "<ul><li>a<table><tr><td><li>b</td></tr></table></ul>",
+       "<ul><li>a<table><tr><td><li>b</li></td></tr></table></li></ul>"},
+      {"table in a cell", "<table><tr><td>a<table><tr><td>b</table>c</td></tr></table>",
+       "<table><tr><td>a<table><tr><td>b</td></tr></table>c</td></tr></table>"},
   };
   for (const TGecis &t : tablo) {
     const QString bir = Gecir(t.girdi);
@@ -228,6 +232,16 @@ TEST(HtmlDom, DerinVeGenisGirdi) {
   for (int i = 0; i < 50000; ++i) li += "<li>y</li></i>";
   THtmlBelge l(li);
   EXPECT_EQ(l.Kok()->MetinIcerik().size(), 50000);
+
+  // End tags that may not close anything across the table boundary below them.
+  QString tablo = "<b><table><tr><td>", kapanis;
+  for (int i = 0; i < 400; ++i) {
+    tablo += "<span>";
+    kapanis += "</span>";
+  }
+  const QString beklenen = tablo + kapanis + "</td></tr></table></b>";
+  for (int i = 0; i < 50000; ++i) tablo += "</b>";
+  EXPECT_EQ(THtmlBelge(tablo).Yaz(), beklenen);
 }
 
 // Garbage of HTML pieces: the reader ends, and one pass makes the text stable.
@@ -256,7 +270,7 @@ TEST(HtmlDom, KelimeIslemciBelgesi) {
   const QString metin = GorunenMetin(b);
   for (const char *parca : {"Opening", "Good evening \u2013 here is the news.",
                             "\u0130stanbul\u00A0bug\u00FCn ", "ya\u011Fmurlu", "First item <urgent>",
-                            "Cell one", "Cell \"two\"", "Cell three", "Cell four \u00A9 2026",
+                            "Cell one", "Cell \"two\"", "Sport", "Cell three", "Cell four \u00A9 2026",
                             "Sunny spells\n\u2026 then rain", "Temperatures 12\u00B0C", "South \u00E9t\u00E9",
                             "link text"})
     EXPECT_TRUE(metin.contains(QString::fromUtf8(parca))) << parca;
