@@ -370,7 +370,8 @@ TEST(HtmlEditorYardimci, MetinBul) {
 
 // A word processor's file through the operations: no text is lost.
 TEST(HtmlEditorYardimci, KelimeIslemciBelgesi) {
-  const QString html = Oku("test_HtmlEditorYardimci_kelimeislemci.html");
+  // The reader's own sample (one folder down), which has a header in a table cell.
+  const QString html = Oku("../Corvane/data/test_HtmlDom_kelimeislemci.html");
   ASSERT_FALSE(html.isEmpty());
   THtmlBelge b(html);
   auto metin = [](const THtmlBelge &x) {
