@@ -53,9 +53,11 @@ QString Senaryo(int haberSayisi, int hedefBayt) {
   return s;
 }
 
-double Medyan(int tekrar, const std::function<void()> &is) {
+// Median over the runs of `is`; `hazirla` runs before each one, outside the timing.
+double Medyan(int tekrar, const std::function<void()> &is, const std::function<void()> &hazirla = {}) {
   std::vector<double> ms;
   for (int i = 0; i < tekrar; ++i) {
+    if (hazirla) hazirla();
     QElapsedTimer t;
     t.start();
     is();
@@ -80,10 +82,9 @@ int main() {
     dugum = b.DugumSayisi();
   });
   THtmlBelge hazir(html);
-  const double kod = Medyan(7, [&] {
-    THtmlBelge b(html);
-    Y::BaslikKodlariDuzelt(b);
-  }) - okuma;
+  THtmlBelge onarilacak;
+  const double kod = Medyan(
+      7, [&] { Y::BaslikKodlariDuzelt(onarilacak); }, [&] { onarilacak.Yukle(html); });
   const double yazma = Medyan(7, [&] { yaziBoyu = hazir.Yaz().size(); });
   const double toplam = Medyan(7, [&] {
     THtmlBelge b(html);
