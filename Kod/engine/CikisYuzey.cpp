@@ -13,12 +13,14 @@ TCerceveBesteci::TCerceveBesteci(const TKayanBelgeYonetim &Belge) : FBelge(Belge
 namespace {
 // Rows bas..bas+adet of the image moved down by agirlik/256 of a pixel: out row j mixes
 // source rows bas+j (weight 256-agirlik) and bas+j-1 (weight agirlik); missing rows are clear.
-QImage DikeyKaydir(const QImage &kaynak0, int bas, int adet, int agirlik)
+void DikeyKaydir(const QImage &kaynak0, int bas, int adet, int agirlik, QImage &cikti)
 {
     const QImage kaynak = kaynak0.format() == QImage::Format_ARGB32_Premultiplied
                               ? kaynak0 : kaynak0.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = kaynak.width(), hk = kaynak.height();
-    QImage cikti(w, adet, QImage::Format_ARGB32_Premultiplied);
+    // the buffer is kept between frames: only its first adet rows are used
+    if (cikti.width() != w || cikti.height() < adet)
+        cikti = QImage(w, std::max(adet, cikti.height()), QImage::Format_ARGB32_Premultiplied);
     const quint32 a = quint32(256 - agirlik), b = quint32(agirlik);
     for (int j = 0; j < adet; ++j) {
         const int s1 = bas + j, s0 = s1 - 1;
@@ -33,7 +35,6 @@ QImage DikeyKaydir(const QImage &kaynak0, int bas, int adet, int agirlik)
             d[i] = rb | (ag << 8);
         }
     }
-    return cikti;
 }
 } // namespace
 
@@ -82,7 +83,8 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
             const int ust = int(yTaban) + sayfa * int(P);   // frame row of source row 0
             const int r0 = std::max(0, ust), r1 = std::min(int(h), ust + resim.height() + 1);
             if (r1 <= r0) continue;
-            p.drawImage(QPoint(x, r0), DikeyKaydir(resim, r0 - ust, r1 - r0, agirlik));
+            DikeyKaydir(resim, r0 - ust, r1 - r0, agirlik, FTampon);
+            p.drawImage(QPoint(x, r0), FTampon, QRect(0, 0, resim.width(), r1 - r0));
         }
     }
     p.restore();

@@ -49,6 +49,7 @@ private:
     QColor FZemin{Qt::black};
     QSize FBoyut{1920, 1080};
     QVector<QPair<int, ICikisKatman *>> FKatmanlar;
+    mutable QImage FTampon;   // resampled slice of a page, reused frame to frame
 };
 
 class TCikisYuzey : public QOpenGLWidget

@@ -6,6 +6,7 @@
 
 #include "engine/KayanYardimci.h"
 #include "engine/PrompterDurum.h"
+#include "support/Bekle.h"
 
 namespace {
 
@@ -236,10 +237,17 @@ TEST_F(PrompterDurumTest, ScrollsAtTheCommandedSpeed)
 
 TEST_F(PrompterDurumTest, StopCleansUpAndAStartRightAfterIsKept)
 {
+    durum.SetPrompterKonum(0);
+    ASSERT_TRUE(bekle([&] { return belge.AktifSayfalarHazir(); }, 10000));
+    int cizilen = 0;
+    QObject::connect(&belge, &TKayanBelgeYonetim::SayfaHazir, [&] { ++cizilen; });
     durum.SetPrompterHiz(5);
     Sur(0.5);
     itmeler.clear();
     durum.PrompterDurdur();
+    // a stop does not redraw pages that are current
+    bekle([] { return false; }, 300);
+    EXPECT_EQ(cizilen, 0);
     EXPECT_FALSE(durum.PrompterAktif());
     EXPECT_FALSE(durum.KaydirKanal().Calisiyor());
     EXPECT_DOUBLE_EQ(durum.PrompterHiz(), 0);
