@@ -3,13 +3,11 @@
 #include "Yardimci/Corvane/HtmlDom.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextLayout>
-#include <QTextTable>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -678,7 +676,6 @@ public:
             if (!ok) px = Uzunluk(b.Stil.SatirYuk, b.Stil.Boyut, b.Stil.Boyut, &ok);
             if (ok && px > 0) f.setLineHeight(px, QTextBlockFormat::FixedHeight);
         }
-        if (b.Stil.Pre) f.setNonBreakableLines(false);
         blok.BlokBicim = KarakterBicim(b.Stil, false);
         if (FU.Bloklar.isEmpty()) {
             // QTextDocument drops the first block's top margin; the root frame carries it
