@@ -151,6 +151,13 @@ TEST(HtmlEditorYardimci, HaberSiraTasi) {
   EXPECT_EQ(Govde(v), "<h1 id=\"s002\">B</h1><h1 id=\"s001\">A</h1>"
                       "<p><a href=\"?a=1&amp;b=&lt;2&gt;\" title=\"x&quot;y\">l</a></p>");
 
+  // An html element without a body holds the stories itself.
+  THtmlBelge g("<html><head><title>t</title></head><h1 id=\"s001\">A</h1>x<h1 id=\"s002\">B</h1>y</html>");
+  EXPECT_TRUE(Y::HaberSiraTasi(g, 0, 9));
+  EXPECT_EQ(Sira(g), "s002,s001");
+  EXPECT_EQ(THtmlBelge::Yaz(g.BelgeOgesi()),
+            "<html><head><title>t</title></head><h1 id=\"s002\">B</h1>y<h1 id=\"s001\">A</h1>x</html>");
+
   THtmlBelge bos("<body><p>x</p></body>");
   EXPECT_FALSE(Y::HaberSiraTasi(bos, 0, 1));
 }

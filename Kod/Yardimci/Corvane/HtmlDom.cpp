@@ -909,8 +909,11 @@ THtmlDugum *THtmlBelge::Govde() const {
 }
 
 THtmlDugum *THtmlBelge::HikayeKabi() const {
-  THtmlDugum *g = Govde();
-  return g ? g : FKok;
+  if (THtmlDugum *g = Govde()) return g;
+  // "<html>" without a body (the reader does not invent one): the headers sit in html.
+  for (THtmlDugum *c = FKok->FIlk; c; c = c->FSonraki)
+    if (c->AdEsit(u"html")) return c;
+  return FKok;
 }
 
 QString THtmlBelge::Yaz() const {

@@ -136,8 +136,8 @@ public:
   THtmlDugum *BelgeOgesi() const;
   // The "body" element (searched below the document node and "html"), or nullptr.
   THtmlDugum *Govde() const;
-  // The node whose children are the stories: the body, else the document node itself
-  // (a fragment without html/body).
+  // The node whose children are the stories: the body, else the html element, else the
+  // document node itself (a fragment without html/body).
   THtmlDugum *HikayeKabi() const;
 
   THtmlDugum *OgeOlustur(const QString &ad);

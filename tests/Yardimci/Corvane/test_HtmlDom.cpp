@@ -124,6 +124,8 @@ TEST(HtmlDom, AgacYapisi) {
   THtmlBelge p("<h1>A</h1><p>x</p>");
   EXPECT_EQ(p.Govde(), nullptr);
   EXPECT_EQ(p.HikayeKabi(), p.Kok());
+  THtmlBelge yalinHtml("<html><head></head><h1>A</h1></html>");
+  EXPECT_EQ(yalinHtml.HikayeKabi(), yalinHtml.BelgeOgesi());
 }
 
 TEST(HtmlDom, Degisiklikler) {
