@@ -5,9 +5,10 @@
 
 #include "Yardimci/Corvane/GenelYardimci.h"
 #include "Yardimci/Corvane/Yuvarla.h"
+#include "platform/Surec.h"
 
 #include <QBuffer>
-#include <QDesktopServices>
+#include <QDir>
 #include <QImage>
 #include <QUrl>
 
@@ -123,7 +124,7 @@ void TProYardimci::AdreseGit(const QString &Adres, const QString &Komut, const Q
     Q_UNUSED(Parametre);
     if (Adres.isEmpty())
         return;
-    QDesktopServices::openUrl(QUrl::fromUserInput(Adres));
+    platform::adresAc(QUrl::fromUserInput(Adres, QDir::currentPath()));
 }
 
 QByteArray TProYardimci::GoruntuKodla(const QImage &FmxBmp, double BoyutOran)

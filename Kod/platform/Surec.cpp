@@ -50,15 +50,21 @@ bool komutCalistir(const QString &program, const QStringList &argumanlar, bool b
     return false;
 }
 
-bool dosyaAc(const QString &yol)
+bool adresAc(const QUrl &adres)
 {
-    if (yol.isEmpty())
+    if (!adres.isValid() || adres.isEmpty())
         return false;
-    const QUrl adres = QUrl::fromLocalFile(QFileInfo(yol).absoluteFilePath());
     if (QDesktopServices::openUrl(adres))
         return true;
     // Platform plugins without desktop services (offscreen, minimal).
     return QProcess::startDetached(QStringLiteral("xdg-open"), {adres.toString(QUrl::FullyEncoded)});
+}
+
+bool dosyaAc(const QString &yol)
+{
+    if (yol.isEmpty())
+        return false;
+    return adresAc(QUrl::fromLocalFile(QFileInfo(yol).absoluteFilePath()));
 }
 
 bool dosyaGezgindeGoster(const QString &yol)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QUrl;
+
 namespace platform {
 
 inline constexpr int SURESIZ = -1;   // wait without a time limit
@@ -19,6 +21,9 @@ bool programBaslat(const QString &program, const QStringList &argumanlar,
 bool komutCalistir(const QString &program, const QStringList &argumanlar, bool bekle,
                    int zamanAsimiMs);
 
+// Opens an address (web page, mail, local file) with the desktop's default
+// application (xdg-open).
+bool adresAc(const QUrl &adres);
 // Opens a file or folder with the desktop's default application (xdg-open).
 bool dosyaAc(const QString &yol);
 // Shows the file selected in the file manager (FileManager1 over D-Bus),

@@ -1,6 +1,11 @@
 #include "Yardimci/ProYardimci.h"
 
+#include "support/GeciciEv.h"
+#include "support/SahteAcici.h"
+
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <gtest/gtest.h>
@@ -135,4 +140,23 @@ TEST(GoruntuKodla, PikselleriKorurVeBosResimBosMetin)
     EXPECT_EQ(geri.pixel(0, 0), 0xFF000000u);
 
     EXPECT_TRUE(TProYardimci::GoruntuKodla(QImage(), 0.5).isEmpty());
+}
+
+class AdreseGitTest : public GeciciEvTest {};
+
+// Web addresses and files both go to the desktop opener; nothing for an empty address.
+TEST_F(AdreseGitTest, AdresMasaustuAciciyaGider)
+{
+    const SahteAcici acici(ev->yol("acici"));
+    const QString belge = ev->yol("sayfa.html");
+    QFile(belge).open(QIODevice::WriteOnly);
+    TProYardimci::AdreseGit(QString());
+    TProYardimci::AdreseGit("https://example.org/pravio?v=3.9.2&x=a b");
+    TProYardimci::AdreseGit(belge, "open", "-ignored");
+    ASSERT_TRUE(acici.bekle(2));
+    QStringList acilan = acici.acilanlar();
+    acilan.sort();   // two openers run side by side
+    QStringList beklenen{"https://example.org/pravio?v=3.9.2&x=a%20b", QUrl::fromLocalFile(belge).toString()};
+    beklenen.sort();
+    EXPECT_EQ(acilan, beklenen);
 }

@@ -2,6 +2,7 @@
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/SahteAcici.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -89,35 +90,16 @@ TEST_F(SurecTest, ProgramStartsInItsFolder)
 
 TEST_F(SurecTest, OpenAndRevealGoThroughTheDesktopOpener)
 {
-    // A stand-in xdg-open first on PATH records what it was asked to open.
-    const QString bin = ev->yol("bin/");
-    QDir().mkpath(bin);
-    const QString kayit = ev->yol("xdg-open.log");
-    QFile betik(bin + "xdg-open");
-    ASSERT_TRUE(betik.open(QIODevice::WriteOnly));
-    betik.write(QString("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(kayit).toUtf8());
-    betik.close();
-    betik.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray eskiPath = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin) + ":" + eskiPath);
-    const QByteArray eskiBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(ev->yol("yok-bus")));
-
+    const SahteAcici acici(ev->yol("acici"));
     const QString belge = ev->yol("belgeler/rapor 1.pdf");
     QDir().mkpath(ev->yol("belgeler"));
     QFile(belge).open(QIODevice::WriteOnly);
-    const bool acildi = dosyaAc(belge);
-    const bool gosterildi = dosyaGezgindeGoster(belge);
-    const bool bitti = bekle([&] { return oku(kayit).split('\n').size() >= 2; }, 5000);
-
-    qputenv("PATH", eskiPath);
-    qputenv("DBUS_SESSION_BUS_ADDRESS", eskiBus);
-    EXPECT_TRUE(acildi);
-    EXPECT_TRUE(gosterildi);
-    ASSERT_TRUE(bitti);
-    const QList<QByteArray> satirlar = oku(kayit).split('\n');
-    ASSERT_EQ(satirlar.size(), 2);
-    EXPECT_TRUE(satirlar.contains(QUrl::fromLocalFile(belge).toEncoded()) || satirlar.contains(QFile::encodeName(belge)));
-    EXPECT_TRUE(satirlar.contains(QUrl::fromLocalFile(ev->yol("belgeler")).toEncoded()) ||
-                satirlar.contains(QFile::encodeName(ev->yol("belgeler"))));
+    EXPECT_TRUE(dosyaAc(belge));
+    EXPECT_TRUE(dosyaGezgindeGoster(belge));
+    ASSERT_TRUE(acici.bekle(2));
+    const QStringList acilan = acici.acilanlar();
+    ASSERT_EQ(acilan.size(), 2);
+    EXPECT_TRUE(acilan.contains(QUrl::fromLocalFile(belge).toString(QUrl::FullyEncoded)) || acilan.contains(belge));
+    EXPECT_TRUE(acilan.contains(QUrl::fromLocalFile(ev->yol("belgeler")).toString(QUrl::FullyEncoded)) ||
+                acilan.contains(ev->yol("belgeler")));
 }
