@@ -501,6 +501,43 @@ TEST_F(AyarStudioTest, KaydedilemeyenKlasorHataVerir)
     EXPECT_FALSE(hata.isEmpty());
 }
 
+// Damaged or locked-down files: the record gets the defaults and the log a
+// line; a save into a read-only file fails with a reason and leaves it whole.
+TEST_F(AyarStudioTest, BozukVeSaltOkunurDosyalar)
+{
+    QStringList bildirilen;
+    TIniDosya::GunlukKancasiAta([&](const QString &m) { bildirilen << m; });
+    struct Durum { const char *ad; std::function<void()> hazirla; };
+    const std::vector<Durum> durumlar = {
+        {"binary", [&] { QFile f(Yol(Studio)); f.open(QIODevice::WriteOnly); f.write(QByteArray("[Mos]\nMosID=X\0\1", 15)); }},
+        {"folder", [&] { QDir().mkpath(Yol(Studio)); }},
+    };
+    for (const Durum &d : durumlar) {
+        QFile::remove(Yol(Studio));
+        QDir(Yol(Studio)).removeRecursively();
+        d.hazirla();
+        bildirilen.clear();
+        auto b = Yeni();
+        b->AyarlariGetir_Studio();
+        EXPECT_EQ(b->Mos_MosID, "Pravio") << d.ad;
+        EXPECT_EQ(b->Engine_LokalPort, 6710) << d.ad;
+        EXPECT_EQ(bildirilen.size(), 1) << d.ad;
+    }
+    QDir(Yol(Studio)).removeRecursively();
+    TIniDosya::GunlukKancasiAta(nullptr);
+
+    Yaz(Studio, "[Mos]\nMosID=Kept\n");
+    QFile::setPermissions(Yol(Studio), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    auto b = Yeni();
+    b->AyarlariGetir_Studio();
+    EXPECT_EQ(b->Mos_MosID, "Kept");
+    b->Mos_MosID = "Changed";
+    QString hata;
+    EXPECT_FALSE(b->AyarlariKaydet_Studio(&hata));
+    EXPECT_TRUE(hata.contains("not writable")) << hata.toStdString();
+    EXPECT_EQ(Ham(Studio), "[Mos]\nMosID=Kept\n");
+}
+
 TEST_F(AyarStudioTest, EngineStudioSecimi)
 {
     a->AyarDosyaStudio.clear();
