@@ -290,16 +290,11 @@ THtmlDugum *THtmlEditor_Yardimci::BookmarkDurakBul(const THtmlBelge &belge, cons
 }
 
 int THtmlEditor_Yardimci::BookmarklariTemizle(THtmlBelge &belge) {
+  // Bookmarks inside bookmarks count as well, as each would be removed on its own.
   QList<THtmlDugum *> silinecek;
   const THtmlDugum *kok = belge.Kok();
-  for (THtmlDugum *d = kok->IlkCocuk(); d;) {
-    if (BookmarkMi(d)) {
-      silinecek << d;
-      d = d->SonrakiSiraAtla(kok);
-    } else {
-      d = d->SonrakiSira(kok);
-    }
-  }
+  for (THtmlDugum *d = kok->IlkCocuk(); d; d = d->SonrakiSira(kok))
+    if (BookmarkMi(d)) silinecek << d;
   for (THtmlDugum *d : silinecek) d->Ayir();
   if (!silinecek.isEmpty()) belge.DegistiAyarla(true);
   return int(silinecek.size());

@@ -222,6 +222,11 @@ TEST(HtmlEditorYardimci, Bookmarklar) {
   b.DegistiAyarla(false);
   EXPECT_EQ(Y::BookmarklariTemizle(b), 0);
   EXPECT_FALSE(b.Degisti());
+
+  // A bookmark inside another one is counted too.
+  THtmlBelge ic("<body><p><span class=\"bookmark\">x<span class=\"bookmark\"></span></span>y</p></body>");
+  EXPECT_EQ(Y::BookmarklariTemizle(ic), 2);
+  EXPECT_EQ(Govde(ic), "<p>y</p>");
 }
 
 TEST(HtmlEditorYardimci, PrompterImlec) {
