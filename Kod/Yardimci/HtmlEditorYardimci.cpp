@@ -255,8 +255,28 @@ bool THtmlEditor_Yardimci::BaslikIcindeMi(const THtmlDugum *dugum) {
   return false;
 }
 
+THtmlDugum *THtmlEditor_Yardimci::UstEtiketBul(const THtmlDugum *imlec, QStringView etiket) {
+  for (const THtmlDugum *a = imlec; a; a = a->Ebeveyn())
+    if (a->OgeMi() && a->Ad() == etiket) return const_cast<THtmlDugum *>(a);
+  return nullptr;
+}
+
 bool THtmlEditor_Yardimci::BookmarkMi(const THtmlDugum *dugum) {
   return dugum && dugum->AdEsit(u"span") && dugum->SinifVar(u"bookmark");
+}
+
+THtmlDugum *THtmlEditor_Yardimci::ImlectekiBookmark(const THtmlDugum *imlec) {
+  const THtmlDugum *d = imlec;
+  while (d && !d->OgeMi()) d = d->Ebeveyn();
+  return BookmarkMi(d) ? const_cast<THtmlDugum *>(d) : nullptr;
+}
+
+bool THtmlEditor_Yardimci::BookmarkSil(THtmlBelge &belge, const THtmlDugum *imlec) {
+  THtmlDugum *b = ImlectekiBookmark(imlec);
+  if (!b) return false;
+  b->Ayir();
+  belge.DegistiAyarla(true);
+  return true;
 }
 
 THtmlDugum *THtmlEditor_Yardimci::BookmarkKoy(THtmlBelge &belge, THtmlKonum konum) {

@@ -44,8 +44,14 @@ public:
   // The id of every header in document order (empty text for a header without one).
   static QStringList BaslikKodlariGetir(const THtmlBelge &belge);
   static bool BaslikIcindeMi(const THtmlDugum *dugum);
+  // The nearest element at or above the caret node whose tag is exactly `etiket`, or nullptr.
+  static THtmlDugum *UstEtiketBul(const THtmlDugum *imlec, QStringView etiket);
 
   static bool BookmarkMi(const THtmlDugum *dugum);
+  // The bookmark at the caret: the first element at or above the caret node, if it is one.
+  static THtmlDugum *ImlectekiBookmark(const THtmlDugum *imlec);
+  // Removes the bookmark at the caret; false when there is none.
+  static bool BookmarkSil(THtmlBelge &belge, const THtmlDugum *imlec);
   // Inserts the bookmark span at the place; returns it.
   static THtmlDugum *BookmarkKoy(THtmlBelge &belge, THtmlKonum konum);
   // The next (or previous) navigation stop after `bas` in document order, or nullptr at the end.

@@ -229,6 +229,37 @@ TEST(HtmlEditorYardimci, Bookmarklar) {
   EXPECT_EQ(Govde(ic), "<p>y</p>");
 }
 
+// What the caret sits in: the bookmark at it (only the first element counts) and the
+// nearest element of a tag.
+TEST(HtmlEditorYardimci, ImlectekiOgeler) {
+  THtmlBelge b("<body><h1 id=\"s001\"><b>T</b></h1><p><span class=\"bookmark type-bookmark\">m</span>"
+               "<span class=\"bookmark\"><i>n</i></span></p></body>");
+  THtmlDugum *t = b.Govde()->IlkCocuk()->IlkCocuk()->IlkCocuk();
+  THtmlDugum *m = b.Govde()->SonCocuk()->IlkCocuk();
+  THtmlDugum *n = m->Sonraki()->IlkCocuk()->IlkCocuk();
+  struct T {
+    const char *ad;
+    const THtmlDugum *imlec;
+    const THtmlDugum *bookmark;
+  };
+  for (const T &c : std::vector<T>{{"text in a bookmark", m->IlkCocuk(), m},
+                                   {"the bookmark itself", m, m},
+                                   {"an element inside a bookmark", n, nullptr},
+                                   {"a header", t, nullptr},
+                                   {"no caret", nullptr, nullptr}})
+    EXPECT_EQ(Y::ImlectekiBookmark(c.imlec), c.bookmark) << c.ad;
+  EXPECT_EQ(Y::UstEtiketBul(t, u"h1"), b.Govde()->IlkCocuk());
+  EXPECT_EQ(Y::UstEtiketBul(t, u"H1"), nullptr);  // the tag as written
+  EXPECT_EQ(Y::UstEtiketBul(n, u"p"), b.Govde()->SonCocuk());
+
+  b.DegistiAyarla(false);
+  EXPECT_FALSE(Y::BookmarkSil(b, t));
+  EXPECT_FALSE(b.Degisti());
+  EXPECT_TRUE(Y::BookmarkSil(b, m->IlkCocuk()));
+  EXPECT_TRUE(b.Degisti());
+  EXPECT_EQ(THtmlBelge::Yaz(b.Govde()->SonCocuk()), "<p><span class=\"bookmark\"><i>n</i></span></p>");
+}
+
 TEST(HtmlEditorYardimci, PrompterImlec) {
   THtmlBelge b("<body><p>abc</p><p>def</p></body>");
   THtmlDugum *abc = b.Govde()->IlkCocuk()->IlkCocuk();
