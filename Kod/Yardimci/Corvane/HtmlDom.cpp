@@ -838,10 +838,14 @@ void THtmlBelge::Yukle(QStringView html) {
 
 bool THtmlBelge::BosOgeMi(QStringView ad) { return BosAd(ad.toString()); }
 
-THtmlDugum *THtmlBelge::BildirimOlustur(const QString &metin) {
-  THtmlDugum *d = Yeni(THtmlDugumTur::Bildirim);
+THtmlDugum *THtmlBelge::Yeni(THtmlDugumTur tur, const QString &metin) {
+  THtmlDugum *d = Yeni(tur);
   d->FMetin = metin;
   return d;
+}
+
+THtmlDugum *THtmlBelge::BildirimOlustur(const QString &metin) {
+  return Yeni(THtmlDugumTur::Bildirim, metin);
 }
 
 THtmlDugum *THtmlBelge::OgeOlustur(const QString &ad) {
@@ -851,15 +855,11 @@ THtmlDugum *THtmlBelge::OgeOlustur(const QString &ad) {
 }
 
 THtmlDugum *THtmlBelge::MetinOlustur(const QString &metin) {
-  THtmlDugum *d = Yeni(THtmlDugumTur::Metin);
-  d->FMetin = metin;
-  return d;
+  return Yeni(THtmlDugumTur::Metin, metin);
 }
 
 THtmlDugum *THtmlBelge::YorumOlustur(const QString &metin) {
-  THtmlDugum *d = Yeni(THtmlDugumTur::Yorum);
-  d->FMetin = metin;
-  return d;
+  return Yeni(THtmlDugumTur::Yorum, metin);
 }
 
 THtmlDugum *THtmlBelge::Kopyala(const THtmlDugum *kaynak, bool derin) {

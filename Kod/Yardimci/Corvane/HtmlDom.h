@@ -165,6 +165,7 @@ public:
 
 private:
   THtmlDugum *Yeni(THtmlDugumTur tur);
+  THtmlDugum *Yeni(THtmlDugumTur tur, const QString &metin);  // text, comment, declaration
   // Nodes live in blocks that never move, so pointers stay valid as the document grows.
   std::vector<std::unique_ptr<THtmlDugum[]>> FBloklar;
   int FDugumSayisi = 0;
