@@ -77,18 +77,27 @@ TKaydirKanal::TKaydirKanal(TPrompterDurum &Durum, const IKaydirSaat &Saat, QObje
     : QObject(parent), FDurum(Durum), FSaat(Saat), FAdim(Saat)
 {
     FZamanlayici.setTimerType(Qt::PreciseTimer);
-    connect(&FZamanlayici, &QTimer::timeout, this, [this] {
-        // while swaps are paced by vsync they drive the steps; the timer covers the
-        // times when no frame is shown (hidden window, outputs only)
-        if (FVsync && FSonSwap > 0 && FSaat.Simdi() - FSonSwap < qint64(2.0 * 1e7 / FHz)) return;
-        Tik();
+    connect(&FZamanlayici, &QTimer::timeout, this, &TKaydirKanal::Tik);
+    // no swap for a few refresh periods (window hidden or covered): the timer takes over
+    FBekci.setSingleShot(true);
+    connect(&FBekci, &QTimer::timeout, this, [this] {
+        if (FCalisiyor && FVsync) ZamanlayiciyaGec();
     });
+}
+
+int TKaydirKanal::PeriyotMs() const { return std::max(1, int(std::lround(1000.0 / FHz))); }
+
+void TKaydirKanal::ZamanlayiciyaGec()
+{
+    FVsync = false;
+    FBekci.stop();
+    FZamanlayici.start(PeriyotMs());
 }
 
 void TKaydirKanal::SetYenilemeHizi(double Hz)
 {
     FHz = (Hz >= 1 && Hz <= 1000) ? Hz : 60.0;
-    if (FZamanlayici.isActive()) FZamanlayici.setInterval(std::max(1, int(std::lround(1000.0 / FHz))));
+    if (FZamanlayici.isActive()) FZamanlayici.setInterval(PeriyotMs());
 }
 
 void TKaydirKanal::YuzeyBagla(QOpenGLWidget *Yuzey)
@@ -110,33 +119,38 @@ void TKaydirKanal::Baslat()
         FHz = FYuzey->screen()->refreshRate();
     FSwapAralik.clear();
     FSonSwap = 0;
-    FVsync = false;
-    FVsyncDeneme = FYuzey && FYuzey->isVisible();
-    FZamanlayici.start(std::max(1, int(std::lround(1000.0 / FHz))));
-    if (FVsyncDeneme) FYuzey->update();
+    if (FYuzey && FYuzey->isVisible()) {
+        // try the swaps first: with vsync they block until the display is ready, so a
+        // step per swap is a step per refresh; the first swaps show whether they do
+        FVsync = true;
+        FBekci.start(3 * PeriyotMs());
+        FYuzey->update();
+    } else {
+        ZamanlayiciyaGec();
+    }
 }
 
 void TKaydirKanal::KareGosterildi()
 {
+    if (!FCalisiyor || !FVsync) return;
     const qint64 t = FSaat.Simdi();
     if (FSonSwap > 0) {
         FSwapAralik.append(t - FSonSwap);
         if (FSwapAralik.size() > 16) FSwapAralik.removeFirst();
     }
     FSonSwap = t;
-    if (!FCalisiyor) return;
-    if (FVsyncDeneme && FSwapAralik.size() >= 8) {
-        // swaps back to back: vsync paces them only if they are about a refresh period apart
+    if (FSwapAralik.size() >= 8) {
+        // swaps that come faster than the display refreshes are not paced by it
         QVector<qint64> s = FSwapAralik;
         std::sort(s.begin(), s.end());
-        const double orta = double(s[s.size() / 2]);
-        FVsync = orta >= 0.6 * 1e7 / FHz;
-        FVsyncDeneme = false;
+        if (double(s[s.size() / 2]) < 0.85 * 1e7 / FHz) {
+            ZamanlayiciyaGec();
+            return;
+        }
     }
-    if (FVsync || FVsyncDeneme) {
-        Tik();
-        if (FYuzey && FCalisiyor) FYuzey->update();
-    }
+    FBekci.start(3 * PeriyotMs());
+    Tik();
+    if (FYuzey && FCalisiyor) FYuzey->update();
 }
 
 void TKaydirKanal::Tik()
@@ -186,8 +200,8 @@ void TKaydirKanal::Durdur()
 void TKaydirKanal::Temizle()
 {
     FZamanlayici.stop();
+    FBekci.stop();
     FCalisiyor = false;
-    FVsyncDeneme = false;
     FDurum.FPrompterHiz.store(0.0);
     emit FDurum.HizDegisti(0.0);
     FDurum.Belge().AktifResimleriOlustur(true);

@@ -4,7 +4,8 @@
 // rate. Steps run on the UI thread, paced by the display: by the output surface's
 // buffer swaps when it has vsync, else by a precise timer at the screen's refresh
 // rate (Xvfb and some remote displays have no vsync), so no core spins drawing
-// frames nobody sees.
+// frames nobody sees. A run starts on the swaps and falls back to the timer when
+// they come faster than the display refreshes, or stop coming.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -94,16 +95,18 @@ public:
 
 private:
     void KareGosterildi();
+    void ZamanlayiciyaGec();
+    int PeriyotMs() const;
     void Temizle();
 
     TPrompterDurum &FDurum;
     const IKaydirSaat &FSaat;
     TKaydirAdim FAdim;
-    QTimer FZamanlayici;
+    QTimer FZamanlayici;   // steps at the refresh rate when swaps do not pace them
+    QTimer FBekci;         // falls back to the timer when swaps stop coming
     QPointer<QOpenGLWidget> FYuzey;
     bool FCalisiyor = false;
     bool FVsync = false;
-    bool FVsyncDeneme = false;
     qint64 FSonSwap = 0;
     QVector<qint64> FSwapAralik;
     double FHz = 60.0;
