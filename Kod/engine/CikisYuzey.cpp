@@ -56,7 +56,8 @@ void TCerceveBesteci::KatmanCikar(ICikisKatman *Katman)
 
 void TCerceveBesteci::MetinCiz(QPainter &p) const
 {
-    const double y0 = FBelge.KayanBlokY();
+    const TKayanBelgeYonetim::TGorunum gorunum = FBelge.EkranGorunum();
+    const double y0 = gorunum.Y;
     const double x0 = FBelge.KayanBlokX();
     const double P = FBelge.SayfaYuk();
     const double h = FBoyut.height();
@@ -72,7 +73,7 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
     const int agirlik = int(std::lround((y0 - yTaban) * 256));
     const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
     const int x = int(std::lround(x0));
-    for (const auto &[sayfa, resim] : FBelge.SayfaResimleri()) {
+    for (const auto &[sayfa, resim] : gorunum.Sayfalar) {
         const double y = y0 + sayfa * P;
         if (y >= h || y + resim.height() + 1 <= 0) continue;
         if (!raster) {

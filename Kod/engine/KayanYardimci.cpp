@@ -138,15 +138,20 @@ void TKayanBelgeYonetim::DoBelgeDegisti()
     FBelgeYuk = FDuzen->documentLayout()->documentSize().height();
     FToplamSayfalar = FBelgeYuk > 0 ? int(std::ceil(FBelgeYuk / FSayfaYuk)) : 0;
 
-    // images of the old layout stay on screen until their pages are drawn again
-    if (FSayfalar.size() > FToplamSayfalar) FSayfalar.resize(FToplamSayfalar);
+    // the old layout stays on screen until the new active window is drawn
+    if (!FEskiVar) {
+        FEskiSayfalar = SayfaResimleri();
+        FEskiFark = 0;
+        FEskiVar = !FEskiSayfalar.isEmpty();
+    }
+    FSayfalar.clear();
     FSayfalar.resize(FToplamSayfalar);
-    for (TSayfa &s : FSayfalar) s.Istendi = false;
     AktifPencereHesapla();
     AktifOlmayanResimleriSil();
     AktifResimleriOlustur(true);
     KonumlariOku();
     BasliklariOlustur();
+    if (AktifSayfalarHazir()) EskiGorunumBirak();
 }
 
 void TKayanBelgeYonetim::KonumlariOku()
@@ -248,8 +253,10 @@ void TKayanBelgeYonetim::SayfaGeldi(int Nesil, int Sayfa, const QImage &Resim)
     if (Sayfa < FAktifSayfaBas || Sayfa > FAktifSayfaSon) return;
     s.Resim = Resim;
     s.Nesil = Nesil;
+    const bool tamam = AktifSayfalarHazir();
+    if (tamam) EskiGorunumBirak();
     emit SayfaHazir(Sayfa);
-    if (AktifSayfalarHazir()) emit AktifSayfalarTamam();
+    if (tamam) emit AktifSayfalarTamam();
 }
 
 void TKayanBelgeYonetim::AktifOlmayanResimleriSil()
@@ -267,6 +274,20 @@ void TKayanBelgeYonetim::SayfaResimSil(int Sayfa)
 void TKayanBelgeYonetim::SayfaTumResimSil()
 {
     FSayfalar.clear();
+    EskiGorunumBirak();
+}
+
+void TKayanBelgeYonetim::EskiGorunumBirak()
+{
+    FEskiVar = false;
+    FEskiSayfalar.clear();
+    FEskiFark = 0;
+}
+
+TKayanBelgeYonetim::TGorunum TKayanBelgeYonetim::EkranGorunum() const
+{
+    if (FEskiVar) return {FEskiSayfalar, FKayanBlokY + FEskiFark};
+    return {SayfaResimleri(), FKayanBlokY};
 }
 
 QImage TKayanBelgeYonetim::SayfaResim(int Sayfa) const
@@ -373,6 +394,8 @@ bool TKayanBelgeYonetim::KonumBaslikGoreceliGit()
     if (yeni.Bos()) return false;
     // The header keeps the place it has on screen now: while scrolling, the text has
     // moved on since the capture, and going back to the captured place would jump back.
+    const double oncekiY = FKayanBlokY;
     FKayanBlokY = FKayanBlokY + eski.Konum - yeni.Konum;
+    if (FEskiVar) FEskiFark += oncekiY - FKayanBlokY;   // the old pages stay where they were
     return true;
 }

@@ -76,10 +76,16 @@ public:
     int AktifSayfaSon() const { return FAktifSayfaSon; }
     int GorunenSayfaBas() const { return FGorunenSayfaBas; }
     int GorunenSayfaSon() const { return FGorunenSayfaSon; }
-    // Image of a page (may be the previous script's while the new one is drawn); null when none.
+    // Image of a page of the current layout; null when not drawn (yet).
     QImage SayfaResim(int Sayfa) const;
     // Every page image held now, with its page index.
     QVector<QPair<int, QImage>> SayfaResimleri() const;
+    // What goes on air: after a rebuild the previous layout's pages stay on screen,
+    // moving with the scroll, until every page of the new active window is drawn,
+    // so a script update never flashes an empty or misplaced frame. Y: block top.
+    struct TGorunum { QVector<QPair<int, QImage>> Sayfalar; double Y = 0; };
+    TGorunum EkranGorunum() const;
+    bool EskiGorunumVar() const { return FEskiVar; }
     // True when every page of the active window holds an image of the current layout.
     bool AktifSayfalarHazir() const;
     qint64 SayfaBellek() const;   // bytes held by page images
@@ -109,6 +115,7 @@ private:
     void SayfaIste(int Sayfa);
     void AktifPencereHesapla();
     void KonumlariOku();
+    void EskiGorunumBirak();
 
     int FSayfaYuk;
     int FGenislik = 500;
@@ -123,6 +130,9 @@ private:
     TBaslik FGoreceBaslik;
     double FGoreceRefSapma = 0;
     QVector<TSayfa> FSayfalar;
+    QVector<QPair<int, QImage>> FEskiSayfalar;   // the previous layout's pages while the new ones are drawn
+    double FEskiFark = 0;                        // their block top relative to the current one
+    bool FEskiVar = false;
     QVector<TBaslik> FBasliklar;
     QString FBelgeMetin;
     QString FBelgeStil;

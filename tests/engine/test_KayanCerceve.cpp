@@ -99,4 +99,58 @@ TEST_F(KayanCerceveTest, OverlaysAreDrawnInOrderOverTheText)
     EXPECT_EQ(sira, std::vector<int>{1});
 }
 
+TEST(KayanCerceveGecis, AScriptUpdateShowsTheOldPagesUntilTheNewOnesAreDrawn)
+{
+    TKayanBelgeYonetim belge(1024);
+    TCerceveBesteci besteci(belge);
+    besteci.SetCerceveBoyut(QSize(400, 600));
+    belge.SetGorunenYuk(600);
+    auto hikayeler = [](const QString &ek) {
+        QString r;
+        for (int i = 0; i < 12; ++i)
+            r += ek + QString("<h1 id=\"s%1abc\">Story %1</h1><p>Some text of the story.</p>").arg(i);
+        return r;
+    };
+    belge.BelgeStilUygula("body{margin:0; color:#FFFFFF; font-size:30px} h1{margin:0; font-size:100%; background-color:#0000FF; padding:10px}");
+    belge.BelgeMetinUygula(hikayeler(""));
+    belge.CerceveHazirla(400);
+    belge.DoBelgeDegisti();
+    auto git = [&](double y) {
+        if (belge.SetGorunenAlan(-y, 600 - y)) belge.AktifOlmayanResimleriSil();
+        belge.SetKayanBlokY(y);
+    };
+    const int k5 = belge.BaslikBul("s5abc").Konum;
+    git(300 - k5);
+    ASSERT_TRUE(bekle([&] { return belge.AktifSayfalarHazir(); }, 10000));
+    const QImage once = besteci.Resim(QImage::Format_ARGB32);
+    auto mavi = [](const QImage &im, int y) { return im.pixel(200, y) == qRgb(0, 0, 255); };
+    ASSERT_TRUE(mavi(once, 302));
+    ASSERT_FALSE(mavi(once, 298));
+    const auto hikaye = belge.KonumGorunenBaslikGetir();   // the first header inside the frame
+    const int ustSatir = int(belge.KayanBlokY()) + hikaye.Konum;
+    ASSERT_GE(ustSatir, 2);
+    ASSERT_TRUE(mavi(once, ustSatir + 2));
+
+    // a line inserted before every story, the story kept on screen: until the new pages
+    // arrive the frame is exactly the old one
+    belge.KonumBaslikGoreceYakala();
+    belge.BelgeMetinUygula(hikayeler("<p>New line.</p>"));
+    belge.DoBelgeDegisti();
+    ASSERT_TRUE(belge.KonumBaslikGoreceliGit());
+    git(belge.KayanBlokY());
+    EXPECT_TRUE(belge.EskiGorunumVar());
+    EXPECT_EQ(besteci.Resim(QImage::Format_ARGB32), once);
+
+    ASSERT_TRUE(bekle([&] { return belge.AktifSayfalarHazir(); }, 10000));
+    EXPECT_FALSE(belge.EskiGorunumVar());
+    const QImage sonra = besteci.Resim(QImage::Format_ARGB32);
+    EXPECT_NE(sonra, once);
+    // the current story's header is where it was; the one below moved down by the new line
+    const int ekranda = int(belge.KayanBlokY()) + belge.BaslikBul(hikaye.Kod).Konum;
+    EXPECT_EQ(ekranda, ustSatir);
+    EXPECT_TRUE(mavi(sonra, ustSatir + 2));
+    EXPECT_FALSE(mavi(sonra, ustSatir - 2));
+    EXPECT_FALSE(mavi(sonra, 302));
+}
+
 }  // namespace
