@@ -96,7 +96,15 @@ void TPrompterDurum::SayfaSonaGit()
 
 void TPrompterDurum::ProsesOncelikAyarla()
 {
-    const int oncelik = FAyar.PerformansYuksek ? -5 : 0;
+    // "normal" is the priority the engine was started with
+    static const int baslangic = [] {
+        errno = 0;
+        const int p = getpriority(PRIO_PROCESS, 0);
+        return errno == 0 ? p : 0;
+    }();
+    const int oncelik = FAyar.PerformansYuksek ? std::min(baslangic, -5) : baslangic;
+    errno = 0;
+    if (getpriority(PRIO_PROCESS, 0) == oncelik && errno == 0) return;
     if (setpriority(PRIO_PROCESS, 0, oncelik) != 0) {
         TKayanBelgeYonetim::Logla(QString("Priority Error: ") + QString::fromLocal8Bit(std::strerror(errno)));
     }
