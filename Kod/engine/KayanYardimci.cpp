@@ -380,9 +380,9 @@ double TKayanBelgeYonetim::KonumImlec() const
 void TKayanBelgeYonetim::KonumBaslikGoreceYakala()
 {
     if (!FGoreceBaslik.Kod.isEmpty()) return;   // an unused capture stays
+    // the header and its place in the layout on screen; its screen offset is taken
+    // when the new layout is applied
     FGoreceBaslik = KonumGorunenBaslikGetir();
-    if (FGoreceBaslik.Bos()) return;
-    FGoreceRefSapma = FKayanBlokY + FGoreceBaslik.Konum;
 }
 
 bool TKayanBelgeYonetim::KonumBaslikGoreceliGit()

@@ -128,7 +128,6 @@ private:
     int FGorunenSayfaBas = -1, FGorunenSayfaSon = -1;
     int FAktifSayfaBas = -1, FAktifSayfaSon = -1;
     TBaslik FGoreceBaslik;
-    double FGoreceRefSapma = 0;
     QVector<TSayfa> FSayfalar;
     QVector<QPair<int, QImage>> FEskiSayfalar;   // the previous layout's pages while the new ones are drawn
     double FEskiFark = 0;                        // their block top relative to the current one
