@@ -120,9 +120,19 @@ void TKayanBelgeYonetim::CerceveHazirla(int Genislik)
 
 void TKayanBelgeYonetim::DoBelgeDegisti()
 {
+    const QString html = FBaslangicMetni ? FBelgeMetin : FBelgeMetin + "\r\n<hr>\r\n";
+    // nothing changed (a pointer re-layout at the same width, a repeated apply): the
+    // layout and its pages stay
+    if (FDuzen && html == FKurulanMetin && FBelgeStil == FKurulanStil && FGenislik == FKurulanGenislik) {
+        AktifPencereHesapla();
+        AktifResimleriOlustur(false);
+        return;
+    }
+    FKurulanMetin = html;
+    FKurulanStil = FBelgeStil;
+    FKurulanGenislik = FGenislik;
     FNesil++;
     FSonNesil->store(FNesil);
-    const QString html = FBaslangicMetni ? FBelgeMetin : FBelgeMetin + "\r\n<hr>\r\n";
     FUyarlayici.StilAyarla(FBelgeStil);
     FUyarlanmis = FUyarlayici.Uyarla(html, FGenislik);
 

@@ -138,6 +138,8 @@ private:
     int FBelgeBoyut = 0;
     bool FBaslangicMetni = true;   // the start text is shown; any script replaces it
 
+    QString FKurulanMetin, FKurulanStil;   // what the current layout was built from
+    int FKurulanGenislik = 0;
     TCssUyarlayici FUyarlayici;
     TUyarlanmisBelge FUyarlanmis;
     std::unique_ptr<QTextDocument> FDuzen;   // layout copy on the UI thread

@@ -307,6 +307,18 @@ TEST_F(KayanBelgeTest, PageWindowFollowsTheBandAndBoundsMemory)
     const int son = belge->ToplamSayfalar() - 1;
     EXPECT_EQ(belge->SayfaResim(son).height(), int(std::ceil(H - double(son) * P)));
 
+    // applying the same script, style and width again keeps the layout and its pages
+    const int nesil = belge->Nesil();
+    const qint64 bellek = belge->SayfaBellek();
+    Uygula(html);
+    EXPECT_EQ(belge->Nesil(), nesil);
+    EXPECT_TRUE(belge->AktifSayfalarHazir());
+    EXPECT_EQ(belge->SayfaBellek(), bellek);
+    belge->CerceveHazirla(Genislik / 2);   // a new column width lays it out again
+    belge->DoBelgeDegisti();
+    EXPECT_GT(belge->Nesil(), nesil);
+    EXPECT_GT(belge->KayanBlokYuk(), H);
+
     // a shorter script leaves no page of the old one, also below its end
     Uygula(Hikaye("kisa", "Short", 1));
     ASSERT_TRUE(Hazir());
