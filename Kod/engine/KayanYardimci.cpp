@@ -161,7 +161,7 @@ void TKayanBelgeYonetim::DoBelgeDegisti()
     AktifResimleriOlustur(true);
     KonumlariOku();
     BasliklariOlustur();
-    if (AktifSayfalarHazir()) EskiGorunumBirak();
+    if (GorunenSayfalarHazir()) EskiGorunumBirak();
 }
 
 void TKayanBelgeYonetim::KonumlariOku()
@@ -245,7 +245,13 @@ void TKayanBelgeYonetim::AktifResimleriOlustur(bool YenidenOlustur)
     Q_UNUSED(YenidenOlustur);
     if (QCoreApplication::closingDown() || FAktifSayfaBas < 0) return;
     try {
-        for (int k = FAktifSayfaBas; k <= FAktifSayfaSon && k < FSayfalar.size(); ++k) {
+        // the pages on screen first, then the ones above and below
+        QVector<int> sira;
+        for (int k = std::max(FGorunenSayfaBas, FAktifSayfaBas); k <= std::min(FGorunenSayfaSon, FAktifSayfaSon); ++k) sira << k;
+        for (int k = FAktifSayfaBas; k <= FAktifSayfaSon; ++k)
+            if (!sira.contains(k)) sira << k;
+        for (int k : sira) {
+            if (k >= FSayfalar.size()) continue;
             TSayfa &s = FSayfalar[k];
             if (s.Nesil == FNesil || s.Istendi) continue;
             SayfaIste(k);
@@ -253,6 +259,14 @@ void TKayanBelgeYonetim::AktifResimleriOlustur(bool YenidenOlustur)
     } catch (const std::exception &e) {
         Logla(QString("Pages Error: ") + e.what());
     }
+}
+
+bool TKayanBelgeYonetim::GorunenSayfalarHazir() const
+{
+    if (FGorunenSayfaBas < 0) return FToplamSayfalar == 0;
+    for (int k = FGorunenSayfaBas; k <= FGorunenSayfaSon; ++k)
+        if (k >= FSayfalar.size() || FSayfalar[k].Nesil != FNesil) return false;
+    return true;
 }
 
 void TKayanBelgeYonetim::SayfaGeldi(int Nesil, int Sayfa, const QImage &Resim)
@@ -263,8 +277,9 @@ void TKayanBelgeYonetim::SayfaGeldi(int Nesil, int Sayfa, const QImage &Resim)
     if (Sayfa < FAktifSayfaBas || Sayfa > FAktifSayfaSon) return;
     s.Resim = Resim;
     s.Nesil = Nesil;
+    // the new layout goes on air as soon as what the frame shows of it is drawn
+    if (GorunenSayfalarHazir()) EskiGorunumBirak();
     const bool tamam = AktifSayfalarHazir();
-    if (tamam) EskiGorunumBirak();
     emit SayfaHazir(Sayfa);
     if (tamam) emit AktifSayfalarTamam();
 }

@@ -81,13 +81,15 @@ public:
     // Every page image held now, with its page index.
     QVector<QPair<int, QImage>> SayfaResimleri() const;
     // What goes on air: after a rebuild the previous layout's pages stay on screen,
-    // moving with the scroll, until every page of the new active window is drawn,
+    // moving with the scroll, until the new pages the frame shows are drawn,
     // so a script update never flashes an empty or misplaced frame. Y: block top.
     struct TGorunum { QVector<QPair<int, QImage>> Sayfalar; double Y = 0; };
     TGorunum EkranGorunum() const;
     bool EskiGorunumVar() const { return FEskiVar; }
     // True when every page of the active window holds an image of the current layout.
     bool AktifSayfalarHazir() const;
+    // True when the pages the visible band touches are drawn from the current layout.
+    bool GorunenSayfalarHazir() const;
     qint64 SayfaBellek() const;   // bytes held by page images
     int Nesil() const { return FNesil; }
 

@@ -141,7 +141,7 @@ TEST(KayanCerceveGecis, AScriptUpdateShowsTheOldPagesUntilTheNewOnesAreDrawn)
     EXPECT_TRUE(belge.EskiGorunumVar());
     EXPECT_EQ(besteci.Resim(QImage::Format_ARGB32), once);
 
-    ASSERT_TRUE(bekle([&] { return belge.AktifSayfalarHazir(); }, 10000));
+    ASSERT_TRUE(bekle([&] { return belge.GorunenSayfalarHazir(); }, 10000));
     EXPECT_FALSE(belge.EskiGorunumVar());
     const QImage sonra = besteci.Resim(QImage::Format_ARGB32);
     EXPECT_NE(sonra, once);
