@@ -163,15 +163,18 @@ void SayfaBellek(int P)
     qint64 enCok = 0;
     int enCokSayfa = 0;
     const int gorunen = int(std::ceil(1080.0 / P)) + 1;
-    // jump through the whole script a screen at a time, waiting for each window
-    for (double y = 0; y > -H; y -= 1080 * 7.3) {
+    // 30 places spread over the whole script, then a stretch scrolled frame by frame
+    std::vector<double> yerler;
+    for (int i = 0; i < 30; ++i) yerler.push_back(-H * i / 30.0);
+    for (double y = -H / 2; y > -H / 2 - 3.0 * P; y -= 2.5 * 60) yerler.push_back(y);
+    for (double y : yerler) {
         if (belge.SetGorunenAlan(-y, 1080 - y)) belge.AktifOlmayanResimleriSil();
         belge.SetKayanBlokY(y);
         Bekle([&] { return belge.AktifSayfalarHazir(); }, 60000);
         enCok = std::max(enCok, belge.SayfaBellek());
         enCokSayfa = std::max(enCokSayfa, int(belge.SayfaResimleri().size()));
     }
-    std::printf("page memory over a %0.f-px script, P=%d: max %.1f MB in %d images (bound %d pages = %.1f MB); "
+    std::printf("page memory over a %.0f-px script, P=%d: max %.1f MB in %d images (bound %d pages = %.1f MB); "
                 "the whole script would be %.1f MB\n",
                 H, P, enCok / 1048576.0, enCokSayfa, gorunen + 2, (gorunen + 2) * 1920.0 * P * 4 / 1048576.0,
                 1920.0 * H * 4 / 1048576.0);
