@@ -61,15 +61,21 @@ protected:
     }
     void gonder(const QByteArray &satir) { s.write(satir + "\r\n"); s.flush(); }
 
+    QElapsedTimer saat;
+    double sonOrta = 0;   // seconds on `saat`: halfway between the request and its reply
+
     // One status document; its attributes by name.
     QHash<QString, QString> durum()
     {
+        if (!saat.isValid()) saat.start();
         gelen.clear();
+        const double gitti = saat.nsecsElapsed() / 1e9;
         gonder("DURUM BILGI ");
         bekle([&] {
             gelen += s.readAll();
             return gelen.contains("</pravio>\r\n");
         }, 10000);
+        sonOrta = (gitti + saat.nsecsElapsed() / 1e9) / 2;
         QHash<QString, QString> r;
         const qsizetype bas = gelen.indexOf("<DURUM ");
         const qsizetype son = gelen.indexOf("/>", bas);
@@ -104,17 +110,16 @@ TEST_F(KaydirMotorTest, ScrollsAt150PixelsPerSecondAtSpeed5)
     gonder("PROMPTER HIZ 5");
     // measure between two status replies a few seconds apart, on our own clock
     ASSERT_TRUE(bekle([&] { return durum().value("YayinKayanKonum").toInt() > 0; }, 5000));
-    QElapsedTimer t;
     const int k0 = durum().value("YayinKayanKonum").toInt();
-    t.start();
-    bekle([] { return false; }, 4000);
+    const double t0 = sonOrta;
+    bekle([] { return false; }, 6000);
     const auto d1 = durum();
-    const double sn = t.nsecsElapsed() / 1e9;
+    const double sn = sonOrta - t0;
     const int k1 = d1.value("YayinKayanKonum").toInt();
     const double hiz = (k1 - k0) / sn;
     std::printf("engine moved %d px in %.3f s: %.1f px/s\n", k1 - k0, sn, hiz);
     EXPECT_EQ(d1.value("PrompterHiz"), "5");
-    // the replies' round trips blur the clock a little: 2 % over 4 s is ~12 px
+    // each reading is timed halfway through its round trip; 2 % over 6 s is 18 px
     EXPECT_NEAR(hiz, 150, 150 * 0.02);
     EXPECT_NE(d1.value("PrompterAktifHaber"), "");
 
