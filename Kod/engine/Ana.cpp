@@ -180,7 +180,9 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
         return TKabulAyar{FAyar.NetAktif, FAyar.NetAdresKisitla, FAyar.NetAdresListe};
     });
     connect(FSunucu.get(), &TKomutSunucu::Dinlemede, this, [] { ProMesaj_EditoreGonder(MesajSunucuHazir); });
-    FSunucu->Baslat(quint16(FAyar.NetPort));
+    // The engine runs on without a server; say so where whoever started it sees it.
+    if (!FSunucu->Baslat(quint16(FAyar.NetPort)))
+        std::fprintf(stderr, "PravioEngine: the command server could not listen on port %d\n", FAyar.NetPort);
 
     log(QStringLiteral("Engine Create: Controller Devices"));
     kumandaHazirla();

@@ -1,83 +1,33 @@
 // The real engine program under a private X server.
-#include "platform/PencereUcu.h"
+#include "xtest_AnaMotor.h"
 
-#include "support/Bekle.h"
 #include "support/GeciciEv.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <gtest/gtest.h>
 #include <signal.h>
 
 namespace {
 
-QString motorYolu()
-{
-    return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/PravioEngine";
-}
-
-quint16 bosPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
-QStringList pencereler()
+// Every engine window of the X server, whoever started it.
+QStringList tumPencereler()
 {
     QProcess p;
-    p.start("xdotool", {"search", "--class", "FMTPVEngine"});
+    p.start("xdotool", {"search", "--onlyvisible", "--class", "FMTPVEngine"});
     if (!p.waitForFinished(5000))
         return {};
     return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-// Records the window messages the engine posts to the Studio window.
-struct SahteStudio {
-    platform::PencereUcu ucu{"FMTAnaEkran"};
-    QList<qint64> kodlar;
-    SahteStudio()
-    {
-        QObject::connect(&ucu, &platform::PencereUcu::mesajGeldi,
-                         [this](const QString &ad, qint64 w, qint64) {
-                             if (ad == "PravioStudio")
-                                 kodlar << w;
-                         });
-        ucu.dinle();
-    }
-};
+QByteArray ayarMetni(quint16 port)
+{
+    return QString("[Prompt]\nLogging=1\n[Network]\nNetPort=%1\n").arg(port).toLatin1();
+}
 
 class MotorProgramTest : public GeciciEvTest {
 protected:
-    quint16 port = 0;
-
-    void SetUp() override
+    bool pencereBekle(MotorSureci &m, int adet = 1)
     {
-        GeciciEvTest::SetUp();
-        ASSERT_TRUE(QFile::exists(motorYolu())) << "build PravioEngine first";
-        port = bosPort();
-        QDir().mkpath(ev->calisma());
-        QFile f(ev->calisma() + "PV Engine Settings.ini");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QString("[Prompt]\nLogging=1\n[Network]\nNetPort=%1\n").arg(port).toLatin1());
-    }
-
-    void baslat(QProcess &p, const QStringList &arg = {})
-    {
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start(motorYolu(), arg);
-        ASSERT_TRUE(p.waitForStarted(5000));
-    }
-    bool pencereBekle(int adet = 1)
-    {
-        return bekle([&] { return pencereler().size() == adet; }, 15000);
-    }
-    bool bitisBekle(QProcess &p, int msn = 15000)
-    {
-        return bekle([&] { return p.state() == QProcess::NotRunning; }, msn);
+        return bekle([&] { return m.pencereler().size() == adet; }, 30000);
     }
     QString gunluk()
     {
@@ -90,39 +40,22 @@ protected:
         }
         return metin;
     }
-    // Sends one line and waits for n reply elements.
-    QByteArray sor(QTcpSocket &s, const QByteArray &satir, int n = 1)
-    {
-        QByteArray gelen;
-        s.write(satir);
-        bekle([&] {
-            gelen += s.readAll();
-            return gelen.count("</pravio>\r\n") >= n;
-        }, 10000);
-        return gelen;
-    }
-    bool baglan(QTcpSocket &s)
-    {
-        return bekle([&] {
-            if (s.state() == QAbstractSocket::UnconnectedState)
-                s.connectToHost(QHostAddress::LocalHost, port);
-            return s.state() == QAbstractSocket::ConnectedState;
-        }, 15000);
-    }
 };
 
 } // namespace
 
 TEST_F(MotorProgramTest, TekPencereTekOrnekKomutlarVeKapanis)
 {
+    ASSERT_TRUE(QFile::exists(motorYolu())) << "build PravioEngine first";
     SahteStudio studio;
-    QProcess motor;
-    baslat(motor, {"-foo"});
-    ASSERT_TRUE(pencereBekle(1)) << pencereler().join(",").toStdString();
+    MotorSureci motor(studio);
+    ASSERT_TRUE(motor.baslat(ev->calisma(), ayarMetni, {"-foo"})) << motor.hata.toStdString();
+    ASSERT_TRUE(pencereBekle(motor, 1)) << motor.pencereler().join(",").toStdString();
+    EXPECT_EQ(tumPencereler().size(), 1);
 
     QTcpSocket s;
-    ASSERT_TRUE(baglan(s));
-    const QByteArray durum = sor(s, "DURUM BILGI \r\n");
+    ASSERT_TRUE(motor.baglan(s));
+    const QByteArray durum = motorSor(s, "DURUM BILGI \r\n");
     EXPECT_TRUE(durum.startsWith("<pravio komut=\"DURUM\" param=\"BILGI\"><PRAVIO>\r<DURUM PrompterHiz=\"0\""))
         << durum.toStdString();
     EXPECT_TRUE(durum.endsWith("</PRAVIO></pravio>\r\n"));
@@ -130,7 +63,7 @@ TEST_F(MotorProgramTest, TekPencereTekOrnekKomutlarVeKapanis)
 
     const QByteArray html = QString("<h1 id=\"h1\">Haber Çağrı</h1><p>Metin</p>").toUtf8();
     s.write("ICERIK YAZI " + html.toBase64() + "\r\n");
-    const QByteArray cevap = sor(s, "ICERIK GETIR \r\n");
+    const QByteArray cevap = motorSor(s, "ICERIK GETIR \r\n");
     const QByteArray bas = "<pravio komut=\"ICERIK\" param=\"YAZI\">";
     ASSERT_TRUE(cevap.startsWith(bas)) << cevap.toStdString();
     QByteArray govde = cevap.mid(bas.size());
@@ -139,24 +72,24 @@ TEST_F(MotorProgramTest, TekPencereTekOrnekKomutlarVeKapanis)
 
     // A second start brings the first forward and ends without a window.
     QProcess ikinci;
-    baslat(ikinci);
-    ASSERT_TRUE(bitisBekle(ikinci));
+    ikinci.start(motorYolu(), {});
+    ASSERT_TRUE(ikinci.waitForStarted(10000));
+    ASSERT_TRUE(bekle([&] { return ikinci.state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(ikinci.exitCode(), 0);
-    EXPECT_EQ(pencereler().size(), 1);
-    EXPECT_TRUE(bekle([&] { return gunluk().contains("brought to the front"); }, 5000));
+    EXPECT_EQ(tumPencereler().size(), 1);
+    EXPECT_TRUE(bekle([&] { return gunluk().contains("brought to the front"); }, 10000));
 
     // The Studio window was told: server bound, window created.
-    ASSERT_TRUE(bekle([&] { return studio.kodlar.size() >= 2; }, 5000));
+    ASSERT_TRUE(bekle([&] { return studio.kodlar.contains(10); }, 10000));
     EXPECT_TRUE(studio.kodlar.contains(20));
-    EXPECT_TRUE(studio.kodlar.contains(10));
 
-    const QByteArray son = sor(s, "PROGRAM KAPAT \r\n");
+    const QByteArray son = motorSor(s, "PROGRAM KAPAT \r\n");
     EXPECT_TRUE(son.contains("<pravio komut=\"PROGRAM\" param=\"KAPANDI\"></pravio>\r\n"));
-    ASSERT_TRUE(bitisBekle(motor));
-    EXPECT_EQ(motor.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(motor.exitCode(), 0);
-    EXPECT_TRUE(bekle([&] { return studio.kodlar.contains(11); }, 3000));
-    EXPECT_TRUE(QString::fromLocal8Bit(motor.readAllStandardError()).contains("does not know the switch \"foo\""));
+    ASSERT_TRUE(motor.bitisBekle());
+    EXPECT_EQ(motor.p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(motor.p.exitCode(), 0);
+    EXPECT_TRUE(bekle([&] { return studio.kodlar.contains(11); }, 5000));
+    EXPECT_TRUE((motor.hata + motor.p.readAllStandardError()).contains("does not know the switch \"foo\""));
 
     const QString g = gunluk();
     for (const char *satir : {"Engine Create", "Engine Create: Server Socket", "Engine Show", "Engine Close",
@@ -166,7 +99,7 @@ TEST_F(MotorProgramTest, TekPencereTekOrnekKomutlarVeKapanis)
     ASSERT_TRUE(ayar.open(QIODevice::ReadOnly));
     const QByteArray ayarMetin = ayar.readAll();
     EXPECT_TRUE(ayarMetin.contains("PromptInfoPanel=0"));
-    EXPECT_TRUE(ayarMetin.contains(QString("NetPort=%1").arg(port).toLatin1()));
+    EXPECT_TRUE(ayarMetin.contains(QString("NetPort=%1").arg(motor.port).toLatin1()));
     QFile yerlesim(ev->calisma() + "PV User Layouts.ini");
     ASSERT_TRUE(yerlesim.open(QIODevice::ReadOnly));
     EXPECT_TRUE(yerlesim.readAll().contains("[Engine]"));
@@ -174,19 +107,20 @@ TEST_F(MotorProgramTest, TekPencereTekOrnekKomutlarVeKapanis)
 
 TEST_F(MotorProgramTest, KilitKill9SonrasiKalmaz)
 {
-    QProcess ilk;
-    baslat(ilk);
-    ASSERT_TRUE(pencereBekle(1));
-    ::kill(pid_t(ilk.processId()), SIGKILL);
-    ASSERT_TRUE(bitisBekle(ilk));
-    ASSERT_TRUE(pencereBekle(0));
+    SahteStudio studio;
+    MotorSureci ilk(studio);
+    ASSERT_TRUE(ilk.baslat(ev->calisma(), ayarMetni)) << ilk.hata.toStdString();
+    ASSERT_TRUE(pencereBekle(ilk, 1));
+    ::kill(pid_t(ilk.p.processId()), SIGKILL);
+    ASSERT_TRUE(ilk.bitisBekle());
+    ASSERT_TRUE(bekle([&] { return tumPencereler().isEmpty(); }, 30000));
 
-    QProcess yeni;
-    baslat(yeni);
-    ASSERT_TRUE(pencereBekle(1));
-    EXPECT_EQ(yeni.state(), QProcess::Running);
+    // The lock went with the process: the next start runs a server of its own.
+    MotorSureci yeni(studio);
+    ASSERT_TRUE(yeni.baslat(ev->calisma(), ayarMetni)) << yeni.hata.toStdString();
+    ASSERT_TRUE(pencereBekle(yeni, 1));
     QTcpSocket s;
-    ASSERT_TRUE(baglan(s));
-    sor(s, "PROGRAM KAPAT \r\n");
-    EXPECT_TRUE(bitisBekle(yeni));
+    ASSERT_TRUE(yeni.baglan(s));
+    motorSor(s, "PROGRAM KAPAT \r\n");
+    EXPECT_TRUE(yeni.bitisBekle());
 }

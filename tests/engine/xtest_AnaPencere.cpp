@@ -23,23 +23,30 @@ class AnaPencereTest : public GeciciEvTest {
 protected:
     std::unique_ptr<TEngineAyar> ayar;
     std::unique_ptr<TPVEngine> pencere;
+    quint16 port = 0;
 
     void SetUp() override
     {
         GeciciEvTest::SetUp();
         QDir().mkpath(ev->calisma());
-        QFile f(ev->calisma() + "PV Engine Settings.ini");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QTcpServer bos;   // a free port, so parallel tests don't collide
-        bos.listen(QHostAddress::LocalHost, 0);
-        const quint16 port = bos.serverPort();
-        bos.close();
-        f.write(QString("[Network]\nNetPort=%1\n[Prompt]\nDisplayRes=1280x720\nTextureSizeItem=3\n"
-                        "PromptInfoPanel=1\n").arg(port).toLatin1());
-        f.close();
-        ayar = std::make_unique<TEngineAyar>();
-        ayar->DizinCalisma = ev->calisma();
-        pencere = std::make_unique<TPVEngine>(*ayar);
+        // A probed free port can be taken by another program before the
+        // engine binds it: then try another one.
+        for (int deneme = 0; deneme < 6 && !(pencere && pencere->Sunucu().Dinliyor()); ++deneme) {
+            pencere.reset();
+            QTcpServer bos;
+            bos.listen(QHostAddress::LocalHost, 0);
+            port = bos.serverPort();
+            bos.close();
+            QFile f(ev->calisma() + "PV Engine Settings.ini");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QString("[Network]\nNetPort=%1\n[Prompt]\nDisplayRes=1280x720\nTextureSizeItem=3\n"
+                            "PromptInfoPanel=1\n").arg(port).toLatin1());
+            f.close();
+            ayar = std::make_unique<TEngineAyar>();
+            ayar->DizinCalisma = ev->calisma();
+            pencere = std::make_unique<TPVEngine>(*ayar);
+        }
+        ASSERT_TRUE(pencere->Sunucu().Dinliyor());
         ASSERT_EQ(pencere->Sunucu().Port(), port);
     }
     void TearDown() override

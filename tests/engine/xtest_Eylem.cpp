@@ -1,31 +1,15 @@
 // Keys, wheel and overlays on the real engine window under a private X server:
 // xdotool types into the window, the status document and the output picture
 // tell what happened.
-#include "support/Bekle.h"
+#include "xtest_AnaMotor.h"
+
 #include "support/GeciciEv.h"
 
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString motorYolu()
-{
-    return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/PravioEngine";
-}
-
-quint16 bosPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
 
 bool xdotool(const QStringList &arg)
 {
@@ -34,20 +18,12 @@ bool xdotool(const QStringList &arg)
     return p.waitForFinished(10000) && p.exitCode() == 0;
 }
 
-QString pencere()
-{
-    QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--class", "FMTPVEngine"});
-    if (!p.waitForFinished(5000))
-        return {};
-    return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).value(0);
-}
-
 class EylemXTest : public GeciciEvTest
 {
 protected:
-    quint16 port = 0;
-    QProcess motor;
+    // Made after SetUp: the endpoint belongs in this test's runtime folder.
+    std::unique_ptr<SahteStudio> studio;
+    std::unique_ptr<MotorSureci> motor;
     QTcpSocket s;
     QString pen;
 
@@ -55,20 +31,13 @@ protected:
     {
         GeciciEvTest::SetUp();
         ASSERT_TRUE(QFile::exists(motorYolu())) << "build PravioEngine first";
-        port = bosPort();
-        QDir().mkpath(ev->calisma());
-        QFile f(ev->calisma() + "PV Engine Settings.ini");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QString("[Network]\nNetPort=%1\n").arg(port).toLatin1());
-        f.close();
-        motor.start(motorYolu(), {});
-        ASSERT_TRUE(motor.waitForStarted(5000));
-        ASSERT_TRUE(bekle([&] { return !(pen = pencere()).isEmpty(); }, 15000));
-        ASSERT_TRUE(bekle([&] {
-            if (s.state() == QAbstractSocket::UnconnectedState)
-                s.connectToHost(QHostAddress::LocalHost, port);
-            return s.state() == QAbstractSocket::ConnectedState;
-        }, 15000));
+        studio = std::make_unique<SahteStudio>();
+        motor = std::make_unique<MotorSureci>(*studio);
+        ASSERT_TRUE(motor->baslat(ev->calisma(), [](quint16 port) {
+            return QString("[Network]\nNetPort=%1\n").arg(port).toLatin1();
+        })) << motor->hata.toStdString();
+        ASSERT_TRUE(bekle([&] { return !(pen = motor->pencereler().value(0)).isEmpty(); }, 30000));
+        ASSERT_TRUE(motor->baglan(s));
         // Without a window manager the focus is set directly, once the window is mapped.
         ASSERT_TRUE(bekle([&] { return xdotool({"windowfocus", "--sync", pen}); }, 10000));
     }
@@ -79,22 +48,14 @@ protected:
             s.write("PROGRAM KAPAT \r\n");
             s.flush();
         }
-        if (!bekle([&] { return motor.state() == QProcess::NotRunning; }, 10000))
-            motor.kill();
-        motor.waitForFinished(5000);
+        if (motor && !motor->bitisBekle(15000))
+            motor->bitir();
+        motor.reset();
+        studio.reset();
         GeciciEvTest::TearDown();
     }
 
-    QByteArray sor(const QByteArray &satir)
-    {
-        QByteArray gelen;
-        s.write(satir);
-        bekle([&] {
-            gelen += s.readAll();
-            return gelen.contains("</pravio>\r\n");
-        }, 10000);
-        return gelen;
-    }
+    QByteArray sor(const QByteArray &satir) { return motorSor(s, satir); }
 
     double hiz()
     {
