@@ -230,17 +230,6 @@ void TEylem::TusBasildi(const QKeyEvent &olay)
         TusIsle(vk, QChar(), shift, ctrl, alt);
 }
 
-void TEylem::TusKomut(const QString &Par1, const QString &Par2)
-{
-    bool tamam = false;
-    int vk = Par1.trimmed().toInt(&tamam);
-    if (!tamam)
-        vk = 0;
-    vk &= 0xFFFF;
-    const QString kip = Par2.trimmed();
-    TusIsle(vk, QChar(), kip == QLatin1String("SHIFT"), kip == QLatin1String("CTRL"), false);
-}
-
 void TEylem::FareBasildi(Qt::MouseButton tus, QPointF cerceveKonum)
 {
     switch (tus) {

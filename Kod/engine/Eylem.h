@@ -119,7 +119,6 @@ public:
     // Keys. vk 0 with a character is a character key.
     void TusIsle(int vk, QChar karakter, bool shift, bool ctrl, bool alt);
     void TusBasildi(const QKeyEvent &olay);
-    void TusKomut(const QString &Par1, const QString &Par2);  // "TUS" line
 
     // Mouse over the output; cerceveKonum is the press point in frame
     // coordinates (for the panel's close button), or null when unknown.

@@ -195,12 +195,18 @@ void TKomutIsleyici::SunucuKomutIsle_Spot(const QString &Par1, const QString &Pa
     hedef_.SpotKomut(Par1, Par2);
 }
 
-void TKomutIsleyici::SunucuKomutIsle_Tus(const QString &Par1, const QString &Par2, TBaglantiNo)
+TKomutIsleyici::TTus TKomutIsleyici::TusCoz(const QString &Par1, const QString &Par2)
 {
     qint64 tus = 0;
     if (!TamSayi(Par1, tus))
         tus = 0;
-    hedef_.TusKomut(quint16(quint64(tus) & 0xFFFF), Par2 == QLatin1String("CTRL"), Par2 == QLatin1String("SHIFT"));
+    return {quint16(quint64(tus) & 0xFFFF), Par2 == QLatin1String("CTRL"), Par2 == QLatin1String("SHIFT")};
+}
+
+void TKomutIsleyici::SunucuKomutIsle_Tus(const QString &Par1, const QString &Par2, TBaglantiNo)
+{
+    const TTus t = TusCoz(Par1, Par2);
+    hedef_.TusKomut(t.vk, t.ctrl, t.shift);
 }
 
 void TKomutIsleyici::SunucuKomutIsle_Program(const QString &Par1, const QString &, TBaglantiNo)

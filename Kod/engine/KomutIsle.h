@@ -104,6 +104,14 @@ public:
     static bool TamSayi(const QString &metin, qint64 &sonuc);
     // The quality rule of YAYIN GORUNTU: 0 -> 100, 1..9 -> 10, clamp 0..100.
     static int GoruntuKalite(const QString &metin);
+    // A "TUS" line: the 16-bit virtual-key code (not a number gives 0), Ctrl
+    // when Par2 is "CTRL", Shift when it is "SHIFT".
+    struct TTus {
+        quint16 vk = 0;
+        bool ctrl = false;
+        bool shift = false;
+    };
+    static TTus TusCoz(const QString &Par1, const QString &Par2);
 
 private:
     void gunluk(const QString &metin);

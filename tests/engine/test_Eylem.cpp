@@ -1,5 +1,6 @@
 #include "engine/Eylem.h"
 #include "engine/IsaretciKatman.h"
+#include "engine/KomutIsle.h"
 
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -333,7 +334,8 @@ TEST_F(EylemTest, TusCommandCarriesModifiers)
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(std::string(d.par1) + "/" + d.par2);
         Basla(d.hiz, true);
-        e.TusKomut(d.par1, d.par2);
+        const TKomutIsleyici::TTus t = TKomutIsleyici::TusCoz(d.par1, d.par2);
+        e.TusIsle(t.vk, QChar(), t.shift, t.ctrl, false);
         EXPECT_EQ(p.hiz, d.beklenen);
     }
 }
