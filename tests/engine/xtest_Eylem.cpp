@@ -64,6 +64,14 @@ protected:
         return m.hasMatch() ? m.captured(1).toDouble() : -99;
     }
 
+    // One attribute of the status document's DURUM element.
+    QString durum(const char *ad)
+    {
+        const QByteArray d = sor("DURUM BILGI \r\n");
+        const auto m = QRegularExpression(QString(" %1=\"([^\"]*)\"").arg(ad)).match(QString::fromUtf8(d));
+        return m.hasMatch() ? m.captured(1) : QString("?");
+    }
+
     bool hizBekle(double beklenen)
     {
         return bekle([&] { return hiz() == beklenen; }, 5000);
@@ -115,6 +123,42 @@ TEST_F(EylemXTest, KeysAndWheelSteerThePrompter)
         ASSERT_TRUE(xdotool(a.xdotool));
         EXPECT_TRUE(hizBekle(a.hiz)) << hiz();
     }
+
+    // Jumps between stories: keys, and the wheel with the right button held.
+    // From the document start Right goes to the first header; the story at
+    // the top of the frame and the position tell where the text went.
+    ASSERT_TRUE(xdotool({"key", "Home"}));
+    ASSERT_TRUE(bekle([&] { return durum("YayinKayanKonum") == "0"; }, 5000));
+    ASSERT_TRUE(xdotool({"key", "Right"}));
+    ASSERT_TRUE(bekle([&] { return durum("YayinKayanKonum").toDouble() > 0; }, 5000));
+    const QString ilkKonum = durum("YayinKayanKonum");
+    EXPECT_EQ(durum("PrompterAktifHaber"), "h0");
+    struct Atla
+    {
+        QStringList xdotool;
+        const char *haber;
+    };
+    const std::vector<Atla> atlamalar = {
+        {{"key", "Right"}, "h1"},
+        {{"key", "Right"}, "h2"},
+        {{"key", "Left"}, "h1"},
+        {{"mousedown", "3"}, "h1"},
+        {{"click", "5"}, "h2"},          // right button held, wheel down: next story
+        {{"click", "4"}, "h1"},          // wheel up: previous story
+        {{"click", "4"}, "h0"},
+        {{"mouseup", "3"}, "h0"},
+    };
+    for (const Atla &a : atlamalar) {
+        SCOPED_TRACE(a.xdotool.join(' ').toStdString());
+        ASSERT_TRUE(xdotool(a.xdotool));
+        EXPECT_TRUE(bekle([&] { return durum("PrompterAktifHaber") == a.haber; }, 5000))
+            << durum("PrompterAktifHaber").toStdString();
+        EXPECT_EQ(hiz(), 0);
+    }
+    EXPECT_EQ(durum("YayinKayanKonum"), ilkKonum);
+    ASSERT_TRUE(xdotool({"key", "End"}));
+    EXPECT_TRUE(bekle([&] { return durum("YayinKayanKonum").toDouble() > 1000; }, 5000));
+    EXPECT_EQ(hiz(), 0);
 }
 
 TEST_F(EylemXTest, OverlaysReachTheOutputPicture)
