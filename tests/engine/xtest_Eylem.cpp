@@ -5,9 +5,11 @@
 
 #include "support/GeciciEv.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -192,6 +194,150 @@ TEST_F(EylemXTest, OverlaysReachTheOutputPicture)
         const QImage g = goruntu();
         return g.pixel(60, 64) != 0xFF0000FFu && g.pixel(10, 64) == 0xFF0000FFu;
     }, 5000));
+}
+
+
+// Leftmost and rightmost column in rows y0..y1 that is not the colour c.
+std::pair<int, int> disindaKalan(const QImage &g, QRgb c, int y0, int y1)
+{
+    int sol = g.width(), sag = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < g.width(); ++x)
+            if (g.pixel(x, y) != c) {
+                sol = std::min(sol, x);
+                sag = std::max(sag, x);
+            }
+    return {sol, sag};
+}
+
+TEST_F(EylemXTest, PointerMovesTheTextColumnAndBlankScreenHidesIt)
+{
+    // Wide lines on a blue background: whatever is not text, pointer or an
+    // overlay is blue.
+    QString html;
+    for (int i = 0; i < 20; ++i)
+        html += QString("<h1 id=\"h%1\">Story %1</h1><p>%2</p>").arg(i).arg(QString("Wide line of text ").repeated(30));
+    s.write("GORUNUM ZEMINRENK 4278190335\r\nICERIK YAZI " + html.toUtf8().toBase64() + "\r\nICERIK UYGULA \r\n");
+    const QRgb mavi = 0xFF0000FFu;
+    QImage g;
+    // Rows below the arrow (at the top of the frame) and above the message box.
+    const int y0 = 200, y1 = 800;
+    std::pair<int, int> metin;
+    // The new layout replaces the previous one once its pages are drawn.
+    const auto metinBekle = [&](const std::function<bool(int, int)> &kosul) {
+        return bekle([&] {
+            g = goruntu();
+            metin = disindaKalan(g, mavi, y0, y1);
+            return kosul(metin.first, metin.second);
+        }, 15000);
+    };
+    s.write("GORUNUM ISARETCI 0\r\n");
+    ASSERT_TRUE(metinBekle([](int sol, int sag) { return sol < 100 && sag > 1820; })) << metin.first << " " << metin.second;
+
+    struct Durum
+    {
+        const char *komut;
+        std::function<bool(int, int)> metin;   // text column
+        QPoint ok, bos;                        // arrow pixel, blue pixel in the arrow's rows
+    };
+    const std::vector<Durum> durumlar = {
+        // Left: column from x 100, nothing left of it below the arrow.
+        {"GORUNUM ISARETCI 1", [](int sol, int sag) { return sol >= 100 && sag < 1900; }, {40, 64}, {150 + 1700, 64}},
+        {"GORUNUM MARJIN 300", [](int sol, int sag) { return sol >= 100 && sag < 1900; }, {340, 64}, {40, 64}},
+        // Right: column from x 0, 100 px narrower; the margin moves the arrow in.
+        {"GORUNUM ISARETCI 2", [](int sol, int sag) { return sol < 100 && sag < 1820; }, {1560, 64}, {1880, 64}},
+        {"GORUNUM MARJIN 0", [](int sol, int sag) { return sol < 100 && sag < 1820; }, {1860, 64}, {1560, 64}},
+        {"GORUNUM ISARETCI 0", [](int sol, int sag) { return sol < 100 && sag > 1820; }, {-1, -1}, {1860, 64}},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.komut);
+        s.write(QByteArray(d.komut) + "\r\n");
+        EXPECT_TRUE(metinBekle(d.metin)) << metin.first << " " << metin.second;
+        EXPECT_TRUE(bekle([&] {
+            g = goruntu();
+            return (d.ok.x() < 0 || g.pixel(d.ok) != mavi) && g.pixel(d.bos) == mavi;
+        }, 10000));
+    }
+
+    // Blank screen: the shipped black picture covers text and background.
+    s.write("YAYIN EKRANBOS 1\r\n");
+    EXPECT_TRUE(bekle([&] { return disindaKalan(goruntu(), 0xFF000000u, 0, 1080).second < 0; }, 10000));
+    s.write("YAYIN EKRANBOS 0\r\n");
+    EXPECT_TRUE(metinBekle([](int sol, int sag) { return sol < 100 && sag > 1820; }));
+}
+
+// The inside of the message box (its rounded corners left out).
+QImage kutuIci(const QImage &g)
+{
+    return g.copy(1920 - 16 - 558 + 14, 1080 - 16 - 120 + 14, 558 - 28, 120 - 28);
+}
+
+bool kutuGorunur(const QImage &g)
+{
+    return !g.isNull() && g.pixel(1920 - 16 - 558 + 10, 1080 - 16 - 120 + 8) == 0xFFDCDCDCu;   // above the text
+}
+
+TEST_F(EylemXTest, SpotKindsShowAndTheCountdownTicksWhileScrolling)
+{
+    s.write("GORUNUM ZEMINRENK 4278190335\r\nGORUNUM ISARETCI 0\r\n");
+    const char *turler[] = {"SPOT YAZI <b>Hi</b> &amp;", "SPOT SAAT ", "SPOT TARIH ", "SPOT SAYAC 0:30"};
+    for (const char *tur : turler) {
+        SCOPED_TRACE(tur);
+        s.write(QByteArray(tur) + "\r\n");
+        QImage g;
+        EXPECT_TRUE(bekle([&] { return kutuGorunur(g = goruntu()); }, 10000));
+        // Some text in the box.
+        const QImage ic = kutuIci(g);
+        bool yazili = false;
+        for (int y = 0; y < ic.height() && !yazili; ++y)
+            for (int x = 0; x < ic.width() && !yazili; ++x)
+                yazili = ic.pixel(x, y) != 0xFFDCDCDCu;
+        EXPECT_TRUE(yazili);
+        s.write("SPOT AL \r\n");
+        EXPECT_TRUE(bekle([&] { return !kutuGorunur(goruntu()); }, 10000));
+    }
+
+    // A countdown while the script scrolls: the box changes once a second,
+    // shows 00:00 last, then goes away.
+    QString html;
+    for (int i = 0; i < 200; ++i)
+        html += QString("<h1 id=\"h%1\">Story %1</h1><p>Line of text %1</p>").arg(i);
+    s.write("ICERIK YAZI " + html.toUtf8().toBase64() + "\r\nICERIK UYGULA \r\nPROMPTER HIZ 3\r\n");
+    ASSERT_TRUE(bekle([&] { return hiz() == 3; }, 10000));
+    const double konum0 = durum("YayinKayanKonum").toDouble();
+    QElapsedTimer t;
+    s.write("SPOT SAYAC 3\r\n");
+    t.start();
+    QList<qint64> degisim;   // ms at which the box showed something new
+    QImage onceki;
+    qint64 bitis = -1;
+    while (t.elapsed() < 15000) {
+        const QImage g = goruntu();
+        if (g.isNull())
+            continue;
+        if (!kutuGorunur(g)) {
+            if (!onceki.isNull()) {
+                bitis = t.elapsed();
+                break;
+            }
+            continue;
+        }
+        const QImage ic = kutuIci(g);
+        if (ic != onceki) {
+            degisim << t.elapsed();
+            onceki = ic;
+        }
+        bekle([] { return false; }, 100);
+    }
+    // 00:03, 00:02, 00:01, 00:00: one may be missed by a slow sample.
+    EXPECT_GE(degisim.size(), 3) << degisim.size();
+    EXPECT_LE(degisim.size(), 4) << degisim.size();
+    EXPECT_GE(bitis, 3000);
+    EXPECT_LE(bitis, 9000);
+    for (int i = 1; i < degisim.size(); ++i)
+        EXPECT_GE(degisim[i] - degisim[i - 1], 400) << i;
+    EXPECT_GT(durum("YayinKayanKonum").toDouble(), konum0 + 100);
+    EXPECT_EQ(hiz(), 3);
 }
 
 } // namespace
