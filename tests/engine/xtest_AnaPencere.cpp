@@ -172,3 +172,43 @@ TEST_F(AnaPencereTest, YayinGoruntuKaliteyeGoreKuculur)
         EXPECT_EQ(r.size(), d.boyut) << d.kalite;
     }
 }
+
+// The window's server admits by the engine settings as they stand at each
+// connection: NetActive, NetIPCheck and the address list.
+TEST_F(AnaPencereTest, UzakIstemciAyarlaraGoreKabul)
+{
+    struct Durum {
+        bool aktif, kisitla;
+        QStringList liste;
+        bool kabul;
+    };
+    const std::vector<Durum> durumlar = {
+        {false, false, {}, false},
+        {true, false, {}, true},
+        {true, true, {"127.0.0.3"}, false},
+        {true, true, {"127.0.0.3", "127.0.0.2"}, true},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(testing::Message() << d.aktif << d.kisitla << d.liste.join(';').toStdString());
+        ayar->NetAktif = d.aktif;
+        ayar->NetAdresKisitla = d.kisitla;
+        ayar->NetAdresListe = d.liste;
+        QTcpSocket s;
+        ASSERT_TRUE(s.bind(QHostAddress("127.0.0.2")));
+        s.connectToHost(QHostAddress::LocalHost, port);
+        QByteArray gelen;
+        bool kapandi = false;
+        QObject::connect(&s, &QTcpSocket::disconnected, [&] { kapandi = true; });
+        ASSERT_TRUE(bekle([&] { return s.state() == QAbstractSocket::ConnectedState || kapandi; }));
+        s.write("DURUM BILGI \r\n");
+        if (d.kabul) {
+            EXPECT_TRUE(bekle([&] {
+                gelen += s.readAll();
+                return gelen.contains("</pravio>\r\n");
+            }));
+        } else {
+            EXPECT_TRUE(bekle([&] { return kapandi || s.state() == QAbstractSocket::UnconnectedState; }));
+            EXPECT_FALSE(s.readAll().contains("pravio"));
+        }
+    }
+}
