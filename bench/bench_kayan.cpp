@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPainter>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -172,9 +173,11 @@ void SayfaBellek(int P)
         belge.SetKayanBlokY(y);
         Bekle([&] { return belge.AktifSayfalarHazir(); }, 60000);
         enCok = std::max(enCok, belge.SayfaBellek());
-        enCokSayfa = std::max(enCokSayfa, int(belge.SayfaResimleri().size()));
+        QSet<int> sayfalar;
+        for (const auto &p : belge.SayfaResimleri()) sayfalar.insert(p.Sayfa);
+        enCokSayfa = std::max(enCokSayfa, int(sayfalar.size()));
     }
-    std::printf("page memory over a %.0f-px script, P=%d: max %.1f MB in %d images (bound %d pages = %.1f MB); "
+    std::printf("page memory over a %.0f-px script, P=%d: max %.1f MB in %d pages (bound %d pages = %.1f MB); "
                 "the whole script would be %.1f MB\n",
                 H, P, enCok / 1048576.0, enCokSayfa, gorunen + 2, (gorunen + 2) * 1920.0 * P * 4 / 1048576.0,
                 1920.0 * H * 4 / 1048576.0);

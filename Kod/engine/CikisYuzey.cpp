@@ -59,7 +59,6 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
     const TKayanBelgeYonetim::TGorunum gorunum = FBelge.EkranGorunum();
     const double y0 = gorunum.Y;
     const double x0 = FBelge.KayanBlokX();
-    const double P = FBelge.SayfaYuk();
     const double h = FBoyut.height();
     p.save();
     p.setClipRect(QRect(QPoint(0, 0), FBoyut), Qt::IntersectClip);
@@ -73,15 +72,16 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
     const int agirlik = int(std::lround((y0 - yTaban) * 256));
     const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
     const int x = int(std::lround(x0));
-    for (const auto &[sayfa, resim] : gorunum.Sayfalar) {
-        const double y = y0 + sayfa * P;
+    for (const auto &parca : gorunum.Sayfalar) {
+        const QImage &resim = parca.Resim;
+        const double y = y0 + parca.Y;
         if (y >= h || y + resim.height() + 1 <= 0) continue;
         if (!raster) {
             p.drawImage(QPointF(x0, y), resim);
         } else if (agirlik == 0 || agirlik == 256) {
-            p.drawImage(QPoint(x, int(yTaban) + agirlik / 256 + sayfa * int(P)), resim);
+            p.drawImage(QPoint(x, int(yTaban) + agirlik / 256 + parca.Y), resim);
         } else {
-            const int ust = int(yTaban) + sayfa * int(P);   // frame row of source row 0
+            const int ust = int(yTaban) + parca.Y;   // frame row of source row 0
             const int r0 = std::max(0, ust), r1 = std::min(int(h), ust + resim.height() + 1);
             if (r1 <= r0) continue;
             DikeyKaydir(resim, r0 - ust, r1 - r0, agirlik, FTampon);

@@ -680,12 +680,14 @@ public:
         if (FU.Bloklar.isEmpty()) {
             // QTextDocument drops the first block's top margin; the root frame carries it
             FIlkUst = FBekleyenUst;
+            FIlkDolgu = FBekleyenDolgu;
         }
         FU.Bloklar.append(blok);
         FBlokAcik = true;
         FBlokUzunluk = 0;
         FBosluk = true;
         FBekleyenUst = 0;
+        FBekleyenDolgu = 0;
     }
     void BlokKapat() { FBlokAcik = false; }
 
@@ -808,6 +810,7 @@ public:
                                  s.D[0] > 0 || s.D[1] > 0 || s.D[2] > 0 || s.D[3] > 0;
             const TBaglam &ust2 = FBaglam.back();
             FBekleyenUst = std::max(FBekleyenUst, s.M[0]) + s.D[0];
+            FBekleyenDolgu += s.D[0];
             TBaglam yeni{ust2.Sol + s.M[3] + s.D[3], ust2.Sag + s.M[1] + s.D[1], s};
             const bool bosAcik = FBlokAcik && FBlokUzunluk == 0;
             FBaglam.append(yeni);
@@ -841,6 +844,7 @@ public:
                 QTextBlockFormat &f = FU.Bloklar[sonBlok].Bicim;
                 f.setBottomMargin(f.bottomMargin() + s.D[2] + s.M[2]);
                 FBekleyenUst = 0;
+                FBekleyenDolgu = 0;
                 if (kutuVar && s.Zemin.isValid() && s.Zemin.alpha() > 0) {
                     TUyarlanmisBelge::TKutu k;
                     k.Bas = ilkBlok;
@@ -869,6 +873,7 @@ public:
         FBaglam.append({0, 0, govde});
     }
     double IlkUst() const { return FIlkUst; }
+    double IlkDolgu() const { return FIlkDolgu; }
 
 private:
     const std::vector<std::unique_ptr<TCssUyarlayici::TKural>> &FKurallar;
@@ -880,7 +885,9 @@ private:
     int FBlokUzunluk = 0;
     bool FBosluk = true;
     double FBekleyenUst = 0;
+    double FBekleyenDolgu = 0;   // the part of FBekleyenUst that is padding
     double FIlkUst = 0;
+    double FIlkDolgu = 0;
 };
 
 void StilleriTopla(const TDugum &d, QString &css)
@@ -954,7 +961,8 @@ TUyarlanmisBelge TCssUyarlayici::Uyarla(const QString &Html, int Genislik) const
         }
     };
     yaz(*kok);
-    u.KokMarjin.setTop(std::max(bs.M[0], y.IlkUst()));
+    // the body's top margin collapses with the first block's, as in a browser
+    u.KokMarjin.setTop(std::max(bs.M[0], y.IlkUst() - y.IlkDolgu()) + y.IlkDolgu());
     for (auto &k : u.Kutular) { k.Sol += bs.M[3]; k.Sag += bs.M[3]; }
     return u;
 }

@@ -48,26 +48,33 @@ public:
         Kutular = TCssUyarlayici::KutulariBul(*Belge, u);
     }
 
-    QImage Ciz(int sayfa) const
+    QVector<QImage> Ciz(int sayfa) const
     {
         const int yuk = std::max(1, std::min(P, int(std::ceil(Yuk - double(sayfa) * P))));
-        QImage im(std::max(1, Genislik), yuk, QImage::Format_ARGB32_Premultiplied);
-        im.fill(Qt::transparent);
-        QPainter p(&im);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.translate(0, -double(sayfa) * P);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, double(sayfa) * P, Genislik, yuk);
-        // boxes come in document order: find the first one that can reach the page
-        auto it = std::lower_bound(Kutular.cbegin(), Kutular.cend(), ctx.clip.top(),
-                                   [](const auto &k, double y) { return k.first.bottom() < y; });
-        for (; it != Kutular.cend() && it->first.top() < ctx.clip.bottom(); ++it)
-            if (it->first.intersects(ctx.clip)) p.fillRect(it->first, it->second);
-        ctx.palette.setColor(QPalette::Text, Qt::black);
-        Belge->documentLayout()->draw(&p, ctx);
-        return im;
+        QVector<QImage> parcalar;
+        for (int ust = 0; ust < yuk; ust += TKayanBelgeYonetim::ParcaYuk) {
+            const int h = std::min(TKayanBelgeYonetim::ParcaYuk, yuk - ust);
+            const double y0 = double(sayfa) * P + ust;
+            QImage im(std::max(1, Genislik), h, QImage::Format_ARGB32_Premultiplied);
+            im.fill(Qt::transparent);
+            QPainter p(&im);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.translate(0, -y0);
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.clip = QRectF(0, y0, Genislik, h);
+            // boxes come in document order: find the first one that can reach the strip
+            auto it = std::lower_bound(Kutular.cbegin(), Kutular.cend(), ctx.clip.top(),
+                                       [](const auto &k, double y) { return k.first.bottom() < y; });
+            for (; it != Kutular.cend() && it->first.top() < ctx.clip.bottom(); ++it)
+                if (it->first.intersects(ctx.clip)) p.fillRect(it->first, it->second);
+            ctx.palette.setColor(QPalette::Text, Qt::black);
+            Belge->documentLayout()->draw(&p, ctx);
+            p.end();
+            parcalar.append(im);
+        }
+        return parcalar;
     }
 };
 
@@ -219,7 +226,7 @@ void TKayanBelgeYonetim::SayfaIste(int Sayfa)
         if (nesil != c->SonNesil->load() || c->Nesil != nesil) return;
         if (Sayfa < c->Pencere->Bas.load() || Sayfa > c->Pencere->Son.load()) return;   // scrolled away
         if (QCoreApplication::closingDown()) return;
-        QImage im;
+        QVector<QImage> im;
         try {
             im = c->Ciz(Sayfa);
         } catch (const std::exception &e) {
@@ -227,7 +234,7 @@ void TKayanBelgeYonetim::SayfaIste(int Sayfa)
             QMetaObject::invokeMethod(qApp, [m] { TKayanBelgeYonetim::Logla(m); }, Qt::QueuedConnection);
             return;
         }
-        if (im.isNull()) {
+        if (im.isEmpty() || im.first().isNull()) {
             QMetaObject::invokeMethod(qApp, [] { TKayanBelgeYonetim::Logla("Image Make Error!"); }, Qt::QueuedConnection);
             return;
         }
@@ -269,13 +276,13 @@ bool TKayanBelgeYonetim::GorunenSayfalarHazir() const
     return true;
 }
 
-void TKayanBelgeYonetim::SayfaGeldi(int Nesil, int Sayfa, const QImage &Resim)
+void TKayanBelgeYonetim::SayfaGeldi(int Nesil, int Sayfa, const QVector<QImage> &Parcalar)
 {
     if (Nesil != FNesil || Sayfa < 0 || Sayfa >= FSayfalar.size()) return;
     TSayfa &s = FSayfalar[Sayfa];
     s.Istendi = false;
     if (Sayfa < FAktifSayfaBas || Sayfa > FAktifSayfaSon) return;
-    s.Resim = Resim;
+    s.Parcalar = Parcalar;
     s.Nesil = Nesil;
     // the new layout goes on air as soon as what the frame shows of it is drawn
     if (GorunenSayfalarHazir()) EskiGorunumBirak();
@@ -317,15 +324,32 @@ TKayanBelgeYonetim::TGorunum TKayanBelgeYonetim::EkranGorunum() const
 
 QImage TKayanBelgeYonetim::SayfaResim(int Sayfa) const
 {
-    if (Sayfa < 0 || Sayfa >= FSayfalar.size()) return {};
-    return FSayfalar[Sayfa].Resim;
+    if (Sayfa < 0 || Sayfa >= FSayfalar.size() || FSayfalar[Sayfa].Parcalar.isEmpty()) return {};
+    const auto &pr = FSayfalar[Sayfa].Parcalar;
+    int h = 0;
+    for (const QImage &p : pr) h += p.height();
+    QImage r(pr.first().width(), h, QImage::Format_ARGB32_Premultiplied);
+    r.fill(Qt::transparent);
+    QPainter p(&r);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    int y = 0;
+    for (const QImage &im : pr) {
+        p.drawImage(0, y, im);
+        y += im.height();
+    }
+    return r;
 }
 
-QVector<QPair<int, QImage>> TKayanBelgeYonetim::SayfaResimleri() const
+QVector<TKayanBelgeYonetim::TParcaResim> TKayanBelgeYonetim::SayfaResimleri() const
 {
-    QVector<QPair<int, QImage>> r;
-    for (int k = 0; k < FSayfalar.size(); ++k)
-        if (!FSayfalar[k].Resim.isNull()) r.append({k, FSayfalar[k].Resim});
+    QVector<TParcaResim> r;
+    for (int k = 0; k < FSayfalar.size(); ++k) {
+        int y = k * FSayfaYuk;
+        for (const QImage &im : FSayfalar[k].Parcalar) {
+            r.append({k, y, im});
+            y += im.height();
+        }
+    }
     return r;
 }
 
@@ -340,7 +364,8 @@ bool TKayanBelgeYonetim::AktifSayfalarHazir() const
 qint64 TKayanBelgeYonetim::SayfaBellek() const
 {
     qint64 r = 0;
-    for (const TSayfa &s : FSayfalar) r += s.Resim.sizeInBytes();
+    for (const TSayfa &s : FSayfalar)
+        for (const QImage &p : s.Parcalar) r += p.sizeInBytes();
     return r;
 }
 

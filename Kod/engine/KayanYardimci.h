@@ -56,6 +56,8 @@ public:
     double KonumImlec() const;
     void KonumBaslikGoreceYakala();
     bool KonumBaslikGoreceliGit();
+    // Positions (headers, ids, the marker) count from the document top, so a
+    // position and the block top add up to a screen row.
     int BelgeUstKonum() const { return 0; }
 
     // The scrolling block.
@@ -76,14 +78,22 @@ public:
     int AktifSayfaSon() const { return FAktifSayfaSon; }
     int GorunenSayfaBas() const { return FGorunenSayfaBas; }
     int GorunenSayfaSon() const { return FGorunenSayfaSon; }
-    // Image of a page of the current layout; null when not drawn (yet).
+    // A page is drawn as strips of ParcaYuk rows: only the strips the frame reaches
+    // become textures, so crossing into a new page uploads a strip, not a whole page.
+    static constexpr int ParcaYuk = 1024;
+    struct TParcaResim {
+        int Sayfa = 0;   // page index
+        int Y = 0;       // top of the strip in document coordinates
+        QImage Resim;
+    };
+    // Image of a page of the current layout (its strips joined); null when not drawn (yet).
     QImage SayfaResim(int Sayfa) const;
-    // Every page image held now, with its page index.
-    QVector<QPair<int, QImage>> SayfaResimleri() const;
+    // Every strip held now, pages in order.
+    QVector<TParcaResim> SayfaResimleri() const;
     // What goes on air: after a rebuild the previous layout's pages stay on screen,
     // moving with the scroll, until the new pages the frame shows are drawn,
     // so a script update never flashes an empty or misplaced frame. Y: block top.
-    struct TGorunum { QVector<QPair<int, QImage>> Sayfalar; double Y = 0; };
+    struct TGorunum { QVector<TParcaResim> Sayfalar; double Y = 0; };
     TGorunum EkranGorunum() const;
     bool EskiGorunumVar() const { return FEskiVar; }
     // True when every page of the active window holds an image of the current layout.
@@ -109,11 +119,11 @@ signals:
 
 private:
     struct TSayfa {
-        QImage Resim;
+        QVector<QImage> Parcalar;   // strips from the page top
         int Nesil = -1;      // layout generation the image was drawn from
         bool Istendi = false;
     };
-    void SayfaGeldi(int Nesil, int Sayfa, const QImage &Resim);
+    void SayfaGeldi(int Nesil, int Sayfa, const QVector<QImage> &Parcalar);
     void SayfaIste(int Sayfa);
     void AktifPencereHesapla();
     void KonumlariOku();
@@ -131,7 +141,7 @@ private:
     int FAktifSayfaBas = -1, FAktifSayfaSon = -1;
     TBaslik FGoreceBaslik;
     QVector<TSayfa> FSayfalar;
-    QVector<QPair<int, QImage>> FEskiSayfalar;   // the previous layout's pages while the new ones are drawn
+    QVector<TParcaResim> FEskiSayfalar;   // the previous layout's pages while the new ones are drawn
     double FEskiFark = 0;                        // their block top relative to the current one
     bool FEskiVar = false;
     QVector<TBaslik> FBasliklar;

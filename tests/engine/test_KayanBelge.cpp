@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 
 #include "engine/KayanYardimci.h"
 #include "support/Bekle.h"
@@ -159,7 +160,7 @@ TEST_F(KayanBelgeTest, StyleColoursAndHeaderScaleReachThePixels)
     EXPECT_GT(RenkSay(im, qRgb(128, 128, 128), 2), (Genislik - 16) * 45);   // 50-px closing rule
 
     // the header band starts at the header's position and is padded around the text
-    const int y0 = belge->Basliklar()[0].Konum;
+    const int y0 = belge->Basliklar()[0].Konum + belge->BelgeUstKonum();   // row in the page
     EXPECT_EQ(qBlue(im.pixel(Genislik / 2, y0 + 2)), 255);
     EXPECT_EQ(qBlue(im.pixel(Genislik / 2, y0 - 2)), 0);
     // it spans the column inside the body margins of 8 px
@@ -168,7 +169,7 @@ TEST_F(KayanBelgeTest, StyleColoursAndHeaderScaleReachThePixels)
     EXPECT_EQ(qAlpha(im.pixel(6, y0 + 2)), 0);
     EXPECT_EQ(qAlpha(im.pixel(Genislik - 6, y0 + 2)), 0);
     // a script that opens with a header: its margin collapses with the body's as in a browser
-    EXPECT_NEAR(y0, 0.67 * 40, 1);
+    EXPECT_EQ(belge->Basliklar()[0].Konum, 27);
 
     // header scale 40 % against 120 %: the second story moves by the header height difference
     std::vector<int> konum;
@@ -288,14 +289,17 @@ TEST_F(KayanBelgeTest, PageWindowFollowsTheBandAndBoundsMemory)
         EXPECT_EQ(belge->AktifSayfaBas(), std::max(0, bas - 1));
         EXPECT_EQ(belge->AktifSayfaSon(), std::min(belge->ToplamSayfalar() - 1, son + 1));
         // exactly the active window holds images
-        for (const auto &[k, im] : belge->SayfaResimleri()) {
-            EXPECT_GE(k, belge->AktifSayfaBas());
-            EXPECT_LE(k, belge->AktifSayfaSon());
+        QSet<int> sayfalar;
+        for (const auto &p : belge->SayfaResimleri()) {
+            EXPECT_GE(p.Sayfa, belge->AktifSayfaBas());
+            EXPECT_LE(p.Sayfa, belge->AktifSayfaSon());
+            EXPECT_LE(p.Resim.height(), TKayanBelgeYonetim::ParcaYuk);
+            sayfalar.insert(p.Sayfa);
         }
         // the visible pages and one more on each side
         const int gorunen = int(std::ceil(bant / P)) + 1;
         EXPECT_LE(belge->SayfaBellek(), (gorunen + 2) * sayfaBayt);
-        EXPECT_LE(belge->SayfaResimleri().size(), gorunen + 2);
+        EXPECT_LE(sayfalar.size(), gorunen + 2);
     }
     // back to the top: the first page is made again
     Gor(0, bant);
@@ -322,7 +326,7 @@ TEST_F(KayanBelgeTest, PageWindowFollowsTheBandAndBoundsMemory)
     // a shorter script leaves no page of the old one, also below its end
     Uygula(Hikaye("kisa", "Short", 1));
     ASSERT_TRUE(Hazir());
-    for (const auto &[k, im] : belge->SayfaResimleri()) EXPECT_LT(k, belge->ToplamSayfalar());
+    for (const auto &p : belge->SayfaResimleri()) EXPECT_LT(p.Sayfa, belge->ToplamSayfalar());
     EXPECT_EQ(belge->ToplamSayfalar(), 1);
 }
 
@@ -333,8 +337,9 @@ TEST_F(KayanBelgeTest, ReadingPositionKeptAcrossScriptAndStyleChanges)
     Uygula(eski);
     const int k2 = belge->BaslikBul("s002").Konum;
     // story two's header 300 px below the frame top
-    Gor(300 - k2, 1080);
-    const double ekranda = belge->KayanBlokY() + k2;
+    const int ust = belge->BelgeUstKonum();   // screen row = block top + body top + position
+    Gor(300 - k2 - ust, 1080);
+    const double ekranda = belge->KayanBlokY() + ust + k2;
     ASSERT_DOUBLE_EQ(ekranda, 300);
 
     QString ek;
@@ -360,7 +365,7 @@ TEST_F(KayanBelgeTest, ReadingPositionKeptAcrossScriptAndStyleChanges)
         belge->DoBelgeDegisti();
         EXPECT_EQ(belge->KonumBaslikGoreceliGit(), a.tasindi);
         if (a.tasindi) {
-            EXPECT_NEAR(belge->KayanBlokY() + belge->BaslikBul("s002").Konum, 300, 0.5);
+            EXPECT_NEAR(belge->KayanBlokY() + belge->BelgeUstKonum() + belge->BaslikBul("s002").Konum, 300, 0.5);
             EXPECT_LT(belge->KayanBlokY(), onceY);   // text was added above: the block moved up
         } else {
             EXPECT_DOUBLE_EQ(belge->KayanBlokY(), onceY);

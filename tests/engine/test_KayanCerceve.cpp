@@ -127,7 +127,7 @@ TEST(KayanCerceveGecis, AScriptUpdateShowsTheOldPagesUntilTheNewOnesAreDrawn)
     ASSERT_TRUE(mavi(once, 302));
     ASSERT_FALSE(mavi(once, 298));
     const auto hikaye = belge.KonumGorunenBaslikGetir();   // the first header inside the frame
-    const int ustSatir = int(belge.KayanBlokY()) + hikaye.Konum;
+    const int ustSatir = int(belge.KayanBlokY()) + belge.BelgeUstKonum() + hikaye.Konum;
     ASSERT_GE(ustSatir, 2);
     ASSERT_TRUE(mavi(once, ustSatir + 2));
 
@@ -146,7 +146,7 @@ TEST(KayanCerceveGecis, AScriptUpdateShowsTheOldPagesUntilTheNewOnesAreDrawn)
     const QImage sonra = besteci.Resim(QImage::Format_ARGB32);
     EXPECT_NE(sonra, once);
     // the current story's header is where it was; the one below moved down by the new line
-    const int ekranda = int(belge.KayanBlokY()) + belge.BaslikBul(hikaye.Kod).Konum;
+    const int ekranda = int(belge.KayanBlokY()) + belge.BelgeUstKonum() + belge.BaslikBul(hikaye.Kod).Konum;
     EXPECT_EQ(ekranda, ustSatir);
     EXPECT_TRUE(mavi(sonra, ustSatir + 2));
     EXPECT_FALSE(mavi(sonra, ustSatir - 2));

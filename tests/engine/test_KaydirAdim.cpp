@@ -320,13 +320,13 @@ TEST_F(PrompterDurumTest, ReplacingScriptAndStyleWhileScrollingKeepsTheStoryOnSc
     belge.BelgeStilUygula("body{font-size:30px}");
     Sur(0.2);
     // "ICERIK UYGULA"
-    const double ekranda = durum.PrompterKonum() + hikaye.Konum;
+    const double ekranda = durum.PrompterKonum() + belge.BelgeUstKonum() + hikaye.Konum;
     belge.DoBelgeDegisti();
     ASSERT_TRUE(belge.KonumBaslikGoreceliGit());
     durum.SetPrompterKonum(belge.KayanBlokY());
     const auto yeni = belge.BaslikBul(hikaye.Kod);
     EXPECT_NE(yeni.Konum, hikaye.Konum);
-    EXPECT_NEAR(durum.PrompterKonum() + yeni.Konum, ekranda, 1e-9);
+    EXPECT_NEAR(durum.PrompterKonum() + belge.BelgeUstKonum() + yeni.Konum, ekranda, 1e-9);
     EXPECT_EQ(belge.KonumGorunenBaslikGetir().Kod, hikaye.Kod);
 
     // and the scroll goes on at its speed from there
