@@ -108,6 +108,15 @@ struct SahtePencere : TEylemPencere
     void Yenile() override { ++cagri["Yenile"]; }
 };
 
+// The action table with its fakes, for table rows that need a fresh one each.
+struct Tezgah
+{
+    SahtePrompter p;
+    SahtePencere w;
+    TIsaretciKatman k;
+    TEylem e{p, w, k};
+};
+
 class EylemTest : public ::testing::Test
 {
 protected:
@@ -178,10 +187,10 @@ TEST_F(EylemTest, KeyTableSpeeds)
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
-        SahtePrompter pp;
-        SahtePencere ww;
-        TIsaretciKatman kk;
-        TEylem ee(pp, ww, kk);
+        Tezgah t;   // fresh for every case
+        SahtePrompter &pp = t.p;
+        SahtePencere &ww = t.w;
+        TEylem &ee = t.e;
         ww.ayar.KontrolTersTuslar = d.ters;
         pp.hiz = d.hiz;
         pp.aktif = d.aktif;
@@ -212,10 +221,10 @@ TEST_F(EylemTest, KeyTableWindowAndPosition)
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
-        SahtePrompter pp;
-        SahtePencere ww;
-        TIsaretciKatman kk;
-        TEylem ee(pp, ww, kk);
+        Tezgah t;   // fresh for every case
+        SahtePrompter &pp = t.p;
+        SahtePencere &ww = t.w;
+        TEylem &ee = t.e;
         ee.TusIsle(d.vk, QChar(), false, d.ctrl, d.alt);
         int toplam = 0;
         for (auto &[ad, n] : ww.cagri)
@@ -270,10 +279,10 @@ TEST_F(EylemTest, PagingAndNudges)
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
-        SahtePrompter pp;
-        SahtePencere ww;
-        TIsaretciKatman kk;
-        TEylem ee(pp, ww, kk);
+        Tezgah t;   // fresh for every case
+        SahtePrompter &pp = t.p;
+        SahtePencere &ww = t.w;
+        TEylem &ee = t.e;
         pp.cerceveYuk = d.cerceve;
         pp.konum = -1000;
         pp.hiz = 4;
@@ -419,10 +428,10 @@ TEST_F(EylemTest, WheelSpeedAndStories)
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
-        SahtePrompter pp;
-        SahtePencere ww;
-        TIsaretciKatman kk;
-        TEylem ee(pp, ww, kk);
+        Tezgah t;   // fresh for every case
+        SahtePrompter &pp = t.p;
+        SahtePencere &ww = t.w;
+        TEylem &ee = t.e;
         ww.ayar.KontrolTersFare = d.ters;
         pp.hiz = pp.sonHiz = 3;
         pp.aktif = true;
@@ -616,10 +625,10 @@ TEST_F(EylemTest, ControllersIgnoredWhenTheStudioReadsThem)
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(testing::Message() << d.lokal << d.uzak);
-        SahtePrompter pp;
-        SahtePencere ww;
-        TIsaretciKatman kk;
-        TEylem ee(pp, ww, kk);
+        Tezgah t;   // fresh for every case
+        SahtePrompter &pp = t.p;
+        SahtePencere &ww = t.w;
+        TEylem &ee = t.e;
         ww.ayar.Editor_Engine_Lokal = d.lokal;
         ww.ayar.Editor_Engine_UzakKumanda = d.uzak;
         pp.konum = -900;
