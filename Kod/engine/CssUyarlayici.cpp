@@ -1,6 +1,7 @@
 #include "engine/CssUyarlayici.h"
 
 #include "Yardimci/Corvane/HtmlDom.h"
+#include "Yardimci/HtmlEditorYardimci.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
@@ -54,12 +55,15 @@ struct TDugum {
 
 constexpr int EnDerin = 200;
 
-// The script is read by the shared DOM reader; the cascade walks a light copy with
+// The script is read by the shared DOM reader, its hidden stories removed as the
+// script conventions define them; the cascade walks a light copy with
 // lower-case names (HTML names ignore case). Very deep nesting is flattened: the
 // walks below recurse once per level.
 std::unique_ptr<TDugum> HtmlAyristir(const QString &h)
 {
-    const THtmlBelge belge(h);
+    THtmlBelge belge(h);
+    // hidden stories go as a whole, loose text between their elements included
+    THtmlEditor_Yardimci::GizliHaberleriKaldir(belge);
     auto kok = std::make_unique<TDugum>();
     kok->Etiket = "#kok";
     struct TIs { const THtmlDugum *Kaynak; TDugum *Hedef; int Derin; };

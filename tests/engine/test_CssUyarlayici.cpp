@@ -33,6 +33,8 @@ TEST(CssUyarlayici, VisibilityFollowsTheCascade)
     struct TDurum { const char *ad; QString css, html, beklenen; };
     const std::vector<TDurum> durumlar = {
         {"attribute", "[disabled]{display:none}", "<p>a</p><p disabled>b</p><h1 disabled>c</h1>", "a"},
+        {"hidden story with loose text, whatever the sheet", "",
+         "<h1 id=\"s001\">A</h1><p>x</p><h1 id=\"s002\" disabled>B</h1>loose<p disabled>c</p><h1 id=\"s003\">C</h1><p>y</p>", "A|x|C|y"},
         {"attribute value", "p[type=\"comment\"]{display:none}", "<p type=\"comment\">x</p><p type=\"other\">y</p>", "y"},
         {"class among others", ".hidden{display:none}", "<p class=\"a hidden b\">x</p><p class=\"hiddenx\">y</p>", "y"},
         {"custom element, any case", "storyPresenter{display:none}", "<p>a<storyPresenter>x</storyPresenter>b</p>", "ab"},

@@ -3,33 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "xtest_AnaMotor.h"
+
+#include <memory>
 
 namespace {
-
-QString motorYolu() { return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/PravioEngine"; }
-
-quint16 bosPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
 
 class KaydirMotorTest : public GeciciEvTest
 {
 protected:
-    quint16 port = 0;
-    QProcess motor;
+    std::unique_ptr<SahteStudio> studio;
+    std::unique_ptr<MotorSureci> motor;
     QTcpSocket s;
     QByteArray gelen;
 
@@ -37,26 +26,22 @@ protected:
     {
         GeciciEvTest::SetUp();
         ASSERT_TRUE(QFile::exists(motorYolu())) << "build PravioEngine first";
-        port = bosPort();
-        QDir().mkpath(ev->calisma());
-        QFile f(ev->calisma() + "PV Engine Settings.ini");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QString("[Network]\nNetPort=%1\n").arg(port).toLatin1());
-        f.close();
-        motor.start(motorYolu(), {});
-        ASSERT_TRUE(motor.waitForStarted(5000));
-        ASSERT_TRUE(bekle([&] {
-            if (s.state() == QAbstractSocket::UnconnectedState) s.connectToHost(QHostAddress::LocalHost, port);
-            return s.state() == QAbstractSocket::ConnectedState;
-        }, 20000));
+        studio = std::make_unique<SahteStudio>();
+        motor = std::make_unique<MotorSureci>(*studio);
+        ASSERT_TRUE(motor->baslat(ev->calisma(), [](quint16 port) {
+            return QString("[Network]\nNetPort=%1\n").arg(port).toLatin1();
+        })) << motor->hata.toStdString();
+        ASSERT_TRUE(motor->baglan(s));
     }
     void TearDown() override
     {
-        if (motor.state() != QProcess::NotRunning) {
+        if (motor && motor->p.state() != QProcess::NotRunning) {
             s.write("PROGRAM KAPAT \r\n");
-            if (!bekle([&] { return motor.state() == QProcess::NotRunning; }, 10000)) motor.kill();
-            motor.waitForFinished(5000);
+            s.flush();
+            if (!motor->bitisBekle(10000)) motor->bitir();
         }
+        motor.reset();
+        studio.reset();
         GeciciEvTest::TearDown();
     }
     void gonder(const QByteArray &satir) { s.write(satir + "\r\n"); s.flush(); }
