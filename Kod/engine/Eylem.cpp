@@ -225,7 +225,7 @@ void TEylem::TusBasildi(const QKeyEvent &olay)
         TusIsle(0, yazi[0], shift, ctrl, alt);
         return;
     }
-    const int vk = TusCevir::QtdenVK(olay.key(), olay.nativeScanCode(), m);
+    const int vk = TusCevir::QtdenVK(olay.key(), olay.nativeScanCode());
     if (vk != 0)
         TusIsle(vk, QChar(), shift, ctrl, alt);
 }

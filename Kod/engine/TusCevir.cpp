@@ -30,9 +30,8 @@ constexpr std::array<int, 10> KaydirmaliRakam{{
 
 namespace TusCevir {
 
-int QtdenVK(int qtKey, quint32 nativeScanCode, Qt::KeyboardModifiers modifiers)
+int QtdenVK(int qtKey, quint32 nativeScanCode)
 {
-    Q_UNUSED(modifiers);
     if (qtKey == Qt::Key_Enter)
         return 13;
     if (qtKey == Qt::Key_Backtab)
@@ -58,20 +57,6 @@ int QtdenVK(int qtKey, quint32 nativeScanCode, Qt::KeyboardModifiers modifiers)
     for (int i = 0; i < int(KaydirmaliRakam.size()); ++i)
         if (KaydirmaliRakam[i] == qtKey)
             return 48 + i;
-    return 0;
-}
-
-int VKdenQt(int vk)
-{
-    for (const TCift &c : Tablo)
-        if (c.vk == vk)
-            return c.qt;
-    if (vk >= 48 && vk <= 57)
-        return Qt::Key_0 + (vk - 48);
-    if (vk >= 65 && vk <= 90)
-        return Qt::Key_A + (vk - 65);
-    if (vk >= 112 && vk <= 135)
-        return Qt::Key_F1 + (vk - 112);
     return 0;
 }
 

@@ -21,12 +21,11 @@ const std::vector<Cift> Tablo = {
     {Qt::Key_F11, 122},    {Qt::Key_F12, 123},   {Qt::Key_Return, 13}, {Qt::Key_Tab, 9},
 };
 
-TEST(TusCevir, BothDirections)
+TEST(TusCevir, QtKeysToVirtualKeys)
 {
     for (const Cift &c : Tablo) {
         SCOPED_TRACE(c.vk);
         EXPECT_EQ(TusCevir::QtdenVK(c.qt), c.vk);
-        EXPECT_EQ(TusCevir::VKdenQt(c.vk), c.qt);
     }
     EXPECT_EQ(TusCevir::QtdenVK(Qt::Key_Enter), 13);   // keypad Enter
 }
@@ -35,8 +34,6 @@ TEST(TusCevir, UnknownKeysGiveZero)
 {
     EXPECT_EQ(TusCevir::QtdenVK(Qt::Key_unknown), 0);
     EXPECT_EQ(TusCevir::QtdenVK(Qt::Key_Meta), 0);
-    EXPECT_EQ(TusCevir::VKdenQt(0), 0);
-    EXPECT_EQ(TusCevir::VKdenQt(0xFFFF), 0);
 }
 
 // Shift turns a digit into a symbol; Ctrl+Shift+digit must still be a digit.
@@ -58,7 +55,7 @@ TEST(TusCevir, ShiftedDigits)
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.vk);
-        EXPECT_EQ(TusCevir::QtdenVK(d.qt, d.tarama, Qt::ControlModifier | Qt::ShiftModifier), d.vk);
+        EXPECT_EQ(TusCevir::QtdenVK(d.qt, d.tarama), d.vk);
     }
     // A named key keeps its code whatever the scan code says.
     EXPECT_EQ(TusCevir::QtdenVK(Qt::Key_Up, 111), 38);
