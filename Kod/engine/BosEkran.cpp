@@ -46,8 +46,8 @@ void TBosEkran::Ciz(QPainter &p, const QRectF &cerceve, QColor zemin) const
 {
     if (!FGorunur)
         return;
-    if (FResim.isNull())
-        p.fillRect(cerceve, zemin);
-    else
+    // The text behind stays hidden even where a picture is transparent.
+    p.fillRect(cerceve, zemin);
+    if (!FResim.isNull())
         p.drawImage(cerceve, FResim);
 }

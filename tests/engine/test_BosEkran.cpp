@@ -35,6 +35,7 @@ TEST(BosEkran, PictureChoice)
     QDir().mkpath(klasor);
     Resim(klasor + "Black.png", 0xFF000000);
     Resim(klasor + "Green.png", 0xFF00FF00);
+    Resim(klasor + "Clear.png", 0x00000000);
     Resim(dizin.path() + "/Outside.png", 0xFFFF0000);
 
     struct Durum
@@ -48,6 +49,7 @@ TEST(BosEkran, PictureChoice)
         {"Missing", 0xFF000000},       // falls back to Black.png of the same folder
         {"", 0xFF000000},
         {"../Outside", 0xFF000000},    // a bare name only
+        {"Clear", 0xFF123456},         // transparent: the background, never what is behind
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
