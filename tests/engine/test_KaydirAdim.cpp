@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <cerrno>
 #include <cmath>
 
 #include "engine/KayanYardimci.h"
@@ -334,6 +336,34 @@ TEST_F(PrompterDurumTest, ReplacingScriptAndStyleWhileScrollingKeepsTheStoryOnSc
     Sur(1);
     EXPECT_NEAR(bas - durum.PrompterKonum(), 150, 1e-3);
     durum.PrompterDurdur();
+}
+
+TEST(ProsesOncelik, HighPerformanceRaisesThePriorityAndOffRestoresIt)
+{
+    errno = 0;
+    const int bas = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    std::vector<QString> gunluk;
+    const auto eskiLog = TKayanBelgeYonetim::Logla;
+    TKayanBelgeYonetim::Logla = [&](const QString &m) { gunluk.push_back(m); };
+    TKayanBelgeYonetim belge(2048);
+    TPrompterDurum durum(belge);
+    TKaydirAyar ayar;
+    ayar.PerformansYuksek = true;
+    durum.AyarUygula(ayar);
+    durum.ProsesOncelikAyarla();
+    if (gunluk.empty()) {
+        EXPECT_EQ(getpriority(PRIO_PROCESS, 0), std::min(bas, -5));
+    } else {
+        // without the right to raise it the engine runs on and says why
+        EXPECT_TRUE(gunluk[0].startsWith("Priority Error: ")) << gunluk[0].toStdString();
+        EXPECT_EQ(getpriority(PRIO_PROCESS, 0), bas);
+    }
+    ayar.PerformansYuksek = false;
+    durum.AyarUygula(ayar);
+    durum.ProsesOncelikAyarla();
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), bas);
+    TKayanBelgeYonetim::Logla = eskiLog;
 }
 
 }  // namespace

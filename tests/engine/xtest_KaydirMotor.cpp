@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QRegularExpression>
 
 #include "support/Bekle.h"
@@ -45,6 +46,17 @@ protected:
         GeciciEvTest::TearDown();
     }
     void gonder(const QByteArray &satir) { s.write(satir + "\r\n"); s.flush(); }
+
+    // The output picture as the Studio's preview asks for it; null when the reply is not one.
+    QImage goruntu()
+    {
+        const QByteArray d = motorSor(s, "YAYIN GORUNTU 100\r\n");
+        const QByteArray bas = "<pravio komut=\"YAYIN\" param=\"GORUNTU\">";
+        const qsizetype i = d.indexOf(bas), j = d.indexOf("</pravio>", i);
+        if (i < 0 || j < 0) return {};
+        QByteArray b64 = d.mid(i + bas.size(), j - i - bas.size());
+        return QImage::fromData(QByteArray::fromBase64(b64.replace("\r\n", "")), "PNG").convertToFormat(QImage::Format_RGB32);
+    }
 
     QElapsedTimer saat;
     double sonOrta = 0;   // seconds on `saat`: halfway between the request and its reply
@@ -113,6 +125,82 @@ TEST_F(KaydirMotorTest, ScrollsAt150PixelsPerSecondAtSpeed5)
     gonder("PROMPTER HIZ 3");
     bekle([] { return false; }, 500);
     EXPECT_EQ(durum().value("PrompterHiz"), "3");
+}
+
+// Colour counts of a picture: pixels close to each colour.
+int renkSay(const QImage &im, QRgb renk, int tolerans = 40)
+{
+    int n = 0;
+    for (int y = 0; y < im.height(); ++y) {
+        const QRgb *r = reinterpret_cast<const QRgb *>(im.constScanLine(y));
+        for (int x = 0; x < im.width(); ++x)
+            n += std::abs(qRed(r[x]) - qRed(renk)) <= tolerans && std::abs(qGreen(r[x]) - qGreen(renk)) <= tolerans &&
+                 std::abs(qBlue(r[x]) - qBlue(renk)) <= tolerans;
+    }
+    return n;
+}
+
+TEST_F(KaydirMotorTest, StyledScriptOnAirJumpsToStoriesAndStops)
+{
+    // red is only in what must never go on air: a hidden story, a bookmark flag
+    const QString kirmizi = "<span style=\"color:#FF0000; background-color:#FF0000\">SECRET SECRET</span>";
+    QString html;
+    for (int i = 0; i < 40; ++i) {
+        if (i == 2) {
+            html += QString("<h1 id=\"story2\" disabled>Story 2</h1><p disabled>%1</p>").arg(kirmizi);
+            continue;
+        }
+        QString p = QString("<p>Text of story %1 that the presenter reads aloud.</p>").arg(i);
+        if (i == 1) p.replace("Text", "<span class=\"bookmark type-bookmark\" contenteditable=\"false\">" + kirmizi + "</span>Text");
+        if (i == 5) p.replace("presenter", "presenter <promptercursor/>");
+        html += QString("<h1 id=\"story%1\">Story %1</h1>").arg(i) + p + p;
+    }
+    const QByteArray stil = "html { background: #000000; } "
+                            "body { background-color: #000000; color: #00FF00; font-size: 60px; margin-left:8px; margin-right:8px; } "
+                            "h1 { font-size: 100%; background-color: #0000FF; color: #FFFF00; padding: 10px 10px; } "
+                            "[disabled]{display: none;} .bookmark {display: none;} hidden, .hidden { display: none; }";
+    gonder("ICERIK YAZI " + html.toUtf8().toBase64());
+    gonder("ICERIK STIL " + stil.toBase64());
+    gonder("ICERIK UYGULA ");
+    ASSERT_TRUE(bekle([&] { return durum().value("YayinKayanYuk").toInt() > 3000; }, 10000)) << gelen.toStdString();
+
+    // each story's header goes to the reading line (the frame top): its padded band is
+    // the first thing in the picture, and the story in view follows
+    for (const char *kod : {"story10", "story3", "story1"}) {
+        SCOPED_TRACE(kod);
+        gonder(QByteArray("GIT BASLIK ") + kod);
+        ASSERT_TRUE(bekle([&] { return durum().value("PrompterAktifHaber") == kod; }, 5000));
+        const int konum = durum().value("YayinKayanKonum").toInt();
+        EXPECT_GT(konum, 0);
+        QImage im;
+        // the picture may be a moment old and pages are drawn on a worker
+        const bool bant = bekle([&] {
+            im = goruntu();
+            return !im.isNull() && qBlue(im.pixel(im.width() / 2, 3)) > 200 && qRed(im.pixel(im.width() / 2, 3)) < 60;
+        }, 10000);
+        ASSERT_TRUE(bant) << "no header band at the top of the picture";
+        EXPECT_GT(renkSay(im, qRgb(0, 255, 0)), 500);     // body text in the style's colour
+        EXPECT_GT(renkSay(im, qRgb(255, 255, 0)), 100);   // header text
+        EXPECT_EQ(renkSay(im, qRgb(255, 0, 0)), 0);       // no hidden story, no bookmark flag
+    }
+    // a hidden story has no header on air: the text stays where it was
+    const int yer = durum().value("YayinKayanKonum").toInt();
+    gonder("GIT BASLIK story2");
+    bekle([] { return false; }, 300);
+    EXPECT_EQ(durum().value("YayinKayanKonum").toInt(), yer);
+
+    // the story in view follows the scroll; a stop holds the position
+    gonder("GIT BASLIK story3");
+    ASSERT_TRUE(bekle([&] { return durum().value("PrompterAktifHaber") == "story3"; }, 5000));
+    gonder("PROMPTER HIZ 15");
+    EXPECT_TRUE(bekle([&] { return durum().value("PrompterAktifHaber") == "story4"; }, 10000));
+    gonder("PROMPTER DURDUR ");
+    ASSERT_TRUE(bekle([&] { return durum().value("PrompterHiz") == "0"; }, 5000));
+    const int durdu = durum().value("YayinKayanKonum").toInt();
+    bekle([] { return false; }, 500);
+    const auto d = durum();
+    EXPECT_EQ(d.value("YayinKayanKonum").toInt(), durdu);
+    EXPECT_EQ(d.value("PrompterHiz"), "0");
 }
 
 }  // namespace
