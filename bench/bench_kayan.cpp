@@ -1,5 +1,5 @@
 // Page renderer and scroll figures: apply-to-first-page time, frame composition
-// cost, scroll accuracy over 10 s at speed 5, page memory while scrolling.
+// cost, scroll accuracy and CPU over 10 s at speed 5, page memory while scrolling.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QSet>
 #include <QTimer>
+#include <sys/resource.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -115,10 +117,19 @@ void KareMaliyet(int P)
                 Yuzdelik(ms, 0.5), Yuzdelik(ms, 0.99), Yuzdelik(ms, 1.0));
 }
 
-void KaydirmaDogruluk(int P)
+double CpuSaniye()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_utime.tv_sec + r.ru_utime.tv_usec / 1e6 + r.ru_stime.tv_sec + r.ru_stime.tv_usec / 1e6;
+}
+
+// 10 s at speed 5 through the real scroll driver (timer-paced at the screen rate),
+// each step composing a 1920x1080 frame into an image as the outputs do.
+void KaydirmaDogruluk(const char *ad, qsizetype boyut, int P)
 {
     TKayanBelgeYonetim belge(P);
-    belge.BelgeMetinUygula(Senaryo(300 * 1024));
+    belge.BelgeMetinUygula(Senaryo(boyut));
     belge.BelgeStilUygula(Stil);
     belge.CerceveHazirla(1920);
     belge.DoBelgeDegisti();
@@ -128,7 +139,9 @@ void KaydirmaDogruluk(int P)
     std::vector<double> aralik;
     QElapsedTimer saat;
     qint64 son = -1;
+    int bekleyen = 0;   // frames whose visible pages were not drawn yet
     durum.CikislariVer = [&](bool) {
+        if (!belge.GorunenSayfalarHazir()) ++bekleyen;
         QPainter p(&kare);
         besteci.Ciz(p);
         const qint64 t = saat.nsecsElapsed();
@@ -136,21 +149,43 @@ void KaydirmaDogruluk(int P)
         son = t;
     };
     durum.SetPrompterKonum(0);
-    Bekle([&] { return belge.AktifSayfalarHazir(); }, 30000);
+    Bekle([&] { return belge.AktifSayfalarHazir(); }, 60000);
+    // every step against the step clock: distance error, backward or repeated steps
+    const TKaydirAdim &adim = durum.KaydirKanal().AdimMantik();
+    double bas = 0, onceki = 0, enBuyukHata = 0;
+    qint64 saat0 = 0;
+    int geri = 0, ayni = 0;
+    bool kosuyor = false;
+    QObject::connect(&durum, &TPrompterDurum::KonumDegisti, [&](double k) {
+        if (!kosuyor || !durum.PrompterAktif()) return;
+        if (k > onceki) ++geri;
+        else if (k == onceki) ++ayni;
+        onceki = k;
+        const double beklenen = 150.0 * (adim.ZamanOnceki() - saat0) / 1e7;
+        enBuyukHata = std::max(enBuyukHata, std::abs((bas - k) - beklenen));
+    });
     saat.start();
+    const double cpu0 = CpuSaniye();
     durum.SetPrompterHiz(5);
-    const double bas = durum.PrompterKonum();
+    bas = onceki = durum.PrompterKonum();
+    saat0 = adim.ZamanOnceki();
+    kosuyor = true;
     QEventLoop dongu;
     QTimer::singleShot(10000, &dongu, &QEventLoop::quit);
     dongu.exec();
+    const double cpu = CpuSaniye() - cpu0;
     const double gecen = saat.nsecsElapsed() / 1e9;
     const double yol = bas - durum.PrompterKonum();
+    kosuyor = false;
     durum.PrompterDurdur();
     const double beklenen = 150.0 * gecen;
-    std::printf("scroll speed 5 for %.3f s: moved %.1f px, expected %.1f px (error %+.3f %%), %zu frames, "
-                "frame interval median=%.2f ms p99=%.2f ms\n",
-                gecen, yol, beklenen, (yol - beklenen) * 100 / beklenen, aralik.size() + 1,
-                Yuzdelik(aralik, 0.5), Yuzdelik(aralik, 0.99));
+    std::printf("scroll %-7s speed 5 for %.3f s: moved %.1f px, expected %.1f px (error %+.3f %%), max step error "
+                "vs step clock %.4f px, backward steps %d, repeated steps %d, frames waiting for a page %d, "
+                "%zu frames, frame interval median=%.2f ms p99=%.2f ms\n",
+                ad, gecen, yol, beklenen, (yol - beklenen) * 100 / beklenen, enBuyukHata, geri, ayni, bekleyen,
+                aralik.size() + 1, Yuzdelik(aralik, 0.5), Yuzdelik(aralik, 0.99));
+    std::printf("cpu while scrolling %-7s (driver + raster compose, platform %s): %.3f s in %.3f s = %.2f core\n",
+                ad, qPrintable(QGuiApplication::platformName()), cpu, gecen, cpu / gecen);
 }
 
 void SayfaBellek(int P)
@@ -196,7 +231,8 @@ int main(int argc, char **argv)
         IlkSayfa("5 MB", 5 * 1024 * 1024, P);
     }
     KareMaliyet(8192);
-    KaydirmaDogruluk(8192);
+    KaydirmaDogruluk("300 KB", 300 * 1024, 8192);
+    KaydirmaDogruluk("5 MB", 5 * 1024 * 1024, 8192);
     SayfaBellek(8192);
     SayfaBellek(2048);
     return 0;
