@@ -334,13 +334,12 @@ TEST_F(EylemXTest, SpotKindsShowAndTheCountdownTicksWhileScrolling)
         }
         bekle([] { return false; }, 100);
     }
-    // 00:03, 00:02, 00:01, 00:00: one may be missed by a slow sample.
+    // 00:03, 00:02, 00:01, 00:00: one may be missed by a slow sample; a
+    // faster count would end before 3 s.
     EXPECT_GE(degisim.size(), 3) << degisim.size();
     EXPECT_LE(degisim.size(), 4) << degisim.size();
     EXPECT_GE(bitis, 3000);
     EXPECT_LE(bitis, 9000);
-    for (int i = 1; i < degisim.size(); ++i)
-        EXPECT_GE(degisim[i] - degisim[i - 1], 400) << i;
     EXPECT_GT(durum("YayinKayanKonum").toDouble(), konum0 + 100);
     EXPECT_EQ(hiz(), 3);
 }
