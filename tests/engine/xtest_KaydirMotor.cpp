@@ -105,18 +105,30 @@ TEST_F(KaydirMotorTest, ScrollsAt150PixelsPerSecondAtSpeed5)
     EXPECT_EQ(d.value("YayinKayanKonum"), "0");
 
     gonder("PROMPTER HIZ 5");
-    // measure between two status replies a few seconds apart, on our own clock
+    // readings over 6 s on our own clock, each timed halfway through its round trip; the
+    // slope of a least-squares line, so one late step or slow reply on a busy machine
+    // does not decide the figure
     ASSERT_TRUE(bekle([&] { return durum().value("YayinKayanKonum").toInt() > 0; }, 5000));
-    const int k0 = durum().value("YayinKayanKonum").toInt();
+    std::vector<std::pair<double, double>> olcum;
+    QHash<QString, QString> d1;
+    durum();
     const double t0 = sonOrta;
-    bekle([] { return false; }, 6000);
-    const auto d1 = durum();
-    const double sn = sonOrta - t0;
-    const int k1 = d1.value("YayinKayanKonum").toInt();
-    const double hiz = (k1 - k0) / sn;
-    std::printf("engine moved %d px in %.3f s: %.1f px/s\n", k1 - k0, sn, hiz);
+    while (sonOrta - t0 < 6.0) {
+        d1 = durum();
+        olcum.emplace_back(sonOrta, d1.value("YayinKayanKonum").toDouble());
+        bekle([] { return false; }, 100);
+    }
+    ASSERT_GE(olcum.size(), 10u);
+    double mt = 0, mk = 0;
+    for (const auto &[t, k] : olcum) { mt += t; mk += k; }
+    mt /= olcum.size();
+    mk /= olcum.size();
+    double pay = 0, payda = 0;
+    for (const auto &[t, k] : olcum) { pay += (t - mt) * (k - mk); payda += (t - mt) * (t - mt); }
+    const double hiz = pay / payda;
+    std::printf("engine moved %.0f px in %.3f s (%zu readings): %.1f px/s\n", olcum.back().second - olcum.front().second,
+                olcum.back().first - olcum.front().first, olcum.size(), hiz);
     EXPECT_EQ(d1.value("PrompterHiz"), "5");
-    // each reading is timed halfway through its round trip; 2 % over 6 s is 18 px
     EXPECT_NEAR(hiz, 150, 150 * 0.02);
     EXPECT_NE(d1.value("PrompterAktifHaber"), "");
 
