@@ -90,7 +90,8 @@ void IlkSayfa(const char *ad, qsizetype boyut, int P)
                 tamam ? "" : "  (timed out)");
 }
 
-void KareMaliyet(int P)
+// Adim: pixels per frame; 2.5 (speed 5 at 60 Hz) gives half pixels, 3 whole ones only.
+void KareMaliyet(int P, double Adim)
 {
     TKayanBelgeYonetim belge(P);
     belge.BelgeMetinUygula(Senaryo(300 * 1024));
@@ -111,10 +112,11 @@ void KareMaliyet(int P)
         besteci.Ciz(p);
         p.end();
         ms.push_back(t.nsecsElapsed() / 1e6);
-        y -= 2.5;   // speed 5 at 60 Hz: half pixels happen too
+        y -= Adim;
     }
-    std::printf("compose 1920x1080 frame (raster, fractional Y)   median=%.2f ms  p99=%.2f ms  max=%.2f ms\n",
-                Yuzdelik(ms, 0.5), Yuzdelik(ms, 0.99), Yuzdelik(ms, 1.0));
+    std::printf("compose 1920x1080 frame (raster, %.1f px a frame%s)   median=%.2f ms  p99=%.2f ms  max=%.2f ms\n",
+                Adim, Adim == std::floor(Adim) ? ", whole-pixel Y" : ", fractional Y", Yuzdelik(ms, 0.5),
+                Yuzdelik(ms, 0.99), Yuzdelik(ms, 1.0));
 }
 
 double CpuSaniye()
@@ -139,9 +141,10 @@ void KaydirmaDogruluk(const char *ad, qsizetype boyut, int P)
     std::vector<double> aralik;
     QElapsedTimer saat;
     qint64 son = -1;
-    int bekleyen = 0;   // frames whose visible pages were not drawn yet
+    int bekleyen = 0;   // frames of the run whose visible pages were not drawn yet
+    bool kosuyor = false;
     durum.CikislariVer = [&](bool) {
-        if (!belge.GorunenSayfalarHazir()) ++bekleyen;
+        if (kosuyor && !belge.GorunenSayfalarHazir()) ++bekleyen;
         QPainter p(&kare);
         besteci.Ciz(p);
         const qint64 t = saat.nsecsElapsed();
@@ -155,7 +158,6 @@ void KaydirmaDogruluk(const char *ad, qsizetype boyut, int P)
     double bas = 0, onceki = 0, enBuyukHata = 0;
     qint64 saat0 = 0;
     int geri = 0, ayni = 0;
-    bool kosuyor = false;
     QObject::connect(&durum, &TPrompterDurum::KonumDegisti, [&](double k) {
         if (!kosuyor || !durum.PrompterAktif()) return;
         if (k > onceki) ++geri;
@@ -225,12 +227,19 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // "kare": the frame composition figure alone
+    if (argc > 1 && QByteArray(argv[1]) == "kare") {
+        KareMaliyet(8192, 2.5);
+        KareMaliyet(8192, 3.0);
+        return 0;
+    }
     for (int P : {8192, 2048}) {
         std::printf("--- page height P = %d\n", P);
         IlkSayfa("300 KB", 300 * 1024, P);
         IlkSayfa("5 MB", 5 * 1024 * 1024, P);
     }
-    KareMaliyet(8192);
+    KareMaliyet(8192, 2.5);
+    KareMaliyet(8192, 3.0);
     KaydirmaDogruluk("300 KB", 300 * 1024, 8192);
     KaydirmaDogruluk("5 MB", 5 * 1024 * 1024, 8192);
     SayfaBellek(8192);
