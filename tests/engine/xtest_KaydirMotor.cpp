@@ -213,6 +213,27 @@ TEST_F(KaydirMotorTest, StyledScriptOnAirJumpsToStoriesAndStops)
     const auto d = durum();
     EXPECT_EQ(d.value("YayinKayanKonum").toInt(), durdu);
     EXPECT_EQ(d.value("PrompterHiz"), "0");
+
+    // a new script with more text above every story, then a bigger font: the story on
+    // screen keeps its header at the same place while the position under it moves
+    gonder("GIT BASLIK story10");
+    ASSERT_TRUE(bekle([&] { return durum().value("PrompterAktifHaber") == "story10"; }, 5000));
+    const int once = durum().value("YayinKayanKonum").toInt();
+    QString uzun = html;
+    uzun.replace("<h1 id=", "<p>One more line above the story.</p><h1 id=");
+    gonder("ICERIK YAZI " + uzun.toUtf8().toBase64());
+    gonder("ICERIK UYGULA ");
+    ASSERT_TRUE(bekle([&] { return durum().value("YayinKayanKonum").toInt() > once; }, 10000));
+    const int sonra = durum().value("YayinKayanKonum").toInt();
+    gonder("ICERIK STIL " + QByteArray(stil).replace("font-size: 60px", "font-size: 80px").toBase64());
+    gonder("ICERIK UYGULA ");
+    ASSERT_TRUE(bekle([&] { return durum().value("YayinKayanKonum").toInt() > sonra; }, 10000));
+    EXPECT_EQ(durum().value("PrompterAktifHaber"), "story10");
+    QImage im;
+    EXPECT_TRUE(bekle([&] {
+        im = goruntu();
+        return !im.isNull() && qBlue(im.pixel(im.width() / 2, 3)) > 200 && qRed(im.pixel(im.width() / 2, 3)) < 60;
+    }, 10000)) << "the header left the frame top";
 }
 
 }  // namespace
