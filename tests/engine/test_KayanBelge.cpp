@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QUrl>
 #include <QImage>
 #include <QPainter>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include "engine/KayanYardimci.h"
 #include "support/Bekle.h"
@@ -384,8 +383,11 @@ TEST_F(KayanBelgeTest, OnlyEmbeddedImagesAreLoaded)
     QBuffer buf(&png);
     buf.open(QIODevice::WriteOnly);
     kirmizi.save(&buf, "PNG");
-    // a real file on disk that a script names: it must not be read
-    const QString dosya = QDir::temp().filePath("kayan_test_red.png");
+    // a real file on disk that a script names: it must not be read (a folder of this
+    // run's own, so parallel runs do not share or remove it)
+    QTemporaryDir klasor;
+    ASSERT_TRUE(klasor.isValid());
+    const QString dosya = klasor.filePath("red.png");
     ASSERT_TRUE(kirmizi.save(dosya));
 
     struct TResim { const char *ad; QString src; bool gorunur; };
@@ -402,7 +404,6 @@ TEST_F(KayanBelgeTest, OnlyEmbeddedImagesAreLoaded)
         ASSERT_TRUE(Hazir());
         EXPECT_EQ(RenkSay(Sayfa(0), qRgb(255, 0, 0), 10) >= 40 * 30, d.gorunur);
     }
-    QFile::remove(dosya);
 }
 
 }  // namespace
