@@ -178,19 +178,24 @@ TEST_F(KaydirMotorTest, StyledScriptOnAirJumpsToStoriesAndStops)
 
     // each story's header goes to the reading line (the frame top): its padded band is
     // the first thing in the picture, and the story in view follows
+    QImage im;
+    auto ustteBant = [&] {
+        im = goruntu();
+        return !im.isNull() && qBlue(im.pixel(im.width() / 2, 3)) > 200 && qRed(im.pixel(im.width() / 2, 3)) < 60;
+    };
     for (const char *kod : {"story10", "story3", "story1"}) {
         SCOPED_TRACE(kod);
+        // from the document top first (the body margin above the first header), so a
+        // band at the frame top can only come from the jump
+        gonder("PROMPTER SIFIRLA ");
+        ASSERT_TRUE(bekle([&] { return durum().value("YayinKayanKonum") == "0"; }, 5000));
+        ASSERT_TRUE(bekle([&] { return !ustteBant() && !im.isNull(); }, 10000));
         gonder(QByteArray("GIT BASLIK ") + kod);
         ASSERT_TRUE(bekle([&] { return durum().value("PrompterAktifHaber") == kod; }, 5000));
         const int konum = durum().value("YayinKayanKonum").toInt();
         EXPECT_GT(konum, 0);
-        QImage im;
         // the picture may be a moment old and pages are drawn on a worker
-        const bool bant = bekle([&] {
-            im = goruntu();
-            return !im.isNull() && qBlue(im.pixel(im.width() / 2, 3)) > 200 && qRed(im.pixel(im.width() / 2, 3)) < 60;
-        }, 10000);
-        ASSERT_TRUE(bant) << "no header band at the top of the picture";
+        ASSERT_TRUE(bekle(ustteBant, 10000)) << "no header band at the top of the picture";
         EXPECT_GT(renkSay(im, qRgb(0, 255, 0)), 500);     // body text in the style's colour
         EXPECT_GT(renkSay(im, qRgb(255, 255, 0)), 100);   // header text
         EXPECT_EQ(renkSay(im, qRgb(255, 0, 0)), 0);       // no hidden story, no bookmark flag
@@ -229,11 +234,7 @@ TEST_F(KaydirMotorTest, StyledScriptOnAirJumpsToStoriesAndStops)
     gonder("ICERIK UYGULA ");
     ASSERT_TRUE(bekle([&] { return durum().value("YayinKayanKonum").toInt() > sonra; }, 10000));
     EXPECT_EQ(durum().value("PrompterAktifHaber"), "story10");
-    QImage im;
-    EXPECT_TRUE(bekle([&] {
-        im = goruntu();
-        return !im.isNull() && qBlue(im.pixel(im.width() / 2, 3)) > 200 && qRed(im.pixel(im.width() / 2, 3)) < 60;
-    }, 10000)) << "the header left the frame top";
+    EXPECT_TRUE(bekle(ustteBant, 10000)) << "the header left the frame top";
 }
 
 }  // namespace
