@@ -5,6 +5,11 @@
 #include "platform/PencereUcu.h"
 
 #include "support/Bekle.h"
+#include "support/GeciciEv.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -127,3 +132,54 @@ inline QByteArray motorSor(QTcpSocket &s, const QByteArray &satir, int n = 1, in
     }, msn);
     return gelen;
 }
+
+// A started engine on its own port with a connected client, for the tests
+// that drive it over TCP; closed with "PROGRAM KAPAT" at the end.
+class MotorXTest : public GeciciEvTest
+{
+protected:
+    // Made after SetUp: the endpoint belongs in this test's runtime folder.
+    std::unique_ptr<SahteStudio> studio;
+    std::unique_ptr<MotorSureci> motor;
+    QTcpSocket s;
+
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        ASSERT_TRUE(QFile::exists(motorYolu())) << "build PravioEngine first";
+        studio = std::make_unique<SahteStudio>();
+        motor = std::make_unique<MotorSureci>(*studio);
+        ASSERT_TRUE(motor->baslat(ev->calisma(), [](quint16 port) {
+            return QString("[Network]\nNetPort=%1\n").arg(port).toLatin1();
+        })) << motor->hata.toStdString();
+        ASSERT_TRUE(motor->baglan(s));
+    }
+
+    void TearDown() override
+    {
+        if (motor && motor->p.state() != QProcess::NotRunning) {
+            if (s.state() == QAbstractSocket::ConnectedState) {
+                s.write("PROGRAM KAPAT \r\n");
+                s.flush();
+            }
+            if (!motor->bitisBekle(15000))
+                motor->bitir();
+        }
+        motor.reset();
+        studio.reset();
+        GeciciEvTest::TearDown();
+    }
+
+    // The output picture as the Studio's preview asks for it; null when the reply is not one.
+    QImage goruntu()
+    {
+        const QByteArray d = motorSor(s, "YAYIN GORUNTU 100\r\n");
+        const QByteArray bas = "<pravio komut=\"YAYIN\" param=\"GORUNTU\">";
+        const qsizetype i = d.indexOf(bas), j = d.indexOf("</pravio>", i);
+        if (i < 0 || j < 0)
+            return {};
+        QByteArray b64 = d.mid(i + bas.size(), j - i - bas.size());
+        return QImage::fromData(QByteArray::fromBase64(b64.replace("\r\n", "")), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    }
+};

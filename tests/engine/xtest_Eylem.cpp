@@ -20,41 +20,19 @@ bool xdotool(const QStringList &arg)
     return p.waitForFinished(10000) && p.exitCode() == 0;
 }
 
-class EylemXTest : public GeciciEvTest
+class EylemXTest : public MotorXTest
 {
 protected:
-    // Made after SetUp: the endpoint belongs in this test's runtime folder.
-    std::unique_ptr<SahteStudio> studio;
-    std::unique_ptr<MotorSureci> motor;
-    QTcpSocket s;
     QString pen;
 
     void SetUp() override
     {
-        GeciciEvTest::SetUp();
-        ASSERT_TRUE(QFile::exists(motorYolu())) << "build PravioEngine first";
-        studio = std::make_unique<SahteStudio>();
-        motor = std::make_unique<MotorSureci>(*studio);
-        ASSERT_TRUE(motor->baslat(ev->calisma(), [](quint16 port) {
-            return QString("[Network]\nNetPort=%1\n").arg(port).toLatin1();
-        })) << motor->hata.toStdString();
+        MotorXTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(bekle([&] { return !(pen = motor->pencereler().value(0)).isEmpty(); }, 30000));
-        ASSERT_TRUE(motor->baglan(s));
         // Without a window manager the focus is set directly, once the window is mapped.
         ASSERT_TRUE(bekle([&] { return xdotool({"windowfocus", "--sync", pen}); }, 10000));
-    }
-
-    void TearDown() override
-    {
-        if (s.state() == QAbstractSocket::ConnectedState) {
-            s.write("PROGRAM KAPAT \r\n");
-            s.flush();
-        }
-        if (motor && !motor->bitisBekle(15000))
-            motor->bitir();
-        motor.reset();
-        studio.reset();
-        GeciciEvTest::TearDown();
     }
 
     QByteArray sor(const QByteArray &satir) { return motorSor(s, satir); }
@@ -77,17 +55,6 @@ protected:
     bool hizBekle(double beklenen)
     {
         return bekle([&] { return hiz() == beklenen; }, 5000);
-    }
-
-    QImage goruntu()
-    {
-        QByteArray d = sor("YAYIN GORUNTU 100\r\n");
-        const QByteArray bas = "<pravio komut=\"YAYIN\" param=\"GORUNTU\">";
-        if (!d.startsWith(bas))
-            return {};
-        d = d.mid(bas.size());
-        d.chop(QByteArray("</pravio>\r\n").size());
-        return QImage::fromData(QByteArray::fromBase64(d.replace("\r\n", "")), "PNG");
     }
 };
 

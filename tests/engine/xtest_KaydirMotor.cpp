@@ -15,48 +15,12 @@
 
 namespace {
 
-class KaydirMotorTest : public GeciciEvTest
+class KaydirMotorTest : public MotorXTest
 {
 protected:
-    std::unique_ptr<SahteStudio> studio;
-    std::unique_ptr<MotorSureci> motor;
-    QTcpSocket s;
     QByteArray gelen;
 
-    void SetUp() override
-    {
-        GeciciEvTest::SetUp();
-        ASSERT_TRUE(QFile::exists(motorYolu())) << "build PravioEngine first";
-        studio = std::make_unique<SahteStudio>();
-        motor = std::make_unique<MotorSureci>(*studio);
-        ASSERT_TRUE(motor->baslat(ev->calisma(), [](quint16 port) {
-            return QString("[Network]\nNetPort=%1\n").arg(port).toLatin1();
-        })) << motor->hata.toStdString();
-        ASSERT_TRUE(motor->baglan(s));
-    }
-    void TearDown() override
-    {
-        if (motor && motor->p.state() != QProcess::NotRunning) {
-            s.write("PROGRAM KAPAT \r\n");
-            s.flush();
-            if (!motor->bitisBekle(10000)) motor->bitir();
-        }
-        motor.reset();
-        studio.reset();
-        GeciciEvTest::TearDown();
-    }
     void gonder(const QByteArray &satir) { s.write(satir + "\r\n"); s.flush(); }
-
-    // The output picture as the Studio's preview asks for it; null when the reply is not one.
-    QImage goruntu()
-    {
-        const QByteArray d = motorSor(s, "YAYIN GORUNTU 100\r\n");
-        const QByteArray bas = "<pravio komut=\"YAYIN\" param=\"GORUNTU\">";
-        const qsizetype i = d.indexOf(bas), j = d.indexOf("</pravio>", i);
-        if (i < 0 || j < 0) return {};
-        QByteArray b64 = d.mid(i + bas.size(), j - i - bas.size());
-        return QImage::fromData(QByteArray::fromBase64(b64.replace("\r\n", "")), "PNG").convertToFormat(QImage::Format_RGB32);
-    }
 
     QElapsedTimer saat;
     double sonOrta = 0;   // seconds on `saat`: halfway between the request and its reply
