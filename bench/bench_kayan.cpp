@@ -1,4 +1,4 @@
-// Page renderer and scroll figures: apply-to-first-page time, frame composition
+// Page renderer and scroll figures: apply-to-first-frame time, frame composition
 // cost, scroll accuracy and CPU over 10 s at speed 5, page memory while scrolling.
 
 #include <QApplication>
@@ -78,14 +78,15 @@ void IlkSayfa(const char *ad, qsizetype boyut, int P)
     belge.DoBelgeDegisti();
     const double duzen = t.nsecsElapsed() / 1e6;
     belge.SetGorunenAlan(0, 1080);
+    // first frame: what the frame shows is drawn (the outputs repaint on each arrival)
     bool ilk = false;
     double ilkMs = 0;
-    QObject::connect(&belge, &TKayanBelgeYonetim::SayfaHazir, [&](int s) {
-        if (s == 0 && !ilk) { ilk = true; ilkMs = t.nsecsElapsed() / 1e6; }
+    QObject::connect(&belge, &TKayanBelgeYonetim::SayfaHazir, [&](int) {
+        if (!ilk && belge.GorunenSayfalarHazir()) { ilk = true; ilkMs = t.nsecsElapsed() / 1e6; }
     });
     const bool tamam = Bekle([&] { return belge.AktifSayfalarHazir(); }, 120000);
     const double hepsi = t.nsecsElapsed() / 1e6;
-    std::printf("apply->first page  %-7s %8.0f chars  H=%9.0f px  pages=%4d  layout(UI)=%8.1f ms  first page=%8.1f ms  active window=%8.1f ms%s\n",
+    std::printf("apply->first frame %-7s %8.0f chars  H=%9.0f px  pages=%4d  layout(UI)=%8.1f ms  first frame=%8.1f ms  active window=%8.1f ms%s\n",
                 ad, double(html.size()), belge.KayanBlokYuk(), belge.ToplamSayfalar(), duzen, ilkMs, hepsi,
                 tamam ? "" : "  (timed out)");
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QtDebug>
+#include <algorithm>
 #include <cmath>
 
 std::function<void(const QString &)> TKayanBelgeYonetim::Logla = [](const QString &m) {
@@ -48,33 +49,31 @@ public:
         Kutular = TCssUyarlayici::KutulariBul(*Belge, u);
     }
 
-    QVector<QImage> Ciz(int sayfa) const
+    QImage Ciz(int sayfa, int parca) const
     {
         const int yuk = std::max(1, std::min(P, int(std::ceil(Yuk - double(sayfa) * P))));
-        QVector<QImage> parcalar;
-        for (int ust = 0; ust < yuk; ust += TKayanBelgeYonetim::ParcaYuk) {
-            const int h = std::min(TKayanBelgeYonetim::ParcaYuk, yuk - ust);
-            const double y0 = double(sayfa) * P + ust;
-            QImage im(std::max(1, Genislik), h, QImage::Format_ARGB32_Premultiplied);
-            im.fill(Qt::transparent);
-            QPainter p(&im);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::TextAntialiasing);
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.translate(0, -y0);
-            QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.clip = QRectF(0, y0, Genislik, h);
-            // boxes come in document order: find the first one that can reach the strip
-            auto it = std::lower_bound(Kutular.cbegin(), Kutular.cend(), ctx.clip.top(),
-                                       [](const auto &k, double y) { return k.first.bottom() < y; });
-            for (; it != Kutular.cend() && it->first.top() < ctx.clip.bottom(); ++it)
-                if (it->first.intersects(ctx.clip)) p.fillRect(it->first, it->second);
-            ctx.palette.setColor(QPalette::Text, Qt::black);
-            Belge->documentLayout()->draw(&p, ctx);
-            p.end();
-            parcalar.append(im);
-        }
-        return parcalar;
+        const int ust = parca * TKayanBelgeYonetim::ParcaYuk;
+        if (ust >= yuk) return {};
+        const int h = std::min(TKayanBelgeYonetim::ParcaYuk, yuk - ust);
+        const double y0 = double(sayfa) * P + ust;
+        QImage im(std::max(1, Genislik), h, QImage::Format_ARGB32_Premultiplied);
+        im.fill(Qt::transparent);
+        QPainter p(&im);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(0, -y0);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(0, y0, Genislik, h);
+        // boxes come in document order: find the first one that can reach the strip
+        auto it = std::lower_bound(Kutular.cbegin(), Kutular.cend(), ctx.clip.top(),
+                                   [](const auto &k, double y) { return k.first.bottom() < y; });
+        for (; it != Kutular.cend() && it->first.top() < ctx.clip.bottom(); ++it)
+            if (it->first.intersects(ctx.clip)) p.fillRect(it->first, it->second);
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        Belge->documentLayout()->draw(&p, ctx);
+        p.end();
+        return im;
     }
 };
 
@@ -215,32 +214,54 @@ bool TKayanBelgeYonetim::SetGorunenAlan(double Y1, double Y2)
     return true;
 }
 
-void TKayanBelgeYonetim::SayfaIste(int Sayfa)
+int TKayanBelgeYonetim::ParcaAdet(int Sayfa) const
+{
+    const int yuk = std::max(1, std::min(FSayfaYuk, int(std::ceil(FBelgeYuk - double(Sayfa) * FSayfaYuk))));
+    return (yuk + ParcaYuk - 1) / ParcaYuk;
+}
+
+QPair<int, int> TKayanBelgeYonetim::BantParcalari(int Sayfa, double a, double b) const
+{
+    const double ust = double(Sayfa) * FSayfaYuk;
+    const int son = ParcaAdet(Sayfa) - 1;
+    const int i0 = std::clamp(int(std::floor((std::max(a, ust) - ust) / ParcaYuk)), 0, son);
+    // a band ending on a strip edge does not reach the next strip
+    const int i1 = std::clamp(int(std::ceil((std::min(b, ust + FSayfaYuk) - ust) / ParcaYuk)) - 1, i0, son);
+    return {i0, i1};
+}
+
+void TKayanBelgeYonetim::ParcaIste(int Sayfa, int Parca)
 {
     TSayfa &s = FSayfalar[Sayfa];
-    s.Istendi = true;
+    if (s.Parcalar.isEmpty()) {
+        s.Parcalar.resize(ParcaAdet(Sayfa));
+        s.Istendi.resize(s.Parcalar.size());
+    }
+    if (Parca >= s.Parcalar.size() || !s.Parcalar[Parca].isNull() || s.Istendi[Parca]) return;
+    s.Istendi[Parca] = true;
     const int nesil = FNesil;
     TKayanSayfaCizici *c = FCizici;
     QPointer<TKayanBelgeYonetim> ben(this);
-    QMetaObject::invokeMethod(c, [c, nesil, Sayfa, ben] {
-        if (nesil != c->SonNesil->load() || c->Nesil != nesil) return;
-        if (Sayfa < c->Pencere->Bas.load() || Sayfa > c->Pencere->Son.load()) return;   // scrolled away
-        if (QCoreApplication::closingDown()) return;
-        QVector<QImage> im;
-        try {
-            im = c->Ciz(Sayfa);
-        } catch (const std::exception &e) {
-            const QString m = QString("Page Create Error: ") + e.what();
-            QMetaObject::invokeMethod(qApp, [m] { TKayanBelgeYonetim::Logla(m); }, Qt::QueuedConnection);
-            return;
-        }
-        if (im.isEmpty() || im.first().isNull()) {
-            QMetaObject::invokeMethod(qApp, [] { TKayanBelgeYonetim::Logla("Image Make Error!"); }, Qt::QueuedConnection);
-            return;
+    // one task a strip: each goes on air as soon as it is drawn, and a skipped one
+    // still reports back (null image) so it can be asked for again
+    QMetaObject::invokeMethod(c, [c, nesil, Sayfa, Parca, ben] {
+        QImage im;
+        const bool gecerli = nesil == c->SonNesil->load() && c->Nesil == nesil
+                             && Sayfa >= c->Pencere->Bas.load() && Sayfa <= c->Pencere->Son.load()   // not scrolled away
+                             && !QCoreApplication::closingDown();
+        if (gecerli) {
+            try {
+                im = c->Ciz(Sayfa, Parca);
+            } catch (const std::exception &e) {
+                const QString m = QString("Page Create Error: ") + e.what();
+                QMetaObject::invokeMethod(qApp, [m] { TKayanBelgeYonetim::Logla(m); }, Qt::QueuedConnection);
+            }
+            if (im.isNull())
+                QMetaObject::invokeMethod(qApp, [] { TKayanBelgeYonetim::Logla("Image Make Error!"); }, Qt::QueuedConnection);
         }
         if (!ben) return;
-        QMetaObject::invokeMethod(ben.data(), [ben, nesil, Sayfa, im] {
-            if (ben) ben->SayfaGeldi(nesil, Sayfa, im);
+        QMetaObject::invokeMethod(ben.data(), [ben, nesil, Sayfa, Parca, im] {
+            if (ben) ben->SayfaGeldi(nesil, Sayfa, Parca, im);
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
 }
@@ -252,16 +273,22 @@ void TKayanBelgeYonetim::AktifResimleriOlustur(bool YenidenOlustur)
     Q_UNUSED(YenidenOlustur);
     if (QCoreApplication::closingDown() || FAktifSayfaBas < 0) return;
     try {
-        // the pages on screen first, then the ones above and below
+        // the strips on screen first, then the rest of the pages on screen, then the
+        // pages above and below
+        const double a = std::clamp(FBantY1, 0.0, FBelgeYuk);
+        const double b = std::min(std::max(a, FBantY2), FBelgeYuk);
         QVector<int> sira;
-        for (int k = std::max(FGorunenSayfaBas, FAktifSayfaBas); k <= std::min(FGorunenSayfaSon, FAktifSayfaSon); ++k) sira << k;
+        for (int k = std::max(FGorunenSayfaBas, FAktifSayfaBas); k <= std::min(FGorunenSayfaSon, FAktifSayfaSon); ++k) {
+            sira << k;
+            if (k >= FSayfalar.size() || FSayfalar[k].Nesil == FNesil) continue;
+            const auto [i0, i1] = BantParcalari(k, a, b);
+            for (int i = i0; i <= i1; ++i) ParcaIste(k, i);
+        }
         for (int k = FAktifSayfaBas; k <= FAktifSayfaSon; ++k)
             if (!sira.contains(k)) sira << k;
         for (int k : sira) {
-            if (k >= FSayfalar.size()) continue;
-            TSayfa &s = FSayfalar[k];
-            if (s.Nesil == FNesil || s.Istendi) continue;
-            SayfaIste(k);
+            if (k >= FSayfalar.size() || FSayfalar[k].Nesil == FNesil) continue;
+            for (int i = 0, n = ParcaAdet(k); i < n; ++i) ParcaIste(k, i);
         }
     } catch (const std::exception &e) {
         Logla(QString("Pages Error: ") + e.what());
@@ -271,19 +298,31 @@ void TKayanBelgeYonetim::AktifResimleriOlustur(bool YenidenOlustur)
 bool TKayanBelgeYonetim::GorunenSayfalarHazir() const
 {
     if (FGorunenSayfaBas < 0) return FToplamSayfalar == 0;
-    for (int k = FGorunenSayfaBas; k <= FGorunenSayfaSon; ++k)
-        if (k >= FSayfalar.size() || FSayfalar[k].Nesil != FNesil) return false;
+    // only the strips the band reaches need be drawn
+    const double a = std::clamp(FBantY1, 0.0, FBelgeYuk);
+    const double b = std::min(std::max(a, FBantY2), FBelgeYuk);
+    for (int k = FGorunenSayfaBas; k <= FGorunenSayfaSon; ++k) {
+        if (k >= FSayfalar.size()) return false;
+        const TSayfa &s = FSayfalar[k];
+        if (s.Nesil == FNesil) continue;
+        const auto [i0, i1] = BantParcalari(k, a, b);
+        if (i1 >= s.Parcalar.size()) return false;
+        for (int i = i0; i <= i1; ++i)
+            if (s.Parcalar[i].isNull()) return false;
+    }
     return true;
 }
 
-void TKayanBelgeYonetim::SayfaGeldi(int Nesil, int Sayfa, const QVector<QImage> &Parcalar)
+void TKayanBelgeYonetim::SayfaGeldi(int Nesil, int Sayfa, int Parca, const QImage &Resim)
 {
     if (Nesil != FNesil || Sayfa < 0 || Sayfa >= FSayfalar.size()) return;
     TSayfa &s = FSayfalar[Sayfa];
-    s.Istendi = false;
-    if (Sayfa < FAktifSayfaBas || Sayfa > FAktifSayfaSon) return;
-    s.Parcalar = Parcalar;
-    s.Nesil = Nesil;
+    if (Parca < 0 || Parca >= s.Istendi.size()) return;   // the page was dropped meanwhile
+    s.Istendi[Parca] = false;
+    if (Resim.isNull() || Sayfa < FAktifSayfaBas || Sayfa > FAktifSayfaSon) return;
+    s.Parcalar[Parca] = Resim;
+    if (std::none_of(s.Parcalar.cbegin(), s.Parcalar.cend(), [](const QImage &i) { return i.isNull(); }))
+        s.Nesil = Nesil;
     // the new layout goes on air as soon as what the frame shows of it is drawn
     if (GorunenSayfalarHazir()) EskiGorunumBirak();
     const bool tamam = AktifSayfalarHazir();
@@ -324,7 +363,7 @@ TKayanBelgeYonetim::TGorunum TKayanBelgeYonetim::EkranGorunum() const
 
 QImage TKayanBelgeYonetim::SayfaResim(int Sayfa) const
 {
-    if (Sayfa < 0 || Sayfa >= FSayfalar.size() || FSayfalar[Sayfa].Parcalar.isEmpty()) return {};
+    if (Sayfa < 0 || Sayfa >= FSayfalar.size() || FSayfalar[Sayfa].Nesil != FNesil) return {};
     const auto &pr = FSayfalar[Sayfa].Parcalar;
     int h = 0;
     for (const QImage &p : pr) h += p.height();
@@ -344,11 +383,9 @@ QVector<TKayanBelgeYonetim::TParcaResim> TKayanBelgeYonetim::SayfaResimleri() co
 {
     QVector<TParcaResim> r;
     for (int k = 0; k < FSayfalar.size(); ++k) {
-        int y = k * FSayfaYuk;
-        for (const QImage &im : FSayfalar[k].Parcalar) {
-            r.append({k, y, im});
-            y += im.height();
-        }
+        const auto &pr = FSayfalar[k].Parcalar;
+        for (int i = 0; i < pr.size(); ++i)
+            if (!pr[i].isNull()) r.append({k, k * FSayfaYuk + i * ParcaYuk, pr[i]});
     }
     return r;
 }

@@ -114,17 +114,20 @@ public:
     static std::function<void(const QString &)> Logla;
 
 signals:
-    void SayfaHazir(int Sayfa);      // a page image of the current layout arrived
+    void SayfaHazir(int Sayfa);      // a strip of a page of the current layout arrived
     void AktifSayfalarTamam();       // every page of the active window is ready
 
 private:
     struct TSayfa {
-        QVector<QImage> Parcalar;   // strips from the page top
-        int Nesil = -1;      // layout generation the image was drawn from
-        bool Istendi = false;
+        QVector<QImage> Parcalar;   // strips from the page top; null until drawn
+        QVector<bool> Istendi;      // strip asked of the page thread, not back yet
+        int Nesil = -1;      // layout generation, once every strip is drawn
     };
-    void SayfaGeldi(int Nesil, int Sayfa, const QVector<QImage> &Parcalar);
-    void SayfaIste(int Sayfa);
+    void SayfaGeldi(int Nesil, int Sayfa, int Parca, const QImage &Resim);
+    void ParcaIste(int Sayfa, int Parca);
+    int ParcaAdet(int Sayfa) const;
+    // strips of the page that the band [a, b] reaches (first, last)
+    QPair<int, int> BantParcalari(int Sayfa, double a, double b) const;
     void AktifPencereHesapla();
     void KonumlariOku();
     void EskiGorunumBirak();
