@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "engine/KayanYardimci.h"
 #include "support/Bekle.h"
@@ -407,3 +408,34 @@ TEST_F(KayanBelgeTest, OnlyEmbeddedImagesAreLoaded)
 }
 
 }  // namespace
+
+TEST_F(KayanBelgeTest, FrameGoesOnAirOnceItsStripsAreDrawn)
+{
+    Kur(8192);
+    Gor(0, 700);
+    QString html;
+    for (int i = 0; i < 60; ++i) html += Hikaye(QString("s%1").arg(i), QString("Story %1").arg(i), 3);
+    // the first time the band is drawn, the rest of its page is still on its way
+    bool ilk = false, sayfaEksik = false;
+    QVector<TKayanBelgeYonetim::TParcaResim> ilkParcalar;
+    QObject::connect(belge.get(), &TKayanBelgeYonetim::SayfaHazir, [&] {
+        if (ilk || !belge->GorunenSayfalarHazir()) return;
+        ilk = true;
+        sayfaEksik = !belge->AktifSayfalarHazir();
+        ilkParcalar = belge->SayfaResimleri();
+    });
+    Uygula(html);
+    ASSERT_GT(belge->KayanBlokYuk(), 2.0 * TKayanBelgeYonetim::ParcaYuk);
+    ASSERT_TRUE(Hazir());
+    EXPECT_TRUE(ilk);
+    EXPECT_TRUE(sayfaEksik);
+    ASSERT_FALSE(ilkParcalar.isEmpty());
+    // strips drawn early are the ones the whole page holds
+    const auto hepsi = belge->SayfaResimleri();
+    for (const auto &p : ilkParcalar) {
+        const auto it = std::find_if(hepsi.cbegin(), hepsi.cend(), [&](const auto &q) { return q.Y == p.Y; });
+        ASSERT_NE(it, hepsi.cend());
+        EXPECT_EQ(it->Resim, p.Resim);
+        EXPECT_LT(p.Y, 700);
+    }
+}
