@@ -101,14 +101,16 @@ bool Ozellik(QObject *o, const QString &ozellik, QString &deger, bool yaz)
             o = k->lineEdit();
         return ata("placeholderText");
     }
-    if (ozellik == QLatin1String("Items[0]")) {
+    if (ozellik.startsWith(QLatin1String("Items[")) && ozellik.endsWith(QLatin1Char(']'))) {
+        bool sayi = false;
+        const int sira = ozellik.mid(6, ozellik.size() - 7).toInt(&sayi);
         auto *k = qobject_cast<QComboBox *>(o);
-        if (!k || k->count() < 1)
+        if (!k || !sayi || sira < 0 || sira >= k->count())
             return false;
         if (yaz)
-            k->setItemText(0, deger);
+            k->setItemText(sira, deger);
         else
-            deger = k->itemText(0);
+            deger = k->itemText(sira);
         return true;
     }
     if (ozellik == QLatin1String("AutoOptionsMenuText"))
@@ -245,6 +247,7 @@ void TDil::DilUygula_StudioAna(QObject *pencere) { DilUygula(pencere, Tablo_Stud
 void TDil::DilUygula_StudioAyarlar(QObject *pencere) { DilUygula(pencere, Tablo_StudioAyarlar()); }
 void TDil::DilUygula_StudioLayout(QObject *pencere) { DilUygula(pencere, Tablo_StudioLayout()); }
 void TDil::DilUygula_StudioHakkinda(QObject *pencere) { DilUygula(pencere, Tablo_StudioHakkinda()); }
+void TDil::DilUygula_EngineAyarlar(QObject *pencere) { DilUygula(pencere, Tablo_EngineAyarlar()); }
 
 // Translation tables: control, property, key, in the order they are applied.
 const QVector<TDilGirdi> &TDil::Tablo_StudioAna()
@@ -498,6 +501,77 @@ const QVector<TDilGirdi> &TDil::Tablo_StudioHakkinda()
         {"", "Caption", "Main_About"},
         {"KapatBtn", "Text", "Main_Close"},
         {"SonSurumDenetle", "Text", "StdAbout_AboutCheckNewVer"},
+    };
+    return tablo;
+}
+
+const QVector<TDilGirdi> &TDil::Tablo_EngineAyarlar()
+{
+    static const QVector<TDilGirdi> tablo = {
+        {"", "Caption", "Main_Settings"},
+        {"KomutTamam", "Text", "Main_OK"},
+        {"KomutVazgec", "Text", "Main_Cancel"},
+        {"KomutUygula", "Text", "Main_Apply"},
+        {"SayfaGenel", "Text", "Main_General"},
+        {"PromptPerformansYuksek", "Text", "EngSettings_PromptHighPerformance"},
+        {"PromptBosEkranBaslik", "Text", "Main_BlankScreen"},
+        {"PromptFareGizle", "Text", "EngSettings_PromptHideMouse"},
+        {"PromptLog", "Text", "Main_Logging"},
+        {"PromptLoop", "Text", "Main_Loop"},
+        {"PromptInfoPanel", "Text", "EngSettings_InfoPanel"},
+        {"SayfaOkuma", "Text", "EngSettings_SettingReading"},
+        {"PointerTipBaslik", "Text", "Main_Type"},
+        {"PointerTipCmb", "Items[0]", "EngSettings_PointerArrow"},
+        {"PointerTipCmb", "Items[1]", "EngSettings_PointerHighlight"},
+        {"PointerGoster", "Hint", "Main_Show"},
+        {"PointerOkYerSol", "Hint", "EngSettings_PointerArrowOnLeft"},
+        {"PointerOkYerSag", "Hint", "EngSettings_PointerArrowOnRight"},
+        {"PointerOkKonumBaslik", "Text", "Main_Position"},
+        {"PointerBarKonumBaslik", "Text", "Main_Position"},
+        {"PointerOkRenkBaslik", "Text", "Main_Color"},
+        {"PointerSifirla", "Text", "Main_ResetToDefault"},
+        {"PointerBarAlfaBaslik", "Text", "Main_Opacity"},
+        {"PointerBarBoyutBaslik", "Text", "Main_Gap"},
+        {"SayfaKumanda", "Text", "EngSettings_SettingControl"},
+        {"PromptHizFaktorBaslik", "Text", "EngSettings_PromptSpeedFactor"},
+        {"PromptHizMakArtir", "Text", "EngSettings_PromptBoostSpeed"},
+        {"KontrolTersGrup", "Text", "EngSettings_ControlRevert"},
+        {"KontrolTersTuslar", "Text", "EngSettings_ControlRevertKeys"},
+        {"KontrolTersFare", "Text", "EngSettings_ControlRevertMouse"},
+        {"KontrolTersJOG", "Text", "EngSettings_ControlRevertJOG"},
+        {"KontrolTersRF", "Text", "EngSettings_ControlRevertSlider"},
+        {"SayfaCikis", "Text", "EngSettings_SettingOutput"},
+        {"PromptEkranSiraBaslik", "Text", "EngSettings_OutputMainDisplay"},
+        {"PromptCozunurlukBaslik", "Text", "EngSettings_OutputMainRes"},
+        {"OutputEkranFlip", "Text", "EngSettings_FlipDisplay"},
+        {"OutputEkranMirror", "Text", "EngSettings_MirrorDisplay"},
+        {"OutputEkranGizle", "Text", "EngSettings_HideDisplay"},
+        {"OutputDecklinkBaslik", "Text", "EngSettings_OutputDevice"},
+        {"OutputDecklinkModBaslik", "Text", "EngSettings_OutputMode"},
+        {"OutputCihazFlip", "Text", "EngSettings_FlipDevice"},
+        {"CikisSayfaNdi", "Text", "EngSettings_IPStream"},
+        {"NdiAktif", "Text", "Main_Active"},
+        {"NdiAktifBilgi", "Hint", "Main_MustRestartAppChange"},
+        {"NetAktifBilgi", "Hint", "Main_MustRestartAppChange"},
+        {"NdiYayinAdiBaslik", "Text", "EngSettings_StreamName"},
+        {"NdiPresetBaslik", "Text", "Main_Preset"},
+        {"NdiPreset1", "Text", "Main_Full"},
+        {"NdiPreset2", "Text", "Main_Half"},
+        {"NdiPreset3", "Text", "Main_Low"},
+        {"NdiCozunurlukBaslik", "Text", "Main_Resolution"},
+        {"NdiFpsBaslik", "Text", "Main_FrameRate"},
+        {"NdiInterlace", "Text", "Main_Interlaced"},
+        {"NdiCozunurlukBilgi", "Hint", "EngSettings_IPResPerformanceInfo"},
+        {"NdiFlip", "Text", "EngSettings_FlipStream"},
+        {"NdiMirror", "Text", "EngSettings_MirrorStream"},
+        {"SayfaAg", "Text", "Main_Network"},
+        {"NetIPBaslik", "Text", "EngSettings_EngineIP"},
+        {"NetPortBaslik", "Text", "EngSettings_EnginePort"},
+        {"NetAktif", "Text", "EngSettings_AllowRemote"},
+        {"NetAdresTumu", "Text", "EngSettings_AllowAll"},
+        {"NetAdresKisitla", "Text", "EngSettings_AllowTheseIPOnly"},
+        {"NetAktifListeBaslik", "Text", "EngSettings_ActiveClients"},
+        {"SayfaCC", "Text", "Main_ClosedCaption"},
     };
     return tablo;
 }

@@ -9,7 +9,7 @@ class QObject;
 // objectName, the property set, and the language key.
 struct TDilGirdi {
     const char *Kontrol;   // objectName; "" or nullptr = the window itself
-    const char *Ozellik;   // "Text", "Hint", "Caption", "Title", "Header", "TextPrompt", "Items[0]", "AutoOptionsMenuText"
+    const char *Ozellik;   // "Text", "Hint", "Caption", "Title", "Header", "TextPrompt", "Items[n]", "AutoOptionsMenuText"
     const char *Anahtar;   // "<Section>_<Name>"
     const char *Ek = "";   // appended to the looked-up text (e.g. an ellipsis)
 };
@@ -58,4 +58,8 @@ public:
     static const QVector<TDilGirdi> &Tablo_StudioAyarlar();
     static const QVector<TDilGirdi> &Tablo_StudioLayout();
     static const QVector<TDilGirdi> &Tablo_StudioHakkinda();
+
+    // The engine's settings dialog (its main window keeps its built-in texts).
+    static void DilUygula_EngineAyarlar(QObject *pencere);
+    static const QVector<TDilGirdi> &Tablo_EngineAyarlar();
 };

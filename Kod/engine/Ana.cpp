@@ -3,6 +3,7 @@
 
 #include "engine/CikisYuzey.h"
 #include "engine/EngineAyar.h"
+#include "engine/EngineAyarEkran.h"
 #include "engine/GpuYardimci.h"
 #include "engine/IsaretciKatman.h"
 #include "engine/KayanYardimci.h"
@@ -576,6 +577,18 @@ void TPVEngine::IsaretciDurumYaz(const TIsaretciDurum &d)
     FAyar.IsaretciMarjin = d.Marjin;
 }
 
+void TPVEngine::IsaretciOnizle(const TIsaretciAyar &ayar)
+{
+    FKatman->IsaretciAyarla(ayar, *FBag, false);
+    Yenile();
+}
+
+void TPVEngine::AnaCikisGoster(bool goster)
+{
+    if (FYuzey)
+        FYuzey->setVisible(goster);
+}
+
 void TPVEngine::IsaretciAyarla(bool goreceli)
 {
     FKatman->IsaretciAyarla(isaretciAyarAl(), *FBag, goreceli);
@@ -680,8 +693,7 @@ void TPVEngine::MenuBtnGoster()
 
 void TPVEngine::EkranAyarAc()
 {
-    // The engine settings dialog is a unit of its own, not in this build yet.
-    log(QStringLiteral("Engine settings dialog is not available in this build"));
+    TEngineAyarEkran::AyarEkranAc(*this, FAyar);
 }
 
 void TPVEngine::TamEkranDegistir()

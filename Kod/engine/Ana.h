@@ -50,6 +50,10 @@ public:
     void AyarlariUygula();
     void YayinCikisHazirla();
     void FormAyarlariKaydet();
+    // The settings dialog's live pointer, laid out without storing it.
+    void IsaretciOnizle(const TIsaretciAyar &ayar);
+    // Shows or hides the on-screen output (the outputs keep their frames).
+    void AnaCikisGoster(bool goster);
     // Brings the window to the front (a second engine start asks for it).
     void OneGetir();
 

@@ -1,0 +1,70 @@
+#include "engine/AyarMotorBag.h"
+
+#include "engine/Ana.h"
+#include "engine/IsaretciKatman.h"
+#include "engine/KomutSunucu.h"
+#include "engine/PrompterDurum.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+int TAyarMotorBag::EkranSayisi() const
+{
+    return int(QGuiApplication::screens().size());
+}
+
+QStringList TAyarMotorBag::BaglantiAdresleri() const
+{
+    return FMotor.Sunucu().BaglantiAdresleri();
+}
+
+void TAyarMotorBag::ProsesOncelikAyarla()
+{
+    FMotor.Durum().AyarUygula(TKaydirAyar{FAyar.PromptHizCarpan, FAyar.PromptHizMakArtir, FAyar.PromptPerformansYuksek,
+                                          FAyar.PromptDongu, FAyar.PromptFareGizle});
+    FMotor.Durum().ProsesOncelikAyarla();
+}
+
+void TAyarMotorBag::UstteTut(bool ustte)
+{
+    // Changing a window flag hides the window: only when it really changes.
+    if (bool(FMotor.windowFlags() & Qt::WindowStaysOnTopHint) == ustte)
+        return;
+    const bool gorunur = FMotor.isVisible();
+    FMotor.setWindowFlag(Qt::WindowStaysOnTopHint, ustte);
+    if (gorunur)
+        FMotor.show();
+}
+
+void TAyarMotorBag::BilgiPanelGoster(bool goster)
+{
+    FMotor.Katman().bilgi.SetGorunur(goster);
+    FMotor.Yenile();
+}
+
+void TAyarMotorBag::BosEkranYukle()
+{
+    FMotor.Katman().bosEkran.SetAd(FAyar.PromptBosEkran);
+    FMotor.Katman().bosEkran.BosEkranYukle();
+    FMotor.Yenile();
+}
+
+void TAyarMotorBag::YayinCikisHazirla()
+{
+    FMotor.YayinCikisHazirla();
+}
+
+void TAyarMotorBag::AnaCikisGoster(bool goster)
+{
+    FMotor.AnaCikisGoster(goster);
+}
+
+void TAyarMotorBag::IsaretciOnizle(const TIsaretciAyar &ayar)
+{
+    FMotor.IsaretciOnizle(ayar);
+}
+
+void TAyarMotorBag::IsaretciAyarla()
+{
+    FMotor.IsaretciAyarla(false);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/EngineAyarTaslak.h"
+
+class TPVEngine;
+
+// The settings dialog's view of the running engine window. The engine has no
+// DeckLink support yet, so it reports no devices and no output.
+class TAyarMotorBag : public TAyarMotorHedef {
+public:
+    TAyarMotorBag(TPVEngine &motor, TEngineAyar &ayar) : FMotor(motor), FAyar(ayar) {}
+
+    int EkranSayisi() const override;
+    QStringList BaglantiAdresleri() const override;
+    bool DecklinkVar() const override { return false; }
+    QList<TDecklinkCihazBilgi> DecklinkCihazlar() const override { return {}; }
+    int DecklinkAktifCihaz() const override { return -1; }
+    int DecklinkAktifMod() const override { return -1; }
+    bool DecklinkCikisAktif() const override { return false; }
+    void DecklinkUygula(int, int) override {}
+    void ProsesOncelikAyarla() override;
+    void UstteTut(bool ustte) override;
+    void BilgiPanelGoster(bool goster) override;
+    void BosEkranYukle() override;
+    void YayinCikisHazirla() override;
+    void AnaCikisGoster(bool goster) override;
+    void IsaretciOnizle(const TIsaretciAyar &ayar) override;
+    void IsaretciAyarla() override;
+
+private:
+    TPVEngine &FMotor;
+    TEngineAyar &FAyar;
+};
