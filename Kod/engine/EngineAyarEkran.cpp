@@ -28,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -119,10 +120,10 @@ QLabel *baslik(const QString &ad, const QString &metin, QWidget *parent)
 // A small "i" mark that explains through its hint.
 QLabel *bilgiIsaret(const QString &ad, const QString &ipucu, QWidget *parent)
 {
-    auto *l = new QLabel(QStringLiteral("\u24D8"), parent);
+    auto *l = new QLabel(parent);
     l->setObjectName(ad);
     l->setToolTip(ipucu);
-    l->setStyleSheet(QStringLiteral("color:#2a6fdb;font-weight:bold;"));
+    l->setPixmap(l->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
     return l;
 }
 
@@ -275,7 +276,7 @@ QWidget *TEngineAyarEkran::sayfaOkuma()
     PointerGoster = new QToolButton(s);
     PointerGoster->setObjectName(QStringLiteral("PointerGoster"));
     PointerGoster->setCheckable(true);
-    PointerGoster->setText(QStringLiteral("\U0001F441"));
+    PointerGoster->setText(QStringLiteral("\u25C9"));
     PointerGoster->setToolTip(QStringLiteral("Show"));
     ust->addWidget(PointerGoster);
     ust->addStretch();
@@ -288,16 +289,21 @@ QWidget *TEngineAyarEkran::sayfaOkuma()
     // Arrow.
     auto *ok = new QWidget;
     ok->setObjectName(QStringLiteral("PointerSayfaOk"));
-    auto *okL = new QGridLayout(ok);
-    okL->addWidget(baslik(QStringLiteral("PointerOkKonumBaslik"), QStringLiteral("Position"), ok), 0, 0);
+    auto *okL = new QHBoxLayout(ok);
+    auto *konumL = new QVBoxLayout;
+    konumL->addWidget(baslik(QStringLiteral("PointerOkKonumBaslik"), QStringLiteral("Position"), ok));
     PointerOkKonum = new QSlider(Qt::Vertical, ok);
     PointerOkKonum->setObjectName(QStringLiteral("PointerOkKonum"));
     PointerOkKonum->setRange(0, 100);
     PointerOkKonum->setTickInterval(5);
     PointerOkKonum->setTickPosition(QSlider::TicksRight);
     PointerOkKonum->setInvertedAppearance(true);   // 0 at the top, like the arrow
-    PointerOkKonum->setMinimumHeight(150);
-    okL->addWidget(PointerOkKonum, 1, 0, 3, 1);
+    PointerOkKonum->setFixedHeight(170);
+    konumL->addWidget(PointerOkKonum, 0, Qt::AlignHCenter);
+    konumL->addStretch();
+    okL->addLayout(konumL);
+    okL->addSpacing(16);
+    auto *secenekL = new QVBoxLayout;
     PointerOkYerSol = new QToolButton(ok);
     PointerOkYerSol->setObjectName(QStringLiteral("PointerOkYerSol"));
     PointerOkYerSol->setText(QStringLiteral("\u25B6"));
@@ -316,12 +322,20 @@ QWidget *TEngineAyarEkran::sayfaOkuma()
     yerL->addWidget(PointerOkYerSol);
     yerL->addWidget(PointerOkYerSag);
     yerL->addStretch();
-    okL->addLayout(yerL, 1, 1);
-    okL->addWidget(baslik(QStringLiteral("PointerOkRenkBaslik"), QStringLiteral("Color:"), ok), 2, 1);
+    secenekL->addSpacing(20);
+    secenekL->addLayout(yerL);
+    secenekL->addSpacing(12);
+    auto *renkL = new QHBoxLayout;
+    renkL->addWidget(baslik(QStringLiteral("PointerOkRenkBaslik"), QStringLiteral("Color:"), ok));
     PointerOkRenk = new QToolButton(ok);
     PointerOkRenk->setObjectName(QStringLiteral("PointerOkRenk"));
     PointerOkRenk->setPopupMode(QToolButton::InstantPopup);
     PointerOkRenk->setIconSize(QSize(40, 16));
+    renkL->addWidget(PointerOkRenk);
+    renkL->addStretch();
+    secenekL->addLayout(renkL);
+    secenekL->addStretch();
+    okL->addLayout(secenekL, 1);
     auto *menu = new QMenu(PointerOkRenk);
     menu->setObjectName(QStringLiteral("PointerOkRenkMenu"));
     auto *izgara = new QWidget(menu);
@@ -346,8 +360,6 @@ QWidget *TEngineAyarEkran::sayfaOkuma()
     eylem->setDefaultWidget(izgara);
     menu->addAction(eylem);
     PointerOkRenk->setMenu(menu);
-    okL->addWidget(PointerOkRenk, 3, 1, Qt::AlignTop | Qt::AlignLeft);
-    okL->setColumnStretch(1, 1);
     PointerSayfalar->addWidget(ok);
 
     // Highlight.
@@ -503,6 +515,7 @@ QWidget *TEngineAyarEkran::sayfaCikis()
     ekran->setObjectName(QStringLiteral("CikisSayfaEkran"));
     auto *ekranL = new QVBoxLayout(ekran);
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     PromptEkranSira = new QComboBox(ekran);
     PromptEkranSira->setObjectName(QStringLiteral("PromptEkranSira"));
     form->addRow(baslik(QStringLiteral("PromptEkranSiraBaslik"), QStringLiteral("Main Display"), ekran), PromptEkranSira);
@@ -530,6 +543,7 @@ QWidget *TEngineAyarEkran::sayfaCikis()
     kutu(sdi, sdiL, "OutputEkranGizle", "Hide Main During SDI Output",
          [&D]() -> bool & { return D.YayinCikistaEkranGizle; });
     auto *sdiForm = new QFormLayout;
+    sdiForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     OutputDecklink = new QComboBox(sdi);
     OutputDecklink->setObjectName(QStringLiteral("OutputDecklink"));
     OutputDecklink->setMinimumWidth(260);
@@ -563,8 +577,10 @@ QWidget *TEngineAyarEkran::sayfaCikis()
     auto *panelL = new QVBoxLayout(NdiAyarPanel);
     panelL->setContentsMargins(0, 0, 0, 0);
     auto *ndiForm = new QFormLayout;
+    ndiForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     NdiYayinAdi = new QLineEdit(NdiAyarPanel);
     NdiYayinAdi->setObjectName(QStringLiteral("NdiYayinAdi"));
+    NdiYayinAdi->setMinimumWidth(260);
     ndiForm->addRow(baslik(QStringLiteral("NdiYayinAdiBaslik"), QStringLiteral("Stream Name"), NdiAyarPanel), NdiYayinAdi);
     auto *presetL = new QHBoxLayout;
     const char *presetler[] = {"Full", "Half", "Low"};
@@ -656,6 +672,7 @@ QWidget *TEngineAyarEkran::sayfaAg()
     s->setObjectName(QStringLiteral("SayfaAg"));
     auto *l = new QGridLayout(s);
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     NetIP = new QLabel(s);
     NetIP->setObjectName(QStringLiteral("NetIP"));
     NetIP->setTextInteractionFlags(Qt::TextSelectableByMouse);
