@@ -803,7 +803,7 @@ QWidget *TEngineAyarEkran::sayfaCC()
     fabL->addRow(QStringLiteral("Address"), CCFab_IP);
     CCFab_Port = new QSpinBox(fab);
     CCFab_Port->setObjectName(QStringLiteral("CCFab_Port"));
-    CCFab_Port->setRange(0, TEngineAyarTaslak::PortUst);
+    CCFab_Port->setRange(1, TEngineAyarTaslak::PortUst);
     fabL->addRow(QStringLiteral("Port"), CCFab_Port);
     CCFab_RestUrl = new QLineEdit(fab);
     CCFab_RestUrl->setObjectName(QStringLiteral("CCFab_RestUrl"));

@@ -163,10 +163,15 @@ TEST_F(AyarEkranTest, TheSettingsKeyOpensOneModelessFormThatReloadsEachTime)
     tikla(e, "KomutVazgec");
     EXPECT_TRUE(bekle([&] { return !e->isVisible(); }));
 
-    // The prompter keeps working behind it; the second opening is the same form.
+    // The second opening is the same form, without the edit, on the page it was left on.
     EXPECT_EQ(ac(), e);
     EXPECT_EQ(pencere->findChildren<TEngineAyarEkran *>().size(), 1);
     EXPECT_EQ(port->value(), kayitli);
+    sayfa(e, 3, 2);
+    e->close();
+    EXPECT_EQ(ac(), e);
+    EXPECT_EQ(kontrol<QTabWidget>(e, "Sayfalar")->currentIndex(), 3);
+    EXPECT_EQ(kontrol<QTabWidget>(e, "CikisSayfalar")->currentIndex(), 2);
     e->reject();
 }
 
