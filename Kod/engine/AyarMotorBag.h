@@ -4,7 +4,7 @@
 class TPVEngine;
 
 // The settings dialog's view of the running engine window. The engine has no
-// DeckLink support yet, so it reports no devices and no output.
+// DeckLink support yet, so it reports no devices and no output. UI thread.
 class TAyarMotorBag : public TAyarMotorHedef {
 public:
     TAyarMotorBag(TPVEngine &motor, TEngineAyar &ayar) : FMotor(motor), FAyar(ayar) {}
