@@ -1038,21 +1038,29 @@ void TEngineAyarEkran::adresEkle()
 
 // ---- buttons ----
 
-void TEngineAyarEkran::KomutUygulaClick()
-{
-    FTaslak->Uygula();
-}
-
-void TEngineAyarEkran::KomutTamamClick()
+// Apply applies and saves; OK does the same and closes. A failed save keeps the
+// dialog open with the reason.
+bool TEngineAyarEkran::UygulaKaydet()
 {
     FTaslak->Uygula();
     QString hata;
     if (!FTaslak->Kaydet(&hata)) {
         TProYardimci::GunlukYaz(QStringLiteral("Engine settings not saved: ") + hata);
         mesaj(QStringLiteral("The settings could not be saved: ") + hata);
-        return;
+        return false;
     }
-    accept();
+    return true;
+}
+
+void TEngineAyarEkran::KomutUygulaClick()
+{
+    UygulaKaydet();
+}
+
+void TEngineAyarEkran::KomutTamamClick()
+{
+    if (UygulaKaydet())
+        accept();
 }
 
 void TEngineAyarEkran::KomutVazgecClick()

@@ -40,6 +40,7 @@ public:
 
 public slots:
     void KomutUygulaClick();
+    bool UygulaKaydet();
     void KomutTamamClick();
     void KomutVazgecClick();
     // The connected clients, read again (a client came or went).

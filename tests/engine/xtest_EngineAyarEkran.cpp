@@ -288,7 +288,7 @@ TEST_F(AyarEkranTest, CancelEscapeAndTheCloseBoxWriteNothing)
     }
 }
 
-TEST_F(AyarEkranTest, ApplyActsAtOnceWithoutSaving)
+TEST_F(AyarEkranTest, ApplyActsAtOnceAndSaves)
 {
     ASSERT_TRUE(ayar->AyarlariKaydet());
     const QByteArray once = dosyaBayt(dosya);
@@ -303,7 +303,11 @@ TEST_F(AyarEkranTest, ApplyActsAtOnceWithoutSaving)
     EXPECT_FALSE(pencere->Katman().bilgi.Gorunur());
     EXPECT_TRUE(pencere->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(e->isVisible());
-    EXPECT_EQ(dosyaBayt(dosya), once);
+    EXPECT_NE(dosyaBayt(dosya), once);
+    TEngineAyar okunan;
+    okunan.DizinCalisma = ev->calisma();
+    okunan.AyarlariGetir();
+    EXPECT_TRUE(okunan.PromptEkranUstte);
     e->reject();
 
     // Opened again above an engine that stays on top, it stays on top too.
