@@ -1,5 +1,7 @@
 #include "newsroom/InewsFtpYonetim.h"
 
+#include "newsroom/MosXml.h"
+
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/GenelYardimci.h"
 #include "Yardimci/Corvane/HtmlDom.h"
@@ -461,33 +463,16 @@ QString TInewsFtpYonetim::HtmlTemizle(const QString &html)
 
 QString TInewsFtpYonetim::VeriDuzelt(const QString &Metin, const TInewsIcerikAyar &ayar)
 {
-    QString metin = Metin;
-    if (ayar.ParGizle && !metin.isEmpty()) {
-        for (const auto &cift : ayar.ParGizleMetinDizi)
-            if (!cift.first.isEmpty() && !cift.second.isEmpty())
-                metin = SpanSil(metin, cift.first, cift.second);
-    }
-    const QString a = ayar.YorumAyiracA, b = ayar.YorumAyiracB;
-    if (ayar.YorumAyiraclar && !a.trimmed().isEmpty() && !b.trimmed().isEmpty()) {
-        int ara = 0;
-        for (;;) {
-            const int bas = metin.indexOf(a, ara);
-            if (bas < 0)
-                break;
-            const int son = metin.indexOf(b, bas + a.size());
-            if (son < 0)
-                break;
-            QString ic = metin.mid(bas + a.size(), son - bas - a.size());
-            ic.replace(QStringLiteral("<p>"), QStringLiteral("<p><pi>"));
-            ic.replace(QStringLiteral("</p>"), QStringLiteral("</pi></p>"));
-            metin = metin.left(bas) + QStringLiteral("<pi>") + ic + QStringLiteral("</pi>")
-                    + metin.mid(son + b.size());
-            // Go on behind what was inserted: brackets that occur in "<pi>" or
-            // "</pi>" would otherwise be found again for ever.
-            ara = bas + 4 + ic.size() + 5;
-        }
-    }
-    return metin;
+    // The same hidden-text and comment steps as the MOS clean-up, on a copy of
+    // the few settings they read (the record belongs to the UI thread).
+    TAyar a;
+    a.Mos_ParGizle = ayar.ParGizle;
+    a.Mos_ParGizleMetinDizi = ayar.ParGizleMetinDizi;
+    a.Mos_ParGizleMetinAdet = int(ayar.ParGizleMetinDizi.size());
+    a.Mos_YorumAyiraclar = ayar.YorumAyiraclar;
+    a.Mos_YorumAyiracA = ayar.YorumAyiracA;
+    a.Mos_YorumAyiracB = ayar.YorumAyiracB;
+    return TMosXml::GizliVeYorumDuzelt(Metin, a);
 }
 
 QString TInewsFtpYonetim::VeriDuzelt(const QString &Metin) const
