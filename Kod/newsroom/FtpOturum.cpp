@@ -283,8 +283,14 @@ CURLcode TFtpOturum::Yurut()
         }
         if (!bitti && calisan == 0)
             break;
-        if (!bitti)
-            curl_multi_poll(FCoklu, nullptr, 0, 10, nullptr);
+        if (bitti)
+            break;
+        long bekle = -1;
+        curl_multi_timeout(FCoklu, &bekle);
+        if (bekle < 0 || bekle > 2)
+            bekle = 2;
+        if (bekle > 0)
+            curl_multi_poll(FCoklu, nullptr, 0, int(bekle), nullptr);
     }
     curl_multi_remove_handle(FCoklu, FCurl);
     return sonuc;

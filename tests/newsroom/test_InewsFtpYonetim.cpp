@@ -401,45 +401,12 @@ protected:
 
     void SetUp() override
     {
-        const QString program = QStandardPaths::findExecutable("vsftpd", {"/usr/sbin", "/usr/bin"});
-        if (program.isEmpty())
+        if (QStandardPaths::findExecutable("vsftpd", {"/usr/sbin", "/usr/bin"}).isEmpty())
             GTEST_SKIP() << "vsftpd is not installed";
         const QString kok = dizin.path() + "/kok";
         QDir().mkpath(kok + "/.SHOW/.RUNDOWN");
-        QFile f(kok + "/.SHOW/story.txt");
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QString::fromUtf8("<body><p>Çay – 日本</p></body>").toUtf8());
-        f.close();
-        QFile::setPermissions(kok, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                       | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
-        QFile e(dizin.path() + "/parolalar");
-        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
-        e.write("dogru-parola\n");
-        e.close();
-        {
-            SahteFtp bos;   // a free port
-            port = bos.port();
-        }
-        QFile c(dizin.path() + "/vsftpd.conf");
-        ASSERT_TRUE(c.open(QIODevice::WriteOnly));
-        c.write(QString("listen=YES\nlisten_address=127.0.0.1\nlisten_port=%1\nbackground=NO\n"
-                        "run_as_launching_user=YES\nanonymous_enable=YES\nlocal_enable=NO\n"
-                        "anon_root=%2\nsecure_email_list_enable=YES\nemail_password_file=%3/parolalar\n"
-                        "write_enable=NO\nseccomp_sandbox=NO\npasv_enable=YES\npasv_address=127.0.0.1\n"
-                        "xferlog_enable=NO\nforce_dot_files=YES\nvsftpd_log_file=%3/log\n")
-                    .arg(port).arg(kok, dizin.path())
-                    .toUtf8());
-        c.close();
-        surec.start(program, {dizin.path() + "/vsftpd.conf"});
-        ASSERT_TRUE(surec.waitForStarted());
-        // Ready once it accepts a login.
-        TInewsFtpYonetim deneme;
-        deneme.BaglantiHazirla("127.0.0.1", port, "anonymous", "dogru-parola", false, true, true, false);
-        QElapsedTimer t;
-        t.start();
-        while (!deneme.Baglan() && t.elapsed() < 5000)
-            QThread::msleep(20);
-        ASSERT_TRUE(deneme.Aktif()) << deneme.SonHata().toStdString();
+        yaz(kok + "/.SHOW/story.txt", QString::fromUtf8("<body><p>Çay – 日本</p></body>").toUtf8());
+        yaz(dizin.path() + "/parolalar", "dogru-parola\n");
     }
     void TearDown() override
     {
@@ -450,10 +417,69 @@ protected:
             surec.waitForFinished(3000);
         }
     }
+    static void yaz(const QString &dosya, const QByteArray &veri)
+    {
+        QFile f(dosya);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(veri);
+    }
+    // Starts the server with extra configuration lines; ready once it accepts a login.
+    void baslat(const QString &ek = QString(), bool guvenli = false, const QString &ca = QString())
+    {
+        {
+            SahteFtp bos;   // a free port
+            port = bos.port();
+        }
+        yaz(dizin.path() + "/vsftpd.conf",
+            QString("listen=YES\nlisten_address=127.0.0.1\nlisten_port=%1\nbackground=NO\n"
+                    "run_as_launching_user=YES\nanonymous_enable=YES\nlocal_enable=NO\n"
+                    "anon_root=%2/kok\nsecure_email_list_enable=YES\nemail_password_file=%2/parolalar\n"
+                    "write_enable=NO\nseccomp_sandbox=NO\npasv_enable=YES\npasv_address=127.0.0.1\n"
+                    "xferlog_enable=NO\nforce_dot_files=YES\nvsftpd_log_file=%2/log\n")
+                    .arg(port)
+                    .arg(dizin.path())
+                    .toUtf8()
+                + ek.toUtf8());
+        surec.start(QStandardPaths::findExecutable("vsftpd", {"/usr/sbin", "/usr/bin"}),
+                    {dizin.path() + "/vsftpd.conf"});
+        ASSERT_TRUE(surec.waitForStarted());
+        TInewsFtpYonetim deneme;
+        deneme.BaglantiHazirla("127.0.0.1", port, "anonymous", "dogru-parola", guvenli, true, true, false);
+        deneme.CaDosyaAta(ca);
+        QElapsedTimer t;
+        t.start();
+        while (!deneme.Baglan() && t.elapsed() < 5000)
+            QThread::msleep(20);
+        ASSERT_TRUE(deneme.Aktif()) << deneme.SonHata().toStdString();
+    }
+    // A certificate authority of the test's own and a server certificate for 127.0.0.1.
+    QString sertifikaKur()
+    {
+        const QString d = dizin.path();
+        yaz(d + "/ek.cnf", "subjectAltName=IP:127.0.0.1\n");
+        const QList<QStringList> adimlar = {
+            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/ca.key", "-out", d + "/ca.pem",
+             "-days", "2", "-subj", "/CN=Pravio Test CA"},
+            {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/srv.key", "-out", d + "/srv.csr", "-subj",
+             "/CN=127.0.0.1"},
+            {"x509", "-req", "-in", d + "/srv.csr", "-CA", d + "/ca.pem", "-CAkey", d + "/ca.key",
+             "-CAcreateserial", "-out", d + "/srv.pem", "-days", "2", "-extfile", d + "/ek.cnf"},
+        };
+        for (const QStringList &a : adimlar) {
+            QProcess p;
+            p.setStandardOutputFile(QProcess::nullDevice());
+            p.setStandardErrorFile(QProcess::nullDevice());
+            p.start("openssl", a);
+            if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+                return QString();
+        }
+        return d + "/ca.pem";
+    }
 };
 
 TEST_F(Vsftpd, LoginFoldersAndStoryText)
 {
+    baslat();
     TInewsFtpYonetim inews;
     inews.BaglantiHazirla("127.0.0.1", port, "anonymous", "yanlis", false, true, true, false);
     EXPECT_FALSE(inews.Baglan());
@@ -472,4 +498,35 @@ TEST_F(Vsftpd, LoginFoldersAndStoryText)
     EXPECT_FALSE(inews.AktifDizinAc(".NONE"));
     EXPECT_TRUE(inews.SonHata().startsWith("550"));
     EXPECT_EQ(inews.AktifDizin(), ".SHOW");
+}
+
+TEST_F(Vsftpd, SecureFtpChecksTheCertificate)
+{
+    const QString ca = sertifikaKur();
+    ASSERT_FALSE(ca.isEmpty()) << "openssl could not make the test certificates";
+    const QString d = dizin.path();
+    // TLS is required on the login and on every data connection.
+    baslat(QString("ssl_enable=YES\nallow_anon_ssl=YES\nforce_anon_logins_ssl=YES\nforce_anon_data_ssl=YES\n"
+                   "require_ssl_reuse=NO\nrsa_cert_file=%1/srv.pem\nrsa_private_key_file=%1/srv.key\n")
+               .arg(d),
+           true, ca);
+
+    TInewsFtpYonetim inews;
+    inews.BaglantiHazirla("127.0.0.1", port, "anonymous", "dogru-parola", true, true, true, false);
+    inews.CaDosyaAta(ca);
+    ASSERT_TRUE(inews.Baglan()) << inews.SonHata().toStdString();
+    ASSERT_TRUE(inews.FtpListele(".SHOW")) << inews.SonHata().toStdString();
+    EXPECT_EQ(inews.FtpListe().size(), 2);
+    EXPECT_EQ(inews.DosyaMetinIndir("story.txt"), QString::fromUtf8("<body><p>Çay – 日本</p></body>"));
+
+    // Without the test's CA the server is unknown: refused before the login.
+    TInewsFtpYonetim yabanci;
+    yabanci.BaglantiHazirla("127.0.0.1", port, "anonymous", "dogru-parola", true, true, true, false);
+    EXPECT_FALSE(yabanci.Baglan());
+    EXPECT_TRUE(yabanci.SonHata().contains("certificate", Qt::CaseInsensitive)) << yabanci.SonHata().toStdString();
+
+    // Plain FTP to that server is refused by the server.
+    TInewsFtpYonetim duz;
+    duz.BaglantiHazirla("127.0.0.1", port, "anonymous", "dogru-parola", false, true, true, false);
+    EXPECT_FALSE(duz.Baglan());
 }

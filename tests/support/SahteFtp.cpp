@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -105,6 +106,10 @@ void SahteFtp::dinle()
         const int s = ::accept(dinleyici_, nullptr, nullptr);
         if (s < 0)
             continue;
+        // Replies are small writes in a row: without this each waits for the
+        // client's delayed acknowledgement.
+        int bir = 1;
+        ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &bir, sizeof bir);
         std::lock_guard<std::mutex> k(kilit_);
         soketler_.push_back(s);
         isler_.emplace_back([this, s] { oturum(s); });
