@@ -11,7 +11,7 @@ paketler=(
   libgl-dev libgl1-mesa-dri libxcb1-dev
   libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev
-  xvfb xauth xdotool socat vsftpd
+  xvfb xauth xdotool socat vsftpd openssl
   fonts-dejavu-core
 )
 

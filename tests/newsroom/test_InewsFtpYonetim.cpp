@@ -108,6 +108,11 @@ TEST(InewsHikaye, TitleRulesMetaAndCaptions)
         {"half a second rounds to even", "<head><meta words=1 rate=120 BREAK></head><fields><f id=x>1</f></fields><body></body>",
          false, "", 0},
         {"words not a number", "<head><meta words=x rate=60></head><fields><f id=x>1</f></fields><body></body>", false, "", 0},
+        // malformed markup: unclosed blocks give empty parts, never an error
+        {"body never closed", "<fields><f id=title>T</f></fields><body><p>cut off", false, "<h1 id=\"\">T</h1>\r\n", 0},
+        {"meta never closed", "<head><meta words=90 rate=180</head>", false, "<h1 id=\"\">NAME</h1>\r\n", 0},
+        {"title field never closed", "<fields><f id=title>T<f id=presenter>P</f></fields><body>b</body>", false,
+         "<h1 id=\"\">T<f id=presenter>P</h1>\r\n<storyPresenter>P</storyPresenter>\r\nb", 0},
     };
     for (const Durum &t : tablo) {
         ayar.CCGizle = t.ccGizle;
@@ -130,6 +135,7 @@ TEST(InewsHikaye, CleanUpEscapesAndDropsScript)
         {"event attribute", "<p onclick=\"evil()\" class=\"k\">x</p>", "<p class=\"k\">x</p>"},
         {"custom elements survive", "<h1 id=\"\">T</h1><pi>note</pi><storyPresenter>A</storyPresenter>",
          "<h1 id=\"\">T</h1><pi>note</pi><storyPresenter>A</storyPresenter>"},
+        {"unclosed elements are closed", "<p>a <b>bold", "<p>a <b>bold</b></p>"},
         {"non-ASCII text", "<p>Haber: Çağrı İşçi – ünlü «ß» 日本</p>", "<p>Haber: Çağrı İşçi – ünlü «ß» 日本</p>"},
     };
     for (const Durum &t : tablo)
