@@ -1,0 +1,221 @@
+#include "newsroom/InewsStudio.h"
+
+#include "newsroom/InewsFtpYonetim.h"
+#include "newsroom/InewsYukleyici.h"
+
+#include "Yardimci/Ayar.h"
+
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+QString Govde(const QString &metin)
+{
+    return QStringLiteral("<body>") + metin + QStringLiteral("</body>");
+}
+} // namespace
+
+TInewsStudio::TInewsStudio(IInewsPencere *pencere, QObject *parent)
+    : QObject(parent), FPencere(pencere), FYonetim(std::make_shared<TInewsFtpYonetim>())
+{
+    // Workers call these; the texts reach the UI queued, so the UI can wait
+    // for a worker without a deadlock.
+    QPointer<TInewsStudio> ben(this);
+    FYonetim->OnDurum = [ben](TInewsFtpYonetim *, const QString &durum) {
+        QMetaObject::invokeMethod(ben, [ben, durum] { if (ben) ben->INews_OnDurum(durum); }, Qt::QueuedConnection);
+    };
+    FYonetim->OnAkisYukleniyor = [ben](TInewsFtpYonetim *, const QString &metin) {
+        QMetaObject::invokeMethod(ben, [ben, metin] { if (ben) ben->INews_OnAkisYukleniyor(metin); },
+                                  Qt::QueuedConnection);
+    };
+}
+
+TInewsStudio::~TInewsStudio()
+{
+    Kapat();
+}
+
+void TInewsStudio::Kapat()
+{
+    if (FKapandi)
+        return;
+    FKapandi = true;
+    FYonetim->Kapaniyor();
+    INewsYukleyiciBitir();
+    for (TInewsYukleyici *y : FBitenler)
+        delete y;   // joins
+    FBitenler.clear();
+    for (auto *w : FYuklemeler) {
+        w->disconnect();
+        w->waitForFinished();
+        delete w;
+    }
+    FYuklemeler.clear();
+    FYonetim->OnDurum = nullptr;
+    FYonetim->OnAkisYukleniyor = nullptr;
+}
+
+void TInewsStudio::AkisListeInewsDblClick(const QString &kuyruk)
+{
+    if (kuyruk.isEmpty() || FKapandi)
+        return;
+    FPencere->AkisListeGuncelleFtpEtkin(true);
+    FPencere->AkisAktifTurAyarla(TAkisTur::atInews);
+    FPencere->AkisListeInewsVurgula(kuyruk);
+    QPointer<TInewsStudio> ben(this);
+    INewsRundownYukle(kuyruk, [ben](bool, const QString &hata) {
+        if (!ben)
+            return;
+        ben->FPencere->HaberListeGuncelleSaatli();
+        if (!hata.isEmpty())
+            ben->FPencere->HataGoster(hata);
+    });
+}
+
+void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(bool, const QString &)> bitti)
+{
+    if (FKapandi)
+        return;
+    // Settings are read here, on the UI thread, and handed to the worker.
+    const TAyar::TINewsAdres adres = Ayar.INews;
+    const TInewsIcerikAyar icerik = TInewsIcerikAyar::AyardanAl();
+    const quint64 no = ++FYuklemeNo;
+    std::shared_ptr<TInewsFtpYonetim> inews = FYonetim;
+    QPointer<TInewsStudio> ben(this);
+
+    auto *izleyici = new QFutureWatcher<TYukSonuc>(this);
+    FYuklemeler << izleyici;
+    connect(izleyici, &QFutureWatcher<TYukSonuc>::finished, this, [this, izleyici, no, Rundown, bitti] {
+        const TYukSonuc s = izleyici->result();
+        FYuklemeler.removeAll(izleyici);
+        izleyici->deleteLater();
+        // Without a connection nothing was loaded and the open script stays;
+        // a load that a newer one replaced leaves the editor to that one.
+        if (s.Baglandi && no == FYuklemeNo) {
+            if (s.Sonuc) {
+                FPencere->EditorAkis().Tur = TAkisTur::atInews;
+                FPencere->AkisAktifBaslikAyarla(Rundown);
+            } else {
+                FPencere->AkisAktifBaslikAyarla(QString());
+            }
+            FPencere->EditorHtmlYukle(Govde(s.Metin), true);
+        }
+        if (bitti)
+            bitti(s.Sonuc, s.Hata);
+    });
+    izleyici->setFuture(QtConcurrent::run([inews, adres, icerik, Rundown, ben]() {
+        TYukSonuc s;
+        try {
+            inews->IcerikAyarAta(icerik);
+            if (!inews->Aktif()) {
+                inews->BaglantiHazirla(adres.Adres, adres.Port, adres.Kullanici, adres.Parola, adres.FtpSecure,
+                                       adres.FtpPassive, adres.FtpBinary, false);
+                inews->AktifAyarla(true);
+            }
+        } catch (const EInewsHata &e) {
+            s.Hata = e.Mesaj();
+            return s;
+        }
+        s.Baglandi = true;
+        try {
+            if (inews->AktifDizin() != Rundown) {
+                QMetaObject::invokeMethod(ben, [ben] {
+                    if (!ben)
+                        return;
+                    ben->FPencere->HaberListeTemizle();
+                    ben->FPencere->EditorAkis().HaberleriSil();
+                }, Qt::QueuedConnection);
+                s.Sonuc = inews->AkisYukle(Rundown);
+                if (!s.Sonuc && inews->AktifDizin() != Rundown)
+                    s.Hata = inews->SonHata();
+            } else {
+                s.Sonuc = inews->AkisGuncelle();
+            }
+        } catch (const EInewsHata &e) {
+            s.Hata = e.Mesaj();
+        }
+        s.Metin = inews->AkisMetinGetir();
+        return s;
+    }));
+}
+
+void TInewsStudio::INewsYuklemeIptal()
+{
+    FYonetim->AkisYukleIptal();
+}
+
+void TInewsStudio::INews_OnAkisYukleniyor(const QString &AkisMetin)
+{
+    if (FKapandi)
+        return;
+    FPencere->EditorHtmlYukle(Govde(AkisMetin), true);
+    FPencere->HaberListeGuncelle(-1);
+}
+
+void TInewsStudio::INews_OnDurum(const QString &Durum)
+{
+    if (!FKapandi)
+        FPencere->DurumYaz(Durum);
+}
+
+void TInewsStudio::AkisListeGuncelleFtpClick(bool basili)
+{
+    if (FPencere->AkisAktifTur() != TAkisTur::atInews) {
+        FPencere->AkisListeGuncelleFtpBirak();
+        basili = false;
+    }
+    if (basili) {
+        FPencere->FtpOtoGuncelGorunum(true);
+        FPencere->OtoGuncelPanelGoster(true);
+        INewsYukleyiciBaslat();
+    } else {
+        INewsYukleyiciBitir();
+        if (FPencere->AkisAktifTur() == TAkisTur::atInews)
+            FPencere->OtoGuncelPanelGoster(false);
+        FPencere->FtpOtoGuncelGorunum(false);
+    }
+}
+
+void TInewsStudio::INewsYukleyiciBaslat()
+{
+    if (FKapandi)
+        return;
+    if (FYukleyici && !FYukleyici->isFinished())
+        return;
+    // One that ended by itself (a failed pass) no longer counts as running.
+    if (FYukleyici) {
+        delete FYukleyici;
+        FYukleyici = nullptr;
+    }
+    FYukleyici = new TInewsYukleyici(FYonetim.get(), FAralikMsn);
+    FYukleyici->OnGuncellendi = [this](TInewsYukleyici *s, const QString &m) { INewsYukleyici_OnGuncellendi(s, m); };
+    FYukleyici->start();
+}
+
+void TInewsStudio::INewsYukleyiciBitir()
+{
+    if (!FYukleyici)
+        return;
+    // Asked to end and forgotten as the running one; kept until it has ended,
+    // so nothing outlives the client.
+    TInewsYukleyici *y = FYukleyici;
+    FYukleyici = nullptr;
+    y->Bitir();
+    FBitenler << y;
+    connect(y, &QThread::finished, this, [this, y] {
+        if (FBitenler.removeAll(y))
+            y->deleteLater();
+    });
+    if (y->isFinished() && FBitenler.removeAll(y))
+        y->deleteLater();
+}
+
+void TInewsStudio::INewsYukleyici_OnGuncellendi(TInewsYukleyici *Sender, const QString &AkisMetin)
+{
+    // A pass of a thread already switched off, or a source that is no longer
+    // the iNews queue, must not replace what the operator has opened since.
+    if (FKapandi || Sender != FYukleyici || FPencere->AkisAktifTur() != TAkisTur::atInews)
+        return;
+    FPencere->EditorHtmlYukle(Govde(AkisMetin), false);
+    FPencere->EditorChange();
+}

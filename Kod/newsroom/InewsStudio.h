@@ -1,0 +1,104 @@
+#pragma once
+// The Studio main window's side of iNews, kept apart from the widgets: loading
+// a queue into the editor, the partial display while the stories arrive, the
+// status texts and the "FTP auto update" with its update thread. Every method
+// runs on the UI thread; the network work runs on workers (a load worker, the
+// update thread), whose results come back queued.
+
+#include "newsroom/Akis.h"
+
+#include <QFutureWatcher>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class TInewsFtpYonetim;
+class TInewsYukleyici;
+
+// What the iNews logic needs from the main window and its editor (UI thread).
+class IInewsPencere {
+public:
+    virtual ~IInewsPencere() = default;
+    // The editor's HtmlYukle: konumKoru keeps caret and viewport.
+    virtual void EditorHtmlYukle(const QString &html, bool konumKoru) = 0;
+    // The editor's change handler (toolbar state, story-list debounce).
+    virtual void EditorChange() = 0;
+    // Story list: rebuild keeping a top row (-1: none), empty the grid, restart the debounce.
+    virtual void HaberListeGuncelle(int secilecek) = 0;
+    virtual void HaberListeTemizle() = 0;
+    virtual void HaberListeGuncelleSaatli() = 0;
+    virtual TAkis &EditorAkis() = 0;
+    // The active rundown source.
+    virtual TAkisTur AkisAktifTur() const = 0;
+    virtual void AkisAktifTurAyarla(TAkisTur tur) = 0;
+    virtual void AkisAktifBaslikAyarla(const QString &baslik) = 0;
+    // Status bar text; a message box with an error.
+    virtual void DurumYaz(const QString &durum) = 0;
+    virtual void HataGoster(const QString &mesaj) = 0;
+    // The iNews queue entry the editor now shows (the highlight of the list).
+    virtual void AkisListeInewsVurgula(const QString &kuyruk) = 0;
+    // "FTP auto update": enabled; released (unpressed) by the logic.
+    virtual void AkisListeGuncelleFtpEtkin(bool etkin) = 0;
+    virtual void AkisListeGuncelleFtpBirak() = 0;
+    // Auto update running: the queue list and "Remove rundown" disabled and
+    // the button text 0xFF7FFFD4; not running: enabled and 0xFFFFFFFF.
+    virtual void FtpOtoGuncelGorunum(bool calisiyor) = 0;
+    // The auto-update banner.
+    virtual void OtoGuncelPanelGoster(bool goster) = 0;
+};
+
+class TInewsStudio : public QObject {
+    Q_OBJECT
+public:
+    explicit TInewsStudio(IInewsPencere *pencere, QObject *parent = nullptr);
+    // Same as Kapat.
+    ~TInewsStudio() override;
+
+    // The main window's client (OnDurum and OnAkisYukleniyor are bound here).
+    TInewsFtpYonetim *INewsYonetim() const { return FYonetim.get(); }
+    TInewsYukleyici *INewsYukleyici() const { return FYukleyici; }
+    // Pause between update passes (1700 ms; tests shorten it).
+    void YukleyiciAralikAta(int msn) { FAralikMsn = msn; }
+
+    // Double-click on a queue (also the "FtpUpdate" hot key): loads it, errors in a message box.
+    void AkisListeInewsDblClick(const QString &kuyruk);
+    // Connects when needed, then a full load (another queue) or an update (the
+    // same queue), then the editor text. Returns at once; `bitti` gets the
+    // result on the UI thread, with the error text when one occurred.
+    void INewsRundownYukle(const QString &Rundown,
+                           std::function<void(bool sonuc, const QString &hata)> bitti = {});
+    // Escape during a load.
+    void INewsYuklemeIptal();
+    bool Yukleniyor() const { return !FYuklemeler.isEmpty(); }
+
+    void INews_OnAkisYukleniyor(const QString &AkisMetin);
+    void INews_OnDurum(const QString &Durum);
+
+    // The button toggled its pressed state before this runs.
+    void AkisListeGuncelleFtpClick(bool basili);
+    void INewsYukleyiciBaslat();
+    void INewsYukleyiciBitir();
+    void INewsYukleyici_OnGuncellendi(TInewsYukleyici *Sender, const QString &AkisMetin);
+
+    // Main-window close: the update threads are asked to end and joined, a
+    // running load is stopped and waited for, then the client is freed.
+    void Kapat();
+
+private:
+    struct TYukSonuc {
+        bool Baglandi = false;
+        bool Sonuc = false;
+        QString Hata;
+        QString Metin;
+    };
+    IInewsPencere *FPencere;
+    std::shared_ptr<TInewsFtpYonetim> FYonetim;
+    TInewsYukleyici *FYukleyici = nullptr;
+    QList<TInewsYukleyici *> FBitenler;     // asked to end, not yet joined
+    QList<QFutureWatcher<TYukSonuc> *> FYuklemeler;
+    quint64 FYuklemeNo = 0;                  // only the newest load changes the editor
+    int FAralikMsn = 1700;
+    bool FKapandi = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The iNews auto update: a thread that asks the client for an update of the
+// loaded queue every interval and, when the queue changed, hands the new text
+// to the UI thread and waits until the UI has taken it, so the editor is
+// reloaded between two passes, never during one.
+
+#include <QString>
+#include <QThread>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+class TInewsFtpYonetim;
+
+class TInewsYukleyici : public QThread {
+    Q_OBJECT
+public:
+    // Created on the UI thread; not started. aralikMsn: the pause between passes.
+    explicit TInewsYukleyici(TInewsFtpYonetim *AYonetici, int aralikMsn = 1700, QObject *parent = nullptr);
+    // Asks the thread to end and waits for it.
+    ~TInewsYukleyici() override;
+
+    TInewsFtpYonetim *const Yonetici;   // not owned
+    // Runs on the UI thread, the thread waiting, after a pass that changed the queue.
+    std::function<void(TInewsYukleyici *Sender, const QString &AkisMetin)> OnGuncellendi;
+
+    // Any thread: end after the current pause or pass; never blocks.
+    void Bitir();
+    bool BitirIstendi() const;
+
+protected:
+    void run() override;
+
+private:
+    const int FAralikMsn;
+    mutable std::mutex FKilit;
+    std::condition_variable FUyandir;
+    bool FBitir = false;
+    quint64 FTeslim = 0;        // hand-offs the UI has finished
+};

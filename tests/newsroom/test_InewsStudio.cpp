@@ -1,0 +1,254 @@
+#include "newsroom/InewsStudio.h"
+#include "newsroom/InewsFtpYonetim.h"
+#include "newsroom/InewsYukleyici.h"
+
+#include "InewsOrtak.h"
+#include "Yardimci/Ayar.h"
+#include "support/Bekle.h"
+#include "support/SahteFtp.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window as the iNews logic sees it, recording what was asked of it.
+struct SahtePencere : IInewsPencere {
+    QString html;
+    bool konumKorundu = false;
+    int htmlYukleme = 0, degisim = 0, listeGuncelle = 0, listeTemizle = 0, saatli = 0;
+    TAkis akis;
+    TAkisTur tur = TAkisTur::atYok;
+    QString baslik = "old";
+    QStringList durumlar, hatalar;
+    bool ftpEtkin = false, ftpBirakildi = false, otoGorunum = false, panel = false;
+    QString vurgulanan;
+
+    void EditorHtmlYukle(const QString &h, bool k) override { html = h; konumKorundu = k; ++htmlYukleme; }
+    void EditorChange() override { ++degisim; }
+    void HaberListeGuncelle(int) override { ++listeGuncelle; }
+    void HaberListeTemizle() override { ++listeTemizle; }
+    void HaberListeGuncelleSaatli() override { ++saatli; }
+    TAkis &EditorAkis() override { return akis; }
+    TAkisTur AkisAktifTur() const override { return tur; }
+    void AkisAktifTurAyarla(TAkisTur t) override { tur = t; }
+    void AkisAktifBaslikAyarla(const QString &b) override { baslik = b; }
+    void DurumYaz(const QString &d) override { durumlar << d; }
+    void HataGoster(const QString &m) override { hatalar << m; }
+    void AkisListeInewsVurgula(const QString &k) override { vurgulanan = k; }
+    void AkisListeGuncelleFtpEtkin(bool e) override { ftpEtkin = e; }
+    void AkisListeGuncelleFtpBirak() override { ftpBirakildi = true; }
+    void FtpOtoGuncelGorunum(bool c) override { otoGorunum = c; }
+    void OtoGuncelPanelGoster(bool g) override
+    {
+        panel = g;
+        if (!g)
+            tur = TAkisTur::atYok;   // hiding the banner clears the active source
+    }
+};
+
+class InewsStudioTest : public ::testing::Test {
+protected:
+    SahteFtp ftp;
+    SahtePencere pencere;
+    std::unique_ptr<TInewsStudio> studio;
+
+    void SetUp() override
+    {
+        Ayar.INews.Adres = "127.0.0.1";
+        Ayar.INews.Port = ftp.port();
+        Ayar.INews.Kullanici = "news";
+        Ayar.INews.Parola = "gizli";
+        Ayar.INews.FtpPassive = true;
+        Ayar.INews.FtpSecure = false;
+        studio = std::make_unique<TInewsStudio>(&pencere);
+        studio->INewsYonetim()->ZamanAsimiAta(1500);
+        studio->YukleyiciAralikAta(30);
+    }
+    void TearDown() override { studio.reset(); }
+
+    bool yuklemeBekle() { return bekle([&] { return !studio->Yukleniyor(); }, 10000); }
+};
+
+} // namespace
+
+TEST_F(InewsStudioTest, DoubleClickLoadsTheQueueAndShowsItWhileItArrives)
+{
+    inewsKuyruk(ftp, "SHOW.RUNDOWN", 12);
+    pencere.akis.HaberEkle("x", "from an earlier rundown");
+    studio->AkisListeInewsDblClick("SHOW.RUNDOWN");
+    EXPECT_TRUE(studio->Yukleniyor()) << "the load runs on a worker";
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_EQ(pencere.vurgulanan, "SHOW.RUNDOWN");
+    EXPECT_TRUE(pencere.ftpEtkin);
+    EXPECT_EQ(pencere.tur, TAkisTur::atInews);
+    EXPECT_EQ(pencere.akis.Tur, TAkisTur::atInews);
+    EXPECT_EQ(pencere.akis.HaberSayisi(), 0) << "the stories of the last rundown are freed";
+    EXPECT_EQ(pencere.baslik, "SHOW.RUNDOWN");
+    EXPECT_EQ(pencere.listeTemizle, 1);
+    EXPECT_EQ(pencere.listeGuncelle, 1) << "one partial display, after the 11th story";
+    EXPECT_EQ(pencere.htmlYukleme, 2);
+    EXPECT_TRUE(pencere.html.startsWith("<body><h1 id=\"\">Story 1</h1>"));
+    EXPECT_TRUE(pencere.html.endsWith("<p>Text 12</p></body>"));
+    EXPECT_TRUE(pencere.konumKorundu);
+    EXPECT_EQ(pencere.saatli, 1);
+    EXPECT_EQ(pencere.durumlar.first(), "FTP Receiving: 0 / 12");
+    EXPECT_EQ(pencere.durumlar.last(), "FTP received: 12");
+    EXPECT_TRUE(pencere.hatalar.isEmpty());
+
+    // The same queue again: only what changed is fetched.
+    ftp.komutlariSil();
+    ftp.hikaye("SHOW.RUNDOWN", inewsSatir(13, "LATE"), inewsKod(13), inewsHikaye("Late", "<p>late</p>"));
+    studio->AkisListeInewsDblClick("SHOW.RUNDOWN");
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_EQ(ftp.komutlar().filter("RETR"), QStringList{"RETR " + inewsKod(13)});
+    EXPECT_EQ(pencere.listeTemizle, 1);
+    EXPECT_TRUE(pencere.html.endsWith("<p>late</p></body>"));
+
+    // Another queue loads from scratch.
+    inewsKuyruk(ftp, "SHOW.LATE", 2);
+    studio->AkisListeInewsDblClick("SHOW.LATE");
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_EQ(pencere.listeTemizle, 2);
+    EXPECT_EQ(pencere.baslik, "SHOW.LATE");
+    EXPECT_EQ(pencere.html.count("<h1"), 2);
+}
+
+TEST_F(InewsStudioTest, FailuresLeaveTheScriptOrShowTheClientsList)
+{
+    // Wrong password: a message, and the open script is not touched.
+    Ayar.INews.Parola = "wrong";
+    pencere.html = "<body>mine</body>";
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_EQ(pencere.hatalar, QStringList{"530 Login incorrect."});
+    EXPECT_EQ(pencere.html, "<body>mine</body>");
+    EXPECT_EQ(pencere.baslik, "old");
+    for (const QString &d : pencere.durumlar)
+        EXPECT_FALSE(d.contains("wrong"));
+
+    // A folder that cannot be entered: no title, the editor from the client's list.
+    Ayar.INews.Parola = "gizli";
+    inewsKuyruk(ftp, "Q", 2);
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(yuklemeBekle());
+    pencere.hatalar.clear();
+    studio->AkisListeInewsDblClick("MISSING");
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_EQ(pencere.hatalar, QStringList{"550 MISSING: no such folder."});
+    EXPECT_EQ(pencere.baslik, "");
+    EXPECT_TRUE(pencere.html.endsWith("<p>Text 2</p></body>"));
+
+    // A transfer dropped half-way: a message, the stories that arrived are shown.
+    inewsKuyruk(ftp, "R", 3);
+    ftp.kesikDosya(inewsKod(3));
+    pencere.hatalar.clear();
+    studio->AkisListeInewsDblClick("R");
+    ASSERT_TRUE(yuklemeBekle());
+    ASSERT_EQ(pencere.hatalar.size(), 1);
+    EXPECT_FALSE(pencere.html.contains("Text 3"));
+    EXPECT_TRUE(pencere.html.contains("<p>Text 2</p>"));
+}
+
+TEST_F(InewsStudioTest, SlowServerLeavesTheUiFreeAndEscapeCancels)
+{
+    inewsKuyruk(ftp, "Q", 30);
+    ftp.gecikmeMsn = 40;
+    int tik = 0;
+    QTimer saat;
+    QObject::connect(&saat, &QTimer::timeout, [&] { ++tik; });
+    saat.start(10);
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(bekle([&] { return pencere.durumlar.contains("FTP Receiving: 3 / 30"); }));
+    EXPECT_TRUE(studio->Yukleniyor());
+    EXPECT_GE(tik, 5) << "timers ran while the stories downloaded";
+    studio->INewsYuklemeIptal();
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_EQ(pencere.durumlar.last(), "FTP receiving aborted by user!");
+    const int n = studio->INewsYonetim()->Dosyalar().size();
+    EXPECT_GE(n, 4);
+    EXPECT_LT(n, 30);
+    EXPECT_EQ(pencere.html.count("<h1"), n);
+}
+
+TEST_F(InewsStudioTest, AutoUpdateFollowsTheServer)
+{
+    // Not an iNews source: released at once, nothing started.
+    pencere.tur = TAkisTur::atMos;
+    studio->AkisListeGuncelleFtpClick(true);
+    EXPECT_TRUE(pencere.ftpBirakildi);
+    EXPECT_EQ(studio->INewsYukleyici(), nullptr);
+    EXPECT_FALSE(pencere.panel);
+
+    inewsKuyruk(ftp, "Q", 2);
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(yuklemeBekle());
+    studio->AkisListeGuncelleFtpClick(true);
+    ASSERT_NE(studio->INewsYukleyici(), nullptr);
+    EXPECT_TRUE(pencere.otoGorunum);
+    EXPECT_TRUE(pencere.panel);
+
+    const int degisim = pencere.degisim;
+    ftp.hikaye("Q", inewsSatir(3, "ADDED"), inewsKod(3), inewsHikaye("Added", "<p>added</p>"));
+    ASSERT_TRUE(bekle([&] { return pencere.html.contains("added"); }));
+    EXPECT_FALSE(pencere.konumKorundu) << "the caret is not kept on such a reload";
+    EXPECT_EQ(pencere.degisim, degisim + 1);
+    ftp.hikayeSil("Q", inewsKod(1));
+    ASSERT_TRUE(bekle([&] { return !pencere.html.contains("Text 1"); }));
+
+    // Switched off: a pass still running must not overwrite what comes next.
+    ftp.gecikmeMsn = 300;
+    QPointer<TInewsYukleyici> eski = studio->INewsYukleyici();
+    ftp.komutlariSil();
+    ASSERT_TRUE(bekle([&] { return ftp.sayi("LIST -l") > 0; })) << "a pass is running";
+    // The server answers the listing after its delay, with the new story in it.
+    ftp.hikaye("Q", inewsSatir(4, "LATE"), inewsKod(4), inewsHikaye("Late", "<p>late</p>"));
+    studio->AkisListeGuncelleFtpClick(false);
+    EXPECT_EQ(studio->INewsYukleyici(), nullptr);
+    EXPECT_FALSE(pencere.panel);
+    EXPECT_FALSE(pencere.otoGorunum);
+    pencere.html = "<body>opened file</body>";
+    ASSERT_TRUE(bekle([&] { return eski.isNull(); })) << "the thread ends after its pass";
+    EXPECT_EQ(ftp.sayi("RETR " + inewsKod(4)), 1) << "the pass did find the new story";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pencere.html, "<body>opened file</body>");
+}
+
+TEST_F(InewsStudioTest, AFailedPassEndsTheThreadQuietly)
+{
+    inewsKuyruk(ftp, "Q", 2);
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(yuklemeBekle());
+    const QString html = pencere.html;
+    studio->AkisListeGuncelleFtpClick(true);
+    TInewsYukleyici *ilk = studio->INewsYukleyici();
+    ASSERT_NE(ilk, nullptr);
+    ftp.kesikDosya(inewsKod(5));
+    ftp.hikaye("Q", inewsSatir(5, "BROKEN"), inewsKod(5), inewsHikaye("Broken", "<p>broken</p>"));
+    ASSERT_TRUE(bekle([&] { return ilk->isFinished(); }));
+    EXPECT_EQ(pencere.html, html);
+    EXPECT_TRUE(pencere.hatalar.isEmpty());
+    // Switching on again starts a new thread.
+    studio->AkisListeGuncelleFtpClick(false);
+    pencere.tur = TAkisTur::atInews;
+    studio->AkisListeGuncelleFtpClick(true);
+    ASSERT_NE(studio->INewsYukleyici(), nullptr);
+    EXPECT_FALSE(studio->INewsYukleyici()->isFinished());
+}
+
+TEST_F(InewsStudioTest, CloseDuringAPassAndDuringALoad)
+{
+    inewsKuyruk(ftp, "Q", 3);
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(yuklemeBekle());
+    studio->AkisListeGuncelleFtpClick(true);
+    ftp.gecikmeMsn = 400;
+    ftp.hikaye("Q", inewsSatir(9, "NEW"), inewsKod(9), inewsHikaye("New", "<p>new</p>"));
+    ASSERT_TRUE(bekle([&] { return ftp.sayi("LIST -l") >= 2; }));
+    // A load asked for while a pass runs waits for the pass.
+    studio->AkisListeInewsDblClick("Q");
+    studio->Kapat();
+    EXPECT_FALSE(studio->Yukleniyor());
+    studio.reset();
+}
