@@ -205,6 +205,8 @@ QList<SeriPort> seriPortlar(const CihazKokleri &kok)
     kokDenetle(kok);
     QList<SeriPort> l;
     const QString sinif = kok.sysfs + QStringLiteral("/class/tty");
+    if (!QFileInfo(sinif).isDir())
+        throw CihazHatasi("no tty class in " + kok.sysfs.toStdString());
     for (const QString &ad : girdiler(sinif)) {
         const QString aygit = gercekYol(sinif + QLatin1Char('/') + ad);
         // Virtual terminals and pseudo-terminals have no device behind them.

@@ -212,7 +212,9 @@ void TKumanda::comNesneHata(int kod)
     if (kod == QSerialPort::NoError)
         return;
     TProYardimci::GunlukYaz(QStringLiteral("Comm Error (%1) :").arg(kod) + ComNesne->errorString());
-    const bool gitti = kod == QSerialPort::ResourceError;
+    // A read that fails (unplugged: the node reports an error or end of
+    // file on every read) would repeat for ever on an open port.
+    const bool gitti = kod == QSerialPort::ResourceError || kod == QSerialPort::ReadError;
     // The failing operation is dropped; the port stays as it was.
     ComNesne->clearError();
     if (gitti) {
