@@ -125,6 +125,12 @@ TYetkiCalistirici &ContourCalistirici()
     return c;
 }
 
+std::function<bool()> &ContourRootMu()
+{
+    static std::function<bool()> f = [] { return ::geteuid() == 0; };
+    return f;
+}
+
 QString DialbridgeRegYolu()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/DialbridgeReg");
@@ -132,7 +138,7 @@ QString DialbridgeRegYolu()
 
 static bool yetkiIle(const QString &yardimci, const char *kip)
 {
-    if (::geteuid() == 0) {
+    if (ContourRootMu()()) {
         QString hata;
         const bool ok = QLatin1String(kip) == QLatin1String("--install") ? ContourKuralYaz(ContourKuralDizini(), &hata)
                                                                          : ContourKuralSil(ContourKuralDizini(), &hata);
@@ -142,7 +148,12 @@ static bool yetkiIle(const QString &yardimci, const char *kip)
     }
     // pkexec asks for the password and runs the helper with a clean
     // environment; the helper takes no path from its caller.
-    return ContourCalistirici()(QStringLiteral("pkexec"), {yardimci, QString::fromLatin1(kip)}) == 0;
+    QString yukselt = QStringLiteral("pkexec");
+#ifdef PRAVIO_TEST_KANCALARI
+    if (qEnvironmentVariableIsSet("PRAVIO_YETKI_PROGRAMI"))
+        yukselt = qEnvironmentVariable("PRAVIO_YETKI_PROGRAMI");
+#endif
+    return ContourCalistirici()(yukselt, {yardimci, QString::fromLatin1(kip)}) == 0;
 }
 
 bool ContourIstemciKaydet(const QString &yardimci)

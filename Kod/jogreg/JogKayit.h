@@ -27,8 +27,11 @@ bool ContourKuralSil(const QString &dizin, QString *hata);
 // Runs a program with its argument list (never a shell) and gives its exit
 // code; -1 when it did not start or did not end within the time limit.
 using TYetkiCalistirici = std::function<int(const QString &program, const QStringList &argumanlar)>;
-// The runner ContourIstemciKaydet uses; tests replace it.
+// The runner ContourIstemciKaydet uses and its test of whether this process
+// already has root rights; tests replace them. Test builds take the program
+// that elevates from PRAVIO_YETKI_PROGRAMI instead of pkexec.
 TYetkiCalistirici &ContourCalistirici();
+std::function<bool()> &ContourRootMu();
 int ContourKomutCalistir(const QString &program, const QStringList &argumanlar, int zamanAsimiMs);
 
 // DialbridgeReg beside the running program.
