@@ -126,6 +126,10 @@ SahtePty::SahtePty()
         return;
     }
     ad_ = QString::fromLocal8Bit(ad);
+    // A program the test starts must not inherit the master: the pty
+    // would never hang up when the test closes it.
+    ::fcntl(usta_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(kole_, F_SETFD, FD_CLOEXEC);
     // Raw, so the slave gets the bytes as they are written.
     termios t{};
     ::tcgetattr(kole_, &t);
