@@ -11,6 +11,8 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -85,6 +87,12 @@ public:
         std::lock_guard<std::mutex> k(kilit_);
         return int(mesajlar_.size());
     }
+    // Blocks this thread (no event loop) until n messages are in.
+    bool bekleSayi(int n, int msn)
+    {
+        std::unique_lock<std::mutex> k(kilit_);
+        return geldi_.wait_for(k, std::chrono::milliseconds(msn), [&] { return int(mesajlar_.size()) >= n; });
+    }
     void temizle()
     {
         std::lock_guard<std::mutex> k(kilit_);
@@ -130,14 +138,17 @@ private:
                 std::lock_guard<std::mutex> k(kilit_);
                 mesajlar_ << havuz.mid(b, e + 6 - b);
                 havuz.remove(0, e + 6);
+                geldi_.notify_all();
             }
         }
         kapandi_ = true;
+        geldi_.notify_all();
     }
 
     int soket_ = -1;
     std::thread okuyucu_;
     mutable std::mutex kilit_;
+    std::condition_variable geldi_;
     QStringList mesajlar_;
     QByteArray ham_;
     std::atomic<bool> kapandi_{false};
