@@ -170,8 +170,10 @@ void TMosAkisIsle::AkisTasi(int Kaynak, int Hedef)
 void TMosAkisIsle::AkisAktifKaynakAyarla(TAkis *Kaynak)
 {
     // A build still pending belongs to the old source.
-    if (Kaynak != FAkisAktifKaynak)
+    if (Kaynak != FAkisAktifKaynak) {
         FSaat.stop();
+        FSonKaynak = nullptr;
+    }
     FAkisAktifKaynak = Kaynak;
     FEkran.AkisAktifKaynakDegisti(Kaynak);
 }
@@ -453,72 +455,190 @@ QString TMosAkisIsle::GovdeHtml(const QString &Govde)
     return s;
 }
 
-QString TMosAkisIsle::EditorHtml(const TAkis &Akis) const
+QString TMosAkisIsle::HaberParcasi(const TAkisHaber &Haber) const
 {
     THtmlBelge b;
-    THtmlDugum *govde = b.OgeOlustur(QStringLiteral("body"));
-    b.Kok()->CocukEkle(govde);
+    THtmlDugum *kap = b.OgeOlustur(QStringLiteral("body"));
+    b.Kok()->CocukEkle(kap);
     const QString crlf = QStringLiteral("\r\n");
-    for (const auto &h : Akis.Haberler) {
-        THtmlDugum *h1 = b.OgeOlustur(QStringLiteral("h1"));
-        h1->OznAyarla(QStringLiteral("id"), h->Kod);
-        if (!h->Sayfa.isEmpty())
-            h1->OznAyarla(QStringLiteral("name"), h->Sayfa);
-        if (FAyar.Mos_BasliktaSayfaGoster && !h->Sayfa.isEmpty()) {
-            THtmlDugum *pn = b.OgeOlustur(QStringLiteral("pagenum"));
-            pn->CocukEkle(b.MetinOlustur("[" + h->Sayfa + "]"));
-            h1->CocukEkle(pn);
-        }
-        if (!h->Baslik.isEmpty())
-            h1->CocukEkle(b.MetinOlustur(h->Baslik));
-        h1->KendiKapaliAyarla(false);
-        govde->CocukEkle(h1);
-        govde->CocukEkle(b.MetinOlustur(crlf));
-        // The body's paragraphs stand as they are; loose inline content is
-        // gathered into paragraphs, so no paragraph ends up inside another.
-        THtmlBelge ic(h->Metin);
-        THtmlDugum *p = nullptr;
-        bool bos = true;
-        std::vector<const THtmlDugum *> dugumler;
-        for (const THtmlDugum *d = ic.HikayeKabi()->IlkCocuk(); d; d = d->Sonraki())
-            dugumler.push_back(d);
-        for (const THtmlDugum *d : dugumler) {
-            if (!d->OgeMi() && !d->MetinMi())
-                continue;
-            if (blokMu(d)) {
-                govde->CocukEkle(b.Kopyala(d, true));
-                p = nullptr;
-                bos = false;
-                continue;
-            }
-            if (!p) {
-                if (d->MetinMi() && d->Metin().trimmed().isEmpty())
-                    continue;
-                p = b.OgeOlustur(QStringLiteral("p"));
-                p->KendiKapaliAyarla(false);
-                govde->CocukEkle(p);
-                bos = false;
-            }
-            p->CocukEkle(b.Kopyala(d, true));
-        }
-        if (bos) {
-            THtmlDugum *bosP = b.OgeOlustur(QStringLiteral("p"));
-            bosP->KendiKapaliAyarla(false);
-            govde->CocukEkle(bosP);
-        }
-        govde->CocukEkle(b.MetinOlustur(crlf));
+    THtmlDugum *h1 = b.OgeOlustur(QStringLiteral("h1"));
+    h1->OznAyarla(QStringLiteral("id"), Haber.Kod);
+    if (!Haber.Sayfa.isEmpty())
+        h1->OznAyarla(QStringLiteral("name"), Haber.Sayfa);
+    if (FAyar.Mos_BasliktaSayfaGoster && !Haber.Sayfa.isEmpty()) {
+        THtmlDugum *pn = b.OgeOlustur(QStringLiteral("pagenum"));
+        pn->CocukEkle(b.MetinOlustur("[" + Haber.Sayfa + "]"));
+        h1->CocukEkle(pn);
     }
-    govde->KendiKapaliAyarla(false);
-    return THtmlBelge::Yaz(govde);
+    if (!Haber.Baslik.isEmpty())
+        h1->CocukEkle(b.MetinOlustur(Haber.Baslik));
+    h1->KendiKapaliAyarla(false);
+    kap->CocukEkle(h1);
+    kap->CocukEkle(b.MetinOlustur(crlf));
+    // The body's paragraphs stand as they are; loose inline content is
+    // gathered into paragraphs, so no paragraph ends up inside another.
+    THtmlBelge ic(Haber.Metin);
+    THtmlDugum *p = nullptr;
+    bool bos = true;
+    std::vector<const THtmlDugum *> dugumler;
+    for (const THtmlDugum *d = ic.HikayeKabi()->IlkCocuk(); d; d = d->Sonraki())
+        dugumler.push_back(d);
+    for (const THtmlDugum *d : dugumler) {
+        if (!d->OgeMi() && !d->MetinMi())
+            continue;
+        if (blokMu(d)) {
+            kap->CocukEkle(b.Kopyala(d, true));
+            p = nullptr;
+            bos = false;
+            continue;
+        }
+        if (!p) {
+            if (d->MetinMi() && d->Metin().trimmed().isEmpty())
+                continue;
+            p = b.OgeOlustur(QStringLiteral("p"));
+            p->KendiKapaliAyarla(false);
+            kap->CocukEkle(p);
+            bos = false;
+        }
+        p->CocukEkle(b.Kopyala(d, true));
+    }
+    if (bos) {
+        THtmlDugum *bosP = b.OgeOlustur(QStringLiteral("p"));
+        bosP->KendiKapaliAyarla(false);
+        kap->CocukEkle(bosP);
+    }
+    kap->CocukEkle(b.MetinOlustur(crlf));
+    QString s;
+    for (const THtmlDugum *d = kap->IlkCocuk(); d; d = d->Sonraki())
+        THtmlBelge::Yaz(d, s);
+    return s;
 }
 
-void TMosAkisIsle::AkisEditoreYukle(TAkis *Akis)
+QString TMosAkisIsle::EditorHtml(const TAkis &Akis) const
+{
+    QString s = QStringLiteral("<body>");
+    for (const auto &h : Akis.Haberler)
+        s += HaberParcasi(*h);
+    return s + QStringLiteral("</body>");
+}
+
+QString TMosAkisIsle::Birlestirilmis(const TAkis &Akis, QHash<QString, QString> &Parcalar) const
+{
+    // The editor's stories: a body-level h1 and what follows it up to the next one.
+    THtmlBelge mevcut(FEkran.EditorHtmlGetir());
+    THtmlDugum *kap = mevcut.HikayeKabi();
+    QString once;   // anything before the first header
+    struct THaber {
+        QString kod;
+        QString baslik;
+        QString html;
+    };
+    std::vector<THaber> editor;
+    for (THtmlDugum *d = kap->IlkCocuk(); d; d = d->Sonraki()) {
+        if (d->OgeMi() && d->AdEsit(u"h1"))
+            editor.push_back({d->Ozn(u"id"), d->MetinIcerik(), QString()});
+        THtmlBelge::Yaz(d, editor.empty() ? once : editor.back().html);
+    }
+    // Which built story each editor story is: by id; then, for ids the
+    // story list may have renewed, by the header text, in order; then by
+    // place when as many are left on both sides. The rest are the operator's.
+    std::vector<QString> eslesen(editor.size());
+    QHash<QString, bool> kullanildi;
+    for (size_t i = 0; i < editor.size(); ++i)
+        if (FSonParcalar.contains(editor[i].kod) && !kullanildi.contains(editor[i].kod)) {
+            eslesen[i] = editor[i].kod;
+            kullanildi.insert(editor[i].kod, true);
+        }
+    auto kalanKodlar = [&] {
+        QStringList k;
+        for (const QString &kod : FSonKodlar)
+            if (!kullanildi.contains(kod))
+                k << kod;
+        return k;
+    };
+    {
+        const QStringList kalan = kalanKodlar();
+        int j = 0;
+        for (size_t i = 0; i < editor.size() && j < kalan.size(); ++i) {
+            if (!eslesen[i].isEmpty())
+                continue;
+            for (int k = j; k < kalan.size(); ++k) {
+                if (FSonBasliklar.value(kalan[k]) == editor[i].baslik) {
+                    eslesen[i] = kalan[k];
+                    kullanildi.insert(kalan[k], true);
+                    j = k + 1;
+                    break;
+                }
+            }
+        }
+    }
+    {
+        const QStringList kalan = kalanKodlar();
+        std::vector<size_t> bos;
+        for (size_t i = 0; i < editor.size(); ++i)
+            if (eslesen[i].isEmpty())
+                bos.push_back(i);
+        if (int(bos.size()) == kalan.size())
+            for (size_t k = 0; k < bos.size(); ++k)
+                eslesen[bos[k]] = kalan[int(k)];
+    }
+    QHash<QString, QString> editorParca;
+    QHash<QString, QStringList> eklenenler;   // operator's stories behind a built one ("" = first)
+    QString onceki;
+    for (size_t i = 0; i < editor.size(); ++i) {
+        if (!eslesen[i].isEmpty()) {
+            editorParca.insert(eslesen[i], editor[i].html);
+            onceki = eslesen[i];
+        } else {
+            eklenenler[onceki] << editor[i].html;
+        }
+    }
+    QString s = "<body>" + once + eklenenler.take(QString()).join(QString());
+    for (const auto &h : Akis.Haberler) {
+        const QString parca = HaberParcasi(*h);
+        Parcalar.insert(h->Kod, parca);
+        const bool degismedi = FSonParcalar.value(h->Kod) == parca && editorParca.contains(h->Kod);
+        s += degismedi ? editorParca.take(h->Kod) : parca;
+        s += eklenenler.take(h->Kod).join(QString());
+    }
+    // Stories behind one the newsroom removed go to the end.
+    for (const QString &kod : FSonKodlar)
+        s += eklenenler.take(kod).join(QString());
+    return s + "</body>";
+}
+
+void TMosAkisIsle::AkisEditoreYukle(TAkis *Akis, bool Birlestir)
 {
     const int ust = Akis && Akis == FAkisAktifKaynak ? FEkran.HaberListeUstSatir() : -1;
     FEkran.HaberListeBosalt();
-    if (Akis)
-        FEkran.EditorHtmlYukle(EditorHtml(*Akis));
-    AkisAktifKaynakAyarla(Akis);
+    if (Akis) {
+        QHash<QString, QString> parcalar;
+        QString html;
+        if (Birlestir && Akis == FSonKaynak) {
+            html = Birlestirilmis(*Akis, parcalar);
+        } else {
+            html = QStringLiteral("<body>");
+            for (const auto &h : Akis->Haberler) {
+                const QString parca = HaberParcasi(*h);
+                parcalar.insert(h->Kod, parca);
+                html += parca;
+            }
+            html += QStringLiteral("</body>");
+        }
+        FEkran.EditorHtmlYukle(html);
+        AkisAktifKaynakAyarla(Akis);
+        FSonKaynak = Akis;
+        FSonKodlar.clear();
+        FSonBasliklar.clear();
+        for (const auto &h : Akis->Haberler) {
+            FSonKodlar << h->Kod;
+            const bool sayfa = FAyar.Mos_BasliktaSayfaGoster && !h->Sayfa.isEmpty();
+            FSonBasliklar.insert(h->Kod, (sayfa ? "[" + h->Sayfa + "]" : QString()) + h->Baslik);
+        }
+        FSonParcalar = std::move(parcalar);
+    } else {
+        AkisAktifKaynakAyarla(nullptr);
+    }
     FAkisAktifTur = TAkisTur::atMos;
     FEkran.HaberListeGuncelle(ust);
 }
@@ -540,7 +660,7 @@ void TMosAkisIsle::MosGuncelleSaatTimer()
     // would wipe a document the operator opened meanwhile.
     if (!FAkisAktifKaynak)
         return;
-    AkisEditoreYukle(FAkisAktifKaynak);
+    AkisEditoreYukle(FAkisAktifKaynak, true);
     FSonYapim = FTik();
 }
 

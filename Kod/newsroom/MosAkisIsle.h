@@ -8,7 +8,9 @@
 #include "newsroom/Akis.h"
 #include "newsroom/MosYonetim.h"
 
+#include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -42,6 +44,8 @@ public:
 
     // Replaces the editor document, keeping the caret and the viewport.
     virtual void EditorHtmlYukle(const QString &Html) = 0;
+    // The editor document as it is now, the operator's edits included.
+    virtual QString EditorHtmlGetir() const = 0;
     virtual void EditorBosalt() = 0;
 
     virtual void OtoGuncelPanelGorunurAyarla(bool Gorunur) = 0;   // PanelOtoGuncel
@@ -86,7 +90,12 @@ public:
 
     // The editor document of a rundown (no active source changes).
     QString EditorHtml(const TAkis &Akis) const;
-    void AkisEditoreYukle(TAkis *Akis);
+    // Builds the editor document and makes the rundown the active source.
+    // Birlestir (the live updates of the active source): stories the
+    // newsroom did not change since the last build keep the editor's
+    // version with the operator's edits, and stories the operator added
+    // stay behind the story they followed.
+    void AkisEditoreYukle(TAkis *Akis, bool Birlestir = false);
     // Debounced rebuild from the active source.
     void AkisEditorGuncelleSaatli();
     void MosGuncelleSaatTimer();
@@ -118,6 +127,9 @@ private:
     void AkisEkle(std::unique_ptr<TAkis> Akis);
     void AkisKaldir(int Sira);
     QString ElementAction(TAkis &A, const TMosXml &M);
+    // One story's part of the editor document (header and body), as HTML.
+    QString HaberParcasi(const TAkisHaber &Haber) const;
+    QString Birlestirilmis(const TAkis &Akis, QHash<QString, QString> &Parcalar) const;
 
     IMosAkisEkran &FEkran;
     const TAyar &FAyar;
@@ -128,4 +140,9 @@ private:
     QTimer FSaat;
     std::function<quint32()> FTik;
     quint32 FSonYapim = 0;
+    // What the last build of the active source put into the editor.
+    const TAkis *FSonKaynak = nullptr;
+    QStringList FSonKodlar;                 // story ids in document order
+    QHash<QString, QString> FSonParcalar;   // id -> its part as built
+    QHash<QString, QString> FSonBasliklar;  // id -> its header text as built
 };

@@ -20,6 +20,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 class SahteNcs {
 public:
@@ -80,7 +81,7 @@ public:
     QStringList mesajlar() const
     {
         std::lock_guard<std::mutex> k(kilit_);
-        return mesajlar_;
+        return QStringList(mesajlar_.begin(), mesajlar_.end());
     }
     int sayi() const
     {
@@ -136,7 +137,7 @@ private:
             for (qsizetype e; (e = havuz.indexOf("</mos>")) >= 0;) {
                 const qsizetype b = havuz.indexOf("<mos>");
                 std::lock_guard<std::mutex> k(kilit_);
-                mesajlar_ << havuz.mid(b, e + 6 - b);
+                mesajlar_.push_back(havuz.mid(b, e + 6 - b));
                 havuz.remove(0, e + 6);
                 geldi_.notify_all();
             }
@@ -149,7 +150,7 @@ private:
     std::thread okuyucu_;
     mutable std::mutex kilit_;
     std::condition_variable geldi_;
-    QStringList mesajlar_;
+    std::vector<QString> mesajlar_;   // a plain container: copies never share it
     QByteArray ham_;
     std::atomic<bool> kapandi_{false};
 };

@@ -44,6 +44,7 @@ struct SahteEkran : IMosAkisEkran {
     void HaberListeGuncelle(int u) override { listeGuncellemeleri << u; }
     void AkisAktifKaynakDegisti(const TAkis *k) override { kaynak = k; }
     void EditorHtmlYukle(const QString &h) override { editor = h; ++yukleme; }
+    QString EditorHtmlGetir() const override { return editor; }
     void EditorBosalt() override { editor = "<body></body>"; }
     void OtoGuncelPanelGorunurAyarla(bool g) override { panel = g; }
     void FtpOtoGuncelBirak() override { ++ftpBirak; }
@@ -393,6 +394,59 @@ TEST_F(MosAkis, APendingBuildNeverOverwritesWhatTheOperatorOpened)
     isle->MosGuncelleSaatTimer();        // even a late tick does nothing
     EXPECT_EQ(ekran.yukleme, yukleme);
     EXPECT_EQ(ekran.editor, "<body>opened file</body>");
+}
+
+TEST_F(MosAkis, LiveUpdatesKeepTheOperatorsEditsElsewhere)
+{
+    isle->MosGuncelleSaat().setInterval(10);
+    uygula(roCreate("R", "S", {"1", "2", "3"}));
+    isle->AkisListeMosDblClick(0);
+    auto guncelle = [&](const QString &m) {
+        uygula(m);
+        saat += 5000;   // long after the last build: at once
+        isle->MosGuncelleSaatTimer();
+    };
+    // The operator edits story 2, adds a story of his own behind it, and
+    // the story list gives the short ids new ones.
+    QString e = ekran.editor;
+    e.replace("<h1 id=\"3\"", "<h1 id=\"own\">Mine</h1>\r\n<p>my own story</p>\r\n<h1 id=\"3\"");
+    ekran.editor = e;
+    guncelle(mesaj("<roStorySend><roID>R</roID><storyID>2</storyID><storyBody><p>from the newsroom</p></storyBody>"
+                   "</roStorySend>"));
+    e = ekran.editor;
+    ASSERT_TRUE(e.contains("from the newsroom"));
+    e.replace("<p>from the newsroom</p>", "<p>edited by the operator</p>");
+    e.replace("id=\"1\"", "id=\"k1k1k1k1\"").replace("id=\"2\"", "id=\"k2k2k2k2\"").replace("id=\"3\"", "id=\"k3k3k3k3\"");
+    ekran.editor = e;
+
+    guncelle(mesaj("<roStorySend><roID>R</roID><storyID>3</storyID><storyBody><p>new three</p></storyBody></roStorySend>"));
+    EXPECT_TRUE(ekran.editor.contains("edited by the operator"));
+    EXPECT_TRUE(ekran.editor.contains("new three"));
+    EXPECT_TRUE(ekran.editor.contains("my own story"));
+    EXPECT_TRUE(ekran.editor.contains("id=\"k2k2k2k2\""));   // the operator's version of story 2
+
+    guncelle(mesaj("<roStoryMove><roID>R</roID><storyID>1</storyID><storyID></storyID></roStoryMove>"));
+    const QString &s = ekran.editor;
+    EXPECT_TRUE(s.contains("edited by the operator"));
+    EXPECT_LT(s.indexOf("edited by the operator"), s.indexOf("my own story"));
+    EXPECT_LT(s.indexOf("my own story"), s.indexOf("new three"));
+    EXPECT_LT(s.indexOf("new three"), s.indexOf("Title 1"));
+
+    // a newsroom change to the edited story itself wins for that story only
+    guncelle(mesaj("<roStorySend><roID>R</roID><storyID>2</storyID><storyBody><p>newsroom again</p></storyBody>"
+                   "</roStorySend>"));
+    EXPECT_FALSE(ekran.editor.contains("edited by the operator"));
+    EXPECT_TRUE(ekran.editor.contains("newsroom again"));
+    EXPECT_TRUE(ekran.editor.contains("my own story"));
+
+    // the story the operator's own one followed goes: it moves to the end
+    guncelle(mesaj("<roStoryDelete><roID>R</roID><storyID>2</storyID></roStoryDelete>"));
+    EXPECT_FALSE(ekran.editor.contains("newsroom again"));
+    EXPECT_GT(ekran.editor.indexOf("my own story"), ekran.editor.indexOf("Title 1"));
+
+    // a double-click loads the rundown afresh
+    isle->AkisListeMosDblClick(0);
+    EXPECT_FALSE(ekran.editor.contains("my own story"));
 }
 
 TEST_F(MosAkis, RemovingAnEntry)
