@@ -340,6 +340,22 @@ TEST_F(MosSunucu, AMessageJustOverTheLimitInOneReadIsDropped)
     EXPECT_EQ(alan(c[1], "roStatus"), "OK");
 }
 
+TEST_F(MosSunucu, AFloodOfMessagesIsAnsweredInOrder)
+{
+    kur();
+    SahteNcs n;
+    ASSERT_TRUE(n.baglan(port(K::skUpper)));
+    QString sel;
+    for (int i = 1; i <= 1000; ++i)
+        sel += roDelete("R", QString::number(i));
+    n.gonder(sel);
+    ASSERT_TRUE(bekle([&] { return n.sayi() >= 1000; }, 20000));
+    const QStringList c = n.mesajlar();
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(alan(c[i], "messageID"), QString::number(i + 1)) << i;
+    EXPECT_EQ(alinanlar.size(), 1000u);
+}
+
 TEST_F(MosSunucu, PeerStoppingMidMessageLeavesOthersAlone)
 {
     kur();
