@@ -31,6 +31,7 @@ struct BosEkran : IMosAkisEkran {
     void HaberListeGuncelle(int) override {}
     void AkisAktifKaynakDegisti(const TAkis *) override {}
     void EditorHtmlYukle(const QString &) override {}
+    QString EditorHtmlGetir() const override { return {}; }
     void EditorBosalt() override {}
     void OtoGuncelPanelGorunurAyarla(bool) override {}
     void FtpOtoGuncelBirak() override {}
