@@ -87,7 +87,9 @@ TMosBaglanti::~TMosBaglanti()
 
 void TMosBaglanti::Kapat()
 {
-    std::lock_guard<std::mutex> k(FYazKilit);
+    // Not under the write lock: a write stuck on a peer that does not read
+    // ends with this shutdown instead of holding the caller up. The
+    // descriptor stays open until destruction, so no write hits a reused one.
     if (!FKapali.exchange(true))
         ::shutdown(FSoket, SHUT_RDWR);
 }

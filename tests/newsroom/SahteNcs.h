@@ -11,6 +11,8 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -18,6 +20,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 class SahteNcs {
 public:
@@ -78,12 +81,18 @@ public:
     QStringList mesajlar() const
     {
         std::lock_guard<std::mutex> k(kilit_);
-        return mesajlar_;
+        return QStringList(mesajlar_.begin(), mesajlar_.end());
     }
     int sayi() const
     {
         std::lock_guard<std::mutex> k(kilit_);
         return int(mesajlar_.size());
+    }
+    // Blocks this thread (no event loop) until n messages are in.
+    bool bekleSayi(int n, int msn)
+    {
+        std::unique_lock<std::mutex> k(kilit_);
+        return geldi_.wait_for(k, std::chrono::milliseconds(msn), [&] { return int(mesajlar_.size()) >= n; });
     }
     void temizle()
     {
@@ -128,17 +137,20 @@ private:
             for (qsizetype e; (e = havuz.indexOf("</mos>")) >= 0;) {
                 const qsizetype b = havuz.indexOf("<mos>");
                 std::lock_guard<std::mutex> k(kilit_);
-                mesajlar_ << havuz.mid(b, e + 6 - b);
+                mesajlar_.push_back(havuz.mid(b, e + 6 - b));
                 havuz.remove(0, e + 6);
+                geldi_.notify_all();
             }
         }
         kapandi_ = true;
+        geldi_.notify_all();
     }
 
     int soket_ = -1;
     std::thread okuyucu_;
     mutable std::mutex kilit_;
-    QStringList mesajlar_;
+    std::condition_variable geldi_;
+    std::vector<QString> mesajlar_;   // a plain container: copies never share it
     QByteArray ham_;
     std::atomic<bool> kapandi_{false};
 };

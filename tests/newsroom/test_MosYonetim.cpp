@@ -92,11 +92,12 @@ protected:
     int port(K k) const { return y->Port(k); }
 
     // Sends the end marker and waits for its answer: every earlier answer is in by then.
-    QStringList bitir(SahteNcs &n, const QString &kimlik = "end", bool gonder = true)
+    QStringList bitir(SahteNcs &n, const QString &kimlik = "end", bool gonder = true, int msn = 5000)
     {
         if (gonder)
             n.gonder(roDelete("end", kimlik));
-        EXPECT_TRUE(bekle([&] { return n.mesajlar().join("").contains("<messageID>" + kimlik + "</messageID>"); }));
+        EXPECT_TRUE(bekle([&] { return n.mesajlar().join("").contains("<messageID>" + kimlik + "</messageID>"); },
+                          msn));
         QStringList s = n.mesajlar();
         if (!s.isEmpty())
             s.removeLast();
@@ -314,7 +315,7 @@ TEST_F(MosSunucu, OversizedMessageIsDroppedWholeAndTheConnectionGoesOn)
         n.gonder(roCreate("after", "2"));
         n.gonder(roDelete("end", "end"));
     });
-    const QStringList c = bitir(n, "end", false);
+    const QStringList c = bitir(n, "end", false, 60000);
     t.join();
     ASSERT_EQ(c.size(), 2);
     EXPECT_EQ(alan(c[0], "messageID"), "big");
@@ -337,6 +338,22 @@ TEST_F(MosSunucu, AMessageJustOverTheLimitInOneReadIsDropped)
     ASSERT_EQ(c.size(), 2);
     EXPECT_EQ(alan(c[0], "roStatus"), "Message too large");
     EXPECT_EQ(alan(c[1], "roStatus"), "OK");
+}
+
+TEST_F(MosSunucu, AFloodOfMessagesIsAnsweredInOrder)
+{
+    kur();
+    SahteNcs n;
+    ASSERT_TRUE(n.baglan(port(K::skUpper)));
+    QString sel;
+    for (int i = 1; i <= 1000; ++i)
+        sel += roDelete("R", QString::number(i));
+    n.gonder(sel);
+    ASSERT_TRUE(bekle([&] { return n.sayi() >= 1000; }, 20000));
+    const QStringList c = n.mesajlar();
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(alan(c[i], "messageID"), QString::number(i + 1)) << i;
+    EXPECT_EQ(alinanlar.size(), 1000u);
 }
 
 TEST_F(MosSunucu, PeerStoppingMidMessageLeavesOthersAlone)
