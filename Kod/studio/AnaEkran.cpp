@@ -135,7 +135,9 @@ void TAnaEkran::FormCreate(const QStringList &Argumanlar)
     Ayar.Init();
     EkranYakalaSaatOlustur();
     ProgramAyarlariUygula();
-    qApp->installEventFilter(this);   // hints to the status bar, keys of the window
+    // One filter for the window's own handling of its controls' events: hints
+    // to the status bar, keys, the wheel on the speed bar, right clicks.
+    qApp->installEventFilter(this);
 
     TDil::DilOtoAyarla();
     TDil::DilYukle(Ayar.AktifDil);
@@ -507,7 +509,6 @@ void TAnaEkran::ArayuzKur()
     DurumSurumDenetle->setObjectName(QStringLiteral("DurumSurumDenetle"));
     DurumSurumDenetle->setStyleSheet(QStringLiteral("color: #ffd700; font-weight: bold;"));
     DurumSurumDenetle->setCursor(Qt::PointingHandCursor);
-    DurumSurumDenetle->installEventFilter(this);
     svl->addWidget(DurumSurumDenetle);
     statusBar()->addPermanentWidget(DurumSurumDenetlePanel);
     DurumSunucuPanel = new QWidget(this);
@@ -520,7 +521,6 @@ void TAnaEkran::ArayuzKur()
     DurumBaglantiAdres->setObjectName(QStringLiteral("DurumBaglantiAdres"));
     for (QLabel *l : {DurumBaglanti, DurumBaglantiAdres}) {
         l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
     }
     dsl->addWidget(DurumBaglanti);
     dsl->addWidget(DurumBaglantiAdres);
@@ -619,11 +619,10 @@ QWidget *TAnaEkran::KontrolPaneliKur()
 
     connect(PromptVer, &QToolButton::clicked, this, [this] { PromptVerClick(PromptVer); });
     connect(PromptGuncelle, &QToolButton::clicked, this, [this] { PromptGuncelleClick(PromptGuncelle); });
-    PromptGuncelle->installEventFilter(this);   // right click: automatic update
     connect(PromptBaslat, &QToolButton::clicked, this, [this] {
         IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("HIZ"), QString::number(HizBar->value()));
         IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("BASLAT"));
-        HizBarDegisti(HizBar->value());
+        HizRenkAyarla(HizBar->value());
     });
     connect(PromptDurdur, &QToolButton::clicked, this, [this] { IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("DURDUR")); });
     const QList<std::pair<TSpeedSvg *, const char *>> gitler = {
@@ -655,13 +654,11 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     HizBar->setPageStep(1);
     HizBar->setTickPosition(QSlider::TicksRight);
     HizBar->setTickInterval(5);
-    HizBar->installEventFilter(this);
     HizBarKayan = new QFrame(cerceve);
     HizBarKayan->setObjectName(QStringLiteral("HizBarKayan"));
     HizBarKayan->setAttribute(Qt::WA_TransparentForMouseEvents);
     HizBarKayan->setStyleSheet(QStringLiteral("background: rgba(0,191,255,70); border: 1px solid #00bfff;"));
     HizBarKayan->setGeometry(0, 0, 10, 10);
-    cerceve->installEventFilter(this);   // resizes lay the bars out
     connect(HizBar, &QSlider::valueChanged, this, &TAnaEkran::HizBarDegisti);
     hiz->addWidget(cerceve);
     auto *hizDugme = new QVBoxLayout;
@@ -686,7 +683,6 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     OnizleCerceve->setObjectName(QStringLiteral("OnizleCerceve"));
     OnizleCerceve->setMinimumSize(160, 100);
     OnizleCerceve->setStyleSheet(QStringLiteral("#OnizleCerceve { background: #000; }"));
-    OnizleCerceve->installEventFilter(this);   // the wheel sets the speed
     auto *ocl = new QVBoxLayout(OnizleCerceve);
     OnizleBilgiPanel = new QWidget(OnizleCerceve);
     OnizleBilgiPanel->setObjectName(QStringLiteral("OnizleBilgiPanel"));
@@ -720,7 +716,6 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     connect(OnizleKlavye, &QToolButton::toggled, this, &TAnaEkran::OnizleKlavyeClick);
     connect(OnizleFlip, &QToolButton::clicked, this, &TAnaEkran::OnizleFlipClick);
     OnizleKlavye->setFocusPolicy(Qt::StrongFocus);
-    OnizleKlavye->installEventFilter(this);
     hiz->addLayout(onizle, 1);
     v->addLayout(hiz, 2);
 
@@ -732,7 +727,6 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     auto *sel = new QGridLayout(se);
     EngineAdres = new QLabel(se);
     EngineAdres->setObjectName(QStringLiteral("EngineAdres"));
-    EngineAdres->installEventFilter(this);   // double click: the settings' engine page
     EngineBaglan = Dugme(se, "EngineBaglan", Simge::Baglan, "Connect", true);
     YaziRenk(EngineBaglan, Gainsboro);
     connect(EngineBaglan, &QToolButton::clicked, this, [this] { EngineBaglanClick(EngineBaglan); });
@@ -984,11 +978,11 @@ void TAnaEkran::dropEvent(QDropEvent *e)
     for (const QUrl &u : e->mimeData()->urls())
         if (u.isLocalFile())
             dosyalar << u.toLocalFile();
-    DosyalarBirakildi(dosyalar);
+    DosyaBirakildi(dosyalar);
     e->acceptProposedAction();
 }
 
-void TAnaEkran::DosyalarBirakildi(const QStringList &Dosyalar)
+void TAnaEkran::DosyaBirakildi(const QStringList &Dosyalar)
 {
     if (Dosyalar.isEmpty())
         return;
@@ -1050,6 +1044,7 @@ bool TAnaEkran::EditorDosyaAc(const QString &Dosya)
     EkranBaslikYaz();
     FSonDosyalar->Ekle(fi.absoluteFilePath());
     FSonDosyalar->MenuleriOlustur();
+    TProYardimci::GunlukYaz(QStringLiteral("Script opened: ") + fi.absoluteFilePath());
     return true;
 }
 
@@ -1330,6 +1325,11 @@ void TAnaEkran::PromptOtoGuncelleAyarla(bool Acik)
 void TAnaEkran::HizBarDegisti(int Deger)
 {
     IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("HIZ"), QString::number(Deger));
+    HizRenkAyarla(Deger);
+}
+
+void TAnaEkran::HizRenkAyarla(int Deger)
+{
     FHizRenk = YayinKomut::HizRengi(Deger);
     HizBar->setProperty("tutamakRenk", FHizRenk);
     HizBar->setStyleSheet(QStringLiteral("QSlider::groove:vertical { background: #1b1e23; width: 8px; border-radius: 3px; }"
@@ -1402,7 +1402,10 @@ void TAnaEkran::SpotGecmisGoster(int Secili)
 
 void TAnaEkran::SpotYaziGonderClick()
 {
-    const QString metin = SpotYazi->currentText().trimmed();
+    // A pasted line break would end up in the settings file's history too.
+    QString metin = SpotYazi->currentText();
+    metin.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    metin = metin.trimmed();
     if (metin.isEmpty()) {
         SpotAlClick();
         return;

@@ -90,6 +90,8 @@ public:
     bool MenuDosyaKaydetClick();
     bool MenuDosyaYeniAdlaKaydetClick();
     void EkranBaslikYaz();
+    // Files dropped on the window: the first one, when it is a script file.
+    void DosyaBirakildi(const QStringList &Dosyalar);
     TSonDosyalar *SonDosyalar() const { return FSonDosyalar; }
 
     // ---- settings ----
@@ -134,7 +136,6 @@ private:
     void ArayuzKur();
     QWidget *KontrolPaneliKur();
     void MenuKur();
-    void DosyalarBirakildi(const QStringList &Dosyalar);
     void TusBasildi(int Tus);
     void PencereMesaji(const QString &Ad, qint64 Kod);
 
@@ -157,6 +158,7 @@ private:
     void OnizleBosEkranClick();
     void OnizleKlavyeClick();
     void HizBarDegisti(int Deger);
+    void HizRenkAyarla(int Deger);
     void HizDegistir(int Fark);
     void SpotDugmeRenk(QAbstractButton *Secili);
     void SpotGecmisGoster(int Secili);
