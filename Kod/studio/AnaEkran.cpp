@@ -492,7 +492,7 @@ void TAnaEkran::ArayuzKur()
     orta->setStretchFactor(0, 0);
     orta->setStretchFactor(1, 1);
     orta->setStretchFactor(2, 0);
-    orta->setSizes({260, 720, 300});
+    orta->setSizes({260, 680, 340});
     setCentralWidget(orta);
 
     MenuKur();
@@ -594,7 +594,7 @@ QWidget *TAnaEkran::KontrolPaneliKur()
 {
     auto *p = new QWidget(this);
     p->setObjectName(QStringLiteral("PanelPrompter"));
-    p->setMinimumWidth(290);
+    p->setMinimumWidth(330);
     auto *v = new QVBoxLayout(p);
     v->setContentsMargins(6, 4, 6, 4);
 
@@ -747,13 +747,14 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     EngineIcerikGetir->setObjectName(QStringLiteral("EngineIcerikGetir"));
     EngineIcerikGetir->setText(QStringLiteral("Get teleprompter text..."));
     connect(EngineIcerikGetir, &QToolButton::clicked, this, &TAnaEkran::EngineIcerikGetirClick);
-    sel->addWidget(EngineIcerikGetir, 2, 0, 1, 2);
+    sel->addWidget(EngineIcerikGetir, 2, 0, 1, 4);
     EngineKapat = new QToolButton(se);
     EngineKapat->setObjectName(QStringLiteral("EngineKapat"));
     EngineKapat->setText(QStringLiteral("Close Local Engine"));
     connect(EngineKapat, &QToolButton::clicked, this, &TAnaEkran::EngineKapatClick);
-    sel->addWidget(EngineKapat, 2, 2, 1, 2);
-    sel->setRowStretch(3, 1);
+    sel->addWidget(EngineKapat, 3, 0, 1, 4);
+    sel->setColumnStretch(3, 1);
+    sel->setRowStretch(4, 1);
     SagSayfalar->addTab(se, QStringLiteral("Engine"));
 
     auto *sm = new QWidget(SagSayfalar);
