@@ -180,6 +180,7 @@ void TAnaEkran::FormCreate(const QStringList &Argumanlar)
     for (const QString &k : Ayar.INews.RundownListe.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         AkisListeInews->addItem(k);
     EngineHazirla();
+    SagSayfalar->setTabVisible(SagSayfalar->indexOf(CCMetinKutu->parentWidget()), Ayar.Yer_CC);
     SagSayfalar->setCurrentIndex(0);
 
     FEditor->HtmlYukle(QStringLiteral("<h1>Pravio Studio</h1> <p>")

@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -59,6 +61,7 @@ protected:
     std::unique_ptr<TAnaEkran> ekran;
     QByteArray ekAyar;   // more of "PV Studio Settings.ini"
     quint16 port = 0;    // the stand-in engine's, also while it is closed
+    int surumGecikme = 3600000;
 
     void SetUp() override
     {
@@ -77,7 +80,7 @@ protected:
                 + ekAyar);
         AyarlarBaslat(Ayar);
         ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
+        ekran->SurumDenetimGecikme = surumGecikme;
         ekran->YerelEngineBekleAralik = 20;
         ekran->IstemciYonetim()->YenidenBaglanAralik = 100;
         ekran->show();
@@ -602,4 +605,30 @@ TEST_F(AnaEkranXTest, NamedControlsCanBeFound)
     // The editor in the centre, its story list in the story panel.
     EXPECT_TRUE(ekran->findChild<QWidget *>("PanelOrta")->isAncestorOf(ekran->Editor()));
     EXPECT_TRUE(ekran->findChild<QWidget *>("PanelStory")->isAncestorOf(ekran->Editor()->HaberListePaneli()));
+}
+
+TEST_F(AnaEkranXTest, ANewReleaseIsMarkedInTheStatusBar)
+{
+    // The release feed named in the settings, on loopback.
+    QTcpServer http;
+    ASSERT_TRUE(http.listen(QHostAddress::LocalHost, 0));
+    QByteArray istek;
+    QObject::connect(&http, &QTcpServer::newConnection, [&] {
+        QTcpSocket *s = http.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, s, [&istek, s] {
+            istek += s->readAll();
+            if (!istek.contains("fv=3.9.1"))
+                return;
+            const QByteArray govde = "<Release Version=\"3.9.2\" Date=\"2026-11-30\"></Release>";
+            s->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + QByteArray::number(govde.size()) + "\r\n\r\n"
+                     + govde);
+            s->disconnectFromHost();
+        });
+    });
+    ekAyar = QString("[Editor]\nReleaseServer=http://127.0.0.1:%1\n").arg(http.serverPort()).toLatin1();
+    surumGecikme = 0;
+    ac();
+    EXPECT_TRUE(bekle([&] { return ekran->DurumSurumDenetlePanel->isVisible(); }, 10000));
+    EXPECT_TRUE(istek.startsWith("POST /download/pravio/release.xml?"));
+    EXPECT_TRUE(mesaj->bilgiler.isEmpty());   // silent
 }
