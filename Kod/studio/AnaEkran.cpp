@@ -423,7 +423,7 @@ void TAnaEkran::ArayuzKur()
         "QLabel { color: #dde; } QTabWidget::pane { border: 1px solid #3a404a; }"
         "QTabBar::tab { background: #2c313a; color: #cdd; padding: 4px 10px; }"
         "QTabBar::tab:selected { background: #3a4150; }"
-        "QToolButton { border-radius: 4px; } QToolButton:checked { background: #3f5a6a; }"
+        "QToolButton { border-radius: 4px; color: #dde; } QToolButton:checked { background: #3f5a6a; }"
         "QToolButton:hover { background: #34404c; }"
         "QStatusBar { background: #1b1e23; color: #ccd; }"
         "QMenuBar, QToolBar { background: #2c313a; color: #dde; border: none; }"
