@@ -1,14 +1,27 @@
-#include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
-#include <cstdio>
+#include "studio/AnaEkran.h"
+#include "Yardimci/Ayar.h"
 
-// The operator window is not built yet: start the prompter engine beside this
-// program and wait for it.
+#include <QApplication>
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    std::fprintf(stderr, "PravioStudio: the operator window is not available yet; starting PravioEngine.\n");
-    const QString engine = QCoreApplication::applicationDirPath() + "/PravioEngine";
-    return QProcess::execute(engine, {});
+    // On X11 the application name is the window class the engine and a second
+    // Studio look for.
+    QApplication::setApplicationName(QString::fromLatin1(TAnaEkran::SinifAdi));
+    QApplication app(argc, argv);
+    AyarlarBaslat(Ayar);
+
+    // Qt has taken its own options out: what is left are files.
+    const QStringList argumanlar = app.arguments().mid(1);
+    if (TAnaEkran::OncekiOrnegeGonder(QString::fromLatin1(TAnaEkran::SinifAdi), argumanlar))
+        return 0;
+
+    int sonuc = 0;
+    {
+        TAnaEkran pencere(argumanlar);
+        pencere.show();
+        sonuc = app.exec();
+    }
+    Ayar.Free();
+    return sonuc;
 }

@@ -123,6 +123,9 @@ public:
     quint8 Kisayol_BosEkran = 119;       // F8
     quint8 Kisayol_FtpGuncelle = 120;    // F9
     quint8 Kisayol_ImleceGit = 123;      // F12
+    // Base address of the release feed ([Editor] ReleaseServer, read only):
+    // the build's address unless an installation points it elsewhere.
+    QString SurumSunucu;
 
     // File paths and the defaults that hold before the files are read (Ayar.cpp).
     void Init();
@@ -138,6 +141,9 @@ public:
     void AyarlariGetir_Kullanici(IAkisSayfalar *sayfalar = nullptr);
     bool AyarlariKaydet_Kullanici(IAkisSayfalar *sayfalar = nullptr, QString *hata = nullptr);
     // Window placement and the engine-link choice: TAyarOrtak (both builds).
+
+    // [Editor] Logging of "PV Studio Settings.ini".
+    bool GunlukAyariOku() const override;
 };
 
 // The Studio's UI state for one run; never stored.

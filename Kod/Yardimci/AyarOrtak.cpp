@@ -1,6 +1,7 @@
 #include "Yardimci/AyarOrtak.h"
 
 #include "Yardimci/Corvane/IniDosya.h"
+#include "Yardimci/Corvane/Nesneler.h"
 #include "Yardimci/DilYardimci.h"
 #include "Yardimci/ProYardimci.h"
 
@@ -59,6 +60,12 @@ QString TAyarOrtak::DizinCalismaKokGetir()
 
 void TAyarOrtak::Create()
 {
+    DizinleriBul();
+    ProfilleriYukle();
+}
+
+void TAyarOrtak::DizinleriBul()
+{
     DizinProgram = QCoreApplication::instance() ? SonEgik(QCoreApplication::applicationDirPath())
                                                 : SonEgik(QDir::currentPath());
 
@@ -73,8 +80,6 @@ void TAyarOrtak::Create()
     else
         DizinCalisma = DizinCalismaKokGetir() + QStringLiteral("Pravio Studio/");
     QDir().mkpath(DizinCalisma);
-
-    ProfilleriYukle();
 }
 
 void TAyarOrtak::Free() { AktifDilVeriAta(nullptr); }
@@ -207,7 +212,12 @@ bool TAyarOrtak::AyarlariKaydet_Global(QString *hata)
 void AyarlarBaslat(TAyarOrtak &ayar)
 {
     TIniDosya::GunlukKancasiAta([](const QString &metin) { TProYardimci::GunlukYaz(metin); });
-    ayar.Create();
+    TSonDosyalar::GunlukKancasiAta([](const QString &metin) { TProYardimci::GunlukYaz(metin); });
+    // The log is on (when set so) before the first check that may report:
+    // the profile count here, the language code when the settings are read.
+    ayar.DizinleriBul();
+    ayar.LogAktif = ayar.GunlukAyariOku();
     AyarOrtakKaydet(&ayar);
     TProYardimci::GunlukBagla(&ayar.LogAktif, ayar.DizinLog, ayar.ProgramAdi());
+    ayar.ProfilleriYukle();
 }

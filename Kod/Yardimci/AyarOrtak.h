@@ -76,8 +76,13 @@ public:
     QString ProgramAdi() const;
 
     // Folders (program, log, working folder; the working folder is created)
-    // and the presenter profiles. Run by AyarlarBaslat.
+    // and the presenter profiles.
     void Create();
+    // The folders alone.
+    void DizinleriBul();
+    // The log switch as the program's settings file holds it, read before
+    // anything else so the start-up checks can log (false by default).
+    virtual bool GunlukAyariOku() const { return false; }
     // Releases the language texts; again does nothing.
     void Free();
 

@@ -99,12 +99,19 @@ bool TAyar::AyarlariKaydet(IAkisSayfalar *sayfalar, QString *hata)
     return AyarlariKaydet_Global(hata) && AyarlariKaydet_Studio(hata) && AyarlariKaydet_Kullanici(sayfalar, hata);
 }
 
+bool TAyar::GunlukAyariOku() const
+{
+    const TIniDosya ini(DizinCalisma + QStringLiteral("PV Studio Settings.ini"));
+    return ini.MantiksalOku(QStringLiteral("Editor"), QStringLiteral("Logging"), false);
+}
+
 void TAyar::AyarlariGetir_Studio()
 {
     const TIniDosya ini(AyarDosyaStudio);
     const QString ed = QStringLiteral("Editor");
     LogAktif = ini.MantiksalOku(ed, QStringLiteral("Logging"), false);
     EkranYerlesimHatirla = ini.MantiksalOku(ed, QStringLiteral("RememberLayout"), false);
+    SurumSunucu = ini.MetinOku(ed, QStringLiteral("ReleaseServer"), QStringLiteral(PRAVIO_SURUM_SUNUCU));
     AktifProfil.Editor_DefaultFont = ini.MetinOku(ed, QStringLiteral("DefaultFont"), QString());
     AktifProfil.Editor_DefaultFontBold = ini.MantiksalOku(ed, QStringLiteral("DefaultFontBold"), false);
     AktifProfil.Editor_DefaultFontSize = std::clamp(ini.SayiOku(ed, QStringLiteral("DefaultFontSize"), 170), 10, 500);

@@ -143,7 +143,21 @@ QString TProYardimci::LogKodGetir()
 bool TProYardimci::LogMos(const QString &IP, const QString &Baslik, const QString &Xml)
 {
     // The title comes from the peer: cap it below the file-name limit.
-    const QString ad = Corvane::KarakterDegistir(Corvane::YolSonParca(Baslik), u'_').left(120);
+    // Counted in UTF-8 bytes, the unit of the file-name limit, and never
+    // cutting a character in two.
+    QString ad = Corvane::KarakterDegistir(Corvane::YolSonParca(Baslik), u'_');
+    qsizetype bayt = 0, son = 0;
+    for (qsizetype i = 0; i < ad.size(); ++i) {
+        const char32_t c = ad[i].isHighSurrogate() && i + 1 < ad.size() ? QChar::surrogateToUcs4(ad[i], ad[i + 1]) : ad[i].unicode();
+        const int n = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (bayt + n > 120)
+            break;
+        bayt += n;
+        if (c >= 0x10000)
+            ++i;
+        son = i + 1;
+    }
+    ad.truncate(son);
     return HaberLogYaz(QStringLiteral("Mos"), IP, ad, QStringLiteral(".xml"), Xml);
 }
 

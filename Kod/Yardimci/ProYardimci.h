@@ -5,6 +5,8 @@
 #include <atomic>
 #include <functional>
 
+class QObject;
+
 class QImage;
 
 // Services of both programs, class methods only.
@@ -43,6 +45,46 @@ public:
     static void AdreseGit(const QString &Adres, const QString &Komut = QStringLiteral("open"),
                           const QString &Parametre = QString());
     static QByteArray GoruntuKodla(const QImage &FmxBmp, double BoyutOran);
+
+
+    // ---- release check (ProYardimciSurum.cpp); UI thread, never blocks ----
+    struct TSurumBilgi {
+        QString Eleman;     // the feed's "<Release" ... "</Release>", or empty
+        QString Surum;      // Version attribute
+        QString Tarih;      // Date attribute, compared as text
+        QString AnaSayfa;   // HomePage element
+    };
+    // Base address of the release feed ("https://host[:port]"). Empty: no
+    // check is made (a log line says so).
+    static void SurumSunucuAta(const QString &Adres);
+    static QString SurumSunucu();
+    // Base + "/download/pravio/release.xml?" + 8 random digits and lower-case letters.
+    static QString SurumIstekAdres();
+    // "fv=3.9.1&fd=<AktifDil>&sd=<SistemDil>", the codes percent-encoded.
+    static QString SurumIstekGovde();
+    static TSurumBilgi SurumCoz(const QString &Yanit);
+    // A different version with a date after "2020-01-01".
+    static bool SurumYeni(const TSurumBilgi &Bilgi);
+    // HTTP request on the calling thread's event loop. Sonuc gets the reply
+    // text whatever the HTTP status, or Hata on a transport failure or time-out.
+    // Nothing is called once Baglam is gone.
+    static void NetGetir(const QString &Adres, const QString &Metot, const QString &Parametre,
+                         QObject *Baglam, std::function<void(const QString &Yanit, bool Hata)> Sonuc,
+                         int ZamanAsimiMs = 20000);
+    // The release element of the feed's reply (empty on any failure).
+    static void SiteSurumVeriGetir(QObject *Baglam, std::function<void(const QString &Eleman)> Sonuc);
+    // Silent: only a log line on failure, no box, no busy cursor. Otherwise the
+    // outcome boxes (through MesajServis) and the busy cursor while waiting.
+    // Sonuc(true) when the feed reports a newer release.
+    static void SonSurumDenetle(bool Sessiz, QObject *Baglam, std::function<void(bool Yeni)> Sonuc = {});
+
+    // ---- engine launch (ProYardimciEngine.cpp); UI thread ----
+    // Starts "PravioEngine" from the program folder (working folder the same)
+    // unless the engine's single-instance lock is held; true when it runs or started.
+    static bool EngineAc();
+    // Whether the engine's lock is held; when not and OtomatikAc, starts it
+    // as EngineAc does. The result is the state before any start.
+    static bool EngineAcikKontrol(bool OtomatikAc);
 
     // ---- further services of other units go below, each block with the
     //      file that defines it (ask on the board to have a block added) ----

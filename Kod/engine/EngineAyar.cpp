@@ -54,6 +54,12 @@ void TEngineAyar::Init()
     YayinCerceveGenislik = 1920;
 }
 
+bool TEngineAyar::GunlukAyariOku() const
+{
+    const TIniDosya ini(DizinCalisma + QStringLiteral("PV Engine Settings.ini"));
+    return ini.MantiksalOku(BPrompt, QStringLiteral("Logging"), false);
+}
+
 QString TEngineAyar::HizCarpanMetin() const
 {
     const double c = PromptHizCarpan;

@@ -13,6 +13,8 @@ class TEngineAyar : public TAyarOrtak {
 public:
     TEngineAyar();
     ~TEngineAyar() override;
+    // [Prompt] Logging of "PV Engine Settings.ini".
+    bool GunlukAyariOku() const override;
 
     struct TCCAyar {
         bool Aktif = false;

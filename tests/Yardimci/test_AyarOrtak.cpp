@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "support/YerelCocuk.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,17 +210,21 @@ TEST_F(AyarOrtakTest, SavingProfilesRebuildsTheFileFromTheList)
 
 TEST_F(AyarOrtakTest, GlobalLanguageFallsBackToTheSystemLanguage)
 {
+    // In a Turkish locale, so the fallback gives a code rather than nothing.
+    if (!YerelCocuktaMi())
+        return;
+    ASSERT_EQ(TDil::DilVarsayilanGetir(), "TR");
     struct Durum { const char *metin; QString dil; QString surum; bool log; };
     const std::vector<Durum> durumlar = {
-        {"", TDil::DilVarsayilanGetir(), "", false},
-        {"[Global]\nLanguage=\nVersion=3.8.0\n", TDil::DilVarsayilanGetir(), "3.8.0", false},
+        {"", "TR", "", false},
+        {"[Global]\nLanguage=\nVersion=3.8.0\n", "TR", "3.8.0", false},
         {"[Global]\nLanguage=tr\n", "TR", "", false},
         {"[global]\nlanguage=DE\n", "DE", "", false},   // DE needs no language file here
         {"[GLOBAL]\nLANGUAGE=pt-br\n", "PT-BR", "", false},
         // Not a plain code: it would become part of a file path.
-        {"[Global]\nLanguage=../../x\n", TDil::DilVarsayilanGetir(), "", true},
-        {"[Global]\nLanguage=EN/../TR\n", TDil::DilVarsayilanGetir(), "", true},
-        {"[Global]\nLanguage=E N\n", TDil::DilVarsayilanGetir(), "", true},
+        {"[Global]\nLanguage=../../x\n", "TR", "", true},
+        {"[Global]\nLanguage=EN/../TR\n", "TR", "", true},
+        {"[Global]\nLanguage=E N\n", "TR", "", true},
     };
     for (const Durum &d : durumlar) {
         Yaz(ayar->DizinCalisma + "PV Global Settings.ini", d.metin);
@@ -228,7 +234,7 @@ TEST_F(AyarOrtakTest, GlobalLanguageFallsBackToTheSystemLanguage)
         EXPECT_EQ(ayar->AyarDosyaGlobal, ayar->DizinCalisma + "PV Global Settings.ini");
         EXPECT_EQ(ayar->AktifDil, d.dil) << d.metin;
         EXPECT_EQ(ayar->AyarSurum, d.surum) << d.metin;
-        EXPECT_EQ(ayar->SistemDil, TDil::DilVarsayilanGetir());
+        EXPECT_EQ(ayar->SistemDil, "TR");
     }
 }
 
@@ -287,6 +293,31 @@ TEST_F(AyarOrtakTest, StartUpRegistersTheRecordAndBindsTheLog)
     EXPECT_EQ(AyarOrtakGetir(), nullptr);   // a destroyed record is no longer the program's
     TProYardimci::GunlukBagla(nullptr, {}, {});
     TIniDosya::GunlukKancasiAta(nullptr);
+}
+
+TEST_F(AyarOrtakTest, StartUpChecksLogWhenTheSettingsSwitchLoggingOn)
+{
+    // What the files say is wrong only reaches the log if the switch was read first.
+    for (const bool acik : {true, false}) {
+        {
+            TAyar studio;
+            studio.DizinleriBul();
+            Yaz(studio.DizinCalisma + "PV Studio Settings.ini", acik ? "[Editor]\nLogging=1\n" : "[Editor]\nLogging=0\n");
+            Yaz(studio.DizinCalisma + "PV Profiles.ini", "[Profiles]\nCount=500\n");
+            Yaz(studio.DizinCalisma + "PV Global Settings.ini", "[Global]\nLanguage=../x\n");
+            QDir(studio.DizinLog).removeRecursively();
+            AyarlarBaslat(studio);
+            studio.Init();
+            studio.AyarlariGetir();
+            QString log;
+            for (const QString &f : QDir(studio.DizinLog + "Studio").entryList(QDir::Files))
+                log += QString::fromUtf8(Oku(studio.DizinLog + "Studio/" + f));
+            EXPECT_EQ(log.contains("PV Profiles.ini: Count 500"), acik) << log.toStdString();
+            EXPECT_EQ(log.contains("language code ignored: ../X"), acik) << log.toStdString();
+        }
+        TProYardimci::GunlukBagla(nullptr, {}, {});
+        TIniDosya::GunlukKancasiAta(nullptr);
+    }
 }
 
 TEST_F(AyarOrtakTest, StudioInitSetsPathsAndDefaults)

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "support/YerelCocuk.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -122,15 +124,18 @@ TEST_F(DilTest, AFailedLoadKeepsThePreviousTexts)
 
 TEST_F(DilTest, AutomaticChoice)
 {
-    const QString sistem = TDil::DilVarsayilanGetir();
+    // In a Turkish locale, so the system language has something to fall back to.
+    if (!YerelCocuktaMi())
+        return;
+    ASSERT_EQ(TDil::DilVarsayilanGetir(), "TR");
     struct Durum { QString mevcut; QStringList dosyalar; QString beklenen; };
     std::vector<Durum> durumlar = {
         {"", {}, ""},
-        {"", {"EN"}, "EN"},
-        {"FR", {"EN"}, "FR"},   // a chosen language is left alone
+        {"", {"EN"}, "EN"},              // no file for the system language
+        {"", {"EN", "TR"}, "TR"},
+        {"", {"TR"}, "TR"},
+        {"FR", {"EN", "TR"}, "FR"},      // a chosen language is left alone
     };
-    if (!sistem.isEmpty() && sistem != "EN")
-        durumlar.push_back({"", {"EN", sistem}, sistem});
     for (const Durum &d : durumlar) {
         QDir(dizin.path() + "/Lang").removeRecursively();
         for (const QString &k : d.dosyalar)

@@ -185,6 +185,12 @@ TEST_F(GunlukTest, NewsroomFilesAreNamedByTimePeerAndNumber)
         {"Mos", "::ffff:10.0.0.5", "x\\roStorySend", "140307 - 10.0.0.5 - %1 roStorySend.xml"},
         {"Mos", "", "", "140307 -  - %1 .xml"},
         {"Mos", "10.0.0.5", QString(300, u'n'), "140307 - 10.0.0.5 - %1 " + QString(120, u'n') + ".xml"},
+        // 120 bytes of the name at most: 60 two-byte letters, 40 three-byte
+        // ones, 30 four-byte ones (never half of one).
+        {"Mos", "10.0.0.5", QString(130, u'\u011F'), "140307 - 10.0.0.5 - %1 " + QString(60, u'\u011F') + ".xml"},
+        {"Mos", "10.0.0.5", QString(130, u'\u20AC'), "140307 - 10.0.0.5 - %1 " + QString(40, u'\u20AC') + ".xml"},
+        {"Mos", "10.0.0.5", QString::fromUtf8("a") + QString::fromUcs4(std::u32string(40, U'\U0001F600').c_str()),
+         "140307 - 10.0.0.5 - %1 a" + QString::fromUcs4(std::u32string(29, U'\U0001F600').c_str()) + ".xml"},
         {"Ftp", "inews1", "Story title", "140307 - inews1 - %1.txt"},
         {"Ftp", "inews1", "Story title", "140307 - inews1 - %1.txt"},
         {"Ftp", "host/x", "t", "140307 - host_x - %1.txt"},

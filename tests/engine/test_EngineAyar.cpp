@@ -1,4 +1,5 @@
 #include "engine/EngineAyar.h"
+#include "Yardimci/ProYardimci.h"
 
 #include "support/GeciciEv.h"
 
@@ -239,4 +240,31 @@ TEST_F(EngineAyarTest, YerlesimMotorBolumundenOkunur)
     ayar->YerlesimOku(sira, metin);
     EXPECT_EQ(sira, 255);   // a display index 0..255
     EXPECT_EQ(metin, "0.0000;0.0000;1.0000;1.0000");
+}
+
+TEST_F(EngineAyarTest, BaslangicDenetimleriGunlugeYazar)
+{
+    // The engine's own log switch is read before the checks that may report.
+    for (const bool acik : {true, false}) {
+        {
+            TEngineAyar a;
+            a.DizinleriBul();
+            motorDosya(acik ? "[Prompt]\nLogging=1\n" : "[Prompt]\nLogging=0\n");
+            yaz("PV Profiles.ini", "[Profiles]\nCount=-3\n");
+            yaz("PV Global Settings.ini", "[Global]\nLanguage=a/b\n");
+            QDir(a.DizinLog).removeRecursively();
+            AyarlarBaslat(a);
+            a.Init();
+            a.AyarlariGetir();
+            QString log;
+            for (const QString &f : QDir(a.DizinLog + "Engine").entryList(QDir::Files)) {
+                QFile g(a.DizinLog + "Engine/" + f);
+                if (g.open(QIODevice::ReadOnly))
+                    log += QString::fromUtf8(g.readAll());
+            }
+            EXPECT_EQ(log.contains("PV Profiles.ini: Count -3"), acik) << log.toStdString();
+            EXPECT_EQ(log.contains("language code ignored: A/B"), acik) << log.toStdString();
+        }
+        TProYardimci::GunlukBagla(nullptr, {}, {});
+    }
 }

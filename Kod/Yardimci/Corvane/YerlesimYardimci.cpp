@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Corvane {
 
@@ -85,7 +86,9 @@ bool OranCoz(const QString &Metin, TEkranOran &Oran, const QLocale &Yerel)
     for (int i = 0; i < 4; ++i) {
         bool tamam = false;
         d[i] = float(y.toDouble(parcalar[i].trimmed(), &tamam));
-        if (!tamam)
+        // "nan" and "inf" read as numbers, and so does a value too large for a
+        // float: none of them places a window anywhere on a display.
+        if (!tamam || !std::isfinite(d[i]))
             return false;
     }
     Oran = TEkranOran{d[0], d[1], d[2], d[3]};

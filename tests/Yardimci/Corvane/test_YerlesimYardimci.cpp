@@ -67,6 +67,10 @@ TEST(Yerlesim, TextFormFollowsTheLocale)
         {"0.1;x;0.3;0.4", "en_US", false},
         {"0,5;0;1;1", "en_US", false},
         {"", "en_US", false},
+        {"nan;0;1;1", "en_US", false},
+        {"0;inf;1;1", "en_US", false},
+        {"0;0;-inf;1", "en_US", false},
+        {"0;0;1;1e300", "en_US", false},   // beyond a float
     };
     for (const auto &d : durumlar) {
         TEkranOran oran;

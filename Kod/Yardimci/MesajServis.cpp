@@ -1,0 +1,58 @@
+#include "Yardimci/MesajServis.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QString Baslik() { return QStringLiteral("Pravio Studio"); }
+
+class TKutuServis : public TMesajServis {
+public:
+    void Bilgi(QWidget *sahip, const QString &metin) override
+    {
+        QMessageBox::information(sahip, Baslik(), metin);
+    }
+    TMesajCevap Sor(QWidget *sahip, const QString &metin, bool vazgecli) override
+    {
+        auto d = QMessageBox::Yes | QMessageBox::No;
+        if (vazgecli)
+            d |= QMessageBox::Cancel;
+        const auto c = QMessageBox::question(sahip, Baslik(), metin, d,
+                                             vazgecli ? QMessageBox::Cancel : QMessageBox::No);
+        if (c == QMessageBox::Yes)
+            return TMesajCevap::Evet;
+        if (c == QMessageBox::Cancel || (vazgecli && c != QMessageBox::No))
+            return TMesajCevap::Vazgec;
+        return TMesajCevap::Hayir;
+    }
+    bool MetinSor(QWidget *sahip, const QString &baslik, const QString &istem, bool gizli,
+                  QString &metin) override
+    {
+        bool tamam = false;
+        const QString s = QInputDialog::getText(sahip, baslik, istem,
+                                                gizli ? QLineEdit::Password : QLineEdit::Normal, metin, &tamam);
+        if (tamam)
+            metin = s;
+        return tamam;
+    }
+    bool DosyaKaydetSor(QWidget *sahip, const QString &baslik, const QString &filtre, QString &yol) override
+    {
+        const QString s = QFileDialog::getSaveFileName(sahip, baslik, yol, filtre);
+        if (s.isEmpty())
+            return false;
+        yol = s;
+        return true;
+    }
+};
+
+TKutuServis kutular;
+TMesajServis *etkin = nullptr;
+
+} // namespace
+
+TMesajServis &MesajServis() { return etkin ? *etkin : kutular; }
+
+void MesajServisAta(TMesajServis *servis) { etkin = servis; }

@@ -1,0 +1,29 @@
+#pragma once
+// Message boxes and questions of the Studio. Every window asks through
+// MesajServis(), so a test can put an answering service in its place.
+// UI thread only.
+#include <QString>
+
+class QWidget;
+
+enum class TMesajCevap { Evet, Hayir, Vazgec };
+
+class TMesajServis {
+public:
+    virtual ~TMesajServis() = default;
+    // An information box with OK.
+    virtual void Bilgi(QWidget *sahip, const QString &metin) = 0;
+    // Yes/No, or Yes/No/Cancel with vazgecli; closing the box answers No
+    // (Cancel when there is one).
+    virtual TMesajCevap Sor(QWidget *sahip, const QString &metin, bool vazgecli = false) = 0;
+    // A one-line entry (masked with gizli); false on Cancel.
+    virtual bool MetinSor(QWidget *sahip, const QString &baslik, const QString &istem, bool gizli,
+                          QString &metin) = 0;
+    // A save-file dialog; yol comes in as the suggestion. False on Cancel.
+    virtual bool DosyaKaydetSor(QWidget *sahip, const QString &baslik, const QString &filtre, QString &yol) = 0;
+};
+
+// The service in use: the QMessageBox one unless a test set another.
+TMesajServis &MesajServis();
+// Null puts the QMessageBox service back. The caller keeps ownership.
+void MesajServisAta(TMesajServis *servis);

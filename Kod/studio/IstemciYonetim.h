@@ -1,0 +1,80 @@
+#pragma once
+// The Studio's one TCP connection to the prompter engine: command lines out,
+// "<pravio ...>...</pravio>" replies cut out of the stream. Everything runs on
+// the UI thread from the event loop; no call here waits on the network.
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QTcpSocket;
+class QTimer;
+
+class TIstemciYonetim : public QObject {
+    Q_OBJECT
+public:
+    // Text received but not yet cut into replies is dropped beyond this (a
+    // peer that never closes a reply can't take all memory); scripts are large.
+    static constexpr qsizetype HavuzSiniri = 64 * 1024 * 1024;
+
+    struct TYanit {
+        QString Komut, Param, Mesaj;
+    };
+
+    explicit TIstemciYonetim(QObject *parent = nullptr);
+    ~TIstemciYonetim() override;
+
+    // Starts connecting; OnBaglandi or OnBaglantiHata follows. An attempt that
+    // neither succeeds nor fails within BaglanZamanAsimi ms counts as failed.
+    void Baglan(const QString &Host, quint16 Port);
+    // The operator's disconnect: closes, stops reconnecting, OnBaglantiKesildi.
+    void Kes();
+    bool Bagli() const;
+    bool Baglaniyor() const;
+    // Reconnecting after a lost link (not after Kes()).
+    bool YenidenBaglaniyor() const { return FYenidenBaglan; }
+    QString Host() const { return FHost; }
+    quint16 Port() const { return FPort; }
+
+    // Komut + " " + Par1 + " " + Par2 + CR LF in UTF-8. CR and LF inside a
+    // value become blanks, so a value can't start a command of its own. False
+    // when not connected or the engine has not taken what was sent before.
+    bool KomutGonder(const QString &Komut, const QString &Par1, const QString &Par2);
+
+    // Whole replies cut from the front of the pool, in order; the incomplete
+    // rest stays. Replies with an empty body and pieces without "<pravio ...>"
+    // are dropped.
+    static QList<TYanit> HavuzKes(QByteArray &Havuz);
+
+    // Intervals, settable for tests.
+    int BaglanZamanAsimi = 5000;
+    int YenidenBaglanAralik = 1000;
+
+signals:
+    // One reply, in arrival order.
+    void OnMesajGeldi(const QString &Komut, const QString &Param, const QString &Mesaj);
+    void OnBaglandi();
+    // After Kes(), or when the link was lost (then OnBaglantiKoptu first).
+    void OnBaglantiKesildi();
+    // The engine closed the link or it failed; reconnection runs until Kes().
+    void OnBaglantiKoptu(const QString &Neden);
+    // A connect asked for by Baglan failed (not the retries of a lost link).
+    void OnBaglantiHata(const QString &Neden);
+
+private:
+    void Okundu();
+    void Baglandi();
+    void Koptu();
+    void Hata();
+    void Dene();
+
+    QTcpSocket *FSoket;
+    QTimer *FZamanAsimi;
+    QTimer *FYeniden;
+    QByteArray MesajHavuz;
+    QString FHost;
+    quint16 FPort = 6710;
+    bool FBagliydi = false;       // the link was up: a close is a loss
+    bool FYenidenBaglan = false;
+    bool FKapaniyor = false;
+};

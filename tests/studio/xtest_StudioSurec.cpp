@@ -1,0 +1,91 @@
+// Two real Studio programs: the second hands its file to the first and ends.
+#include "platform/PencereUcu.h"
+
+#include "support/Bekle.h"
+#include "support/GeciciEv.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString studioYolu() { return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/PravioStudio"; }
+
+void Yaz(const QString &yol, const QByteArray &veri)
+{
+    QDir().mkpath(QFileInfo(yol).absolutePath());
+    QFile f(yol);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(veri);
+}
+
+// Every Studio log line written so far under the test's HOME.
+QString loglar(const QString &kok)
+{
+    QString s;
+    QDirIterator it(kok, {"PV *.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);   // under ".cache"
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            s += QString::fromUtf8(f.readAll());
+    }
+    return s;
+}
+
+bool pencereVar(const QString &baslik)
+{
+    QProcess x;
+    x.start("xdotool", {"search", "--name", "^" + QRegularExpression::escape(baslik) + "$"});
+    return x.waitForFinished(5000) && !x.readAllStandardOutput().trimmed().isEmpty();
+}
+
+class StudioSurecXTest : public GeciciEvTest {};
+
+} // namespace
+
+TEST_F(StudioSurecXTest, ASecondStartHandsItsFileToTheFirstWindowAndEnds)
+{
+    ASSERT_TRUE(QFile::exists(studioYolu()));
+    // A remote engine that is not there: no engine is started by these Studios.
+    Yaz(ev->calisma() + "PV Studio Settings.ini", "[Editor]\nLogging=1\n[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\n");
+    Yaz(ev->yol("show.html"), "<h1>Handed over</h1>");
+    Yaz(ev->yol("two.pravio"), "<h1 id=\"t\">Own script</h1>");
+
+    QProcess ilk;
+    ilk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ilk.start(studioYolu(), {});
+    ASSERT_TRUE(ilk.waitForStarted(10000));
+    ASSERT_TRUE(bekle([] { return platform::PencereUcu::varMi("FMTAnaEkran"); }, 30000));
+    ASSERT_TRUE(bekle([] { return pencereVar("Pravio Studio"); }, 30000));
+
+    struct Durum { QStringList arg; QString acilan; QString baslik; };
+    // The document is left unchanged each time, so no save question holds the
+    // hand-over (that question is the in-process test's).
+    const std::vector<Durum> durumlar = {
+        {{ev->yol("two.pravio")}, ev->yol("two.pravio"), "Pravio Studio - two.pravio"},
+        {{}, QString(), "Pravio Studio - two.pravio"},                      // no file: only to the front
+        {{ev->yol("show.html")}, ev->yol("show.html"), "Pravio Studio"},     // an imported page keeps no name
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.arg.join(' ').toStdString());
+        const int onceki = int(loglar(ev->kok()).count("Script opened: "));
+        QProcess ikinci;
+        ikinci.start(studioYolu(), d.arg);
+        ASSERT_TRUE(ikinci.waitForFinished(30000));
+        EXPECT_EQ(ikinci.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(ikinci.exitCode(), 0);
+        // Handled before the second one ended: the first window's log says so already.
+        const QString log = loglar(ev->kok());
+        EXPECT_EQ(int(log.count("Script opened: ")), onceki + (d.acilan.isEmpty() ? 0 : 1));
+        if (!d.acilan.isEmpty())
+            EXPECT_TRUE(log.contains("Script opened: " + d.acilan)) << log.toStdString();
+        EXPECT_TRUE(bekle([&] { return pencereVar(d.baslik); }, 10000));
+        EXPECT_EQ(ilk.state(), QProcess::Running);
+    }
+    ilk.kill();
+    ilk.waitForFinished(10000);
+}

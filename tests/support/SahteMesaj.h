@@ -1,0 +1,42 @@
+#pragma once
+// Answers the Studio's message boxes and questions for a test and records them.
+#include "Yardimci/MesajServis.h"
+
+#include <QStringList>
+#include <deque>
+
+class SahteMesaj : public TMesajServis {
+public:
+    QStringList bilgiler, sorular, metinSorulari;
+    std::deque<TMesajCevap> cevaplar;   // next answers; empty: No
+    QString girilecek;                  // for MetinSor
+    bool metinTamam = true;
+    QString kaydetYolu;                 // for DosyaKaydetSor; empty: Cancel
+
+    SahteMesaj() { MesajServisAta(this); }
+    ~SahteMesaj() override { MesajServisAta(nullptr); }
+
+    void Bilgi(QWidget *, const QString &metin) override { bilgiler << metin; }
+    TMesajCevap Sor(QWidget *, const QString &metin, bool) override
+    {
+        sorular << metin;
+        if (cevaplar.empty())
+            return TMesajCevap::Hayir;
+        const TMesajCevap c = cevaplar.front();
+        cevaplar.pop_front();
+        return c;
+    }
+    bool MetinSor(QWidget *, const QString &baslik, const QString &, bool, QString &metin) override
+    {
+        metinSorulari << baslik;
+        metin = girilecek;
+        return metinTamam;
+    }
+    bool DosyaKaydetSor(QWidget *, const QString &, const QString &, QString &yol) override
+    {
+        if (kaydetYolu.isEmpty())
+            return false;
+        yol = kaydetYolu;
+        return true;
+    }
+};
