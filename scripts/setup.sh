@@ -10,6 +10,8 @@ paketler=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev qt6-serialport-dev
   libgl-dev libgl1-mesa-dri libxcb1-dev
   libssl-dev
+  libpoppler-qt6-dev libzip-dev
+  libreoffice-writer-nogui libreoffice-impress-nogui poppler-utils
   libgtest-dev libgmock-dev
   xvfb xauth xdotool socat
   fonts-dejavu-core
