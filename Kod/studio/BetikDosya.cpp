@@ -19,6 +19,10 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTextList>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QAbstractTextDocumentLayout>
 
@@ -170,6 +174,60 @@ qint64 BetikBoyut(const QString &html)
     if (html.size() > TBetikDosya::EnBuyukBetik || html.size() * 3 <= TBetikDosya::EnBuyukBetik)
         return html.size();
     return html.toUtf8().size();
+}
+
+// Qt draws the last line of a page again on the next page when its paragraph
+// goes on there: the clip hides it on paper, but the PDF's text holds it
+// twice. So every paragraph that runs over a page end is split there, the
+// second part without the space above it and out of its list (no new
+// bullet); nothing moves on the page.
+void SayfaSonundaBol(QTextDocument &belge)
+{
+    const QSizeF sayfa = belge.pageSize();
+    if (sayfa.height() <= 0)
+        return;
+    // Splitting moves nothing, so the places can be found first and the
+    // splits made from the end, where earlier positions stay true.
+    QAbstractTextDocumentLayout *yerlesim = belge.documentLayout();
+    QList<int> yerler;
+    for (QTextBlock b = belge.begin(); b.isValid(); b = b.next()) {
+        const qreal ust = yerlesim->blockBoundingRect(b).top();   // lays the block out
+        const QTextLayout *tl = b.layout();
+        if (!tl || tl->lineCount() < 2)
+            continue;
+        int onceki = int((ust + tl->lineAt(0).y()) / sayfa.height());
+        for (int i = 1; i < tl->lineCount(); ++i) {
+            const QTextLine satir = tl->lineAt(i);
+            const int s = int((ust + satir.y()) / sayfa.height());
+            if (s != onceki)
+                yerler.append(b.position() + satir.textStart());
+            onceki = s;
+        }
+    }
+    if (yerler.isEmpty())
+        return;
+    QTextCursor imlec(&belge);
+    imlec.beginEditBlock();
+    for (auto y = yerler.crbegin(); y != yerler.crend(); ++y) {
+        imlec.setPosition(*y);
+        QTextBlock b = imlec.block();
+        QTextBlockFormat ilk = b.blockFormat();
+        QTextBlockFormat ikinci = ilk;
+        ilk.setBottomMargin(0);
+        ikinci.setTopMargin(0);
+        ikinci.setTextIndent(0);
+        QTextList *liste = b.textList();
+        if (liste)
+            ikinci.setIndent(liste->format().indent());
+        imlec.insertBlock(ikinci);
+        QTextCursor(b).setBlockFormat(ilk);
+        if (liste)
+            liste->remove(imlec.block());
+    }
+    imlec.endEditBlock();
+    // Laid out again as a whole before printing.
+    belge.setPageSize(QSizeF());
+    belge.setPageSize(sayfa);
 }
 
 } // namespace
@@ -353,8 +411,13 @@ void TBetikDosya::BelgeYazdir(const QString &Html, QPagedPaintDevice &Hedef)
     // Laid out for the device itself: sizes come out in the device's points,
     // and a document with a page size prints without Qt's page numbers.
     belge.documentLayout()->setPaintDevice(&Hedef);
+    // The sizes were taken out; text is set in the usual print size.
+    QFont yazi = belge.defaultFont();
+    yazi.setPointSizeF(12);
+    belge.setDefaultFont(yazi);
     belge.setHtml(BaskiHtml(Html));
     belge.setPageSize(QSizeF(Hedef.width(), Hedef.height()));
+    SayfaSonundaBol(belge);
     belge.print(&Hedef);
 }
 
