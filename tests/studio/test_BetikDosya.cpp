@@ -5,6 +5,7 @@
 #include "Yardimci/Corvane/HtmlDom.h"
 #include "Yardimci/Corvane/HtmlYardimci.h"
 #include "Yardimci/HtmlEditorYardimci.h"
+#include "Yardimci/ProYardimci.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -337,4 +338,20 @@ TEST_F(BetikDosyaTest, PdfExportToAnUnwritablePlaceFails)
     const TKayitSonuc s = TBetikDosya::PdfAktar("<p>x</p>", yol("gone/x.pdf"));
     EXPECT_FALSE(s.Tamam);
     EXPECT_TRUE(s.Mesaj.startsWith("The file could not be saved!"));
+}
+
+TEST_F(BetikDosyaTest, AFailedOpenIsLogged)
+{
+    std::atomic<bool> acik{true};
+    const QString kayitlar = yol("logs/");
+    TProYardimci::GunlukBagla(&acik, kayitlar, "Studio");
+    const TAcmaSonuc s = TBetikDosya::DosyaAc(yaz("fake.pdf", "no pdf"));
+    TProYardimci::GunlukBagla(nullptr, QString(), QString());
+    ASSERT_EQ(s.Durum, TAcmaDurum::Hata);
+    const QStringList dosyalar = QDir(kayitlar + "Studio").entryList(QDir::Files);
+    ASSERT_EQ(dosyalar.size(), 1);
+    QFile f(kayitlar + "Studio/" + dosyalar[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString satir = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(satir.contains("Open failed: " + yol("fake.pdf") + ": no PDF header")) << satir.toStdString();
 }
