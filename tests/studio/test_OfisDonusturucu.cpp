@@ -1,5 +1,6 @@
 // Imports of documents written by LibreOffice itself, through the real
-// converter: Word, RTF and OpenDocument text, a PowerPoint deck, PDFs.
+// converter: Word (both formats), RTF and OpenDocument text, a PowerPoint
+// deck, PDFs.
 #include "studio/OfisDonusturucu.h"
 
 #include "Yardimci/Corvane/HtmlDom.h"
@@ -46,6 +47,7 @@ protected:
             {"script.html", "pdf:writer_pdf_Export:{\"EncryptFile\":{\"type\":\"boolean\",\"value\":\"true\"},"
                             "\"DocumentOpenPassword\":{\"type\":\"string\",\"value\":\"secret\"}}"},
             {"deck.fodp", "pptx", "OpenDocument Presentation Flat XML"},
+            {"script.html", "doc:MS Word 97"},
         };
         std::vector<std::unique_ptr<QProcess>> surecler;
         for (size_t i = 0; i < isler.size(); ++i) {
@@ -70,7 +72,9 @@ protected:
         tasi(3, "script.pdf", "script.pdf");
         tasi(4, "script.pdf", "locked.pdf");
         tasi(5, "deck.pptx", "deck.pptx");
-        for (const char *ad : {"script.docx", "script.rtf", "script.odt", "script.pdf", "locked.pdf", "deck.pptx"})
+        tasi(6, "script.doc", "script.doc");
+        for (const char *ad : {"script.docx", "script.rtf", "script.odt", "script.pdf", "locked.pdf", "deck.pptx",
+                               "script.doc"})
             if (!QFile::exists(yol(ad)))
                 hata += QStringLiteral("no fixture %1\n").arg(ad);
     }
@@ -113,7 +117,7 @@ protected:
 
 TEST_F(OfisDonusturucuTest, WordDocumentsKeepTextFormattingListsTablesAndStories)
 {
-    const QStringList adlar = {"script.docx", "script.rtf", "script.odt"};
+    const QStringList adlar = {"script.docx", "script.rtf", "script.odt", "script.doc"};
     const QList<TAcmaSonuc> sonuclar = HepsiniAc(adlar);
     for (int n = 0; n < adlar.size(); ++n) {
         const QString &ad = adlar[n];
