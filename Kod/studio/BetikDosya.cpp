@@ -10,21 +10,20 @@
 #include "studio/PptxBelge.h"
 #include "studio/Studio.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextBlock>
-#include <QTextLayout>
-#include <QTextList>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QAbstractTextDocumentLayout>
+#include <QTextLayout>
+#include <QTextList>
 
 #include <algorithm>
 #include <array>
