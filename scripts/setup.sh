@@ -11,6 +11,8 @@ paketler=(
   libgl-dev libgl1-mesa-dri libxcb1-dev
   libudev-dev
   libssl-dev libcurl4-openssl-dev
+  libpoppler-qt6-dev libzip-dev
+  libreoffice-writer-nogui libreoffice-impress-nogui poppler-utils
   libgtest-dev libgmock-dev
   xvfb xauth xdotool socat vsftpd openssl
   fonts-dejavu-core
