@@ -1,5 +1,6 @@
 #include "Yardimci/AyarOrtak.h"
 
+#include "Yardimci/Corvane/GlobalTuslar.h"
 #include "Yardimci/Corvane/IniDosya.h"
 #include "Yardimci/DilYardimci.h"
 #include "Yardimci/ProYardimci.h"
@@ -207,6 +208,7 @@ bool TAyarOrtak::AyarlariKaydet_Global(QString *hata)
 void AyarlarBaslat(TAyarOrtak &ayar)
 {
     TIniDosya::GunlukKancasiAta([](const QString &metin) { TProYardimci::GunlukYaz(metin); });
+    Corvane::TGlobalTuslar::Logla = [](const QString &metin) { TProYardimci::GunlukYaz(metin); };
     ayar.Create();
     AyarOrtakKaydet(&ayar);
     TProYardimci::GunlukBagla(&ayar.LogAktif, ayar.DizinLog, ayar.ProgramAdi());
