@@ -27,11 +27,13 @@ bool TProYardimci::EngineEkranYakala(quint32 Pencere, QImage &Hedef, double Olce
         return false;
     if (Olcek != 1 && Olcek > 0) {
         // Scaled down whole, not cut: on X11 the capture is in real pixels,
-        // so there is no DPI stretch to take back.
+        // so there is no DPI stretch to take back. The preview fits the
+        // picture again when it paints, so a smooth pass here would only
+        // double the cost of the frame.
         const int gen = Yuvarla(resim.width() / Olcek), yuk = Yuvarla(resim.height() / Olcek);
         if (gen <= 0 || yuk <= 0)
             return false;
-        resim = resim.scaled(gen, yuk, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        resim = resim.scaled(gen, yuk, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
     QImage bmp = Corvane::BitmapFmxCevir(resim);
     if (bmp.isNull())
