@@ -1,9 +1,20 @@
+#include "jogreg/JogKayit.h"
+
+#include <QApplication>
 #include <QCoreApplication>
-#include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    std::fprintf(stderr, "DialbridgeReg: jog-device registration is not available yet.\n");
-    return 1;
+    QCoreApplication::setApplicationName(QString::fromLatin1(DialbridgeBaslik));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    // The elevated run has no display: it only writes or removes the rule.
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    QStringList argumanlar = app->arguments();
+    argumanlar.removeFirst();
+    return DialbridgeRegCalistir(argumanlar);
 }

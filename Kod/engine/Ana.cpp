@@ -8,6 +8,9 @@
 #include "engine/KayanYardimci.h"
 #include "engine/KomutSunucu.h"
 #include "engine/PrompterDurum.h"
+#include "engine/kumanda/JogContourYardimci.h"
+#include "engine/kumanda/KumandaYonetim.h"
+#include "jogreg/JogKayit.h"
 #include "platform/PencereUcu.h"
 #include "Yardimci/Corvane/YerlesimYardimci.h"
 #include "Yardimci/DilYardimci.h"
@@ -24,6 +27,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 void log(const QString &m)
@@ -76,8 +80,19 @@ void TPVEngine::KomutSatiriIsle(const QStringList &argumanlar)
 
 void TPVEngine::KomutSatiriParametre(const QString &anahtar)
 {
-    // No switch is known to this build (the jog-device registration comes with
-    // its own unit); say so instead of ignoring it.
+    if (anahtar == QLatin1String("regcontour")) {
+        // Works beside a running engine too: switches come before the
+        // single-instance test.
+        ContourIstemciKaydet();
+        const bool kayitli = ContourKayitliMi();
+        JogMesajGoster(QStringLiteral("Pravio Engine"),
+                       kayitli ? TDil::Dil(QStringLiteral("StdMain_DeviceContourInstalled"),
+                                           QStringLiteral("Contour Device Support installed successfully."))
+                               : TDil::Dil(QStringLiteral("StdMain_DeviceUnsuccess"),
+                                           QStringLiteral("Installation is unsuccessful!")));
+        std::exit(0);
+    }
+    // Any other switch is ignored; say so where whoever started it sees it.
     const QString metin = QStringLiteral("PravioEngine does not know the switch \"%1\"; it is ignored.").arg(anahtar);
     std::fprintf(stderr, "%s\n", qPrintable(metin));
     log(metin);
@@ -206,6 +221,9 @@ TPVEngine::~TPVEngine()
     log(QStringLiteral("Engine Destroy"));
     if (FSunucu)
         FSunucu->Durdur();
+    // Their events run actions: gone before the action table.
+    FJogContour.reset();
+    FKumandaYonetim.reset();
     if (FDurum)
         FDurum->PrompterDurdur();
     FEylem.reset();
@@ -493,8 +511,50 @@ void TPVEngine::ndiHazirla()
     log(QStringLiteral("NDI: Create"));
     log(QStringLiteral("NDI is unavailable!"));
 }
-void TPVEngine::kumandaHazirla() {}
-void TPVEngine::kumandaTara() {}
+void TPVEngine::kumandaHazirla()
+{
+    FKumandaYonetim = std::make_unique<TKumandaYonetim>();
+    // Read at each rescan: the Studio's two flags decide whether the engine
+    // opens the ports at all.
+    FKumandaYonetim->AyarGetir = [this] {
+        return TKumandaAyar{FAyar.KontrolBasSonGit, FAyar.Editor_Engine_Lokal, FAyar.Editor_Engine_UzakKumanda};
+    };
+    FKumandaYonetim->OnKumandaOkundu = [this](TKumanda *k) { kumandaOkundu(k); };
+    FKumandaYonetim->OnTusUzunBasildi = [this](TKumanda *, TKumandaTus tus) {
+        FEylem->KumandaTusUzunBasildi(tus == tusSol ? TEylem::tusSol : tus == tusSag ? TEylem::tusSag : TEylem::tusYok);
+    };
+
+    if (!ContourKayitliMi())
+        return;
+    log(QStringLiteral("Engine Create: Jog Contour Device"));
+    FJogContour = std::make_unique<TJogContour>();
+    FJogContour->OnJog = [this](QObject *, int p, TJogContourCihaz) { FEylem->JogHalkaHiz(p); };
+    FJogContour->OnJogFark = [this](QObject *, int s, TJogContourCihaz) { FEylem->JogTekerAdim(s); };
+    FJogContour->OnJogButon = [this](QObject *, int kod, TJogContourCihaz) { FEylem->JogTusBasildi(kod); };
+}
+
+void TPVEngine::kumandaTara()
+{
+    if (FKumandaYonetim)
+        FKumandaYonetim->Guncelle();
+}
+
+void TPVEngine::kumandaOkundu(TKumanda *k)
+{
+    const TKumandaMesaj &m = k->KumandaMesaj;
+    TEylemKumandaMesaj e;
+    e.VeriTur = m.VeriTur;
+    e.CihazTur = int(m.CihazTur);
+    e.ElcikTur = int(m.Elcik.Tur);
+    e.HizVeriMevcut = m.HizVeriMevcut;
+    e.Hiz = m.Hiz;
+    e.HizFark = m.HizFark;
+    e.TusAsagi = m.TusAsagi;
+    e.TusSola = m.TusSola;
+    e.TusSaga = m.TusSaga;
+    e.TusPot = m.TusPot;
+    FEylem->KumandaOkundu(k, e);
+}
 
 TBilgiVeri TPVEngine::bilgiVeri()
 {
@@ -648,7 +708,20 @@ TDurumBilgi TPVEngine::DurumBilgi() const
     d.YayinKayanYuk = FBelge->KayanBlokYuk();
     d.YayinKayanKonum = -FDurum->PrompterKonum();
     d.Monitor = AktifMonitor();
-    // The NDI element and the controller rows come with their units.
+    // The NDI element comes with its unit.
+    if (FKumandaYonetim) {
+        const quint32 simdi = KumandaTik();
+        for (const TKumanda *k : FKumandaYonetim->ListeKumandalar()) {
+            const TKumandaMesaj &m = k->KumandaMesaj;
+            d.Kumandalar << TDurumKumanda{m.CihazTip, m.CihazTurAd, m.CihazModel, m.CihazSeri,
+                                          KumandaDurumKodu(k->KullaniciZaman, simdi)};
+        }
+        for (const TKumandaCihaz &e : FKumandaYonetim->ListeElcikler())
+            d.Elcikler << TDurumElcik{e.CihazTip, e.TurAd, e.Model, e.Seri, e.Pil, e.Mesafe,
+                                      KumandaDurumKodu(e.ElcikZaman, simdi)};
+        for (const TKumandaCihaz &u : FKumandaYonetim->ListeUSB())
+            d.Usbler << TDurumUsb{u.CihazTip, u.TurAd, u.Model, u.Seri};
+    }
     return d;
 }
 

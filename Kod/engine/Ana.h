@@ -19,6 +19,9 @@ class TKayanBelgeYonetim;
 class TKomutSunucu;
 class TEylemPrompterBag;
 class TPrompterDurum;
+class TKumanda;
+class TKumandaYonetim;
+class TJogContour;
 struct TIsaretciAyar;
 namespace platform {
 class PencereUcu;
@@ -60,6 +63,9 @@ public:
     TPrompterDurum &Durum() { return *FDurum; }
     TKayanBelgeYonetim &Belge() { return *FBelge; }
     TIsaretciKatman &Katman() { return *FKatman; }
+    // The controller manager; null only before creation reached it.
+    TKumandaYonetim *KumandaYonetim() { return FKumandaYonetim.get(); }
+    TJogContour *JogContour() { return FJogContour.get(); }
     QRectF OlcekCerceve() const { return FOlcek; }
 
     // Pure parts of the layout.
@@ -147,6 +153,7 @@ private:
     void ndiHazirla();
     void kumandaHazirla();
     void kumandaTara();
+    void kumandaOkundu(TKumanda *kumanda);
 
     TEngineAyar &FAyar;
     std::unique_ptr<TIsaretciKatman> FKatman;
@@ -157,6 +164,8 @@ private:
     std::unique_ptr<TEylem> FEylem;
     std::unique_ptr<TKomutSunucu> FSunucu;
     std::unique_ptr<platform::PencereUcu> FUcu;
+    std::unique_ptr<TKumandaYonetim> FKumandaYonetim;
+    std::unique_ptr<TJogContour> FJogContour;
     TCikisYuzey *FYuzey = nullptr;
     QToolButton *FMenuBtn = nullptr;
 

@@ -1,0 +1,134 @@
+// The Contour jog device: raw reports to event codes, event codes to the
+// three events, and recorded reports replayed through a FIFO hidraw node.
+#include "engine/kumanda/JogContourYardimci.h"
+
+#include "support/Bekle.h"
+#include "support/SahteCihaz.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using TOlay = TJogRaporCozucu::TOlay;
+
+QByteArray rapor(int halka, int teker, quint16 tuslar)
+{
+    QByteArray r(5, 0);
+    r[0] = char(qint8(halka));
+    r[1] = char(quint8(teker));
+    r[3] = char(tuslar & 0xFF);
+    r[4] = char(tuslar >> 8);
+    return r;
+}
+
+struct Olaylar {
+    std::vector<std::pair<char, int>> l;   // 'h' ring, 't' wheel, 'b' button
+    std::vector<TJogContourCihaz> modeller;
+    void bagla(TJogContour &j)
+    {
+        j.OnJog = [this](QObject *, int d, TJogContourCihaz c) { l.push_back({'h', d}), modeller.push_back(c); };
+        j.OnJogFark = [this](QObject *, int d, TJogContourCihaz c) { l.push_back({'t', d}), modeller.push_back(c); };
+        j.OnJogButon = [this](QObject *, int d, TJogContourCihaz c) { l.push_back({'b', d}), modeller.push_back(c); };
+    }
+};
+
+} // namespace
+
+TEST(JogRapor, ReportsToEventCodes)
+{
+    struct Durum {
+        const char *ad;
+        std::vector<QByteArray> raporlar;
+        std::vector<TOlay> olaylar;
+    };
+    const std::vector<Durum> durumlar = {
+        {"first report sets the wheel count", {rapor(0, 200, 0)}, {}},
+        {"ring out and back to the middle", {rapor(0, 0, 0), rapor(3, 0, 0), rapor(7, 0, 0), rapor(0, 0, 0)},
+         {{15, 1}, {19, 1}, {12, 1}}},
+        {"ring fully back", {rapor(0, 0, 0), rapor(-7, 0, 0)}, {{5, 1}}},
+        {"wheel wraps forward", {rapor(0, 255, 0), rapor(0, 0, 0)}, {{1, 1}}},
+        {"wheel wraps back", {rapor(0, 0, 0), rapor(0, 255, 0)}, {{0, 1}}},
+        {"a jump of three is three steps", {rapor(0, 10, 0), rapor(0, 13, 0)}, {{1, 1}, {1, 1}, {1, 1}}},
+        {"button press and release", {rapor(0, 0, 0), rapor(0, 0, 1 << 6), rapor(0, 0, 0)}, {{66, 1}, {66, 0}}},
+        {"highest button", {rapor(0, 0, 0), rapor(0, 0, 1 << 14)}, {{74, 1}}},
+        {"a short report is dropped", {rapor(0, 0, 0), QByteArray(3, 1)}, {}},
+        {"ring outside -7..7 is ignored", {rapor(0, 0, 0), rapor(9, 0, 0)}, {}},
+    };
+    for (const Durum &d : durumlar) {
+        TJogRaporCozucu c;
+        std::vector<TOlay> gelen;
+        for (const QByteArray &r : d.raporlar)
+            for (const TOlay &o : c.Coz(r))
+                gelen.push_back(o);
+        EXPECT_EQ(gelen, d.olaylar) << d.ad;
+    }
+}
+
+TEST(JogRapor, EventCodesToEvents)
+{
+    SahteSysfs f;
+    TJogContour j(f.kok());
+    Olaylar o;
+    struct Durum {
+        int lEvent, nStatus, nType;
+        std::vector<std::pair<char, int>> olay;
+    };
+    const std::vector<Durum> durumlar = {
+        {0, 1, 1, {{'t', -1}}}, {1, 1, 1, {{'t', 1}}},   {5, 1, 3, {{'h', -7}}}, {12, 1, 3, {{'h', 0}}},
+        {19, 1, 3, {{'h', 7}}}, {4, 1, 1, {{'b', 4}}},   {20, 1, 1, {{'b', 20}}}, {-1, 1, 1, {{'b', -1}}},
+        {12, 0, 3, {}},         {66, 0, 3, {}},
+    };
+    for (const Durum &d : durumlar) {
+        o.l.clear();
+        j.InputEventCallback(d.lEvent, d.nStatus, d.nType);   // without handlers: nothing happens
+        o.bagla(j);
+        j.InputEventCallback(d.lEvent, d.nStatus, d.nType);
+        EXPECT_EQ(o.l, d.olay) << d.lEvent << "/" << d.nStatus;
+        if (!d.olay.empty())
+            EXPECT_EQ(o.modeller.back(), TJogContourCihaz(d.nType));
+        j.OnJog = j.OnJogFark = j.OnJogButon = nullptr;
+    }
+    EXPECT_EQ(ContourModel(0x0b33, 0x0020), ContourExpress);
+    EXPECT_EQ(ContourModel(0x0b33, 0x0030), ContourPro2);
+    EXPECT_EQ(ContourModel(0x0b34, 0x0030), ContourYok);
+}
+
+// Reports written into the device's node reach the events; a device that
+// appears later is found without a restart; one that goes is closed.
+TEST(JogCihaz, ReplayedReportsThroughTheNode)
+{
+    SahteSysfs f;
+    f.usb("1-3", 0x046d, 0xc077, 1);   // some other HID device first
+    const QString baska = f.hid(f.arayuz(f.sys() + "/devices/usb1/1-3", 0), 0x046d, 0xc077, 1, "fare");
+    f.hidraw(baska, "hidraw0");
+
+    TJogContour j(f.kok());
+    Olaylar o;
+    o.bagla(j);
+    EXPECT_FALSE(j.Acik());
+
+    const QString u = f.usb("1-4", 0x0b33, 0x0030, 1);
+    const QString h = f.hid(f.arayuz(u, 0), 0x0b33, 0x0030, 2);
+    f.hidraw(h, "hidraw1");
+    ASSERT_TRUE(bekle([&] { return j.Acik(); }, 5000));
+    EXPECT_EQ(j.Dugum(), f.dev() + "/hidraw1");
+
+    const int fd = ::open(QFile::encodeName(f.dev() + "/hidraw1").constData(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    QByteArray kayit = rapor(0, 50, 0) + rapor(3, 50, 0) + rapor(3, 52, 0);
+    ASSERT_EQ(::write(fd, kayit.constData(), 12), 12);   // a report split over two writes
+    ASSERT_TRUE(bekle([&] { return o.l.size() == 1; }));
+    kayit = kayit.mid(12) + rapor(3, 52, 1 << 8) + rapor(0, 52, 0);
+    ASSERT_EQ(::write(fd, kayit.constData(), kayit.size()), kayit.size());
+    const std::vector<std::pair<char, int>> beklenen = {{'h', 3}, {'t', 1}, {'t', 1}, {'b', 68}, {'h', 0}};
+    ASSERT_TRUE(bekle([&] { return o.l.size() == beklenen.size(); }));
+    EXPECT_EQ(o.l, beklenen);
+    EXPECT_EQ(o.modeller.front(), ContourPro2);
+
+    ::close(fd);   // the writer goes: end of file, as when the device is unplugged
+    ASSERT_TRUE(bekle([&] { return !j.Acik(); }));
+}
