@@ -35,6 +35,64 @@ bool TStudioKumanda::KisayolIsle(int Tus, bool Alt, bool Basili, bool SolCtrl)
     return true;
 }
 
+bool TStudioKumanda::kumandaStudioda()
+{
+    return !Ayar.Engine_Lokal && Ayar.Engine_UzakKumanda;
+}
+
+void TStudioKumanda::KumandaYonetim_OnVeri(TKumanda *Sender)
+{
+    if (Sender)
+        KumandaMesajIsle(Sender->KumandaMesaj);
+}
+
+void TStudioKumanda::KumandaMesajIsle(const TKumandaMesaj &m)
+{
+    if (!kumandaStudioda() || m.VeriTur == QLatin1String("Bilgi"))
+        return;
+    // keys first; a message with a key is done with it
+    const bool tus = m.TusAsagi || m.TusSola || m.TusSaga;
+    if (m.TusAsagi)
+        KumandaKomutIsle(0);
+    if (m.TusSola)
+        KumandaKomutIsle(5);
+    if (m.TusSaga)
+        KumandaKomutIsle(6);
+    if (tus)
+        return;
+
+    if (m.CihazTur == ktRfAlici && m.Elcik.Tur == ktRfElcik) {
+        if (m.HizVeriMevcut)
+            KumandaKomutIsle(9, m.Hiz);
+        return;
+    }
+    if (m.CihazTur == ktJog || (m.CihazTur == ktRfAlici && m.Elcik.Tur == ktJog)) {
+        // the message that changes the pot key carries no turn
+        const int fark = m.TusPot != FSonTusPot ? 0 : m.HizFark;
+        if (!m.TusPot) {
+            if (fark < 0)
+                KumandaKomutIsle(1);
+            else if (fark > 0)
+                KumandaKomutIsle(2);
+        } else if (fark == 0) {
+            KumandaKomutIsle(0);
+        } else {
+            KumandaKomutIsle(fark < 0 ? 3 : 4);
+        }
+        FSonTusPot = m.TusPot;
+    }
+}
+
+void TStudioKumanda::KumandaYonetim_OnTus(TKumanda *, TKumandaTus Tus)
+{
+    if (!kumandaStudioda())
+        return;
+    if (Tus == tusSol)
+        KumandaKomutIsle(7);
+    else if (Tus == tusSag)
+        KumandaKomutIsle(8);
+}
+
 void TStudioKumanda::KumandaKomutIsle(int Eylem, int Deger)
 {
     const QString P = QStringLiteral("PROMPTER"), G = QStringLiteral("GIT");

@@ -1,11 +1,14 @@
 #pragma once
-// Driving the prompter from outside the Studio's window: the global hot keys
-// and the action table they share with the remote controllers. Every action
+// Driving the prompter from outside the Studio's window: the global hot keys,
+// the remote controllers (read by the Studio only while it drives an engine
+// on another PC with remote control on) and the action table they share. Every action
 // ends where the control panel's own ends; the main window binds the
 // callbacks below to its client and controls. UI thread only.
 #include <QList>
 #include <QString>
 #include <functional>
+
+#include "engine/kumanda/KumandaYardimci.h"
 
 class TAyar;
 namespace Corvane {
@@ -29,6 +32,14 @@ public:
     // is then swallowed).
     bool KisayolIsle(int Tus, bool Alt, bool Basili, bool SolCtrl);
 
+    // Handlers of TKumandaYonetim::OnKumandaOkundu and ::OnTusUzunBasildi.
+    // Both test the settings on every message, so switching to a local
+    // engine silences them at once.
+    void KumandaYonetim_OnVeri(TKumanda *Sender);
+    void KumandaYonetim_OnTus(TKumanda *Sender, TKumandaTus Tus);
+    // The controller message as the two handlers read it.
+    void KumandaMesajIsle(const TKumandaMesaj &Mesaj);
+
     // The action table 0..9; other numbers do nothing.
     void KumandaKomutIsle(int Eylem, int Deger = 0);
 
@@ -39,6 +50,8 @@ public:
     static void GlobalTuslarAyarla(Corvane::TGlobalTuslar &tuslar, const TAyar &ayar);
 
 private:
+    static bool kumandaStudioda();
+    bool FSonTusPot = false;   // the jog's pot key at the last message
     void gonder(const QString &komut, const QString &par1, const QString &par2 = QString());
     static void cagir(const std::function<void()> &f)
     {

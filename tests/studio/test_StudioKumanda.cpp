@@ -13,9 +13,10 @@ protected:
     TStudioKumanda k;
     QStringList olan;
     struct {
+        bool lokal, uzak;
         bool aktif;
         quint8 t[5];
-    } eski{Ayar.Kisayol_Aktif, {Ayar.Kisayol_BaslatDurdur, Ayar.Kisayol_HizYukari, Ayar.Kisayol_HizAsagi,
+    } eski{Ayar.Engine_Lokal, Ayar.Engine_UzakKumanda, Ayar.Kisayol_Aktif, {Ayar.Kisayol_BaslatDurdur, Ayar.Kisayol_HizYukari, Ayar.Kisayol_HizAsagi,
                                 Ayar.Kisayol_BosEkran, Ayar.Kisayol_FtpGuncelle}};
 
     void SetUp() override
@@ -28,6 +29,8 @@ protected:
         k.HizCubukAyarla = [&](int v) { olan << QString("bar %1").arg(v); };
         k.BosEkranDegistir = [&] { olan << "blank"; };
         k.AkisListeInewsDblClick = [&] { olan << "inews"; };
+        Ayar.Engine_Lokal = false;
+        Ayar.Engine_UzakKumanda = true;
         Ayar.Kisayol_Aktif = true;
         Ayar.Kisayol_BaslatDurdur = 116;
         Ayar.Kisayol_HizYukari = 117;
@@ -37,6 +40,8 @@ protected:
     }
     void TearDown() override
     {
+        Ayar.Engine_Lokal = eski.lokal;
+        Ayar.Engine_UzakKumanda = eski.uzak;
         Ayar.Kisayol_Aktif = eski.aktif;
         Ayar.Kisayol_BaslatDurdur = eski.t[0];
         Ayar.Kisayol_HizYukari = eski.t[1];
@@ -127,6 +132,106 @@ TEST_F(StudioKumandaTest, ActionTable)
     TStudioKumanda bos;
     for (int e = 0; e <= 9; ++e)
         bos.KumandaKomutIsle(e, 1);
+}
+
+TKumandaMesaj jog(int fark, bool pot = false)
+{
+    TKumandaMesaj m;
+    m.CihazTur = ktJog;
+    m.HizFark = fark;
+    m.TusPot = pot;
+    return m;
+}
+
+TKumandaMesaj rf(TKumandaTur elcik, bool hizVar, int hiz = 0)
+{
+    TKumandaMesaj m;
+    m.CihazTur = ktRfAlici;
+    m.Elcik.Tur = elcik;
+    m.HizVeriMevcut = hizVar;
+    m.Hiz = hiz;
+    return m;
+}
+
+TEST_F(StudioKumandaTest, ControllerMessagesInOrder)
+{
+    auto tuslu = [](TKumandaMesaj m, bool asagi, bool sol, bool sag) {
+        m.TusAsagi = asagi;
+        m.TusSola = sol;
+        m.TusSaga = sag;
+        return m;
+    };
+    auto bilgi = [] {
+        TKumandaMesaj m = jog(-1);
+        m.VeriTur = "Bilgi";
+        return m;
+    };
+    auto pedal = [] {
+        TKumandaMesaj m = jog(-1);
+        m.CihazTur = ktAyakPedal;
+        return m;
+    };
+    // one controller's messages one after the other: the pot key's state carries over
+    struct {
+        const char *ad;
+        TKumandaMesaj mesaj;
+        const char *etki;
+    } adimlar[] = {
+        {"wheel back one step", jog(-1), "speed up"},
+        {"wheel forward", jog(1), "speed down"},
+        {"no turn", jog(0), ""},
+        {"pot pressed while turning: the change counts as no turn", jog(5, true), "PROMPTER BASLADUR"},
+        {"pot held, wheel back", jog(-1, true), "GIT TASIYUKARI"},
+        {"pot held, wheel forward", jog(2, true), "GIT TASIASAGI"},
+        {"pot held, no turn", jog(0, true), "PROMPTER BASLADUR"},
+        {"pot released", jog(-3, false), ""},
+        {"wheel back again", jog(-1), "speed up"},
+        {"jog handset through the RF receiver", [] { auto m = rf(ktJog, false); m.HizFark = 1; return m; }(), "speed down"},
+        {"RF handset without speed", rf(ktRfElcik, false, 7), ""},
+        {"RF handset speed", rf(ktRfElcik, true, 7), "bar 7"},
+        {"RF handset speed beyond the bar: handed to the bar, which clamps it", rf(ktRfElcik, true, 16), "bar 16"},
+        {"down key with a speed: only the key", tuslu(rf(ktRfElcik, true, 7), true, false, false), "PROMPTER BASLADUR"},
+        {"left key", tuslu(jog(-1), false, true, false), "PROMPTER DURDUR|GIT ONCEKI"},
+        {"right key", tuslu(jog(0), false, false, true), "PROMPTER DURDUR|GIT SONRAKI"},
+        {"every key at once, in order", tuslu(jog(0), true, true, true),
+         "PROMPTER BASLADUR|PROMPTER DURDUR|GIT ONCEKI|PROMPTER DURDUR|GIT SONRAKI"},
+        {"information message", bilgi(), ""},
+        {"other device kind", pedal(), ""},
+    };
+    for (const auto &a : adimlar) {
+        SCOPED_TRACE(a.ad);
+        olan.clear();
+        k.KumandaMesajIsle(a.mesaj);
+        EXPECT_EQ(olan.join("|"), a.etki);
+    }
+
+    // the long press
+    olan.clear();
+    k.KumandaYonetim_OnTus(nullptr, tusSol);
+    k.KumandaYonetim_OnTus(nullptr, tusSag);
+    k.KumandaYonetim_OnTus(nullptr, tusYok);
+    EXPECT_EQ(olan.join("|"), "PROMPTER DURDUR|GIT BAS|PROMPTER DURDUR|GIT SON");
+
+    // the message as the controller holds it
+    TKumanda kumanda(TKumandaAyar{0, false, true});
+    kumanda.KumandaMesaj = jog(-1);
+    olan.clear();
+    k.KumandaYonetim_OnVeri(&kumanda);
+    EXPECT_EQ(olan, QStringList({"speed up"}));
+}
+
+TEST_F(StudioKumandaTest, ControllersAreSilentUnlessTheStudioReadsThem)
+{
+    for (auto [lokal, uzak] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, false}}) {
+        Ayar.Engine_Lokal = lokal;
+        Ayar.Engine_UzakKumanda = uzak;
+        olan.clear();
+        k.KumandaMesajIsle(jog(-1));
+        k.KumandaMesajIsle(jog(0, true));
+        k.KumandaMesajIsle(rf(ktRfElcik, true, 3));
+        k.KumandaYonetim_OnTus(nullptr, tusSol);
+        EXPECT_TRUE(olan.isEmpty()) << lokal << uzak;
+    }
 }
 
 } // namespace
