@@ -3,6 +3,8 @@
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/GlobalTuslar.h"
 
+#include <QTimer>
+
 void TStudioKumanda::gonder(const QString &komut, const QString &par1, const QString &par2)
 {
     if (IstemciKomutGonder)
@@ -29,7 +31,9 @@ bool TStudioKumanda::KisayolIsle(int Tus, bool Alt, bool Basili, bool SolCtrl)
     else if (Tus == Ayar.Kisayol_BosEkran)
         cagir(BosEkranDegistir);
     else if (Tus == Ayar.Kisayol_FtpGuncelle)
-        cagir(AkisListeInewsDblClick);
+        // The keyboard of the whole display waits for this handler; loading
+        // a queue may wait for the network, so it runs right after.
+        QTimer::singleShot(0, [f = AkisListeInewsDblClick] { cagir(f); });
     else
         return false;
     return true;

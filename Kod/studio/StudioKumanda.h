@@ -24,12 +24,13 @@ public:
     std::function<void()> HizAsagiClick;              // "Decrease speed"
     std::function<void(int)> HizCubukAyarla;          // the speed bar's value; the bar sends when it changed
     std::function<void()> BosEkranDegistir;           // toggle "Blank Screen" and send its state
-    std::function<void()> AkisListeInewsDblClick;     // load the selected iNews queue
+    std::function<void()> AkisListeInewsDblClick;     // load the selected iNews queue (from the event loop)
 
     // Handler of TGlobalTuslar::OnGlobalTus.
     void GlobalTuslar_OnTus(Corvane::TGlobalTuslar *Sender, int Tus, bool Alt, bool Basili, bool &Kullanildi);
     // The hot-key filter and its five actions; true when one acted (the key
-    // is then swallowed).
+    // is then swallowed). The display's keyboard is held until this returns,
+    // so the iNews load is queued, not run here.
     bool KisayolIsle(int Tus, bool Alt, bool Basili, bool SolCtrl);
 
     // Handlers of TKumandaYonetim::OnKumandaOkundu and ::OnTusUzunBasildi.

@@ -2,6 +2,7 @@
 
 #include "Yardimci/Ayar.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -75,6 +76,7 @@ TEST_F(StudioKumandaTest, HotKeysActOnlyForLeftCtrlAltAndAConfiguredKey)
         SCOPED_TRACE(d.ad);
         olan.clear();
         EXPECT_EQ(k.KisayolIsle(d.tus, d.alt, d.basili, d.solCtrl), d.kullanildi);
+        QCoreApplication::processEvents();   // the queued iNews load
         EXPECT_EQ(olan.join("|"), d.etki);
     }
 }
@@ -90,6 +92,13 @@ TEST_F(StudioKumandaTest, HotKeySettings)
     Ayar.Kisayol_HizAsagi = 117;
     EXPECT_TRUE(k.KisayolIsle(117, true, true, true));
     EXPECT_EQ(olan, QStringList({"speed up"}));
+
+    // the iNews load runs after the handler, which holds the display's keyboard
+    olan.clear();
+    EXPECT_TRUE(k.KisayolIsle(120, true, true, true));
+    EXPECT_TRUE(olan.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(olan, QStringList({"inews"}));
 
     // an action set to none never matches
     olan.clear();
