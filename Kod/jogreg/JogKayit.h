@@ -1,7 +1,8 @@
 #pragma once
 // Access to the Contour jog devices for the logged-in user: a udev rule of
 // our own, its check, and its installation with elevation. Shared by
-// DialbridgeReg and the engine's "regcontour" switch.
+// DialbridgeReg and the engine's "regcontour" switch. Main thread only: the
+// elevated run blocks until it ends (or its time limit).
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -61,7 +61,9 @@ struct HidrawCihaz {
     quint16 pid = 0;
 };
 
-// Throw CihazHatasi when the sysfs root cannot be read. Stable order.
+// Throw CihazHatasi when the sysfs root cannot be read. Stable order. They
+// only read files: any thread (the controller rescan calls them off the UI
+// thread).
 QList<SeriPort> seriPortlar(const CihazKokleri &kok);
 QList<PnpCihaz> pnpCihazlar(const CihazKokleri &kok);
 QList<HidrawCihaz> hidrawCihazlar(const CihazKokleri &kok);

@@ -43,7 +43,7 @@ protected:
         studio = std::make_unique<SahteStudio>();
         motor = std::make_unique<MotorSureci>(*studio);
         ASSERT_TRUE(motor->baslat(ev->calisma(), [](quint16 port) {
-            return QString("[Network]\nNetPort=%1\n").arg(port).toLatin1();
+            return QString("[Network]\nNetPort=%1\n[Prompt]\nControlJumpToEnd=1\n").arg(port).toLatin1();
         })) << motor->hata.toStdString();
         ASSERT_TRUE(motor->baglan(s));
         // A long script, so no run reaches its end while the test looks.
@@ -152,6 +152,26 @@ TEST_F(KumandaXTest, APseudoTerminalControllerDrivesTheScroll)
     ASSERT_TRUE(bekle([&] { return satirSayisi("KUMANDA") == 1; }, 5000)) << belge().toStdString();
     EXPECT_TRUE(belge().contains("TurAd=\"PV JOG\""));
     EXPECT_EQ(durum("PrompterHiz"), "4");
+}
+
+// The right key held on an RF handset for the hold time (one second here)
+// goes to the document end; a single press only to the next story.
+TEST_F(KumandaXTest, ALongPressJumpsToTheEnd)
+{
+    SahtePty pty;
+    kumanda(pty);
+    baslat();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bekle([&] { return durum("YayinKayanYuk").toInt() > 10000 && satirSayisi("KUMANDA") == 1; }, 10000));
+    ASSERT_TRUE(pty.yaz(rf(16, 2)));
+    ASSERT_TRUE(bekle([&] { return durum("YayinKayanKonum").toDouble() > 0; }, 5000));
+    const double tek = durum("YayinKayanKonum").toDouble();
+    EXPECT_LT(tek, 2000);
+    EXPECT_TRUE(bekle([&] { return durum("YayinKayanKonum").toDouble() > durum("YayinKayanYuk").toDouble() - 2000; },
+                      5000))
+        << durum("YayinKayanKonum").toStdString();
+    EXPECT_EQ(durum("PrompterHiz"), "0");
 }
 
 TEST_F(KumandaXTest, TheStudioKeepsTheControllersWhenItDrivesARemoteEngine)

@@ -4,7 +4,8 @@
 // the classes are read from sysfs (platform/CihazKatman); the condition
 // language is the small part of WQL that such queries use: = <> LIKE, AND,
 // OR, NOT and brackets, "..." or '...' strings with backslash escapes,
-// compared without regard to case as WMI does.
+// compared without regard to case as WMI does. Any thread: a query only
+// reads the device tree.
 #include "platform/CihazKatman.h"
 
 #include <QList>
