@@ -70,16 +70,31 @@ protected:
         const QImage r = cerceve->Onizle()->Resim();
         return r.copy(cerceveYeri(r.size(), cikis));
     }
-    // Preview and output picture agree (they may each be a moment old).
-    bool uyusur(QImage *cikisSon = nullptr)
+    // Header bands and text on air, not an empty picture that matches anything
+    // (the engine draws its pages a moment after the script came).
+    static bool dolu(const QImage &c)
+    {
+        int bant = 0, yazi = 0;
+        for (int j = 0; j < c.height(); j += 4)
+            for (int i = 0; i < c.width(); i += 4) {
+                const QRgb p = c.pixel(i, j);
+                bant += qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
+                yazi += qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60;
+            }
+        return bant > 1000 && yazi > 300;
+    }
+    // Preview and output picture agree (they may each be a moment old), and
+    // differ from an earlier picture when one is given.
+    bool uyusur(QImage *cikisSon, const QImage &oncekinden = {})
     {
         return bekle([&] {
             const QImage c = goruntu();
-            if (c.isNull() || cerceve->Onizle()->Resim().isNull())
+            if (c.isNull() || cerceve->Onizle()->Resim().isNull() || !dolu(c))
                 return false;
             if (cikisSon)
                 *cikisSon = c;
-            return fark(onizleCerceve(c.size()), c) < 4;
+            const QImage o = onizleCerceve(c.size());
+            return fark(o, c) < 4 && (oncekinden.isNull() || fark(o, oncekinden) > 4);
         }, 20000);
     }
 };
@@ -108,16 +123,6 @@ TEST_F(OnizleMotorX, ThePreviewShowsWhatTheEngineSendsOnAirAndFollowsIt)
 
     QImage cikis;
     ASSERT_TRUE(uyusur(&cikis));
-    // not an empty picture that matches anything: header bands and text on air
-    int bant = 0, yazi = 0;
-    for (int j = 0; j < cikis.height(); j += 4)
-        for (int i = 0; i < cikis.width(); i += 4) {
-            const QRgb p = cikis.pixel(i, j);
-            bant += qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60;
-            yazi += qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60;
-        }
-    EXPECT_GT(bant, 1000);
-    EXPECT_GT(yazi, 300);
 
     // a jump and a scroll: the preview follows, and no longer looks like before
     for (const QByteArray &komut : {QByteArray("GIT BASLIK story7"), QByteArray("PROMPTER HIZ 10")}) {
@@ -128,8 +133,7 @@ TEST_F(OnizleMotorX, ThePreviewShowsWhatTheEngineSendsOnAirAndFollowsIt)
         ASSERT_TRUE(bekle([&] { return durum("YayinKayanKonum").toInt() > konum + 200; }, 15000));
         gonder("PROMPTER DURDUR ");
         ASSERT_TRUE(bekle([&] { return durum("PrompterHiz") == "0"; }, 5000));
-        ASSERT_TRUE(uyusur(&cikis));
-        EXPECT_GT(fark(onizleCerceve(cikis.size()), once), 4);
+        EXPECT_TRUE(uyusur(&cikis, once));
     }
 }
 
