@@ -9,6 +9,7 @@ paketler=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev qt6-serialport-dev
   libgl-dev libgl1-mesa-dri libxcb1-dev
+  libxcb-composite0-dev libxcb-shm0-dev libxcb-keysyms1-dev libxcb-xtest0-dev
   libudev-dev
   libssl-dev libcurl4-openssl-dev
   libpoppler-qt6-dev libzip-dev

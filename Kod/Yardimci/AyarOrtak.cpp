@@ -1,5 +1,6 @@
 #include "Yardimci/AyarOrtak.h"
 
+#include "Yardimci/Corvane/GlobalTuslar.h"
 #include "Yardimci/Corvane/IniDosya.h"
 #include "Yardimci/Corvane/Nesneler.h"
 #include "Yardimci/DilYardimci.h"
@@ -213,6 +214,7 @@ void AyarlarBaslat(TAyarOrtak &ayar)
 {
     TIniDosya::GunlukKancasiAta([](const QString &metin) { TProYardimci::GunlukYaz(metin); });
     TSonDosyalar::GunlukKancasiAta([](const QString &metin) { TProYardimci::GunlukYaz(metin); });
+    Corvane::TGlobalTuslar::Logla = [](const QString &metin) { TProYardimci::GunlukYaz(metin); };
     // The log is on (when set so) before the first check that may report:
     // the profile count here, the language code when the settings are read.
     ayar.DizinleriBul();

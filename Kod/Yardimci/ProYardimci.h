@@ -88,4 +88,14 @@ public:
 
     // ---- further services of other units go below, each block with the
     //      file that defines it (ask on the board to have a block added) ----
+
+    // ---- the engine window on this display (ProYardimciOnizle.cpp) ----
+    // The engine's output window (class "FMTPVEngine", title "Pravio Engine"),
+    // 0 when none. UI thread.
+    static quint32 EnginePencereBul();
+    // Captures the window into Hedef. A scale other than 1 makes the picture
+    // (width / Olcek, height / Olcek) by scaling it down whole. False (Hedef
+    // unchanged) when the capture failed. UI thread.
+    static bool EngineEkranYakala(quint32 Pencere, QImage &Hedef, double Olcek);
+    static bool EngineEkranYakala(QImage &Hedef, double Olcek);
 };
