@@ -57,6 +57,8 @@ QComboBox *Secim(const char *ad, const QStringList &ogeler)
 {
     auto *c = Adli(new QComboBox, ad);
     c->addItems(ogeler);
+    c->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    c->setMinimumWidth(110);
     return c;
 }
 
@@ -64,6 +66,8 @@ QSpinBox *Sayi(const char *ad, int enAz, int enCok)
 {
     auto *s = Adli(new QSpinBox, ad);
     s->setRange(enAz, enCok);
+    s->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    s->setMinimumWidth(100);
     return s;
 }
 
@@ -85,7 +89,8 @@ QWidget *KutuSatir(QCheckBox *kutu, const char *etiketAd, const QString &metin)
     l->addWidget(kutu);
     auto *e = Etiket(etiketAd, metin);
     e->setBuddy(kutu);
-    l->addWidget(e, 1);
+    l->addWidget(e);
+    l->addStretch(1);
     return w;
 }
 
@@ -178,6 +183,8 @@ TAyarEkran::TAyarEkran(TAyar &Ayar, TAyarDurum &Durum, IAyarEkranAna *Ana, QWidg
 QWidget *TAyarEkran::SayfaGenel()
 {
     GenelDil = Adli(new QComboBox, "GenelDil");
+    GenelDil->setMinimumWidth(220);
+    GenelDil->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     GenelLog = Kutu("GenelLog");
     GenelYerlesimHatirla = Kutu("GenelYerlesimHatirla");
     auto *ayarDizin = Adli(new QPushButton(QStringLiteral("Show settings folder")), "GenelDizinGosterAyar");
@@ -202,6 +209,7 @@ QWidget *TAyarEkran::SayfaEditor()
     QStringList aileler = QFontDatabase::families();
     EditorDefaultFont = Secim("EditorDefaultFont", aileler);
     EditorDefaultFont->installEventFilter(this);
+    EditorDefaultFont->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     EditorDefaultFontBold = Adli(new QToolButton, "EditorDefaultFontBold");
     EditorDefaultFontBold->setText(QStringLiteral("B"));
     EditorDefaultFontBold->setToolTip(QStringLiteral("Default Bold Style"));
@@ -264,7 +272,7 @@ QWidget *TAyarEkran::SayfaEditor()
     auto *kelimeSatir = KutuSatir(EditorKelimeBol, "EditorKelimeBolBaslik", QStringLiteral("Word Break"));
     auto *bilgi = Etiket("EditorKelimeBolBilgi", QStringLiteral("(i)"));
     bilgi->setToolTip(QStringLiteral("Uncheck this option when using scripts like Arabic and Hindi!"));
-    kelimeSatir->layout()->addWidget(bilgi);
+    static_cast<QHBoxLayout *>(kelimeSatir->layout())->insertWidget(2, bilgi);
 
     auto *betik = new QWidget;
     auto *bf = new QFormLayout(betik);
@@ -324,6 +332,8 @@ QWidget *TAyarEkran::SayfaEngine()
 
     auto *w = new QWidget;
     EngineSecZemin = Adli(new QFrame(w), "EngineSecZemin");
+    FEngineSayfa = w;
+    w->installEventFilter(this);   // the highlight follows the page's size
     EngineSecZemin->setFrameShape(QFrame::StyledPanel);
     EngineSecZemin->setStyleSheet(QStringLiteral("#EngineSecZemin { background: rgba(127,255,212,40); border: 1px solid #7fffd4; }"));
     auto *v = new QVBoxLayout(w);
@@ -494,6 +504,7 @@ QWidget *TAyarEkran::SayfaFtp()
     auto *yukari = dugme("INewsSiralaYukari", QStringLiteral("\u25B2"), QStringLiteral("Up"));
     auto *asagi = dugme("INewsSiralaAsagi", QStringLiteral("\u25BC"), QStringLiteral("Down"));
     auto *bul = Adli(new QPushButton(QStringLiteral("Find All Rundowns")), "INewsTumRundownBul");
+    bul->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(ekle, &QToolButton::clicked, this, &TAyarEkran::INewsRundownEkleBtnClick);
     connect(sil, &QToolButton::clicked, this, &TAyarEkran::INewsRundownSilBtnClick);
     connect(yukari, &QToolButton::clicked, this, [this] { INewsSiralaClick(-1); });
@@ -854,7 +865,7 @@ void TAyarEkran::EngineLokalSecChange()
     QRadioButton *secili = lokal ? EngineLokalSec : EngineUzakSec;
     QWidget *sayfa = EngineSecZemin->parentWidget();
     const int x = secili->x() - 16, y = secili->y() - 16;
-    EngineSecZemin->setGeometry(x, y, std::max(100, sayfa->width() - x - 8), lokal ? 93 : 165);
+    EngineSecZemin->setGeometry(x, y, std::max(100, sayfa->width() - 2 * x), lokal ? 93 : 165);
     EngineSecZemin->lower();
 }
 
@@ -873,6 +884,8 @@ void TAyarEkran::MenuHizalaSolClick(int Sira)
 
 bool TAyarEkran::eventFilter(QObject *o, QEvent *e)
 {
+    if (FEngineSayfa && o == FEngineSayfa && (e->type() == QEvent::Resize || e->type() == QEvent::Show))
+        EngineLokalSecChange();
     if (o == EditorDefaultFont && e->type() == QEvent::KeyPress) {
         const int adim = [&] {
             switch (static_cast<QKeyEvent *>(e)->key()) {

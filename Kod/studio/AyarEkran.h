@@ -78,7 +78,8 @@ private:
     QSpinBox *EngineLokalPort, *EngineUzakPort;
     QLineEdit *EngineUzakAdres;
     QCheckBox *EngineUzakKumanda;
-    QFrame *EngineSecZemin;
+    QFrame *EngineSecZemin = nullptr;
+    QWidget *FEngineSayfa = nullptr;
     // MOS
     QLabel *MosDurumEtiket;
     QTimer *MosDurumSaat;
