@@ -4,6 +4,7 @@
 #include "studio/AyarEkran.h"
 
 #include "Yardimci/Corvane/IniDosya.h"
+#include "Yardimci/DilYardimci.h"
 #include "Yardimci/SifreKasa.h"
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
@@ -413,6 +414,14 @@ TEST_F(AyarEkranX, MosStartStopAndStatus)
     Tikla(e.get(), "MosDurdur");
     EXPECT_TRUE(bekle([&] { return etiket->text() == "MOS Stopped"; }));
     EXPECT_TRUE(etiket->styleSheet().contains("#ff6347"));
+}
+
+TEST_F(AyarEkranX, EveryControlOfTheLanguageTableIsOnTheForm)
+{
+    auto e = Ac();
+    for (const TDilGirdi &g : TDil::Tablo_StudioAyarlar())
+        if (g.Kontrol && *g.Kontrol)
+            EXPECT_NE(e->findChild<QObject *>(QString::fromLatin1(g.Kontrol)), nullptr) << g.Kontrol;
 }
 
 TEST_F(AyarEkranX, EveryPageFitsA1280x720Screen)
