@@ -2,6 +2,9 @@
 
 #include "Yardimci/Ayar.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QWidget>
+
 #include <algorithm>
 
 TYerlesimSecim TYerlesimSecim::Al(const TAyar &a)
@@ -141,4 +144,16 @@ int TPanelYerlesim::OdakSiradaki(const QVector<bool> &Gorunur, int Odakli)
             return i;
     }
     return Odakli;
+}
+
+bool TPanelYerlesim::GercektenGorunur(const QWidget *W)
+{
+    for (const QWidget *w = W; w; w = w->parentWidget()) {
+        if (!w->isVisible() || !w->isEnabled())
+            return false;
+        if (auto *e = qobject_cast<const QGraphicsOpacityEffect *>(w->graphicsEffect()); e && e->isEnabled() &&
+            e->opacity() <= 0)
+            return false;
+    }
+    return W != nullptr;
 }

@@ -8,6 +8,7 @@
 #include <QVector>
 
 class TAyar;
+class QWidget;
 
 // The ten layout check boxes.
 struct TYerlesimSecim {
@@ -121,4 +122,7 @@ public:
     // -1 when the focus is elsewhere) among the candidates that are really
     // visible; -1 when none is.
     static int OdakSiradaki(const QVector<bool> &Gorunur, int Odakli);
+    // A candidate counts when it and every parent are visible, enabled and
+    // not faded out by an opacity effect.
+    static bool GercektenGorunur(const QWidget *W);
 };

@@ -8,6 +8,7 @@
 #include "Yardimci/SifreKasa.h"
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/SahteAcici.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -414,6 +415,37 @@ TEST_F(AyarEkranX, MosStartStopAndStatus)
     Tikla(e.get(), "MosDurdur");
     EXPECT_TRUE(bekle([&] { return etiket->text() == "MOS Stopped"; }));
     EXPECT_TRUE(etiket->styleSheet().contains("#ff6347"));
+}
+
+TEST_F(AyarEkranX, FolderLinksCreateAndOpenTheirFolder)
+{
+    SahteAcici acici(ev->kok());
+    QDir(a->DizinLog).removeRecursively();
+    auto e = Ac();
+    Tikla(e.get(), "GenelDizinGosterLog");
+    ASSERT_TRUE(acici.bekle(1));
+    EXPECT_TRUE(QDir(a->DizinLog).exists());
+    EXPECT_TRUE(acici.acilanlar().first().contains(QDir(a->DizinLog).dirName()));
+}
+
+TEST_F(AyarEkranX, FontListKeysMoveWithinTheNames)
+{
+    auto e = Ac(1);
+    auto *font = Bul<QComboBox>(e.get(), "EditorDefaultFont");
+    ASSERT_GT(font->count(), 0);
+    font->setFocus();
+    QTest::keyClick(font, Qt::Key_End);
+    EXPECT_EQ(font->currentIndex(), font->count() - 1);
+    QTest::keyClick(font, Qt::Key_PageDown);
+    EXPECT_EQ(font->currentIndex(), font->count() - 1);
+    QTest::keyClick(font, Qt::Key_Home);
+    EXPECT_EQ(font->currentIndex(), 0);
+    QTest::keyClick(font, Qt::Key_Up);
+    EXPECT_EQ(font->currentIndex(), 0);
+    QTest::keyClick(font, Qt::Key_PageDown);
+    EXPECT_EQ(font->currentIndex(), std::min(10, font->count() - 1));
+    // Nothing reaches the settings before OK or Apply.
+    EXPECT_EQ(a->AktifProfil.Editor_DefaultFont, "");
 }
 
 TEST_F(AyarEkranX, EveryControlOfTheLanguageTableIsOnTheForm)

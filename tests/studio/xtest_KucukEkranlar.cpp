@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -157,6 +158,28 @@ TEST_F(YerlesimX, EveryControlOfTheLanguageTableIsOnTheForm)
     TabloDenetle(&h, TDil::Tablo_StudioHakkinda());
 }
 
+TEST(PanelYerlesimX, ReallyVisibleLooksAtEveryParent)
+{
+    QWidget pencere;
+    auto *panel = new QWidget(&pencere);
+    auto *liste = new QWidget(panel);
+    pencere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pencere));
+    EXPECT_TRUE(TPanelYerlesim::GercektenGorunur(liste));
+    panel->setEnabled(false);
+    EXPECT_FALSE(TPanelYerlesim::GercektenGorunur(liste));
+    panel->setEnabled(true);
+    auto *solgun = new QGraphicsOpacityEffect(panel);
+    solgun->setOpacity(0);
+    panel->setGraphicsEffect(solgun);
+    EXPECT_FALSE(TPanelYerlesim::GercektenGorunur(liste));
+    solgun->setOpacity(0.5);
+    EXPECT_TRUE(TPanelYerlesim::GercektenGorunur(liste));
+    panel->hide();
+    EXPECT_FALSE(TPanelYerlesim::GercektenGorunur(liste));
+    EXPECT_FALSE(TPanelYerlesim::GercektenGorunur(nullptr));
+}
+
 class HakkindaX : public GeciciEvTest {};
 
 TEST_F(HakkindaX, VersionCheckAndLogo)
@@ -173,6 +196,11 @@ TEST_F(HakkindaX, VersionCheckAndLogo)
     EXPECT_EQ(logo->Animasyon()->duration(), 17000);
     EXPECT_EQ(logo->Animasyon()->loopCount(), -1);
     EXPECT_EQ(logo->Animasyon()->state(), QAbstractAnimation::Stopped);   // waits 5 s first
+
+    TDonenLogo donen;
+    donen.Baslat(0);
+    EXPECT_TRUE(bekle([&] { return donen.Animasyon()->state() == QAbstractAnimation::Running; }));
+    EXPECT_TRUE(bekle([&] { return donen.Aci() > 0; }));
 
     SahteAcici acici(ev->kok());
     QTest::mouseClick(Bul<QLabel>(&e, "ResimFirma"), Qt::LeftButton);
