@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,12 +181,28 @@ TEST(PanelYerlesimX, ReallyVisibleLooksAtEveryParent)
     EXPECT_FALSE(TPanelYerlesim::GercektenGorunur(nullptr));
 }
 
-class HakkindaX : public GeciciEvTest {};
+class HakkindaX : public GeciciEvTest {
+protected:
+    TAyar a;
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        // The pictures as the program finds them beside itself.
+        a.DizinProgram = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../");
+        AyarOrtakKaydet(&a);
+    }
+    void TearDown() override
+    {
+        AyarOrtakKaydet(nullptr);
+        GeciciEvTest::TearDown();
+    }
+};
 
 TEST_F(HakkindaX, VersionCheckAndLogo)
 {
     int denetlendi = 0;
     THakkindaEkran e([&] { ++denetlendi; });
+    EXPECT_FALSE(Bul<QLabel>(&e, "ResimFirma")->pixmap().isNull());
     e.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
     EXPECT_EQ(Bul<QLabel>(&e, "ProgSurum")->text(), "Version: 3.9.1");
