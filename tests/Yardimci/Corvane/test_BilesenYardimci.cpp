@@ -1,6 +1,7 @@
 #include "Yardimci/Corvane/BilesenYardimci.h"
 
 #include <QComboBox>
+#include <QVariant>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -72,4 +73,33 @@ TEST(BilesenYardimci, RowRemoval)
     EXPECT_EQ(ilkSutun(*g), QStringList({"B", "C"}));
     SatirSil(g.get(), 1);   // the last row
     EXPECT_EQ(ilkSutun(*g), QStringList({"B"}));
+}
+
+TEST(ListeIndeksBul, ContainsIsCaseSensitiveEqualFoldsOnlyAsciiLetters)
+{
+    struct Durum {
+        QStringList satirlar;
+        QString metin;
+        bool icerir;
+        int beklenen;
+    };
+    const Durum durumlar[] = {
+        {{"xaby", "ab"}, "ab", true, 0},
+        {{"xaby", "ab"}, "ab", false, 1},
+        {{"xaby", "ab"}, "AB", false, 1},
+        {{"xaby", "ab"}, "", true, -1},     // an empty text is in every line, yet matches none
+        {{"x", ""}, "", false, 1},          // but equals an empty line
+        {{"\u00e9"}, "\u00c9", false, -1},  // only A..Z fold
+        {{"Ab"}, "ab", true, -1},
+        {{}, "a", false, -1},
+    };
+    for (const Durum &d : durumlar)
+        EXPECT_EQ(ListeIndeksBul(d.satirlar, d.metin, d.icerir), d.beklenen)
+            << d.satirlar.join('|').toStdString() << " / " << d.metin.toStdString() << " / " << d.icerir;
+}
+
+TEST(TStringObje, TravelsInAnEntrysData)
+{
+    const QVariant v = QVariant::fromValue(TStringObje(QStringLiteral("TR")));
+    EXPECT_EQ(v.value<TStringObje>().Deger, QStringLiteral("TR"));
 }
