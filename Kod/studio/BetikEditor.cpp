@@ -69,7 +69,7 @@ QIcon HizaIkon(Qt::Alignment hiza)
     QPixmap p(16, 16);
     p.fill(Qt::transparent);
     QPainter r(&p);
-    r.setPen(QPen(QColor(0xFFDDDDDD), 2));
+    r.setPen(QPen(QColor(0xFF404040), 2));
     const int uzun[] = {14, 9, 14, 9};
     for (int i = 0; i < 4; ++i) {
         const int w = hiza == Qt::AlignJustify ? 14 : uzun[i];
@@ -288,9 +288,9 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
 
     connect(dugme("HtActionUndo", QStringLiteral("↶"), tr("Undo")), &QToolButton::clicked, this, &TBetikEditor::GeriAl);
     connect(dugme("HtActionRedo", QStringLiteral("↷"), tr("Redo")), &QToolButton::clicked, this, &TBetikEditor::Yinele);
-    connect(dugme("HtActionCut", QStringLiteral("✂"), tr("Cut")), &QToolButton::clicked, this, &TBetikEditor::Kes);
-    connect(dugme("HtActionCopy", QStringLiteral("⧉"), tr("Copy")), &QToolButton::clicked, this, &TBetikEditor::Kopyala);
-    connect(dugme("HtActionPaste", QStringLiteral("📋"), tr("Paste")), &QToolButton::clicked, this, [this] { Yapistir(); });
+    connect(dugme("HtActionCut", tr("Cut"), tr("Cut")), &QToolButton::clicked, this, &TBetikEditor::Kes);
+    connect(dugme("HtActionCopy", tr("Copy"), tr("Copy")), &QToolButton::clicked, this, &TBetikEditor::Kopyala);
+    connect(dugme("HtActionPaste", tr("Paste"), tr("Paste")), &QToolButton::clicked, this, [this] { Yapistir(); });
 
     d->fontListe = new QFontComboBox(bar);
     d->fontListe->setObjectName("MenuFontListe");
@@ -426,8 +426,8 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
         emit MarjinRtlDegisti();
     });
 
-    auto *gezAraDugme = dugme("MenuGezAra", QStringLiteral("🔎"), tr("Find"));
-    auto *gezBmDugme = dugme("MenuGezBookmark", QStringLiteral("🚩"), tr("Bookmarks"));
+    auto *gezAraDugme = dugme("MenuGezAra", tr("Find"), tr("Find"));
+    auto *gezBmDugme = dugme("MenuGezBookmark", tr("Marks"), tr("Bookmarks"));
     bl->addStretch(1);
     d->olcek = new QSlider(Qt::Horizontal, bar);
     d->olcek->setObjectName("EditorOlcek");
@@ -479,7 +479,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     d->gezAraMetin->installEventFilter(this);
     auto *bul = new QToolButton(d->gezAra);
     bul->setObjectName("GezAraBul");
-    bul->setText(QStringLiteral("🔎"));
+    bul->setText(tr("Find"));
     bul->setToolTip(tr("Find"));
     al->addWidget(d->gezAraMetin);
     al->addWidget(bul);
@@ -500,7 +500,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
             [this] { BookmarkGit(false); });
     connect(bmDugme("BookmarkBulSonraki", QStringLiteral("▼"), tr("Next bookmark")), &QToolButton::clicked, this,
             [this] { BookmarkGit(true); });
-    connect(bmDugme("BookmarkEkle", QStringLiteral("🚩"), tr("Add/remove bookmark")), &QToolButton::clicked, this,
+    connect(bmDugme("BookmarkEkle", QStringLiteral("±"), tr("Add/remove bookmark")), &QToolButton::clicked, this,
             [this] {
                 if (ImlectekiBookmark()) BookmarkSil();
                 else BookmarkKoy();

@@ -35,7 +35,8 @@ QVector<quint32> Palet(bool sayfa)
 int GriDeger(quint32 renk)
 {
     const int r = (renk >> 16) & 0xFF, g = (renk >> 8) & 0xFF, b = renk & 0xFF;
-    return int(0.30 * r + 0.59 * g + 0.11 * b);
+    // In hundredths, so a mid grey of 128 stays 128 rather than 127.999.
+    return (30 * r + 59 * g + 11 * b) / 100;
 }
 
 quint32 KarsitRenk(quint32 degisen, quint32 diger)

@@ -178,7 +178,7 @@ THaberListePanel::THaberListePanel(THaberListeModel *model, QWidget *parent) : Q
     FAraGoster = new QToolButton;
     FAraGoster->setObjectName("StoryAraGoster");
     FAraGoster->setCheckable(true);
-    FAraGoster->setText(QStringLiteral("🔍"));
+    FAraGoster->setText(tr("Search"));
     FAraGoster->setToolTip(tr("Search"));
     ust->addWidget(FBaslik, 1);
     ust->addWidget(FAraPanel, 1);
