@@ -101,6 +101,7 @@ TBelgeEsitleyici::TBelgeEsitleyici()
 
 void TBelgeEsitleyici::Yukle(const QString &html)
 {
+    ++FNesil;
     FBelge.Yukle(html);
     GecmisTemizle();
 }
@@ -148,18 +149,30 @@ QStringList TBelgeEsitleyici::BirimHtmlleri() const
     return l;
 }
 
-QString TBelgeEsitleyici::GovdeIcHtml() const { return BirimHtmlleri().join(QString()); }
-
-bool TBelgeEsitleyici::DegistirUygula(int bas, int silinen, const QStringList &html)
+QString TBelgeEsitleyici::GovdeIcHtml() const
 {
-    const QVector<TBirim> u = Birimler();
+    QString s;
+    s.reserve(1 << 16);
+    for (const TBirim &b : Birimler()) {
+        if (b.Metin) s += BirimYaz(b);
+        else THtmlBelge::Yaz(b.Ilk, s);
+    }
+    return s;
+}
+
+bool TBelgeEsitleyici::DegistirUygula(int bas, int silinen, const QStringList &html, QVector<TBirim> u)
+{
+    ++FNesil;
+    if (u.isEmpty()) u = Birimler();
     if (bas < 0 || silinen < 0 || bas + silinen > u.size()) return false;
     THtmlDugum *kap = Kap();
     THtmlDugum *ref = bas + silinen < u.size() ? u[bas + silinen].Ilk : nullptr;
     for (int i = bas; i < bas + silinen; ++i)
         for (THtmlDugum *d : Dugumleri(u[i])) d->Ayir();
+    bool uydu = true;
     if (!html.isEmpty()) {
         const THtmlBelge parca(html.join(QString()));
+        uydu = CocukBirimleri(parca.Kok()).size() == html.size();
         for (THtmlDugum *c = parca.Kok()->IlkCocuk(); c; c = c->Sonraki()) {
             THtmlDugum *yeni = FBelge.Kopyala(c, true);
             // The page writes the jump marker with an end tag; ours is "<promptercursor/>".
@@ -168,11 +181,12 @@ bool TBelgeEsitleyici::DegistirUygula(int bas, int silinen, const QStringList &h
             kap->OnuneEkle(yeni, ref);
         }
     }
-    return Birimler().size() == u.size() - silinen + html.size();
+    return uydu;
 }
 
 bool TBelgeEsitleyici::TasiUygula(int bas, int adet, int hedef)
 {
+    ++FNesil;
     const QVector<TBirim> u = Birimler();
     if (bas < 0 || adet < 0 || bas + adet > u.size() || hedef < 0 || hedef > u.size()) return false;
     if (hedef >= bas && hedef <= bas + adet) return true;
@@ -203,6 +217,7 @@ bool TBelgeEsitleyici::Uygula(const TBirimIslem &i)
     case TBirimIslem::Tasi:
         return TasiUygula(i.Bas, i.Adet, i.Hedef);
     case TBirimIslem::Ozn: {
+        ++FNesil;
         THtmlDugum *o = OgeBul(i.Yol);
         if (!o) return false;
         if (i.Sil) o->OznSil(i.Ad);
@@ -221,7 +236,7 @@ bool TBelgeEsitleyici::SayfaDegisti(int bas, int silinen, const QStringList &htm
     if (bas < 0 || silinen < 0 || bas + silinen > u.size()) return false;
     QStringList eski;
     for (int i = bas; i < bas + silinen; ++i) eski.append(BirimYaz(u[i]));
-    const bool uydu = DegistirUygula(bas, silinen, html);
+    const bool uydu = DegistirUygula(bas, silinen, html, u);
     FBelge.DegistiAyarla(true);
     const qint64 simdi = FSaat();
     // Typing in one place is one step of the history, until a pause.
@@ -323,6 +338,7 @@ QList<TBirimIslem> TBelgeEsitleyici::BasliklariDuzlestir()
     if (!ic) return {};
     const int eskiSayi = BirimSayisi();
     if (!THtmlEditor_Yardimci::BasliklariDuzlestir(FBelge)) return {};
+    ++FNesil;
     GecmisTemizle();
     TBirimIslem i;
     i.Bas = 0;
@@ -359,6 +375,7 @@ QList<TBirimIslem> TBelgeEsitleyici::KodlariDuzelt(bool ogeler)
         i.Deger = e.oge->Ozn(u"id");
         if (!i.Yol.isEmpty()) sonuc.append(i);
     }
+    if (!sonuc.isEmpty()) ++FNesil;
     return sonuc;
 }
 
@@ -374,6 +391,7 @@ QList<TBirimIslem> TBelgeEsitleyici::HaberTasi(int kaynak, int hedef, bool *oldu
     const int bas = ara[kaynak].first, adet = ara[kaynak].second - bas;
     const int hedefBirim = hedef < ara.size() ? ara[hedef].first : u.size();
     if (!THtmlEditor_Yardimci::HaberSiraTasi(FBelge, kaynak, hedef)) return sonuc;
+    ++FNesil;
 
     // What the helper did, as a move of units, checked against the result.
     QVector<THtmlDugum *> beklenen;
@@ -437,6 +455,7 @@ QList<TBirimIslem> TBelgeEsitleyici::HaberGizle(const QString &kod, bool gizli, 
         n = n->Sonraki();
     } while (n && !Baslik(n));
     if (!THtmlEditor_Yardimci::HaberGizliAyarla(FBelge, aranan, gizli)) return sonuc;
+    ++FNesil;
     TYolBulucu bulucu(Kap());
     TKayit k;
     for (const auto &[oge, vardi] : once) {

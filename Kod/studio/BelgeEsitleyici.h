@@ -105,17 +105,22 @@ public:
     // Stories as unit ranges: [bas, son) per body-level header.
     QVector<QPair<int, int>> HaberAraliklari() const;
 
+    // Changes with every change of the document (for what is kept between finds).
+    quint64 Nesil() const { return FNesil; }
+    void NesilArttir() { ++FNesil; }
+
     // Clock of the typing merge (ms); tests can set it.
     void SaatAyarla(std::function<qint64()> saat) { FSaat = std::move(saat); }
 
 private:
     THtmlDugum *Kap() const { return FBelge.HikayeKabi(); }
-    bool DegistirUygula(int bas, int silinen, const QStringList &html);
+    bool DegistirUygula(int bas, int silinen, const QStringList &html, QVector<TBirim> u = {});
     bool TasiUygula(int bas, int adet, int hedef);
     THtmlDugum *OgeBul(const QJsonArray &yol) const;
 
     THtmlBelge FBelge;
     QList<TKayit> FGeri, FIleri;
     std::function<qint64()> FSaat;
+    quint64 FNesil = 0;
     QElapsedTimer FGecen;
 };

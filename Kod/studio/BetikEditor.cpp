@@ -51,6 +51,30 @@ QString Js(const QJsonValue &v)
     return QString::fromUtf8(a.mid(1, a.size() - 2));
 }
 
+// A text as a JavaScript string literal; the whole script goes this way, so
+// it is one pass without a JSON document in between.
+QString JsMetin(const QString &m)
+{
+    QString s;
+    s.reserve(m.size() + m.size() / 16 + 2);
+    s += u'"';
+    for (const QChar c : m) {
+        switch (c.unicode()) {
+        case '"': s += QLatin1String("\\\""); break;
+        case '\\': s += QLatin1String("\\\\"); break;
+        case '\n': s += QLatin1String("\\n"); break;
+        case '\r': s += QLatin1String("\\r"); break;
+        case 0x2028: s += QLatin1String("\\u2028"); break;
+        case 0x2029: s += QLatin1String("\\u2029"); break;
+        default:
+            if (c.unicode() < 0x20) s += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else s += c;
+        }
+    }
+    s += u'"';
+    return s;
+}
+
 // "rgb(r, g, b)" / "rgba(r, g, b, a)" as ARGB; transparent is 0.
 quint32 CssRenk(const QString &s)
 {
@@ -121,6 +145,8 @@ struct TBetikEditor::TIc {
     QWidget *gezAra = nullptr, *gezBookmark = nullptr;
     QLineEdit *gezAraMetin = nullptr;
     QString sonAra;
+    TBulTablo bulTablo;                // kept while the document does not change
+    quint64 bulNesil = ~0ull;
     std::function<bool(const QString &)> soru;
     QList<QAction *> duzen;
 
@@ -138,6 +164,7 @@ struct TBetikEditor::TIc {
         q->HaberListeGuncelleSaatli();
     }
     bool Sor(const QString &metin) { return soru ? soru(metin) : false; }
+    void ListeKur(int secilecek);
 };
 
 void TBetikEditor::TIc::Bosalt()
@@ -165,7 +192,7 @@ void TBetikEditor::TIc::SayfayaGonder()
 {
     ++itmeSira;
     sayfaHazir = false;
-    js(QStringLiteral("pravio.yukle(%1, %2, %3)").arg(itmeSira).arg(Js(es.GovdeIcHtml())).arg(yukleKoru ? "true" : "false"));
+    js(QStringLiteral("pravio.yukle(%1, %2, %3)").arg(itmeSira).arg(JsMetin(es.GovdeIcHtml())).arg(yukleKoru ? "true" : "false"));
     yukleKoru = false;
 }
 
@@ -648,6 +675,7 @@ void TBetikEditor::PrompterImlecEkle()
         THtmlKonum k = d->Konum();
         if (!k.Dugum) k = {d->es.Belge().HikayeKabi(), 0};
         THtmlEditor_Yardimci::PrompterImlecEkle(d->es.Belge(), k);
+        d->es.NesilArttir();
         return;
     }
     d->Bosalt();
@@ -660,7 +688,10 @@ int TBetikEditor::PrompterImlecTemizle()
     d->Bosalt();
     const int n = THtmlEditor_Yardimci::EtiketOgeleriGetir(d->es.Belge(), u"promptercursor").size();
     if (!n) return 0;
-    if (!d->kabukHazir) return THtmlEditor_Yardimci::PrompterImlecTemizle(d->es.Belge());
+    if (!d->kabukHazir) {
+        d->es.NesilArttir();
+        return THtmlEditor_Yardimci::PrompterImlecTemizle(d->es.Belge());
+    }
     d->js(QStringLiteral("pravio.imlecTemizle()"));
     d->Bosalt();
     return n;
@@ -737,8 +768,15 @@ void TBetikEditor::HaberListeGuncelleSaatli()
 
 void TBetikEditor::HaberListeGuncelle(int secilecek)
 {
-    d->listeSaat.stop();
     d->Bosalt();
+    d->ListeKur(secilecek);
+}
+
+void TBetikEditor::TIc::ListeKur(int secilecek)
+{
+    TIc *d = this;
+    TBetikEditor *q = this->q;
+    d->listeSaat.stop();
     THaberListeGrid *g = d->panel->Grid();
     const int secili = g->SeciliSatir();
     if (THtmlEditor_Yardimci::BasliklariGetir(d->es.Belge()).isEmpty()) {
@@ -752,7 +790,7 @@ void TBetikEditor::HaberListeGuncelle(int secilecek)
         if (secilecek >= 0 && secilecek < d->model.rowCount() && g->rowAt(0) != secilecek)
             g->verticalScrollBar()->setValue(g->rowViewportPosition(secilecek) + g->verticalScrollBar()->value());
     }
-    emit OtoGuncelleIstendi(true, true);
+    emit q->OtoGuncelleIstendi(true, true);
 }
 
 void TBetikEditor::HaberListeTakipEt(const QString &haberKodu)
@@ -789,7 +827,7 @@ bool TBetikEditor::HaberTasi(int kaynak, int hedef)
     bool oldu = false;
     d->It(d->es.HaberTasi(kaynak, hedef, &oldu));
     if (!oldu) return false;
-    HaberListeGuncelle();
+    d->ListeKur(-1);
     d->panel->Grid()->SatirSec(THaberListeModel::TasimaSonrasiSatir(kaynak, qMin(hedef, d->model.rowCount())));
     emit IcerikDegisti();
     return true;
@@ -898,7 +936,11 @@ int TBetikEditor::BookmarklariTemizle()
     int n = 0;
     for (THtmlDugum *s : THtmlEditor_Yardimci::EtiketOgeleriGetir(d->es.Belge(), u"span"))
         if (THtmlEditor_Yardimci::BookmarkMi(s)) ++n;
-    if (!n || !d->kabukHazir) return n ? THtmlEditor_Yardimci::BookmarklariTemizle(d->es.Belge()) : 0;
+    if (!n) return 0;
+    if (!d->kabukHazir) {
+        d->es.NesilArttir();
+        return THtmlEditor_Yardimci::BookmarklariTemizle(d->es.Belge());
+    }
     d->js(QStringLiteral("pravio.bookmarklariTemizle()"));
     d->Bosalt();
     GorunumYenile();
@@ -908,7 +950,11 @@ int TBetikEditor::BookmarklariTemizle()
 bool TBetikEditor::MetinBul(const QString &metin, bool geri, bool harfDuyarli)
 {
     d->Bosalt();
-    const TBulSonuc r = THtmlEditor_Yardimci::MetinBul(d->es.Belge(), metin, geri, harfDuyarli, d->Konum());
+    if (d->bulNesil != d->es.Nesil() || d->bulTablo.HarfDuyarli != harfDuyarli) {
+        d->bulTablo = THtmlEditor_Yardimci::BulTabloOlustur(d->es.Belge(), harfDuyarli);
+        d->bulNesil = d->es.Nesil();
+    }
+    const TBulSonuc r = THtmlEditor_Yardimci::MetinBul(d->bulTablo, metin, geri, d->Konum());
     if (!r.Bulundu) return false;
     const QJsonArray bas = d->es.KonumYol(r.Bas), son = d->es.KonumYol(r.Son);
     d->js(QStringLiteral("pravio.yolaKoy(%1, %2)").arg(Js(bas), Js(son)));

@@ -10,6 +10,7 @@ var pravio = (function () {
   let gozlemci = null;
   let birimler = [];        // units as the Studio last saw them
   let kirli = new Set();    // top-level nodes touched since then
+  let govdeDegisti = false; // nodes added to or removed from the body itself
   let itmeSira = 0;         // last change the Studio pushed here
   let imlecTus = 0;         // jump key (Windows key code), 0: none
   let rtl = false;
@@ -71,7 +72,10 @@ var pravio = (function () {
   }
   function gozle(kayitlar) {
     for (const k of kayitlar) {
-      if (k.target === govde) continue;   // body's own children: seen by the unit comparison
+      if (k.target === govde) {           // body's own children: seen by the unit comparison
+        if (k.type === 'childList') govdeDegisti = true;
+        continue;
+      }
       const u = ustDugum(k.target);
       if (u) kirli.add(u);
     }
@@ -80,6 +84,22 @@ var pravio = (function () {
   function farkGonder() {
     if (!gozlemci) return;
     gozle(gozlemci.takeRecords());
+    if (!govdeDegisti && !kirli.size) return;
+    if (!govdeDegisti) {
+      // Edits inside body-level elements keep the list of units: only find them.
+      let p = -1, q = -1, metin = false;
+      for (let i = 0; i < birimler.length; i++)
+        if (birimKirli(birimler[i])) { if (p < 0) p = i; q = i; if (birimler[i].metin) metin = true; }
+      if (!metin) {
+        kirli.clear();
+        if (p < 0) return;
+        const html = [];
+        for (let i = p; i <= q; i++) html.push(birimYaz(birimler[i]));
+        gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: q - p + 1, html: html, imlec: imlecYol() });
+        return;
+      }
+    }
+    govdeDegisti = false;
     const eski = birimler, yeni = cocukBirimleri(govde);
     const en = Math.min(eski.length, yeni.length);
     let p = 0;
@@ -238,6 +258,7 @@ var pravio = (function () {
     birimBellek = null;
     gozlemci.takeRecords();
     kirli.clear();
+    govdeDegisti = false;
     birimler = cocukBirimleri(govde);
     itmeSira = sira;
     if (imlec) yolaKoy(imlec);
@@ -251,6 +272,7 @@ var pravio = (function () {
     govde.innerHTML = html;
     if (gozlemci) gozlemci.takeRecords();
     kirli.clear();
+    govdeDegisti = false;
     birimler = cocukBirimleri(govde);
     itmeSira = sira;
     window.scrollTo(0, y);

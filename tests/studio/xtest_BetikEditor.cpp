@@ -85,6 +85,11 @@ protected:
         return l;
     }
     QWidget *yazim() { return editor->Gorunum()->focusProxy(); }
+    // The selection reaches the page on its own path too.
+    bool secili(const QString &metin)
+    {
+        return bekle([&] { return sayfada("document.getSelection().toString()").toString() == metin; });
+    }
     void odakla()
     {
         editor->Gorunum()->setFocus();
@@ -100,6 +105,7 @@ TEST_F(BetikEditorTest, YazilanBelgeyeVeListeyeGecer)
     QObject::connect(editor, &TBetikEditor::IcerikDegisti, [&] { ++degisti; });
     odakla();
     ASSERT_TRUE(editor->MetinBul("ikinci paragraf"));
+    ASSERT_TRUE(secili("ikinci paragraf"));
     QTest::keyClicks(yazim(), "yeni satir");
     ASSERT_TRUE(bekle([&] { return editor->Html().contains("<p>yeni satir</p>"); })) << qPrintable(editor->Html());
     EXPECT_GT(degisti, 0);
@@ -111,8 +117,11 @@ TEST_F(BetikEditorTest, YazilanBelgeyeVeListeyeGecer)
     ASSERT_TRUE(bekle([&] { return editor->Html().contains("<p>yeni satir</p><p><br></p>"); })) << qPrintable(editor->Html());
     editor->findChild<QToolButton *>("HtActionSetHeader")->click();
     ASSERT_TRUE(bekle([&] { return editor->Html().contains("<h1><br></h1>"); })) << qPrintable(editor->Html());
-    QTest::keyClicks(yazim(), "Delta");
+    // The new header gets its id from the list a second later; type after that.
     ASSERT_TRUE(bekle([&] { return editor->HaberModel().rowCount() == 4; }, 8000));
+    QTest::keyClicks(yazim(), "Delta");
+
+    ASSERT_TRUE(bekle([&] { return editor->HaberModel().rowCount() == 4 && editor->HaberModel().Haber(2)->Baslik == "Delta"; }, 8000));
     EXPECT_EQ(editor->HaberModel().Haber(2)->Baslik, "Delta");
     EXPECT_EQ(basliklar(), (QStringList{"Alfa", "Beta", "Delta", "Gama"}));
     EXPECT_GE(editor->HaberModel().Haber(2)->Kod.size(), 12);   // a fresh id
@@ -218,6 +227,7 @@ TEST_F(BetikEditorTest, YapistirilanMetinKacislanir)
     yukle("<h1 id=\"aaaa0001\">Haber</h1><p>son</p>");
     odakla();
     ASSERT_TRUE(editor->MetinBul("son"));
+    ASSERT_TRUE(secili("son"));
     QApplication::clipboard()->setText("a < b & c\n<d>");
     editor->Yapistir();
     ASSERT_TRUE(bekle([&] { return !editor->Html().contains(">son<"); }));
