@@ -125,6 +125,7 @@ TEST_F(BetikEditorTest, YazilanBelgeyeVeListeyeGecer)
     EXPECT_EQ(editor->HaberModel().Haber(2)->Baslik, "Delta");
     EXPECT_EQ(basliklar(), (QStringList{"Alfa", "Beta", "Delta", "Gama"}));
     EXPECT_GE(editor->HaberModel().Haber(2)->Kod.size(), 12);   // a fresh id
+    EXPECT_TRUE(editor->MetinBul("yeni satir", true));   // the find sees the edit (it lies before the caret)
 }
 
 TEST_F(BetikEditorTest, ListedenSurukleHaberiTasirGeriAlBaytBaytDondurur)
