@@ -148,6 +148,7 @@ struct TBetikEditor::TIc {
     TBulTablo bulTablo;                // kept while the document does not change
     quint64 bulNesil = ~0ull;
     std::function<bool(const QString &)> soru;
+    std::function<int(const QString &)> ucluSoru;
     QList<QAction *> duzen;
 
     void js(const QString &kod) const { sayfa->runJavaScript(kod); }
@@ -181,7 +182,7 @@ void TBetikEditor::TIc::Bosalt()
     QTimer saat;
     saat.setInterval(50);
     QObject::connect(&saat, &QTimer::timeout, &dongu, bak);
-    QObject::connect(kopru, &TEditorKopru::Geldi, &dongu, bak);
+    QObject::connect(kopru, &TEditorKopru::Geldi, &dongu, bak, Qt::QueuedConnection);
     saat.start();
     // Only the page's messages are wanted here, so user input waits.
     dongu.exec(QEventLoop::ExcludeUserInputEvents);
@@ -289,7 +290,9 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     d->kopru = new TEditorKopru(kanal);
     kanal->registerObject(QStringLiteral("kopru"), d->kopru);
     d->sayfa->setWebChannel(kanal);
-    connect(d->kopru, &TEditorKopru::Geldi, this, [this](const QJsonObject &m) { d->Mesaj(m); });
+    // Queued: a message may start work that waits for the page's next message,
+    // which the channel delivers only once this one has returned.
+    connect(d->kopru, &TEditorKopru::Geldi, this, [this](const QJsonObject &m) { d->Mesaj(m); }, Qt::QueuedConnection);
     d->gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
 
     // ---- the editor bar ----
@@ -711,7 +714,14 @@ QString TBetikEditor::EditorStilOlustur(bool motor) const
     return StilMetniOlustur(g, motor);
 }
 
-void TBetikEditor::EditorStilAyarla() { EditorStilYukle(EditorStilOlustur(false)); }
+void TBetikEditor::EditorStilAyarla()
+{
+    EditorStilYukle(EditorStilOlustur(false));
+    if (d->kabukHazir)
+        d->js(QStringLiteral("pravio.ayarla({imlecTus: %1, rtl: %2})")
+                  .arg(Ayar.Kisayol_ImleceGit)
+                  .arg(Ayar.Editor_RtlAktif ? "true" : "false"));
+}
 
 void TBetikEditor::EditorStilYukle(const QString &stil)
 {
@@ -1078,6 +1088,15 @@ QString TBetikEditor::BelgeBilgiMetni() const
 QList<QAction *> TBetikEditor::DuzenEylemleri() const { return d->duzen; }
 
 void TBetikEditor::SoruAyarla(std::function<bool(const QString &)> soru) { d->soru = std::move(soru); }
+void TBetikEditor::UcluSoruAyarla(std::function<int(const QString &)> soru) { d->ucluSoru = std::move(soru); }
+
+int TBetikEditor::DosyaDegistiKontrol()
+{
+    if (!Degisti()) return QMessageBox::NoButton;
+    const QString metin = TDil::Dil("StdMain_EditorSaveChanges", "Save changes?");
+    if (d->ucluSoru) return d->ucluSoru(metin);
+    return QMessageBox::information(this, QString(), metin, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
 
 bool TBetikEditor::eventFilter(QObject *nesne, QEvent *olay)
 {

@@ -43,7 +43,8 @@ public:
     void PrompterImlecEkle();
 
     // Style sheet built from the settings, the active profile and the bar's
-    // colours and options; motor: the engine variant.
+    // colours and options; motor: the engine variant. EditorStilAyarla also
+    // hands the page the jump key and right-to-left setting.
     void EditorStilAyarla();
     QString EditorStilOlustur(bool motor) const;
     QStringList StilSatirlari() const;            // kept in "LastStyle.dat"
@@ -124,8 +125,14 @@ public:
     // Paste, for the main window's Edit menu (shortcuts work in the editor).
     QList<QAction *> DuzenEylemleri() const;
 
-    // Questions (Yes/No) go through this; tests answer them.
+    // "Save changes?" when the document has unsaved changes: QMessageBox::Yes, No
+    // or Cancel; QMessageBox::NoButton (nothing asked) when it has none.
+    int DosyaDegistiKontrol();
+
+    // Questions go through these; tests answer them. Yes/No, and Yes/No/Cancel
+    // (answering a QMessageBox::StandardButton).
     void SoruAyarla(std::function<bool(const QString &)> soru);
+    void UcluSoruAyarla(std::function<int(const QString &)> soru);
 
 signals:
     void IcerikDegisti();                          // the script was edited

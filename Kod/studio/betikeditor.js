@@ -460,9 +460,12 @@ var pravio = (function () {
     }
     if (!e.ctrlKey) return;
     const k = e.key.toLowerCase();
-    if (e.code === 'NumpadAdd' || e.code === 'NumpadSubtract') {
+    const tus = e.location === KeyboardEvent.DOM_KEY_LOCATION_NUMPAD;
+    const arti = e.code === 'NumpadAdd' || (tus && e.key === '+');
+    const eksi = e.code === 'NumpadSubtract' || (tus && e.key === '-');
+    if (arti || eksi) {
       e.preventDefault();
-      gonder({ tur: 'olcek', adim: e.code === 'NumpadAdd' ? 1 : -1 });
+      gonder({ tur: 'olcek', adim: arti ? 1 : -1 });
     } else if (k === 'z' && !e.shiftKey) {
       e.preventDefault(); gonder({ tur: 'geri' });
     } else if (k === 'y' || (k === 'z' && e.shiftKey)) {

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QTest>
@@ -69,14 +71,11 @@ protected:
     // Runs a script in the page and waits for its value.
     QVariant sayfada(const QString &js)
     {
-        QVariant sonuc;
-        bool geldi = false;
-        editor->Gorunum()->page()->runJavaScript(js, [&](const QVariant &v) {
-            sonuc = v;
-            geldi = true;
-        });
-        EXPECT_TRUE(bekle([&] { return geldi; }, 5000));
-        return sonuc;
+        // Shared: a late answer must not write into a finished call.
+        auto sonuc = std::make_shared<std::pair<bool, QVariant>>();
+        editor->Gorunum()->page()->runJavaScript(js, [sonuc](const QVariant &v) { *sonuc = {true, v}; });
+        EXPECT_TRUE(bekle([&] { return sonuc->first; }, 5000));
+        return sonuc->second;
     }
     QStringList basliklar()
     {
@@ -243,6 +242,54 @@ TEST_F(BetikEditorTest, YapistirilanMetinKacislanir)
     ASSERT_TRUE(bekle([&] { return editor->Html().contains("kalin yazi"); }));
     EXPECT_FALSE(editor->Html().contains("<b>"));
     EXPECT_EQ(AyarDurum.YapistirBicim, TYapistirBicim::Normal);
+}
+
+TEST_F(BetikEditorTest, EditorTuslari)
+{
+    yukle(kUcHaber);
+    int atla = 0;
+    QObject::connect(editor, &TBetikEditor::ImleceGitIstendi, [&] { ++atla; });
+    odakla();
+    ASSERT_TRUE(editor->MetinBul("birinci"));
+    ASSERT_TRUE(secili("birinci"));
+    const QString once = editor->Html();
+    // The jump key jumps whatever modifier is held and is never typed.
+    QTest::keyClick(yazim(), Qt::Key_F12);
+    QTest::keyClick(yazim(), Qt::Key_F12, Qt::ControlModifier);
+    ASSERT_TRUE(bekle([&] { return atla == 2; }));
+    // Ctrl+Y with nothing to redo changes nothing (and makes no list).
+    QTest::keyClick(yazim(), Qt::Key_Y, Qt::ControlModifier);
+    // Ctrl with keypad plus/minus zooms a step, within 1..100.
+    editor->OlcekAyarla(98);
+    QTest::keyClick(yazim(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_TRUE(bekle([&] { return editor->Olcek() == 100; }));
+    EXPECT_TRUE(editor->OlcekIsaretli());
+    QTest::keyClick(yazim(), Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_TRUE(bekle([&] { return editor->Olcek() == 95; }));
+    EXPECT_EQ(editor->Html(), once);
+    EXPECT_EQ(editor->findChild<QLabel *>("EditorOlcekYuzde")->text(), "95%");
+
+    // No jump key: F12 does nothing.
+    Ayar.Kisayol_ImleceGit = 0;
+    editor->EditorStilAyarla();
+    sayfada("0");   // scripts run in order: the page has the new key after this
+    QTest::keyClick(yazim(), Qt::Key_F12);
+    QTest::keyClicks(yazim(), "abc");
+    ASSERT_TRUE(bekle([&] { return editor->Html().contains("abc"); }));
+    EXPECT_EQ(atla, 2);
+    Ayar.Kisayol_ImleceGit = 123;
+    // Ctrl+Z in the page is our undo (the page's own history is not used).
+    QTest::keyClick(yazim(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(bekle([&] { return !editor->Html().contains("abc"); }, 2000));
+    EXPECT_EQ(editor->Html(), once);
+
+    // The unsaved-changes question is asked only for a changed document.
+    int soruldu = 0;
+    editor->UcluSoruAyarla([&](const QString &) { ++soruldu; return int(QMessageBox::Cancel); });
+    EXPECT_EQ(editor->DosyaDegistiKontrol(), int(QMessageBox::Cancel));
+    editor->DegistiAyarla(false);
+    EXPECT_EQ(editor->DosyaDegistiKontrol(), int(QMessageBox::NoButton));
+    EXPECT_EQ(soruldu, 1);
 }
 
 TEST_F(BetikEditorTest, EkranGoruntusu)
