@@ -78,9 +78,9 @@ int THaberListeModel::Ara(const QString &metin, int secili) const
     const QString aranan = QLocale().toLower(metin.trimmed());
     if (FHaberler.size() < 2 || aranan.isEmpty()) return -1;
     const int n = FHaberler.size();
+    // From the row after the selected one round to the selected one itself.
     const int bas = secili < 0 || secili >= n ? 0 : secili + 1;
-    const int tur = secili < 0 || secili >= n ? n : n;
-    for (int k = 0; k < tur; ++k) {
+    for (int k = 0; k < n; ++k) {
         const int i = (bas + k) % n;
         if (QLocale().toLower(FHaberler[i].Baslik).contains(aranan)) return i;
     }
