@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 paketler=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev qt6-serialport-dev
+  qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin libqt6webengine6-data
   libgl-dev libgl1-mesa-dri libxcb1-dev
   libxcb-composite0-dev libxcb-shm0-dev libxcb-keysyms1-dev libxcb-xtest0-dev
   libudev-dev

@@ -605,15 +605,30 @@ QList<TZincirOge> THtmlEditor_Yardimci::ZincirOlustur(const THtmlBelge &belge, b
 
 TBulSonuc THtmlEditor_Yardimci::MetinBul(const THtmlBelge &belge, const QString &metin, bool geri,
                                          bool harfDuyarli, THtmlKonum imlec) {
+  if (metin.isEmpty() || metin.contains(QChar(0))) return {};
+  return MetinBul(BulTabloOlustur(belge, harfDuyarli), metin, geri, imlec);
+}
+
+TBulTablo THtmlEditor_Yardimci::BulTabloOlustur(const THtmlBelge &belge, bool harfDuyarli) {
+  TBulTablo t;
+  t.HarfDuyarli = harfDuyarli;
+  t.Zincir = ZincirOlustur(belge, harfDuyarli);
+  if (t.Zincir.isEmpty()) return t;
+  // Gaps between blocks hold a character no search text has.
+  t.Samanlik = QString(t.Zincir.last().GlobalSon, QChar(0));
+  for (const TZincirOge &o : t.Zincir)
+    for (int i = 0; i < o.Metin.size(); ++i) t.Samanlik[o.GlobalBas - 1 + i] = o.Metin[i];
+  return t;
+}
+
+TBulSonuc THtmlEditor_Yardimci::MetinBul(const TBulTablo &tablo, const QString &metin, bool geri,
+                                         THtmlKonum imlec) {
   TBulSonuc sonuc;
   if (metin.isEmpty() || metin.contains(QChar(0))) return sonuc;
-  const QList<TZincirOge> zincir = ZincirOlustur(belge, harfDuyarli);
+  const QList<TZincirOge> &zincir = tablo.Zincir;
   if (zincir.isEmpty()) return sonuc;
-  const QString aranan = harfDuyarli ? metin : Katla(metin);
-  // Gaps between blocks hold a character no search text has.
-  QString samanlik(zincir.last().GlobalSon, QChar(0));
-  for (const TZincirOge &o : zincir)
-    for (int i = 0; i < o.Metin.size(); ++i) samanlik[o.GlobalBas - 1 + i] = o.Metin[i];
+  const QString aranan = tablo.HarfDuyarli ? metin : Katla(metin);
+  const QString &samanlik = tablo.Samanlik;
 
   int bas = 1;  // 1-based, the first character after the caret
   if (imlec.Dugum)

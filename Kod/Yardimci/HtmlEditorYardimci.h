@@ -25,6 +25,14 @@ struct TZincirOge {
   int GlobalSon = 0;          // GlobalBas + length - 1
 };
 
+// The find's haystack: every run folded and laid end to end (gaps hold U+0000).
+// It can be kept between finds while the document does not change.
+struct TBulTablo {
+  QList<TZincirOge> Zincir;
+  QString Samanlik;
+  bool HarfDuyarli = false;
+};
+
 struct TBulSonuc {
   bool Bulundu = false;
   THtmlKonum Bas;  // caret at the first matched character
@@ -93,6 +101,8 @@ public:
   // Finds the text from the caret (none: from the start) forwards or backwards.
   static TBulSonuc MetinBul(const THtmlBelge &belge, const QString &metin, bool geri,
                             bool harfDuyarli, THtmlKonum imlec = {});
+  static TBulTablo BulTabloOlustur(const THtmlBelge &belge, bool harfDuyarli);
+  static TBulSonuc MetinBul(const TBulTablo &tablo, const QString &metin, bool geri, THtmlKonum imlec = {});
   // Lower-cases without changing the length (one unit for one unit), so offsets stay true.
   static QString Katla(const QString &metin);
 };

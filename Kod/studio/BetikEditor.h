@@ -2,12 +2,29 @@
 // The script editor as the main window sees it: the document, its style sheet,
 // the story list panel and the editor-bar controls that the on-air control reads.
 // UI thread only.
+//
+// The page (a WebEngine view in contenteditable mode) is where the operator
+// edits; the document the Studio saves, sends and searches is our own DOM. The
+// page reports each edit as the units (body-level nodes) it changed, and
+// Html(), Belge() and every operation first flush the page synchronously: they
+// wait, with the event loop running for the page's messages only, until the
+// page has reported everything edited so far. So a value read after an edit is
+// never stale.
+
+#include "Yardimci/Ayar.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class THtmlBelge;
+class THtmlDugum;
+class THaberListeModel;
+class QWebEngineView;
+class QAction;
 
 class TBetikEditor : public QWidget {
     Q_OBJECT
@@ -26,7 +43,8 @@ public:
     void PrompterImlecEkle();
 
     // Style sheet built from the settings, the active profile and the bar's
-    // colours and options; motor: the engine variant.
+    // colours and options; motor: the engine variant. EditorStilAyarla also
+    // hands the page the jump key and right-to-left setting.
     void EditorStilAyarla();
     QString EditorStilOlustur(bool motor) const;
     QStringList StilSatirlari() const;            // kept in "LastStyle.dat"
@@ -45,6 +63,77 @@ public:
     void RtlOpsiyonAyarla(bool gorunur);
     quint32 SayfaZeminRenk() const;               // ARGB
 
+    // ---- added ----
+    // True once the page shows the current document (tests and the bench wait for it).
+    bool SayfaHazir() const;
+    QWebEngineView *Gorunum() const;
+    const THaberListeModel &HaberModel() const;
+
+    // Installs a style-sheet text (nothing when it is the one installed).
+    void EditorStilYukle(const QString &stil);
+    // Mirrors the caret's text style in the formatting bar.
+    void EditorStilDurumGuncelle();
+    quint32 SayfaYaziRenk() const;                 // ARGB
+    QString SatirAralik() const;                   // line spacing item, e.g. "1.0"
+    bool BuyukHarfAktif() const;
+
+    // Story operations (also reached from the list).
+    void HaberListeGuncelleSaatli();               // rebuild after a second of quiet
+    bool HaberTasi(int kaynak, int hedef);         // story kaynak before story hedef
+    void HaberListeHaberGizle(int satir, bool gizli);
+    bool HabereGit(int satir);                     // editor to the story, caret on its header
+    // The follow-the-engine toggle and the engine link (they drive the list's
+    // follow and its active-story highlight).
+    void EngineTakipAyarla(bool takip);
+    void EngineBagliAyarla(bool bagli);
+
+    // Caret-bound operations on the document.
+    THtmlDugum *UstEtiketBul(const QString &etiket) const;
+    THtmlDugum *ImlectekiBookmark() const;
+    void BookmarkKoy();
+    bool BookmarkSil();
+    bool BookmarkGit(bool ileri);
+    int BookmarklariTemizle();
+    int PrompterImlecTemizle();
+    bool MetinBul(const QString &metin, bool geri = false, bool harfDuyarli = false);
+
+    // View: scroll position (CSS pixels), its animation, zoom (1..100 percent).
+    double DikeyKaydirmaGetir() const;
+    void DikeyKaydirmaAyarla(double deger);
+    void KaydirmaCanlandir(int hedef, double saniye);
+    void GorunumYenile();
+    int Olcek() const;
+    void OlcekAyarla(int yuzde);
+    bool OlcekIsaretli() const;                     // the operator changed the zoom
+    void OlcekIsaretAyarla(bool isaret);
+
+    // Edit commands.
+    bool GeriAlVar() const;
+    bool YineleVar() const;
+    void GeriAl();
+    void Yinele();
+    void Kes();
+    void Kopyala();
+    // Pastes the clipboard in that format (the format lasts for this paste).
+    void Yapistir(TYapistirBicim bicim = TYapistirBicim::Normal);
+    void TumunuSec();
+    void AramaPaneliGoster();
+    void BookmarkPaneliGoster();
+    void BulSonraki();                               // "Find Next"
+    QString BelgeBilgiMetni() const;                 // text of "Document Info..."
+    // Find..., Find Next, Bookmarks..., Document Info..., Undo, Redo, Cut, Copy,
+    // Paste, for the main window's Edit menu (shortcuts work in the editor).
+    QList<QAction *> DuzenEylemleri() const;
+
+    // "Save changes?" when the document has unsaved changes: QMessageBox::Yes, No
+    // or Cancel; QMessageBox::NoButton (nothing asked) when it has none.
+    int DosyaDegistiKontrol();
+
+    // Questions go through these; tests answer them. Yes/No, and Yes/No/Cancel
+    // (answering a QMessageBox::StandardButton).
+    void SoruAyarla(std::function<bool(const QString &)> soru);
+    void UcluSoruAyarla(std::function<int(const QString &)> soru);
+
 signals:
     void IcerikDegisti();                          // the script was edited
     void HaberGitIstendi(const QString &haberKodu); // story list: jump the engine there
@@ -54,4 +143,17 @@ signals:
     void OtoGuncelleIstendi(bool yazi, bool stil);
     // Margin or right-to-left button toggled.
     void MarjinRtlDegisti();
+    // ---- added ----
+    void SayfaYuklendi();                           // the page shows the document
+    void ImleceGitIstendi();                        // the jump key in the editor
+    void HaberDuzenleIstendi(int satir);            // "Edit..." / Edit Story button
+    void EngineTakipDegisti(bool takip);            // a jump in the list released following
+    void SayfaZeminDegisti(quint32 renk);           // page background chosen (for ZEMINRENK)
+
+protected:
+    bool eventFilter(QObject *nesne, QEvent *olay) override;
+
+private:
+    struct TIc;
+    std::unique_ptr<TIc> d;
 };

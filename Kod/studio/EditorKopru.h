@@ -1,0 +1,16 @@
+#pragma once
+// The object the editor page talks to over the web channel. Every message is
+// one JSON text, so messages arrive in the order the page sent them.
+// UI thread only.
+
+#include <QJsonObject>
+#include <QObject>
+
+class TEditorKopru : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void mesaj(const QString &json);
+signals:
+    void Geldi(const QJsonObject &mesaj);
+};
