@@ -4,4 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 derle=${PRAVIO_BUILD_DIR:-build}
+# The editor's web engine refuses its sandbox when run as root.
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 exec "$derle/bin/PravioStudio" "$@"

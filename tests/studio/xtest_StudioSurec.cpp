@@ -53,7 +53,8 @@ TEST_F(StudioSurecXTest, ASecondStartHandsItsFileToTheFirstWindowAndEnds)
     // A remote engine that is not there: no engine is started by these Studios.
     Yaz(ev->calisma() + "PV Studio Settings.ini", "[Editor]\nLogging=1\n[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\n");
     Yaz(ev->yol("show.html"), "<h1>Handed over</h1>");
-    Yaz(ev->yol("two.pravio"), "<h1 id=\"t\">Own script</h1>");
+    // An id the story list keeps, so opening marks nothing modified.
+    Yaz(ev->yol("two.pravio"), "<h1 id=\"own0script01\">Own script</h1>");
 
     QProcess ilk;
     ilk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
