@@ -1,5 +1,6 @@
 #include "studio/AnaEkran.h"
 
+#include "engine/kumanda/KumandaYonetim.h"
 #include "newsroom/InewsStudio.h"
 #include "newsroom/MosAkisIsle.h"
 #include "newsroom/MosYonetim.h"
@@ -10,10 +11,15 @@
 #include "studio/CihazHucre.h"
 #include "studio/EngineYanit.h"
 #include "studio/IceAktarmaIsi.h"
+#include "studio/OnizleCerceve.h"
+#include "studio/OnizleOkuyucu.h"
+#include "studio/OnizleYakala.h"
+#include "studio/StudioKumanda.h"
 #include "studio/IstemciYonetim.h"
 #include "studio/Simgeler.h"
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
+#include "Yardimci/Corvane/GlobalTuslar.h"
 #include "Yardimci/Corvane/Nesneler.h"
 #include "Yardimci/Corvane/WinYardimci.h"
 #include "Yardimci/DilYardimci.h"
@@ -284,6 +290,8 @@ void TAnaEkran::FormShow()
     // status bar shows its state at once.
     if (Ayar.Engine_Lokal)
         BaglanBaslat(true);
+    if (FKumandaYonetim)
+        FKumandaYonetim->Guncelle();
     TProYardimci::GunlukYaz(QStringLiteral("Studio Show"));
 }
 
@@ -383,6 +391,8 @@ void TAnaEkran::FormDestroy()
     TProYardimci::GunlukYaz(QStringLiteral("Studio Destroy"));
     qApp->removeEventFilter(this);
     setAcceptDrops(false);
+    if (EkranYakalaSaat)
+        EkranYakalaSaat->stop();
     delete FIstemci;
     FIstemci = nullptr;
     TProYardimci::GunlukYaz(QStringLiteral("Studio Destroy.1"));
@@ -400,6 +410,11 @@ void TAnaEkran::FormDestroy()
     FINews = nullptr;
     FInewsEkran.reset();
     FEditorAkis.reset();
+    delete FKumandaYonetim;
+    FKumandaYonetim = nullptr;
+    // The hot keys are the program's: this window's handler goes with it.
+    Corvane::GlobalTuslar().SetAktif(false);
+    Corvane::GlobalTuslar().OnGlobalTus = nullptr;
     delete FSonDosyalar;   // writes the recent files
     FSonDosyalar = nullptr;
     TProYardimci::GunlukYaz(QStringLiteral("Studio Destroyed"));
@@ -418,7 +433,7 @@ void TAnaEkran::ProgramAyarlariUygula()
     FEditor->RtlAktifAyarla(Ayar.Editor_RtlAktif && Ayar.Editor_RtlOpsiyon);
     OnizleKomutAktif->setChecked(Ayar.Onizle_Aktif);
     OnizleEngineIsaretci->setChecked(Ayar.Screen_Isaretci);
-    EkranYakalaSaat->setInterval(1000 / std::max(1, Ayar.Onizle_Fps));
+    FOnizleYakala->SaatAralikAyarla(Ayar.Onizle_Fps);
 }
 
 void TAnaEkran::ProgramAyarlariKaydet()
@@ -550,8 +565,8 @@ void TAnaEkran::ArayuzKur()
             FINews->AkisListeGuncelleFtpClick(basili);
     });
     connect(AkisSayfalar, &QTabWidget::currentChanged, this, &TAnaEkran::AkisSayfalarChange);
-    al->addLayout(ab);
     al->addWidget(AkisSayfalar, 1);
+    al->addLayout(ab);
     sol->addWidget(story);
     sol->addWidget(akis);
     sol->setStretchFactor(0, 3);
@@ -564,8 +579,9 @@ void TAnaEkran::ArayuzKur()
     ortaPanel->setObjectName(QStringLiteral("PanelOrta"));
     auto *ol = new QVBoxLayout(ortaPanel);
     ol->setContentsMargins(0, 0, 0, 0);
-    ol->addWidget(FEditor);
+    ol->addWidget(FEditor, 1);
     PanelOtoGuncel = new QWidget(ortaPanel);
+    PanelOtoGuncel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     PanelOtoGuncel->setObjectName(QStringLiteral("PanelOtoGuncel"));
     PanelOtoGuncel->setStyleSheet(QStringLiteral("#PanelOtoGuncel { background: #3f5a2a; }"));
     auto *pol = new QHBoxLayout(PanelOtoGuncel);
@@ -781,7 +797,7 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     // Prompter: the preview frame and its buttons.
     auto *onizle = new QVBoxLayout;
     onizle->addWidget(Baslik(p, "OnizleBaslik", "Prompter"));
-    OnizleCerceve = new QFrame(p);
+    OnizleCerceve = new TOnizleCerceve(p);
     OnizleCerceve->setObjectName(QStringLiteral("OnizleCerceve"));
     OnizleCerceve->setMinimumSize(160, 100);
     OnizleCerceve->setStyleSheet(QStringLiteral("#OnizleCerceve { background: #000; }"));
@@ -795,6 +811,7 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     OnizleBilgiKanal->setObjectName(QStringLiteral("OnizleBilgiKanal"));
     obl->addWidget(OnizleBilgiKanal);
     ocl->addWidget(OnizleBilgiPanel, 0, Qt::AlignTop);
+    OnizleCerceve->SetBilgiPanel(OnizleBilgiPanel);
     ocl->addStretch();
     onizle->addWidget(OnizleCerceve, 1);
     auto *okb = new QWidget(p);
@@ -1550,10 +1567,7 @@ void TAnaEkran::OnizleKomutAktifClick()
         IstemciKomutGonder(QStringLiteral("ONIZLE"), QStringLiteral("FPS"), QString::number(Ayar.Onizle_Fps));
         IstemciKomutGonder(QStringLiteral("ONIZLE"), QStringLiteral("AKTIF"), Ayar.Onizle_Aktif ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    if (Ayar.Onizle_Aktif)
-        EkranYakalaSaat->start();
-    else
-        EkranYakalaSaat->stop();
+    FOnizleYakala->OnizleKomutAktifClick(Ayar.Onizle_Aktif);
 }
 
 void TAnaEkran::OnizleEngineIsaretciClick()
@@ -1574,6 +1588,7 @@ void TAnaEkran::OnizleKlavyeClick()
     OnizleCerceve->setStyleSheet(OnizleKlavye->isChecked()
                                      ? QStringLiteral("#OnizleCerceve { background: #000; border: 3px dotted #7fffd4; }")
                                      : QStringLiteral("#OnizleCerceve { background: #000; }"));
+    OnizleCerceve->SetKenarGorunur(OnizleKlavye->isChecked());
     if (OnizleKlavye->isChecked())
         OnizleKlavye->setFocus();
 }
@@ -1770,13 +1785,13 @@ void TAnaEkran::DurumBaglantiYaz(bool Durum)
 
 void TAnaEkran::EkranYakalaSaatOlustur()
 {
-    EkranYakalaSaat = new QTimer(this);
+    FOnizleYakala = new TOnizleYakala(OnizleCerceve, this);
+    FOnizleYakala->EkranYakalaSaatOlustur();
+    EkranYakalaSaat = FOnizleYakala->EkranYakalaSaat();
     EkranYakalaSaat->setObjectName(QStringLiteral("EkranYakalaSaat"));
-    EkranYakalaSaat->setInterval(20);
-    connect(EkranYakalaSaat, &QTimer::timeout, this, &TAnaEkran::EkranYakala);
 }
 
-void TAnaEkran::EkranYakala() {}   // preview capture of the engine window
+void TAnaEkran::EkranYakala() { FOnizleYakala->EkranYakalaSaatTimer(); }
 
 void TAnaEkran::OtoGuncelPanelGoster(bool Goster)
 {
@@ -1949,15 +1964,41 @@ void TAnaEkran::AkisListeOgeSilClick()
     Ayar.INews.RundownListe = kalan.join(QLatin1Char(';'));
 }
 
-void TAnaEkran::OnizleFlipClick() {}   // preview flip
+void TAnaEkran::OnizleFlipClick()
+{
+    FOnizleYakala->OnizleFlipClick(OnizleFlip->isChecked());
+    OnizleFlip->SvgNesne()->SvgTextAta(QString::fromUtf8(TOnizleYakala::OnizleFlipIkon(OnizleFlip->isChecked())));
+}
 
-void TAnaEkran::GlobalTuslarOlustur() {}   // global hot keys
+void TAnaEkran::GlobalTuslarOlustur()
+{
+    FStudioKumanda = std::make_unique<TStudioKumanda>();
+    TStudioKumanda &k = *FStudioKumanda;
+    k.IstemciKomutGonder = [this](const QString &a, const QString &b, const QString &c) { IstemciKomutGonder(a, b, c); };
+    k.HizYukariClick = [this] { HizYukari->click(); };
+    k.HizAsagiClick = [this] { HizAsagi->click(); };
+    k.HizCubukAyarla = [this](int v) { HizBar->setValue(v); };
+    k.BosEkranDegistir = [this] { OnizleBosEkran->click(); };
+    k.AkisListeInewsDblClick = [this] {
+        if (QListWidgetItem *o = AkisListeInews->currentItem(); o && FINews)
+            FINews->AkisListeInewsDblClick(o->text());
+    };
+    Corvane::GlobalTuslar().OnGlobalTus = [this](Corvane::TGlobalTuslar *s, int t, bool a, bool b, bool &u) {
+        FStudioKumanda->GlobalTuslar_OnTus(s, t, a, b, u);
+    };
+    TStudioKumanda::GlobalTuslarAyarla(Corvane::GlobalTuslar(), Ayar);
+}
 
 void TAnaEkran::YerlesimUygula() {}   // panel layout
 
-void TAnaEkran::KumandaYonetimOlustur() {}   // remote controllers of a remote engine
+void TAnaEkran::KumandaYonetimOlustur()
+{
+    FKumandaYonetim = new TKumandaYonetim(platform::CihazKokleri::varsayilan(), this);
+    FKumandaYonetim->OnKumandaOkundu = [this](TKumanda *g) { FStudioKumanda->KumandaYonetim_OnVeri(g); };
+    FKumandaYonetim->OnTusUzunBasildi = [this](TKumanda *g, TKumandaTus t) { FStudioKumanda->KumandaYonetim_OnTus(g, t); };
+}
 
-void TAnaEkran::OnizleOkuyucuOlustur() {}   // shared-memory preview reader (inactive)
+void TAnaEkran::OnizleOkuyucuOlustur() { FOnizleOkuyucu = std::make_unique<TOnizleOkuyucu>(); }   // never connects
 
 void TAnaEkran::ProfilMenuOlustur() {}   // presenter-profile menu
 

@@ -29,6 +29,11 @@ class QListWidget;
 class QSequentialAnimationGroup;
 class TBetikEditor;
 class TIceAktarmaIsi;
+class TKumandaYonetim;
+class TOnizleCerceve;
+class TOnizleOkuyucu;
+class TOnizleYakala;
+class TStudioKumanda;
 class TInewsStudio;
 class TMosAkisIsle;
 class TMosYonetim;
@@ -129,6 +134,9 @@ public:
     TMosYonetim *MosYonetim() const { return FMosYonetim; }
     TMosAkisIsle *MosAkis() const { return FMosAkis; }
     TInewsStudio *INews() const { return FINews; }
+    TOnizleYakala *OnizleYakala() const { return FOnizleYakala; }
+    TStudioKumanda *StudioKumanda() const { return FStudioKumanda.get(); }
+    TKumandaYonetim *KumandaYonetim() const { return FKumandaYonetim; }
     // The rundown entry the editor shows: one highlight over both lists (null: none).
     void AkisListeVurgula(QListWidget *Liste, int Sira);
     void AkisSayfalarChange();
@@ -202,6 +210,10 @@ private:
     class TInewsEkran;
     std::unique_ptr<TInewsEkran> FInewsEkran;
     TInewsStudio *FINews = nullptr;
+    TOnizleYakala *FOnizleYakala = nullptr;
+    std::unique_ptr<TOnizleOkuyucu> FOnizleOkuyucu;
+    std::unique_ptr<TStudioKumanda> FStudioKumanda;
+    TKumandaYonetim *FKumandaYonetim = nullptr;
     platform::PencereUcu *FUcu = nullptr;
     QTimer *DurumSaat = nullptr;
     QTimer *EkranYakalaSaat = nullptr;
@@ -235,7 +247,7 @@ public:
     QSlider *HizBar = nullptr;
     QFrame *HizBarKayan = nullptr;
     QLabel *HizBarKayanBelgeOran = nullptr;
-    QFrame *OnizleCerceve = nullptr;
+    TOnizleCerceve *OnizleCerceve = nullptr;
     QWidget *OnizleBilgiPanel = nullptr;
     QLabel *OnizleBilgiKanal = nullptr;
     QComboBox *SpotYazi = nullptr;
