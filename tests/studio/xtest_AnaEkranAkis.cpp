@@ -184,6 +184,18 @@ TEST_F(AnaEkranAkisXTest, AnInewsQueueDoubleClickedLoadsIntoTheEditor)
     EXPECT_EQ(ekran->DurumPanelYazi->text(), "FTP received: 3");
     EXPECT_TRUE(mesaj->bilgiler.isEmpty());
 
+    // FTP auto update holds the queue list while it runs; leaving the queue
+    // for a new document releases it.
+    ASSERT_TRUE(ekran->AkisListeGuncelleFtp->isEnabled());
+    ekran->AkisListeGuncelleFtp->click();
+    EXPECT_TRUE(bekle([&] { return !ekran->AkisListeInews->isEnabled(); }));
+    EXPECT_FALSE(ekran->AkisListeOgeSil->isEnabled());
+    ekran->EditorDosyaYeni();
+    EXPECT_FALSE(ekran->AkisListeGuncelleFtp->isChecked());
+    EXPECT_TRUE(bekle([&] { return ekran->AkisListeInews->isEnabled(); }));
+    CiftTikla(ekran->AkisListeInews, 0);
+    ASSERT_TRUE(bekle([&] { return !ekran->INews()->Yukleniyor() && ekran->Editor()->Html().contains("Text 3"); }, 15000));
+
     // A queue the server does not have: the message, and the script stays.
     CiftTikla(ekran->AkisListeInews, 1);
     ASSERT_TRUE(bekle([&] { return !ekran->INews()->Yukleniyor() && !mesaj->bilgiler.isEmpty(); }, 15000));

@@ -10,6 +10,7 @@
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/SahteAcici.h"
 #include "support/SahteMesaj.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,4 +206,21 @@ TEST_F(AnaEkranDosyaXTest, ALongImportShowsProgressAndCanBeCancelled)
     EXPECT_TRUE(ekran->Editor()->Html().contains("First"));
     EXPECT_FALSE(ekran->Editor()->Degisti());
     EXPECT_TRUE(ekran->SonDosyalar()->Liste().isEmpty());
+}
+
+TEST_F(AnaEkranDosyaXTest, PdfExportWritesTheFileAndShowsItInTheFileManager)
+{
+    SahteAcici acici(ev->yol("acici"));
+    belgeKoy(Betik);
+    mesaj->kaydetYolu.clear();
+    menu("BarDosya_PdfAktar");   // cancelled: nothing written
+    EXPECT_TRUE(acici.acilanlar().isEmpty());
+
+    mesaj->kaydetYolu = ev->yol("show");
+    menu("BarDosya_PdfAktar");
+    EXPECT_TRUE(Oku(ev->yol("show.pdf")).startsWith("%PDF"));
+    EXPECT_TRUE(acici.bekle(1));
+    // Without a file manager on the bus, its folder is opened.
+    EXPECT_EQ(acici.acilanlar().value(0), QUrl::fromLocalFile(QFileInfo(ev->yol("show.pdf")).absolutePath()).toString());
+    EXPECT_TRUE(mesaj->bilgiler.isEmpty());
 }
