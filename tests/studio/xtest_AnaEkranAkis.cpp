@@ -4,6 +4,7 @@
 #include "studio/AnaEkran.h"
 
 #include "newsroom/InewsStudio.h"
+#include "newsroom/MosAkisIsle.h"
 #include "newsroom/MosYonetim.h"
 #include "studio/BetikEditor.h"
 #include "Yardimci/Ayar.h"
@@ -137,23 +138,33 @@ TEST_F(AnaEkranAkisXTest, AMosRunningOrderIsListedLoadedKeptAndRemoved)
     EXPECT_FALSE(vurgulu(ekran->AkisListeMos, 0));
     EXPECT_EQ(ekran->AkisAktifTur(), TAkisTur::atYok);
 
-    // Kept over a restart of the Studio.
+    // A second running order, dragged above the first: the rundowns follow the list.
+    ASSERT_TRUE(ncs.gonder(roCreate("R2", "Late news", {"B1"})));
+    ASSERT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 2; }));
+    ASSERT_TRUE(ekran->AkisListeMos->model()->moveRow(QModelIndex(), 1, QModelIndex(), 0));
+    EXPECT_TRUE(ekran->AkisListeMos->item(0)->text().contains("Late news"));
+    EXPECT_EQ(ekran->MosAkis()->Akis(0)->AkisKod, "R2");
+    EXPECT_EQ(ekran->MosAkis()->Akis(1)->AkisKod, "R1");
+
+    // Kept over a restart of the Studio, in that order.
     ncs.kapat();
     ASSERT_TRUE(ekran->close());
     ekran.reset();
     ac();
-    ASSERT_EQ(ekran->AkisListeMos->count(), 1);
-    EXPECT_TRUE(ekran->AkisListeMos->item(0)->text().contains("Evening news"));
+    ASSERT_EQ(ekran->AkisListeMos->count(), 2);
+    EXPECT_TRUE(ekran->AkisListeMos->item(0)->text().contains("Late news"));
+    EXPECT_TRUE(ekran->AkisListeMos->item(1)->text().contains("Evening news"));
 
     // Removed after the question; No keeps it.
     ekran->AkisListeMos->setCurrentRow(0);
     mesaj->cevaplar = {TMesajCevap::Hayir};
     ekran->AkisListeOgeSil->click();
-    EXPECT_EQ(ekran->AkisListeMos->count(), 1);
+    EXPECT_EQ(ekran->AkisListeMos->count(), 2);
     EXPECT_EQ(mesaj->sorular.value(0), "Delete selected rundown?");
     mesaj->cevaplar = {TMesajCevap::Evet};
     ekran->AkisListeOgeSil->click();
-    EXPECT_EQ(ekran->AkisListeMos->count(), 0);
+    ASSERT_EQ(ekran->AkisListeMos->count(), 1);
+    EXPECT_EQ(ekran->MosAkis()->Akis(0)->AkisKod, "R1");
 }
 
 TEST_F(AnaEkranAkisXTest, AnInewsQueueDoubleClickedLoadsIntoTheEditor)
