@@ -2,7 +2,7 @@
 // heartbeat answer time while a 5 MB running order loads on another connection.
 // Prints medians in milliseconds.
 
-#include "../tests/newsroom/SahteNcs.h"
+#include "../tests/support/SahteNcs.h"
 #include "newsroom/MosAkisIsle.h"
 #include "newsroom/MosYonetim.h"
 #include "Yardimci/Ayar.h"

@@ -46,6 +46,16 @@ public:
         yol = s;
         return true;
     }
+    bool DosyaAcSor(QWidget *sahip, const QString &baslik, const QString &filtre, QString &yol) override
+    {
+        // Not the desktop's own dialog: it would add the file to the system's recent list.
+        const QString s = QFileDialog::getOpenFileName(sahip, baslik, yol, filtre, nullptr,
+                                                       QFileDialog::DontUseNativeDialog);
+        if (s.isEmpty())
+            return false;
+        yol = s;
+        return true;
+    }
 };
 
 TKutuServis kutular;

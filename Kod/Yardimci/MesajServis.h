@@ -21,6 +21,9 @@ public:
                           QString &metin) = 0;
     // A save-file dialog; yol comes in as the suggestion. False on Cancel.
     virtual bool DosyaKaydetSor(QWidget *sahip, const QString &baslik, const QString &filtre, QString &yol) = 0;
+    // An open-file dialog for an existing file; yol comes in as the
+    // suggestion. False on Cancel (a service without dialogs cancels).
+    virtual bool DosyaAcSor(QWidget *, const QString &, const QString &, QString &) { return false; }
 };
 
 // The service in use: the QMessageBox one unless a test set another.

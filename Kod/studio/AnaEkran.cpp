@@ -1,13 +1,25 @@
 #include "studio/AnaEkran.h"
 
+#include "engine/kumanda/KumandaYonetim.h"
+#include "newsroom/InewsStudio.h"
+#include "newsroom/MosAkisIsle.h"
+#include "newsroom/MosYonetim.h"
 #include "platform/PencereUcu.h"
+#include "platform/Surec.h"
+#include "studio/BetikDosya.h"
 #include "studio/BetikEditor.h"
 #include "studio/CihazHucre.h"
 #include "studio/EngineYanit.h"
+#include "studio/IceAktarmaIsi.h"
+#include "studio/OnizleCerceve.h"
+#include "studio/OnizleOkuyucu.h"
+#include "studio/OnizleYakala.h"
+#include "studio/StudioKumanda.h"
 #include "studio/IstemciYonetim.h"
 #include "studio/Simgeler.h"
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
+#include "Yardimci/Corvane/GlobalTuslar.h"
 #include "Yardimci/Corvane/Nesneler.h"
 #include "Yardimci/Corvane/WinYardimci.h"
 #include "Yardimci/DilYardimci.h"
@@ -19,6 +31,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -34,6 +47,9 @@
 #include <QMimeData>
 #include <QPauseAnimation>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
 #include <QPropertyAnimation>
 #include <QSaveFile>
 #include <QScreen>
@@ -132,6 +148,7 @@ void TAnaEkran::FormCreate(const QStringList &Argumanlar)
     TProYardimci::GunlukYaz(QLatin1String(ProgramBaslik) + QStringLiteral(" - Create"));
 
     ArayuzKur();
+    FIceAktarma = new TIceAktarmaIsi(this);
     Ayar.Init();
     EkranYakalaSaatOlustur();
     ProgramAyarlariUygula();
@@ -190,6 +207,7 @@ void TAnaEkran::FormCreate(const QStringList &Argumanlar)
     FEditor->EditorStilAyarla();
 
     TProYardimci::GunlukYaz(QStringLiteral("Studio Create: Editor Rundown"));
+    FEditorAkis = std::make_unique<TAkis>();
     FEditor->HaberListeGuncelle(-1);
     FEditor->DegistiAyarla(false);
 
@@ -272,6 +290,8 @@ void TAnaEkran::FormShow()
     // status bar shows its state at once.
     if (Ayar.Engine_Lokal)
         BaglanBaslat(true);
+    if (FKumandaYonetim)
+        FKumandaYonetim->Guncelle();
     TProYardimci::GunlukYaz(QStringLiteral("Studio Show"));
 }
 
@@ -371,10 +391,30 @@ void TAnaEkran::FormDestroy()
     TProYardimci::GunlukYaz(QStringLiteral("Studio Destroy"));
     qApp->removeEventFilter(this);
     setAcceptDrops(false);
+    if (EkranYakalaSaat)
+        EkranYakalaSaat->stop();
     delete FIstemci;
     FIstemci = nullptr;
     TProYardimci::GunlukYaz(QStringLiteral("Studio Destroy.1"));
+    // The listeners stop first: no message may reach the handling being freed.
+    delete FMosYonetim;
+    FMosYonetim = nullptr;
     TProYardimci::GunlukYaz(QStringLiteral("Studio Destroy.2"));
+    delete FMosAkis;
+    FMosAkis = nullptr;
+    FMosEkran.reset();
+    // The iNews threads still write into EditorAkis until they are joined.
+    if (FINews)
+        FINews->Kapat();
+    delete FINews;
+    FINews = nullptr;
+    FInewsEkran.reset();
+    FEditorAkis.reset();
+    delete FKumandaYonetim;
+    FKumandaYonetim = nullptr;
+    // The hot keys are the program's: this window's handler goes with it.
+    Corvane::GlobalTuslar().SetAktif(false);
+    Corvane::GlobalTuslar().OnGlobalTus = nullptr;
     delete FSonDosyalar;   // writes the recent files
     FSonDosyalar = nullptr;
     TProYardimci::GunlukYaz(QStringLiteral("Studio Destroyed"));
@@ -393,7 +433,7 @@ void TAnaEkran::ProgramAyarlariUygula()
     FEditor->RtlAktifAyarla(Ayar.Editor_RtlAktif && Ayar.Editor_RtlOpsiyon);
     OnizleKomutAktif->setChecked(Ayar.Onizle_Aktif);
     OnizleEngineIsaretci->setChecked(Ayar.Screen_Isaretci);
-    EkranYakalaSaat->setInterval(1000 / std::max(1, Ayar.Onizle_Fps));
+    FOnizleYakala->SaatAralikAyarla(Ayar.Onizle_Fps);
 }
 
 void TAnaEkran::ProgramAyarlariKaydet()
@@ -471,10 +511,62 @@ void TAnaEkran::ArayuzKur()
     al->addWidget(Baslik(akis, "RundownBaslik", "Rundown List"));
     AkisSayfalar = new QTabWidget(akis);
     AkisSayfalar->setObjectName(QStringLiteral("AkisSayfalar"));
-    AkisListeInews = new QListWidget(AkisSayfalar);
-    AkisListeInews->setObjectName(QStringLiteral("AkisListeInews"));
-    AkisSayfalar->addTab(AkisListeInews, QStringLiteral("iNews"));
+    const auto sayfa = [this](const char *ad, QListWidget *&liste, const char *listeAd) {
+        auto *w = new QWidget(AkisSayfalar);
+        w->setObjectName(QString::fromLatin1(ad));
+        auto *l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        liste = new QListWidget(w);
+        liste->setObjectName(QString::fromLatin1(listeAd));
+        l->addWidget(liste);
+        return w;
+    };
+    AkisSayfaMos = sayfa("AkisSayfaMos", AkisListeMos, "AkisListeMos");
+    AkisSayfaInews = sayfa("AkisSayfaInews", AkisListeInews, "AkisListeInews");
+    AkisSayfalar->addTab(AkisSayfaMos, QStringLiteral("MOS"));
+    AkisSayfalar->addTab(AkisSayfaInews, QStringLiteral("iNews"));
+    // Rundowns are put in the order the operator wants them.
+    AkisListeMos->setDragDropMode(QAbstractItemView::InternalMove);
+    AkisListeMos->setDefaultDropAction(Qt::MoveAction);
+    connect(AkisListeMos->model(), &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex &, int bas, int, const QModelIndex &, int hedef) {
+                if (FMosAkis)
+                    FMosAkis->AkisTasi(bas, hedef > bas ? hedef - 1 : hedef);
+            });
+    connect(AkisListeMos, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *o) {
+        if (FMosAkis && o)
+            FMosAkis->AkisListeMosDblClick(AkisListeMos->row(o));
+    });
+    auto *ab = new QHBoxLayout;
+    ab->setContentsMargins(0, 0, 0, 0);
+    const auto akisDugme = [akis, ab](const char *ad, const char *metin) {
+        auto *d = new QToolButton(akis);
+        d->setObjectName(QString::fromLatin1(ad));
+        d->setText(QString::fromLatin1(metin));
+        ab->addWidget(d);
+        return d;
+    };
+    AkisListeGuncelleMos = akisDugme("AkisListeGuncelleMos", "MOS update");
+    AkisListeGuncelleFtp = akisDugme("AkisListeGuncelleFtp", "FTP auto update");
+    AkisListeGuncelleFtp->setCheckable(true);
+    ab->addStretch();
+    AkisListeOgeSil = akisDugme("AkisListeOgeSil", "Remove rundown");
+    connect(AkisListeGuncelleMos, &QToolButton::clicked, this, [this] {
+        if (FMosAkis)
+            FMosAkis->AkisListeGuncelleMosClick();
+    });
+    connect(AkisListeOgeSil, &QToolButton::clicked, this, &TAnaEkran::AkisListeOgeSilClick);
+    connect(AkisListeInews, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *o) {
+        if (FINews && o)
+            FINews->AkisListeInewsDblClick(o->text());
+    });
+    connect(AkisListeGuncelleFtp, &QToolButton::clicked, this, [this](bool basili) {
+        if (FINews)
+            FINews->AkisListeGuncelleFtpClick(basili);
+    });
+    connect(AkisSayfalar, &QTabWidget::currentChanged, this, &TAnaEkran::AkisSayfalarChange);
     al->addWidget(AkisSayfalar, 1);
+    al->addLayout(ab);
     sol->addWidget(story);
     sol->addWidget(akis);
     sol->setStretchFactor(0, 3);
@@ -487,7 +579,18 @@ void TAnaEkran::ArayuzKur()
     ortaPanel->setObjectName(QStringLiteral("PanelOrta"));
     auto *ol = new QVBoxLayout(ortaPanel);
     ol->setContentsMargins(0, 0, 0, 0);
-    ol->addWidget(FEditor);
+    ol->addWidget(FEditor, 1);
+    PanelOtoGuncel = new QWidget(ortaPanel);
+    PanelOtoGuncel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    PanelOtoGuncel->setObjectName(QStringLiteral("PanelOtoGuncel"));
+    PanelOtoGuncel->setStyleSheet(QStringLiteral("#PanelOtoGuncel { background: #3f5a2a; }"));
+    auto *pol = new QHBoxLayout(PanelOtoGuncel);
+    pol->setContentsMargins(8, 3, 8, 3);
+    OtoGuncelYazi = new QLabel(QStringLiteral("Editor auto update is active!"), PanelOtoGuncel);
+    OtoGuncelYazi->setObjectName(QStringLiteral("OtoGuncelYazi"));
+    PanelOtoGuncel->setToolTip(QStringLiteral("All changes you made undone when updated the source."));
+    pol->addWidget(OtoGuncelYazi);
+    ol->addWidget(PanelOtoGuncel);
     orta->addWidget(ortaPanel);
     orta->addWidget(KontrolPaneliKur());
     orta->setStretchFactor(0, 0);
@@ -547,11 +650,23 @@ void TAnaEkran::MenuKur()
     QMenuBar *mb = menuBar();
     QMenu *dosya = mb->addMenu(QStringLiteral("File"));
     dosya->setObjectName(QStringLiteral("BarDosya"));
+    QAction *yeni = dosya->addAction(QStringLiteral("New"), this, &TAnaEkran::MenuDosyaYeniClick);
+    yeni->setObjectName(QStringLiteral("BarDosya_Yeni"));
+    yeni->setShortcut(QKeySequence::New);
+    QAction *ac = dosya->addAction(QStringLiteral("Open..."), this, &TAnaEkran::MenuDosyaAcClick);
+    ac->setObjectName(QStringLiteral("BarDosya_Ac"));
+    ac->setShortcut(QKeySequence::Open);
     QAction *kaydet = dosya->addAction(QStringLiteral("Save"), this, [this] { MenuDosyaKaydetClick(); });
     kaydet->setObjectName(QStringLiteral("BarDosya_Kaydet"));
     kaydet->setShortcut(QKeySequence::Save);
     QAction *farkli = dosya->addAction(QStringLiteral("Save As..."), this, [this] { MenuDosyaYeniAdlaKaydetClick(); });
     farkli->setObjectName(QStringLiteral("BarDosya_KaydetYeniadla"));
+    dosya->addSeparator();
+    QAction *yazdir = dosya->addAction(QStringLiteral("Print..."), this, &TAnaEkran::MenuDosyaYazdirClick);
+    yazdir->setObjectName(QStringLiteral("BarDosya_Yazdir"));
+    yazdir->setShortcut(QKeySequence::Print);
+    QAction *pdf = dosya->addAction(QStringLiteral("Export to PDF..."), this, &TAnaEkran::PopMenuPrintPdfClick);
+    pdf->setObjectName(QStringLiteral("BarDosya_PdfAktar"));
     dosya->addSeparator();
     BarDosya_SonDosyalar = dosya->addMenu(QStringLiteral("Recent Files"));
     BarDosya_SonDosyalar->setObjectName(QStringLiteral("BarDosya_SonDosyalar"));
@@ -582,6 +697,8 @@ void TAnaEkran::MenuKur()
     tb->setObjectName(QStringLiteral("AnaAracCubugu"));
     tb->setMovable(false);
     tb->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tb->addAction(yeni);
+    tb->addAction(ac);
     tb->addAction(kaydet);
     tb->addSeparator();
     tb->addAction(ver);
@@ -680,7 +797,7 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     // Prompter: the preview frame and its buttons.
     auto *onizle = new QVBoxLayout;
     onizle->addWidget(Baslik(p, "OnizleBaslik", "Prompter"));
-    OnizleCerceve = new QFrame(p);
+    OnizleCerceve = new TOnizleCerceve(p);
     OnizleCerceve->setObjectName(QStringLiteral("OnizleCerceve"));
     OnizleCerceve->setMinimumSize(160, 100);
     OnizleCerceve->setStyleSheet(QStringLiteral("#OnizleCerceve { background: #000; }"));
@@ -694,6 +811,7 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     OnizleBilgiKanal->setObjectName(QStringLiteral("OnizleBilgiKanal"));
     obl->addWidget(OnizleBilgiKanal);
     ocl->addWidget(OnizleBilgiPanel, 0, Qt::AlignTop);
+    OnizleCerceve->SetBilgiPanel(OnizleBilgiPanel);
     ocl->addStretch();
     onizle->addWidget(OnizleCerceve, 1);
     auto *okb = new QWidget(p);
@@ -883,6 +1001,10 @@ bool TAnaEkran::eventFilter(QObject *o, QEvent *e)
             // while it is pressed those keys are the engine's.
             return k->key() == Qt::Key_Space || (k->key() >= Qt::Key_Left && k->key() <= Qt::Key_Down);
         }
+        if (k->key() == Qt::Key_Escape && FINews && FINews->Yukleniyor()) {
+            FINews->INewsYuklemeIptal();
+            return true;
+        }
         if (o == HizBar && (k->key() == Qt::Key_Home || k->key() == Qt::Key_End)) {
             HizBar->setValue(k->key() == Qt::Key_Home ? HizBar->maximum() : HizBar->minimum());
             return true;
@@ -1006,47 +1128,66 @@ std::optional<TMesajCevap> TAnaEkran::EditorDosyaDegistiKontrol()
 
 bool TAnaEkran::EditorDosyaAc(const QString &Dosya)
 {
-    const QFileInfo fi(Dosya);
-    const QString uzanti = fi.suffix().toLower();
-    static const QStringList turler = {QStringLiteral("pravio"), QStringLiteral("prompt"), QStringLiteral("htm"),
-                                       QStringLiteral("html"), QStringLiteral("xhtml")};
-    if (!turler.contains(uzanti)) {
-        MesajServis().Bilgi(this, QStringLiteral("Unsupported file format!"));
+    if (FIceAktarma->Calisiyor())
+        return false;
+    // The window waits in its own loop, so the converter never holds the
+    // screen; the dialog keeps the operator from starting anything else.
+    std::optional<TAcmaSonuc> sonuc;
+    QEventLoop dongu;
+    QProgressDialog ilerleme(TDil::Dil(QStringLiteral("StdMain_FileOpening"), QStringLiteral("Opening the file...")),
+                             TDil::Dil(QStringLiteral("Main_Cancel"), QStringLiteral("Cancel")), 0, 100, this);
+    ilerleme.setObjectName(QStringLiteral("IceAktarmaIlerleme"));
+    ilerleme.setWindowTitle(QLatin1String(ProgramBaslik));
+    ilerleme.setWindowModality(Qt::WindowModal);
+    ilerleme.setMinimumDuration(400);
+    ilerleme.setAutoClose(false);
+    ilerleme.setAutoReset(false);
+    ilerleme.setValue(0);
+    const auto b1 = connect(FIceAktarma, &TIceAktarmaIsi::Bitti, &dongu, [&](const TAcmaSonuc &s) {
+        sonuc = s;
+        dongu.quit();
+    });
+    const auto b2 = connect(FIceAktarma, &TIceAktarmaIsi::Ilerleme, &ilerleme, [&ilerleme](int yuzde) {
+        if (yuzde < 0) {
+            ilerleme.setRange(0, 0);
+        } else {
+            ilerleme.setRange(0, 100);
+            ilerleme.setValue(yuzde);
+        }
+    });
+    connect(&ilerleme, &QProgressDialog::canceled, FIceAktarma, &TIceAktarmaIsi::Iptal);
+    if (!FIceAktarma->Baslat(Dosya)) {
+        disconnect(b1);
+        disconnect(b2);
         return false;
     }
-    if (!fi.isFile())
+    if (!sonuc)
+        dongu.exec();
+    disconnect(b1);
+    disconnect(b2);
+    ilerleme.hide();
+
+    const TAcmaSonuc &s = *sonuc;
+    if (s.Durum == TAcmaDurum::Hata)
+        MesajServis().Bilgi(this, s.Mesaj);
+    if (s.Durum != TAcmaDurum::Tamam)
         return false;
-    if (fi.size() > 1073741824) {
-        MesajServis().Bilgi(this, TDil::Dil(QStringLiteral("StdMain_FileTooBig"), QStringLiteral("File too big!"))
-                                      + QStringLiteral("\r\n\r\n")
-                                      + TDil::Dil(QStringLiteral("StdMain_FileLessThan"), QStringLiteral("File size must be less than %d MB."))
-                                            .replace(QStringLiteral("%d"), QStringLiteral("1024")));
-        return false;
-    }
-    QFile f(Dosya);
-    if (!f.open(QIODevice::ReadOnly)) {
-        MesajServis().Bilgi(this, TDil::Dil(QStringLiteral("StdMain_FileCannotOpen"), QStringLiteral("The file could not be opened!")));
-        return false;
-    }
-    const QString html = QString::fromUtf8(f.readAll());
+
+    AkisAktifTurAyarla(TAkisTur::atDosya);
+    AkisListeVurgula(nullptr, -1);
     OtoGuncelPanelGoster(false);
-    const bool kendi = uzanti == QLatin1String("pravio") || uzanti == QLatin1String("prompt");
-    if (kendi) {
-        FEditor->HtmlYukle(html);
-        FDosyaAdi = fi.absoluteFilePath();
-        FEditor->DegistiAyarla(false);
-    } else {
-        // An imported page keeps no file name, so saving asks for one.
-        FEditor->HtmlYukle(TProYardimci::EditorHtmlDuzelt(html));
-        FDosyaAdi.clear();
-        FEditor->DegistiAyarla(true);
-    }
+    FEditorAkis->HaberleriSil();
+    FEditor->HtmlYukle(s.Html);
+    FDosyaAdi = s.GecerliDosya;
+    FEditor->DegistiAyarla(s.Degisti);
     FEditor->EditorStilAyarla();
     FEditor->HaberListeGuncelle(-1);
     EkranBaslikYaz();
-    FSonDosyalar->Ekle(fi.absoluteFilePath());
-    FSonDosyalar->MenuleriOlustur();
-    TProYardimci::GunlukYaz(QStringLiteral("Script opened: ") + fi.absoluteFilePath());
+    if (!s.SonDosya.isEmpty()) {
+        FSonDosyalar->Ekle(s.SonDosya);
+        FSonDosyalar->MenuleriOlustur();
+    }
+    TProYardimci::GunlukYaz(QStringLiteral("Script opened: ") + s.Dosya);
     return true;
 }
 
@@ -1072,35 +1213,106 @@ void TAnaEkran::EditorDosyaAc_Harici(const QString &Dosya)
 
 bool TAnaEkran::MenuDosyaKaydetClick()
 {
-    if (FDosyaAdi.isEmpty() || !QFileInfo(QFileInfo(FDosyaAdi).absolutePath()).isDir())
+    if (!TBetikDosya::KaydetmeYeriVar(FDosyaAdi))
         return MenuDosyaYeniAdlaKaydetClick();
-    QSaveFile f(FDosyaAdi);
-    const QByteArray veri = FEditor->Html().toUtf8();
-    if (f.open(QIODevice::WriteOnly) && f.write(veri) == veri.size() && f.commit()) {
-        FEditor->DegistiAyarla(false);
-        EkranBaslikYaz();
-        return true;
+    const TKayitSonuc k = TBetikDosya::BetikKaydet(FDosyaAdi, FEditor->Html());
+    if (!k.Tamam) {
+        MesajServis().Bilgi(this, k.Mesaj);
+        return false;
     }
-    const QString hata = f.errorString();
-    TProYardimci::GunlukYaz(QStringLiteral("Script not saved: ") + FDosyaAdi + QStringLiteral(": ") + hata);
-    MesajServis().Bilgi(this, QStringLiteral("The file could not be saved!\r\n\r\n") + FDosyaAdi + QStringLiteral("\r\n") + hata);
-    return false;
+    FEditor->DegistiAyarla(false);
+    EkranBaslikYaz();
+    return true;
 }
 
 bool TAnaEkran::MenuDosyaYeniAdlaKaydetClick()
 {
     QString yol = FDosyaAdi;
-    if (!MesajServis().DosyaKaydetSor(this, QStringLiteral("Save As"), QStringLiteral("Pravio script (*.pravio)"), yol)
-        || yol.isEmpty())
+    if (!MesajServis().DosyaKaydetSor(this, QStringLiteral("Save As"), TBetikDosya::DosyaKaydetFiltre(), yol) || yol.isEmpty())
         return false;
     if (QFileInfo(yol).suffix().isEmpty())
-        yol += QStringLiteral(".pravio");
+        yol += QLatin1Char('.') + TBetikDosya::VarsayilanUzanti();
+    if (!TBetikDosya::KaydetUzantiGecerli(yol)) {
+        MesajServis().Bilgi(this, QStringLiteral("Invalid file extension!"));
+        return false;
+    }
     const QString eski = FDosyaAdi;
     FDosyaAdi = QFileInfo(yol).absoluteFilePath();
     if (MenuDosyaKaydetClick())
         return true;
     FDosyaAdi = eski;
+    EkranBaslikYaz();
     return false;
+}
+
+void TAnaEkran::MenuDosyaAcClick()
+{
+    const auto cevap = EditorDosyaDegistiKontrol();
+    if (cevap == TMesajCevap::Vazgec)
+        return;
+    QString yol = FDosyaAdi.isEmpty() ? QString() : QFileInfo(FDosyaAdi).absolutePath();
+    if (!MesajServis().DosyaAcSor(this, TBetikDosya::DosyaAcBaslik(), TBetikDosya::DosyaAcFiltre(), yol) || yol.isEmpty())
+        return;
+    if (cevap == TMesajCevap::Evet && !MenuDosyaKaydetClick())
+        return;
+    EditorDosyaAc(QFileInfo(yol).absoluteFilePath());
+}
+
+void TAnaEkran::MenuDosyaYeniClick()
+{
+    const auto cevap = EditorDosyaDegistiKontrol();
+    if (cevap == TMesajCevap::Vazgec || (cevap == TMesajCevap::Evet && !MenuDosyaKaydetClick()))
+        return;
+    EditorDosyaYeni();
+}
+
+void TAnaEkran::EditorDosyaYeni()
+{
+    AkisAktifTurAyarla(TAkisTur::atYok);
+    AkisListeVurgula(nullptr, -1);
+    OtoGuncelPanelGoster(false);
+    FEditorAkis->HaberleriSil();
+    FEditor->HtmlYukle(QString());
+    FDosyaAdi.clear();
+    FEditor->DegistiAyarla(false);
+    FEditor->HaberListeGuncelle(-1);
+    EkranBaslikYaz();
+}
+
+void TAnaEkran::MenuDosyaYazdirClick()
+{
+    QPrinter yazici(QPrinter::HighResolution);
+    QPrintDialog d(&yazici, this);
+    d.setObjectName(QStringLiteral("YazdirDlg"));
+    if (d.exec() != QDialog::Accepted)
+        return;
+    TBetikDosya::BelgeYazdir(FEditor->Html(), yazici);
+}
+
+void TAnaEkran::PopMenuPrintPdfClick()
+{
+    QString yol = FDosyaAdi.isEmpty() ? QString() : QFileInfo(FDosyaAdi).completeBaseName() + QStringLiteral(".pdf");
+    if (!FDosyaAdi.isEmpty())
+        yol = QFileInfo(FDosyaAdi).absolutePath() + QLatin1Char('/') + yol;
+    if (!MesajServis().DosyaKaydetSor(this, QStringLiteral("Export to PDF"), TBetikDosya::DosyaKaydetPdfFiltre(), yol) || yol.isEmpty())
+        return;
+    if (QFileInfo(yol).suffix().isEmpty())
+        yol += QLatin1Char('.') + TBetikDosya::PdfUzanti();
+    const TKayitSonuc k = TBetikDosya::PdfAktar(FEditor->Html(), yol);
+    if (!k.Tamam) {
+        MesajServis().Bilgi(this, k.Mesaj);
+        return;
+    }
+    platform::dosyaGezgindeGoster(yol);
+}
+
+TAkisTur TAnaEkran::AkisAktifTur() const { return FMosAkis ? FMosAkis->AkisAktifTur() : FAkisAktifTur; }
+
+void TAnaEkran::AkisAktifTurAyarla(TAkisTur Tur)
+{
+    FAkisAktifTur = Tur;
+    if (FMosAkis)
+        FMosAkis->AkisAktifTurAyarla(Tur);
 }
 
 // ---------------------------------------------------------------- engine link
@@ -1355,10 +1567,7 @@ void TAnaEkran::OnizleKomutAktifClick()
         IstemciKomutGonder(QStringLiteral("ONIZLE"), QStringLiteral("FPS"), QString::number(Ayar.Onizle_Fps));
         IstemciKomutGonder(QStringLiteral("ONIZLE"), QStringLiteral("AKTIF"), Ayar.Onizle_Aktif ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    if (Ayar.Onizle_Aktif)
-        EkranYakalaSaat->start();
-    else
-        EkranYakalaSaat->stop();
+    FOnizleYakala->OnizleKomutAktifClick(Ayar.Onizle_Aktif);
 }
 
 void TAnaEkran::OnizleEngineIsaretciClick()
@@ -1379,6 +1588,7 @@ void TAnaEkran::OnizleKlavyeClick()
     OnizleCerceve->setStyleSheet(OnizleKlavye->isChecked()
                                      ? QStringLiteral("#OnizleCerceve { background: #000; border: 3px dotted #7fffd4; }")
                                      : QStringLiteral("#OnizleCerceve { background: #000; }"));
+    OnizleCerceve->SetKenarGorunur(OnizleKlavye->isChecked());
     if (OnizleKlavye->isChecked())
         OnizleKlavye->setFocus();
 }
@@ -1575,31 +1785,220 @@ void TAnaEkran::DurumBaglantiYaz(bool Durum)
 
 void TAnaEkran::EkranYakalaSaatOlustur()
 {
-    EkranYakalaSaat = new QTimer(this);
+    FOnizleYakala = new TOnizleYakala(OnizleCerceve, this);
+    FOnizleYakala->EkranYakalaSaatOlustur();
+    EkranYakalaSaat = FOnizleYakala->EkranYakalaSaat();
     EkranYakalaSaat->setObjectName(QStringLiteral("EkranYakalaSaat"));
-    EkranYakalaSaat->setInterval(20);
-    connect(EkranYakalaSaat, &QTimer::timeout, this, &TAnaEkran::EkranYakala);
 }
 
-void TAnaEkran::EkranYakala() {}   // preview capture of the engine window
+void TAnaEkran::EkranYakala() { FOnizleYakala->EkranYakalaSaatTimer(); }
 
-void TAnaEkran::OtoGuncelPanelGoster(bool) {}   // the running order's auto-update banner
+void TAnaEkran::OtoGuncelPanelGoster(bool Goster)
+{
+    if (FMosAkis)
+        FMosAkis->OtoGuncelPanelGoster(Goster);
+    else
+        PanelOtoGuncel->setVisible(Goster);
+}
 
-void TAnaEkran::MosIstemciOlustur() {}   // MOS server and iNews client
+// What the running-order handling changes in the window.
+class TAnaEkran::TMosEkran : public IMosAkisEkran {
+public:
+    explicit TMosEkran(TAnaEkran &Ekran) : E(Ekran) {}
+    void AkisListeEkle(int Sira, const QString &Metin) override { E.AkisListeMos->insertItem(Sira, Metin); }
+    void AkisListeMetinAyarla(int Sira, const QString &Metin) override
+    {
+        if (auto *o = E.AkisListeMos->item(Sira))
+            o->setText(Metin);
+    }
+    void AkisListeKalinAyarla(int Sira, bool Kalin) override
+    {
+        if (auto *o = E.AkisListeMos->item(Sira)) {
+            QFont f = o->font();
+            f.setBold(Kalin);
+            o->setFont(f);
+        }
+    }
+    void AkisListeSil(int Sira) override { delete E.AkisListeMos->takeItem(Sira); }
+    void AkisListeSec(int Sira) override { E.AkisListeMos->setCurrentRow(Sira); }
+    void AkisListeEtkinAyarla(bool Etkin) override { E.AkisListeMos->setEnabled(Etkin); }
+    void AkisListeVurgula(int Sira) override { E.AkisListeVurgula(E.AkisListeMos, Sira); }
+    int HaberListeUstSatir() const override { return -1; }
+    void HaberListeBosalt() override
+    {
+        E.FEditorAkis->HaberleriSil();
+        E.FEditor->HaberListeGuncelle(-1);
+    }
+    void HaberListeGuncelle(int UstSatir) override { E.FEditor->HaberListeGuncelle(UstSatir); }
+    void AkisAktifKaynakDegisti(const TAkis *) override
+    {
+        if (QWidget *l = E.FEditor->HaberListePaneli())
+            l->update();
+    }
+    void EditorHtmlYukle(const QString &Html) override { E.FEditor->HtmlYukle(Html, true); }
+    QString EditorHtmlGetir() const override { return E.FEditor->Html(); }
+    void EditorBosalt() override { E.FEditor->HtmlYukle(QString()); }
+    void OtoGuncelPanelGorunurAyarla(bool Gorunur) override { E.PanelOtoGuncel->setVisible(Gorunur); }
+    void FtpOtoGuncelBirak() override
+    {
+        if (E.AkisListeGuncelleFtp->isChecked())
+            E.AkisListeGuncelleFtp->click();
+    }
+    void EngineTakipBirak() override {}   // the editor does not follow the engine here
+    void PromptOtoGuncelleAyarla(bool Acik) override { E.PromptOtoGuncelleAyarla(Acik); }
+    void DurumYaz(const QString &Metin) override { E.DurumYaz(Metin); }
+    bool Onayla(const QString &Soru) override { return MesajServis().Sor(&E, Soru) == TMesajCevap::Evet; }
 
-void TAnaEkran::MosAkislariKaydet() {}
+private:
+    TAnaEkran &E;
+};
 
-void TAnaEkran::MosAkislariSil() {}
+// What the iNews loading changes in the window.
+class TAnaEkran::TInewsEkran : public IInewsPencere {
+public:
+    explicit TInewsEkran(TAnaEkran &Ekran) : E(Ekran) {}
+    void EditorHtmlYukle(const QString &html, bool konumKoru) override { E.FEditor->HtmlYukle(html, konumKoru); }
+    void EditorChange() override { E.EkranBaslikYaz(); }
+    void HaberListeGuncelle(int secilecek) override { E.FEditor->HaberListeGuncelle(secilecek); }
+    void HaberListeTemizle() override { E.FEditorAkis->HaberleriSil(); }
+    void HaberListeGuncelleSaatli() override { E.FEditor->HaberListeGuncelle(-1); }
+    TAkis &EditorAkis() override { return *E.FEditorAkis; }
+    TAkisTur AkisAktifTur() const override { return E.AkisAktifTur(); }
+    void AkisAktifTurAyarla(TAkisTur tur) override { E.AkisAktifTurAyarla(tur); }
+    void AkisAktifBaslikAyarla(const QString &baslik) override { E.FEditorAkis->AkisBaslik = baslik; }
+    void DurumYaz(const QString &durum) override { E.DurumYaz(durum); }
+    void HataGoster(const QString &mesaj) override { MesajServis().Bilgi(&E, mesaj); }
+    void AkisListeInewsVurgula(const QString &kuyruk) override
+    {
+        const auto o = E.AkisListeInews->findItems(kuyruk, Qt::MatchExactly);
+        E.AkisListeVurgula(E.AkisListeInews, o.isEmpty() ? -1 : E.AkisListeInews->row(o.first()));
+    }
+    void AkisListeGuncelleFtpEtkin(bool etkin) override { E.AkisListeGuncelleFtp->setEnabled(etkin); }
+    void AkisListeGuncelleFtpBirak() override { E.AkisListeGuncelleFtp->setChecked(false); }
+    void FtpOtoGuncelGorunum(bool calisiyor) override
+    {
+        E.AkisListeInews->setEnabled(!calisiyor);
+        E.AkisListeOgeSil->setEnabled(!calisiyor);
+        YaziRenk(E.AkisListeGuncelleFtp, calisiyor ? Aquamarine : White);
+    }
+    void OtoGuncelPanelGoster(bool goster) override { E.OtoGuncelPanelGoster(goster); }
 
-void TAnaEkran::OnizleFlipClick() {}   // preview flip
+private:
+    TAnaEkran &E;
+};
 
-void TAnaEkran::GlobalTuslarOlustur() {}   // global hot keys
+void TAnaEkran::MosIstemciOlustur()
+{
+    FMosYonetim = new TMosYonetim(Ayar, this);
+    FMosYonetim->VeriMosIDAyarla(Ayar.Mos_MosID);
+    FMosYonetim->VeriNcsIDAyarla(Ayar.Mos_NcsID);
+    FMosEkran = std::make_unique<TMosEkran>(*this);
+    FMosAkis = new TMosAkisIsle(*FMosEkran, Ayar, this);
+    FMosAkis->SunucuAyarla(FMosYonetim);
+    FMosYonetim->OnMosMesaj = [this](const PMosBaglanti &c, TMosYonetim *s, const TMosXml &x) {
+        return FMosAkis->MosYonetim_OnMosMesaj(c, s, x);
+    };
+    // A port in use leaves the Studio working without MOS.
+    if (!FMosYonetim->SunucuAktifAyarla(true))
+        TProYardimci::GunlukYaz(QStringLiteral("Studio Create: MOS server not listening: ") + FMosYonetim->SonHata());
+    AkisSayfalarChange();
+    if (Ayar.Mos_AkislariTut)
+        FMosAkis->MosAkislariYukle(Ayar.DizinCalisma);
+
+    // Not connected here: the first queue the operator opens connects.
+    FInewsEkran = std::make_unique<TInewsEkran>(*this);
+    FINews = new TInewsStudio(FInewsEkran.get(), this);
+}
+
+void TAnaEkran::MosAkislariKaydet()
+{
+    if (!FMosAkis)
+        return;
+    try {
+        FMosAkis->MosAkislariKaydet(Ayar.DizinCalisma);
+    } catch (const std::exception &h) {
+        TProYardimci::GunlukYaz(QStringLiteral("MOS rundowns not saved: ") + QString::fromUtf8(h.what()));
+    }
+}
+
+void TAnaEkran::MosAkislariSil()
+{
+    if (FMosAkis)
+        FMosAkis->MosAkislariSil();
+}
+
+void TAnaEkran::AkisListeVurgula(QListWidget *Liste, int Sira)
+{
+    for (QListWidget *l : {AkisListeMos, AkisListeInews})
+        for (int i = 0; i < l->count(); ++i) {
+            const bool vurgu = l == Liste && i == Sira;
+            l->item(i)->setData(Qt::UserRole + 1, vurgu);
+            l->item(i)->setForeground(vurgu ? QColor::fromRgba(Aquamarine) : QBrush());
+        }
+}
+
+void TAnaEkran::AkisSayfalarChange()
+{
+    const bool inews = AkisSayfalar->currentWidget() == AkisSayfaInews;
+    AkisListeGuncelleFtp->setVisible(inews);
+    AkisListeGuncelleMos->setVisible(!inews);
+}
+
+void TAnaEkran::AkisListeOgeSilClick()
+{
+    if (AkisSayfalar->currentWidget() == AkisSayfaMos) {
+        if (FMosAkis && AkisListeMos->currentRow() >= 0)
+            FMosAkis->AkisListeOgeSilMos(AkisListeMos->currentRow());
+        return;
+    }
+    const int sira = AkisListeInews->currentRow();
+    if (sira < 0)
+        return;
+    if (MesajServis().Sor(this, TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?")))
+        != TMesajCevap::Evet)
+        return;
+    delete AkisListeInews->takeItem(sira);
+    QStringList kalan;
+    for (int i = 0; i < AkisListeInews->count(); ++i)
+        kalan << AkisListeInews->item(i)->text();
+    Ayar.INews.RundownListe = kalan.join(QLatin1Char(';'));
+}
+
+void TAnaEkran::OnizleFlipClick()
+{
+    FOnizleYakala->OnizleFlipClick(OnizleFlip->isChecked());
+    OnizleFlip->SvgNesne()->SvgTextAta(QString::fromUtf8(TOnizleYakala::OnizleFlipIkon(OnizleFlip->isChecked())));
+}
+
+void TAnaEkran::GlobalTuslarOlustur()
+{
+    FStudioKumanda = std::make_unique<TStudioKumanda>();
+    TStudioKumanda &k = *FStudioKumanda;
+    k.IstemciKomutGonder = [this](const QString &a, const QString &b, const QString &c) { IstemciKomutGonder(a, b, c); };
+    k.HizYukariClick = [this] { HizYukari->click(); };
+    k.HizAsagiClick = [this] { HizAsagi->click(); };
+    k.HizCubukAyarla = [this](int v) { HizBar->setValue(v); };
+    k.BosEkranDegistir = [this] { OnizleBosEkran->click(); };
+    k.AkisListeInewsDblClick = [this] {
+        if (QListWidgetItem *o = AkisListeInews->currentItem(); o && FINews)
+            FINews->AkisListeInewsDblClick(o->text());
+    };
+    Corvane::GlobalTuslar().OnGlobalTus = [this](Corvane::TGlobalTuslar *s, int t, bool a, bool b, bool &u) {
+        FStudioKumanda->GlobalTuslar_OnTus(s, t, a, b, u);
+    };
+    TStudioKumanda::GlobalTuslarAyarla(Corvane::GlobalTuslar(), Ayar);
+}
 
 void TAnaEkran::YerlesimUygula() {}   // panel layout
 
-void TAnaEkran::KumandaYonetimOlustur() {}   // remote controllers of a remote engine
+void TAnaEkran::KumandaYonetimOlustur()
+{
+    FKumandaYonetim = new TKumandaYonetim(platform::CihazKokleri::varsayilan(), this);
+    FKumandaYonetim->OnKumandaOkundu = [this](TKumanda *g) { FStudioKumanda->KumandaYonetim_OnVeri(g); };
+    FKumandaYonetim->OnTusUzunBasildi = [this](TKumanda *g, TKumandaTus t) { FStudioKumanda->KumandaYonetim_OnTus(g, t); };
+}
 
-void TAnaEkran::OnizleOkuyucuOlustur() {}   // shared-memory preview reader (inactive)
+void TAnaEkran::OnizleOkuyucuOlustur() { FOnizleOkuyucu = std::make_unique<TOnizleOkuyucu>(); }   // never connects
 
 void TAnaEkran::ProfilMenuOlustur() {}   // presenter-profile menu
 

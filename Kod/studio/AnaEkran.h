@@ -3,12 +3,14 @@
 // panels on the left, the on-air control on the right, the engine link in the
 // status bar. UI thread only; the engine client and the window endpoint
 // deliver on the UI thread too.
+#include "newsroom/Akis.h"
 #include "Yardimci/MesajServis.h"
 #include "studio/YayinKomut.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
@@ -26,6 +28,15 @@ class QToolButton;
 class QListWidget;
 class QSequentialAnimationGroup;
 class TBetikEditor;
+class TIceAktarmaIsi;
+class TKumandaYonetim;
+class TOnizleCerceve;
+class TOnizleOkuyucu;
+class TOnizleYakala;
+class TStudioKumanda;
+class TInewsStudio;
+class TMosAkisIsle;
+class TMosYonetim;
 class TIstemciYonetim;
 class TSonDosyalar;
 class TSpeedSvg;
@@ -80,7 +91,9 @@ public:
     // ---- document ----
     TBetikEditor *Editor() const { return FEditor; }
     QString EditorDosya() const { return FDosyaAdi; }
-    // Opens a script file (.pravio, .prompt, .html, .htm) into the editor.
+    // Opens a script or imports a document into the editor. The import runs on
+    // a worker behind a progress dialog with Cancel; this waits for it. False
+    // when nothing was loaded (missing, refused, failed, cancelled).
     bool EditorDosyaAc(const QString &Dosya);
     // A file from outside (second start, drop): window forward, save question, open.
     void EditorDosyaAc_Harici(const QString &Dosya);
@@ -89,10 +102,19 @@ public:
     // Saves to the current file, else asks for one. True when saved.
     bool MenuDosyaKaydetClick();
     bool MenuDosyaYeniAdlaKaydetClick();
+    void MenuDosyaAcClick();
+    void MenuDosyaYeniClick();
+    void EditorDosyaYeni();
+    void MenuDosyaYazdirClick();
+    void PopMenuPrintPdfClick();
     void EkranBaslikYaz();
     // Files dropped on the window: the first one, when it is a script file.
     void DosyaBirakildi(const QStringList &Dosyalar);
     TSonDosyalar *SonDosyalar() const { return FSonDosyalar; }
+    // The rundown behind the story list, and where the document came from.
+    TAkis &EditorAkis() { return *FEditorAkis; }
+    TAkisTur AkisAktifTur() const;
+    void AkisAktifTurAyarla(TAkisTur Tur);
 
     // ---- settings ----
     void ProgramAyarlariUygula();
@@ -109,6 +131,16 @@ public:
     void MosIstemciOlustur();
     void MosAkislariKaydet();
     void MosAkislariSil();
+    TMosYonetim *MosYonetim() const { return FMosYonetim; }
+    TMosAkisIsle *MosAkis() const { return FMosAkis; }
+    TInewsStudio *INews() const { return FINews; }
+    TOnizleYakala *OnizleYakala() const { return FOnizleYakala; }
+    TStudioKumanda *StudioKumanda() const { return FStudioKumanda.get(); }
+    TKumandaYonetim *KumandaYonetim() const { return FKumandaYonetim; }
+    // The rundown entry the editor shows: one highlight over both lists (null: none).
+    void AkisListeVurgula(QListWidget *Liste, int Sira);
+    void AkisSayfalarChange();
+    void AkisListeOgeSilClick();
     void OnizleFlipClick();
     void GlobalTuslarOlustur();
     void YerlesimUygula();
@@ -168,6 +200,20 @@ private:
     TBetikEditor *FEditor = nullptr;
     TIstemciYonetim *FIstemci = nullptr;
     TSonDosyalar *FSonDosyalar = nullptr;
+    TIceAktarmaIsi *FIceAktarma = nullptr;
+    std::unique_ptr<TAkis> FEditorAkis;
+    TAkisTur FAkisAktifTur = TAkisTur::atYok;
+    class TMosEkran;
+    std::unique_ptr<TMosEkran> FMosEkran;
+    TMosYonetim *FMosYonetim = nullptr;
+    TMosAkisIsle *FMosAkis = nullptr;
+    class TInewsEkran;
+    std::unique_ptr<TInewsEkran> FInewsEkran;
+    TInewsStudio *FINews = nullptr;
+    TOnizleYakala *FOnizleYakala = nullptr;
+    std::unique_ptr<TOnizleOkuyucu> FOnizleOkuyucu;
+    std::unique_ptr<TStudioKumanda> FStudioKumanda;
+    TKumandaYonetim *FKumandaYonetim = nullptr;
     platform::PencereUcu *FUcu = nullptr;
     QTimer *DurumSaat = nullptr;
     QTimer *EkranYakalaSaat = nullptr;
@@ -201,7 +247,7 @@ public:
     QSlider *HizBar = nullptr;
     QFrame *HizBarKayan = nullptr;
     QLabel *HizBarKayanBelgeOran = nullptr;
-    QFrame *OnizleCerceve = nullptr;
+    TOnizleCerceve *OnizleCerceve = nullptr;
     QWidget *OnizleBilgiPanel = nullptr;
     QLabel *OnizleBilgiKanal = nullptr;
     QComboBox *SpotYazi = nullptr;
@@ -211,7 +257,11 @@ public:
     QTableWidget *CihazListe = nullptr;
     QPlainTextEdit *CCMetinKutu = nullptr;
     QTabWidget *SagSayfalar = nullptr, *AkisSayfalar = nullptr;
-    QListWidget *AkisListeInews = nullptr;
+    QListWidget *AkisListeInews = nullptr, *AkisListeMos = nullptr;
+    QWidget *AkisSayfaMos = nullptr, *AkisSayfaInews = nullptr;
+    QToolButton *AkisListeGuncelleMos = nullptr, *AkisListeGuncelleFtp = nullptr, *AkisListeOgeSil = nullptr;
+    QWidget *PanelOtoGuncel = nullptr;
+    QLabel *OtoGuncelYazi = nullptr;
     QLabel *DurumPanelYazi = nullptr, *DurumBaglantiAdres = nullptr, *DurumBaglanti = nullptr;
     QLabel *DurumSurumDenetle = nullptr;
     QWidget *DurumSunucuPanel = nullptr, *DurumSurumDenetlePanel = nullptr;

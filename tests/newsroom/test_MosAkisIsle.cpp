@@ -1,5 +1,5 @@
 #include "newsroom/MosAkisIsle.h"
-#include "SahteNcs.h"
+#include "support/SahteNcs.h"
 
 #include "Yardimci/Ayar.h"
 #include "support/Bekle.h"

@@ -1,5 +1,5 @@
 #include "newsroom/MosYonetim.h"
-#include "SahteNcs.h"
+#include "support/SahteNcs.h"
 
 #include "Yardimci/Ayar.h"
 #include "Yardimci/ProYardimci.h"

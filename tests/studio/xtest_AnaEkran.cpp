@@ -5,7 +5,11 @@
 #include "platform/IsimliMutex.h"
 #include "platform/PencereUcu.h"
 #include "studio/BetikEditor.h"
+#include "studio/OnizleCerceve.h"
 #include "studio/IstemciYonetim.h"
+#include "studio/StudioKumanda.h"
+#include "engine/kumanda/KumandaYonetim.h"
+#include "Yardimci/Corvane/GlobalTuslar.h"
 #include "studio/YayinKomut.h"
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
@@ -631,4 +635,42 @@ TEST_F(AnaEkranXTest, ANewReleaseIsMarkedInTheStatusBar)
     EXPECT_TRUE(bekle([&] { return ekran->DurumSurumDenetlePanel->isVisible(); }, 10000));
     EXPECT_TRUE(istek.startsWith("POST /download/pravio/release.xml?"));
     EXPECT_TRUE(mesaj->bilgiler.isEmpty());   // silent
+}
+
+TEST_F(AnaEkranXTest, HotKeysAndRemoteControllersActOnTheWindow)
+{
+    // A remote engine with remote control: the Studio reads the controllers.
+    ekAyar = "RemoteController=1\n[Hotkeys]\nActive=1\n";
+    ac();
+    ASSERT_TRUE(baglan());
+    ASSERT_NE(ekran->KumandaYonetim(), nullptr);
+    EXPECT_TRUE(bool(ekran->KumandaYonetim()->OnKumandaOkundu));
+    EXPECT_TRUE(bool(ekran->KumandaYonetim()->OnTusUzunBasildi));
+    EXPECT_TRUE(Corvane::GlobalTuslar().Aktif());
+    EXPECT_TRUE(bool(Corvane::GlobalTuslar().OnGlobalTus));
+
+    // The hot keys end where the window's own buttons do.
+    TStudioKumanda &k = *ekran->StudioKumanda();
+    EXPECT_TRUE(k.KisayolIsle(Ayar.Kisayol_HizYukari, true, true, true));
+    EXPECT_EQ(ekran->HizBar->value(), 1);
+    EXPECT_TRUE(k.KisayolIsle(Ayar.Kisayol_BosEkran, true, true, true));
+    EXPECT_TRUE(ekran->OnizleBosEkran->isChecked());
+    EXPECT_TRUE(k.KisayolIsle(Ayar.Kisayol_BaslatDurdur, true, true, true));
+    const auto l = komutBekle(3);
+    EXPECT_TRUE(l.contains("PROMPTER HIZ 1")) << motor->gelen.constData();
+    EXPECT_TRUE(l.contains("YAYIN EKRANBOS 1"));
+    EXPECT_TRUE(l.contains("PROMPTER BASLADUR "));
+
+    // Closing gives the keys back.
+    ASSERT_TRUE(ekran->close());
+    ekran.reset();
+    EXPECT_FALSE(Corvane::GlobalTuslar().Aktif());
+    EXPECT_FALSE(bool(Corvane::GlobalTuslar().OnGlobalTus));
+}
+
+TEST_F(AnaEkranXTest, ALocalEngineLeavesTheControllersToIt)
+{
+    ekAyar = "RemoteController=1\n";
+    ac(true);
+    EXPECT_EQ(ekran->KumandaYonetim(), nullptr);
 }

@@ -4,24 +4,29 @@
 #include "studio/AnaEkran.h"
 
 #include "studio/BetikEditor.h"
+#include "studio/OnizleCerceve.h"
 #include "studio/IstemciYonetim.h"
 #include "Yardimci/Ayar.h"
+#include "Yardimci/ProYardimci.h"
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 #include "Yardimci/Corvane/WinYardimci.h"
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
 #include "support/SahteMesaj.h"
+#include "support/SahteNcs.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -263,4 +268,48 @@ TEST_F(AnaEkranMotorXTest, AKilledEngineIsFollowedBackUp)
     promptVeGoster();   // the same document goes on air again
     ekran->IstemciKomutGonder("PROGRAM", "KAPAT");
     EXPECT_TRUE(motor.waitForFinished(20000));
+}
+
+TEST_F(AnaEkranMotorXTest, AMosRunningOrderGoesOnAirAndThePreviewShowsIt)
+{
+    const quint16 ust = bosPort();
+    Yaz(ev->calisma() + "PV Studio Settings.ini",
+        QString("[Engine]\nLocal=1\nLocalPort=%1\n[Mos]\nPortLower=%2\nPortUpper=%3\n")
+            .arg(port)
+            .arg(bosPort())
+            .arg(ust)
+            .toLatin1());
+    AyarlarBaslat(Ayar);
+    Ayar.DizinProgram = motorDizini();
+    ac();
+    ASSERT_TRUE(bagliBekle()) << ekran->DurumPanelYazi->text().toStdString();
+
+    SahteNcs ncs;
+    ASSERT_TRUE(ncs.baglan(ust));
+    QString ro = "<mos><mosID>Pravio</mosID><ncsID>NCS</ncsID><messageID>3</messageID><roCreate><roID>R1</roID>"
+                 "<roSlug>Noon</roSlug>";
+    for (const char *k : {"A1", "A2", "A3"})
+        ro += QString("<story><storyID>%1</storyID><storySlug>Story %1</storySlug></story>").arg(k);
+    ASSERT_TRUE(ncs.gonder(ro + "</roCreate></mos>"));
+    ASSERT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 1; }));
+    const QRect r = ekran->AkisListeMos->visualItemRect(ekran->AkisListeMos->item(0));
+    QTest::mouseClick(ekran->AkisListeMos->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(ekran->AkisListeMos->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->Html().contains("Story A3"); }));
+
+    ekran->PromptVer->click();
+    ASSERT_TRUE(gozcu.baglan());
+    EXPECT_TRUE(bekle([&] { return gozcu.durum().value("PrompterAktifHaber") == "A1"; }, 20000));
+
+    // The preview captures the engine's window into the frame once the
+    // button (re)starts it with the window there.
+    ASSERT_TRUE(bekle([] { return TProYardimci::EnginePencereBul() != 0; }, 20000));
+    if (ekran->OnizleKomutAktif->isChecked())
+        ekran->OnizleKomutAktif->click();
+    EXPECT_FALSE(ekran->findChild<QTimer *>("EkranYakalaSaat")->isActive());
+    ekran->OnizleKomutAktif->click();
+    EXPECT_TRUE(bekle([&] { return renkSayisi(ekran->OnizleCerceve->Onizle()->Resim().convertToFormat(QImage::Format_RGB32)) > 1; },
+                      20000));
+    EXPECT_TRUE(ekran->findChild<QTimer *>("EkranYakalaSaat")->isActive());
+    EXPECT_TRUE(ekran->OnizleCerceve->Onizle()->isVisible());
 }

@@ -12,6 +12,7 @@ public:
     QString girilecek;                  // for MetinSor
     bool metinTamam = true;
     QString kaydetYolu;                 // for DosyaKaydetSor; empty: Cancel
+    QString acYolu;                     // for DosyaAcSor; empty: Cancel
 
     SahteMesaj() { MesajServisAta(this); }
     ~SahteMesaj() override { MesajServisAta(nullptr); }
@@ -37,6 +38,13 @@ public:
         if (kaydetYolu.isEmpty())
             return false;
         yol = kaydetYolu;
+        return true;
+    }
+    bool DosyaAcSor(QWidget *, const QString &, const QString &, QString &yol) override
+    {
+        if (acYolu.isEmpty())
+            return false;
+        yol = acYolu;
         return true;
     }
 };
