@@ -113,7 +113,8 @@ TEST_F(AnaEkranAkisXTest, AMosRunningOrderIsListedLoadedKeptAndRemoved)
 
     SahteNcs ncs;
     ASSERT_TRUE(ncs.baglan(ust));
-    ASSERT_TRUE(ncs.gonder(roCreate("R1", "Evening news", {"A1", "A2", "A3"})));
+    // Story ids the editor keeps as header ids (shorter ones it renews).
+    ASSERT_TRUE(ncs.gonder(roCreate("R1", "Evening news", {"A001", "A002", "A003"})));
     ASSERT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 1; }));
     EXPECT_TRUE(ekran->AkisListeMos->item(0)->text().contains("Evening news"));
     EXPECT_TRUE(bekle([&] { return ncs.mesajlar().join("").contains("<roAck>"); }));
@@ -123,11 +124,11 @@ TEST_F(AnaEkranAkisXTest, AMosRunningOrderIsListedLoadedKeptAndRemoved)
     QString html;
     ASSERT_TRUE(bekle([&] {
         html = ekran->Editor()->Html();
-        return html.contains("Title A3");
+        return html.contains("Title A003");
     })) << html.toStdString();
     EXPECT_EQ(html.count("<h1"), 3);
-    EXPECT_LT(html.indexOf("Title A1"), html.indexOf("Title A2"));
-    EXPECT_TRUE(html.contains("id=\"A1\""));
+    EXPECT_LT(html.indexOf("Title A001"), html.indexOf("Title A002"));
+    EXPECT_TRUE(html.contains("id=\"A001\""));
     EXPECT_EQ(ekran->AkisAktifTur(), TAkisTur::atMos);
     EXPECT_TRUE(ekran->PanelOtoGuncel->isVisible());
     EXPECT_TRUE(vurgulu(ekran->AkisListeMos, 0));

@@ -40,7 +40,7 @@ QByteArray Oku(const QString &yol)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const QString Betik = "<h1 id=\"s0\">First</h1><p>One</p>";
+const QString Betik = "<h1 id=\"first0story1\">First</h1><p>One</p>";
 
 class AnaEkranDosyaXTest : public GeciciEvTest {
 protected:

@@ -288,18 +288,18 @@ TEST_F(AnaEkranMotorXTest, AMosRunningOrderGoesOnAirAndThePreviewShowsIt)
     ASSERT_TRUE(ncs.baglan(ust));
     QString ro = "<mos><mosID>Pravio</mosID><ncsID>NCS</ncsID><messageID>3</messageID><roCreate><roID>R1</roID>"
                  "<roSlug>Noon</roSlug>";
-    for (const char *k : {"A1", "A2", "A3"})
+    for (const char *k : {"A001", "A002", "A003"})
         ro += QString("<story><storyID>%1</storyID><storySlug>Story %1</storySlug></story>").arg(k);
     ASSERT_TRUE(ncs.gonder(ro + "</roCreate></mos>"));
     ASSERT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 1; }));
     const QRect r = ekran->AkisListeMos->visualItemRect(ekran->AkisListeMos->item(0));
     QTest::mouseClick(ekran->AkisListeMos->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(ekran->AkisListeMos->viewport(), Qt::LeftButton, {}, r.center());
-    ASSERT_TRUE(bekle([&] { return ekran->Editor()->Html().contains("Story A3"); }));
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->Html().contains("Story A003"); }));
 
     ekran->PromptVer->click();
     ASSERT_TRUE(gozcu.baglan());
-    EXPECT_TRUE(bekle([&] { return gozcu.durum().value("PrompterAktifHaber") == "A1"; }, 20000));
+    EXPECT_TRUE(bekle([&] { return gozcu.durum().value("PrompterAktifHaber") == "A001"; }, 20000));
 
     // The preview captures the engine's window into the frame once the
     // button (re)starts it with the window there.
