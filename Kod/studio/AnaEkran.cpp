@@ -22,10 +22,12 @@
 #include "Yardimci/Corvane/GlobalTuslar.h"
 #include "Yardimci/Corvane/Nesneler.h"
 #include "Yardimci/Corvane/WinYardimci.h"
+#include "Yardimci/Corvane/Yuvarla.h"
 #include "Yardimci/DilYardimci.h"
 #include "Yardimci/ProYardimci.h"
 
 #include <QApplication>
+#include <QWebEngineView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -288,6 +290,12 @@ void TAnaEkran::FormShow()
     });
     // The engine on this PC is started and followed from the start, so the
     // status bar shows its state at once.
+    // The editor shows a prompter line of 1,900 pixels across its width, once
+    // the shown window has laid its panels out.
+    QTimer::singleShot(0, this, [this] {
+        if (!FEditor->OlcekIsaretli())
+            FEditor->OlcekAyarla(5 * Yuvarla(FEditor->Gorunum()->width() / 1900.0 * 100.0 / 5.0));
+    });
     if (Ayar.Engine_Lokal)
         BaglanBaslat(true);
     if (FKumandaYonetim)
@@ -676,6 +684,10 @@ void TAnaEkran::MenuKur()
     dosya->addSeparator();
     QAction *cikis = dosya->addAction(QStringLiteral("Exit"), this, &QWidget::close);
     cikis->setObjectName(QStringLiteral("BarDosya_Cikis"));
+
+    QMenu *duzen = mb->addMenu(QStringLiteral("Edit"));
+    duzen->setObjectName(QStringLiteral("BarDuzen"));
+    duzen->addActions(FEditor->DuzenEylemleri());
 
     QMenu *engine = mb->addMenu(QStringLiteral("Engine"));
     engine->setObjectName(QStringLiteral("BarEngine"));

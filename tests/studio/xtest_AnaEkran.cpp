@@ -15,6 +15,7 @@
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 #include "Yardimci/Corvane/Nesneler.h"
 #include "Yardimci/Corvane/WinYardimci.h"
+#include "Yardimci/Corvane/Yuvarla.h"
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
@@ -22,6 +23,8 @@
 #include "support/SahteMotor.h"
 
 #include <QComboBox>
+#include <QMenu>
+#include <QWebEngineView>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -609,6 +612,17 @@ TEST_F(AnaEkranXTest, NamedControlsCanBeFound)
     // The editor in the centre, its story list in the story panel.
     EXPECT_TRUE(ekran->findChild<QWidget *>("PanelOrta")->isAncestorOf(ekran->Editor()));
     EXPECT_TRUE(ekran->findChild<QWidget *>("PanelStory")->isAncestorOf(ekran->Editor()->HaberListePaneli()));
+}
+
+TEST_F(AnaEkranXTest, OnShowTheEditorFitsAPrompterLineAndItsEditCommandsAreInTheMenu)
+{
+    ac();
+    const int genislik = ekran->Editor()->Gorunum()->width();
+    const int beklenen = qBound(1, 5 * Yuvarla(genislik / 1900.0 * 100.0 / 5.0), 100);
+    EXPECT_TRUE(bekle([&] { return ekran->Editor()->Olcek() == beklenen; })) << genislik << " " << ekran->Editor()->Olcek();
+    auto *duzen = ekran->findChild<QMenu *>("BarDuzen");
+    ASSERT_NE(duzen, nullptr);
+    EXPECT_EQ(duzen->actions(), ekran->Editor()->DuzenEylemleri());
 }
 
 TEST_F(AnaEkranXTest, ANewReleaseIsMarkedInTheStatusBar)
