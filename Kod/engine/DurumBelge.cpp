@@ -1,5 +1,7 @@
 #include "engine/DurumBelge.h"
 
+#include "engine/kumanda/KumandaYardimci.h"
+
 #include "Yardimci/Corvane/Yuvarla.h"
 
 #include <algorithm>
@@ -49,14 +51,7 @@ double DurumKonumOran(double kayanUst, double kayanYukseklik)
 
 int DurumCanlilik(quint32 t, quint32 simdi)
 {
-    if (t == 0)
-        return 0;
-    const quint32 s = quint32(simdi - t) / 1000u;
-    if (s < 2)
-        return 2;
-    if (s < 20)
-        return 1;
-    return 0;
+    return KumandaDurumKodu(t, simdi);
 }
 
 QString DurumBelgeOlustur(const TDurumBilgi &b)

@@ -11,24 +11,11 @@
 #include <QFileInfo>
 
 #include "support/YerelCocuk.h"
+#include "support/DosyaYardim.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-void Yaz(const QString &yol, const QByteArray &veri)
-{
-    QDir().mkpath(QFileInfo(yol).absolutePath());
-    QFile f(yol);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(veri);
-}
-
-QByteArray Oku(const QString &yol)
-{
-    QFile f(yol);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The diagnostic log is bound to a folder of the temporary HOME, so a test
 // can see the line a bad value leaves.

@@ -21,6 +21,7 @@
 #include "support/GeciciEv.h"
 #include "support/SahteMesaj.h"
 #include "support/SahteMotor.h"
+#include "support/DosyaYardim.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -39,20 +40,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Yaz(const QString &yol, const QByteArray &veri)
-{
-    QDir().mkpath(QFileInfo(yol).absolutePath());
-    QFile f(yol);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(veri);
-}
-
-QByteArray Oku(const QString &yol)
-{
-    QFile f(yol);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString B64Coz(const QByteArray &satir, const QByteArray &bas)
 {

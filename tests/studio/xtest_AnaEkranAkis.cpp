@@ -14,6 +14,7 @@
 #include "support/GeciciEv.h"
 #include "support/SahteMesaj.h"
 #include "support/SahteNcs.h"
+#include "support/DosyaYardim.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,14 +33,6 @@ quint16 bosPort()
     QTcpServer s;
     s.listen(QHostAddress::LocalHost, 0);
     return s.serverPort();
-}
-
-void Yaz(const QString &yol, const QByteArray &veri)
-{
-    QDir().mkpath(QFileInfo(yol).absolutePath());
-    QFile f(yol);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(veri);
 }
 
 QString roCreate(const QString &ro, const QString &slug, const QStringList &kodlar)

@@ -12,6 +12,7 @@
 #include "support/GeciciEv.h"
 #include "support/SahteAcici.h"
 #include "support/SahteMesaj.h"
+#include "support/DosyaYardim.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,20 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Yaz(const QString &yol, const QByteArray &veri)
-{
-    QDir().mkpath(QFileInfo(yol).absolutePath());
-    QFile f(yol);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(veri);
-}
-
-QByteArray Oku(const QString &yol)
-{
-    QFile f(yol);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const QString Betik = "<h1 id=\"first0story1\">First</h1><p>One</p>";
 

@@ -15,6 +15,7 @@
 #include "support/GeciciEv.h"
 #include "support/SahteMesaj.h"
 #include "support/SahteNcs.h"
+#include "support/DosyaYardim.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -39,14 +40,6 @@ quint16 bosPort()
     QTcpServer s;
     s.listen(QHostAddress::LocalHost, 0);
     return s.serverPort();
-}
-
-void Yaz(const QString &yol, const QByteArray &veri)
-{
-    QDir().mkpath(QFileInfo(yol).absolutePath());
-    QFile f(yol);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(veri);
 }
 
 // A client of its own on the engine, to see what the engine shows.

@@ -3,6 +3,7 @@
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/DosyaYardim.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,14 +15,6 @@
 namespace {
 
 QString studioYolu() { return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/PravioStudio"; }
-
-void Yaz(const QString &yol, const QByteArray &veri)
-{
-    QDir().mkpath(QFileInfo(yol).absolutePath());
-    QFile f(yol);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(veri);
-}
 
 // Every Studio log line written so far under the test's HOME.
 QString loglar(const QString &kok)
