@@ -1,9 +1,15 @@
 #include "studio/AnaEkran.h"
 
 #include "platform/PencereUcu.h"
+#include "studio/AnaEkranAyarBag.h"
+#include "studio/AnaEkranYerlesim.h"
+#include "studio/AyarEkran.h"
+#include "studio/AyarYerlesim.h"
 #include "studio/BetikEditor.h"
 #include "studio/CihazHucre.h"
 #include "studio/EngineYanit.h"
+#include "studio/HaberDuzenleEkran.h"
+#include "studio/HakkindaEkran.h"
 #include "studio/IstemciYonetim.h"
 #include "studio/Simgeler.h"
 #include "Yardimci/Ayar.h"
@@ -450,6 +456,7 @@ void TAnaEkran::ArayuzKur()
     });
     connect(FEditor, &TBetikEditor::MarjinRtlDegisti, this, &TAnaEkran::OnizleEngineIsaretciClick);
     connect(FEditor, &TBetikEditor::IcerikDegisti, this, [this] { EkranBaslikYaz(); });
+    connect(FEditor, &TBetikEditor::HaberDuzenleIstendi, this, [this](int satir) { HaberListeDuzenle(*FEditor, satir, this); });
 
     // Left: story list above the rundowns.
     auto *sol = new QSplitter(Qt::Vertical, this);
@@ -576,6 +583,13 @@ void TAnaEkran::MenuKur()
     QAction *ver = yayin->addAction(QStringLiteral("Prompt"), this, [this] { PromptVerClick(PromptVer); });
     ver->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     yayin->addAction(QStringLiteral("Update Prompter"), this, [this] { PromptGuncelleClick(PromptGuncelle); });
+
+    QMenu *yardim = mb->addMenu(QStringLiteral("Help"));
+    yardim->setObjectName(QStringLiteral("BarYardim"));
+    QAction *hakkinda = yardim->addAction(QStringLiteral("About"), this, [this] {
+        HakkindaGoster([this] { TProYardimci::SonSurumDenetle(false, this); }, this);
+    });
+    hakkinda->setObjectName(QStringLiteral("BarYardim_Hakkinda"));
 
     // Toolbar: the actions an operator reaches for most.
     QToolBar *tb = addToolBar(QStringLiteral("Main"));
@@ -1595,7 +1609,11 @@ void TAnaEkran::OnizleFlipClick() {}   // preview flip
 
 void TAnaEkran::GlobalTuslarOlustur() {}   // global hot keys
 
-void TAnaEkran::YerlesimUygula() {}   // panel layout
+void TAnaEkran::YerlesimUygula()
+{
+    TAnaEkranYerlesim p(*this);
+    TPanelYerlesim::YerlesimUygula(Ayar, p);
+}
 
 void TAnaEkran::KumandaYonetimOlustur() {}   // remote controllers of a remote engine
 
@@ -1605,9 +1623,24 @@ void TAnaEkran::ProfilMenuOlustur() {}   // presenter-profile menu
 
 void TAnaEkran::AyarEkranGoster(int Sayfa)
 {
-    TProYardimci::GunlukYaz(QStringLiteral("Settings dialog asked for, page %1").arg(Sayfa));
+    TAnaEkranAyarBag bag(*this);
+    if (::AyarEkranGoster(Sayfa, &bag, this))
+        FEditor->EditorStilAyarla();
 }
 
-void TAnaEkran::YerlesimEkranGoster() {}   // layout dialog
+void TAnaEkran::YerlesimEkranGoster()
+{
+    ::YerlesimEkranGoster(Ayar, [this] { YerlesimUygula(); }, this);
+}
 
-void TAnaEkran::OdakSiradakineGec() {}   // focus order of the panels
+void TAnaEkran::OdakSiradakineGec()
+{
+    const TAnaEkranYerlesim p(*this);
+    const QList<QWidget *> adaylar = p.OdakAdaylari();
+    QVector<bool> gorunur;
+    for (QWidget *w : adaylar)
+        gorunur << TPanelYerlesim::GercektenGorunur(w);
+    const int i = TPanelYerlesim::OdakSiradaki(gorunur, TAnaEkranYerlesim::OdakliAday(adaylar, QApplication::focusWidget()));
+    if (i >= 0)
+        adaylar[i]->setFocus(Qt::TabFocusReason);
+}
