@@ -6,10 +6,16 @@
 #include "newsroom/MosYonetim.h"
 #include "platform/PencereUcu.h"
 #include "platform/Surec.h"
+#include "studio/AnaEkranAyarBag.h"
+#include "studio/AnaEkranYerlesim.h"
+#include "studio/AyarEkran.h"
+#include "studio/AyarYerlesim.h"
 #include "studio/BetikDosya.h"
 #include "studio/BetikEditor.h"
 #include "studio/CihazHucre.h"
 #include "studio/EngineYanit.h"
+#include "studio/HaberDuzenleEkran.h"
+#include "studio/HakkindaEkran.h"
 #include "studio/IceAktarmaIsi.h"
 #include "studio/OnizleCerceve.h"
 #include "studio/OnizleOkuyucu.h"
@@ -498,6 +504,7 @@ void TAnaEkran::ArayuzKur()
     });
     connect(FEditor, &TBetikEditor::MarjinRtlDegisti, this, &TAnaEkran::OnizleEngineIsaretciClick);
     connect(FEditor, &TBetikEditor::IcerikDegisti, this, [this] { EkranBaslikYaz(); });
+    connect(FEditor, &TBetikEditor::HaberDuzenleIstendi, this, [this](int satir) { HaberListeDuzenle(*FEditor, satir, this); });
 
     // Left: story list above the rundowns.
     auto *sol = new QSplitter(Qt::Vertical, this);
@@ -703,6 +710,13 @@ void TAnaEkran::MenuKur()
     QAction *ver = yayin->addAction(QStringLiteral("Prompt"), this, [this] { PromptVerClick(PromptVer); });
     ver->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     yayin->addAction(QStringLiteral("Update Prompter"), this, [this] { PromptGuncelleClick(PromptGuncelle); });
+
+    QMenu *yardim = mb->addMenu(QStringLiteral("Help"));
+    yardim->setObjectName(QStringLiteral("BarYardim"));
+    QAction *hakkinda = yardim->addAction(QStringLiteral("About"), this, [this] {
+        HakkindaGoster([this] { TProYardimci::SonSurumDenetle(false, this); }, this);
+    });
+    hakkinda->setObjectName(QStringLiteral("BarYardim_Hakkinda"));
 
     // Toolbar: the actions an operator reaches for most.
     QToolBar *tb = addToolBar(QStringLiteral("Main"));
@@ -2001,7 +2015,11 @@ void TAnaEkran::GlobalTuslarOlustur()
     TStudioKumanda::GlobalTuslarAyarla(Corvane::GlobalTuslar(), Ayar);
 }
 
-void TAnaEkran::YerlesimUygula() {}   // panel layout
+void TAnaEkran::YerlesimUygula()
+{
+    TAnaEkranYerlesim p(*this);
+    TPanelYerlesim::YerlesimUygula(Ayar, p);
+}
 
 void TAnaEkran::KumandaYonetimOlustur()
 {
@@ -2016,9 +2034,24 @@ void TAnaEkran::ProfilMenuOlustur() {}   // presenter-profile menu
 
 void TAnaEkran::AyarEkranGoster(int Sayfa)
 {
-    TProYardimci::GunlukYaz(QStringLiteral("Settings dialog asked for, page %1").arg(Sayfa));
+    TAnaEkranAyarBag bag(*this);
+    if (::AyarEkranGoster(Sayfa, &bag, this))
+        FEditor->EditorStilAyarla();
 }
 
-void TAnaEkran::YerlesimEkranGoster() {}   // layout dialog
+void TAnaEkran::YerlesimEkranGoster()
+{
+    ::YerlesimEkranGoster(Ayar, [this] { YerlesimUygula(); }, this);
+}
 
-void TAnaEkran::OdakSiradakineGec() {}   // focus order of the panels
+void TAnaEkran::OdakSiradakineGec()
+{
+    const TAnaEkranYerlesim p(*this);
+    const QList<QWidget *> adaylar = p.OdakAdaylari();
+    QVector<bool> gorunur;
+    for (QWidget *w : adaylar)
+        gorunur << TPanelYerlesim::GercektenGorunur(w);
+    const int i = TPanelYerlesim::OdakSiradaki(gorunur, TAnaEkranYerlesim::OdakliAday(adaylar, QApplication::focusWidget()));
+    if (i >= 0)
+        adaylar[i]->setFocus(Qt::TabFocusReason);
+}

@@ -266,4 +266,8 @@ public:
     QLabel *DurumSurumDenetle = nullptr;
     QWidget *DurumSunucuPanel = nullptr, *DurumSurumDenetlePanel = nullptr;
     QMenu *BarDosya_SonDosyalar = nullptr;
+
+    // For the settings and layout adapters.
+    QTimer *OnizleSaat() const { return EkranYakalaSaat; }
+    void OnizleKomutAktifUygula() { OnizleKomutAktifClick(); }
 };

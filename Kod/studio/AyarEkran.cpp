@@ -3,6 +3,7 @@
 #include "Yardimci/Corvane/BilesenYardimci.h"
 #include "Yardimci/Corvane/WinYardimci.h"
 #include "Yardimci/DilYardimci.h"
+#include "Yardimci/MesajServis.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -135,11 +135,8 @@ TAyarEkran::TAyarEkran(TAyar &Ayar, TAyarDurum &Durum, IAyarEkranAna *Ana, QWidg
 {
     setObjectName(QStringLiteral("AyarEkran"));
     setWindowTitle(QStringLiteral("Settings"));
-    Bilgi = [](QWidget *s, const QString &m) { QMessageBox::information(s, QStringLiteral("Settings"), m); };
-    Onay = [](QWidget *s, const QString &m) {
-        return QMessageBox::question(s, QStringLiteral("Settings"), m, QMessageBox::Ok | QMessageBox::Cancel) ==
-               QMessageBox::Ok;
-    };
+    Bilgi = [](QWidget *s, const QString &m) { MesajServis().Bilgi(s, m); };
+    Onay = [](QWidget *s, const QString &m) { return MesajServis().Sor(s, m) == TMesajCevap::Evet; };
 
     Sayfalar = Adli(new QTabWidget, "Sayfalar");
     Sayfalar->addTab(Adli(SayfaGenel(), "Sayfa_Genel"), QStringLiteral("General"));

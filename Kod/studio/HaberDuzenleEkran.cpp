@@ -1,6 +1,9 @@
 #include "studio/HaberDuzenleEkran.h"
 
+#include "studio/BetikEditor.h"
+#include "studio/HaberListeModel.h"
 #include "Yardimci/Corvane/HtmlDom.h"
+#include "Yardimci/HtmlEditorYardimci.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -98,4 +101,48 @@ void HaberBaslikYaz(THtmlDugum *Baslik, const QString &Metin, const QString &Say
         Baslik->CocukEkle(belge->MetinOlustur(Metin));
     Baslik->OznAyarla(QStringLiteral("name"), Sayfa);
     belge->DegistiAyarla(true);
+}
+
+namespace {
+
+THtmlDugum *BaslikBul(const THtmlBelge &Belge, const QString &Kod)
+{
+    for (THtmlDugum *b : THtmlEditor_Yardimci::BasliklariGetir(Belge))
+        if (b->Ozn(u"id") == Kod)
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+bool HaberListeDuzenle(TBetikEditor &Editor, int Satir, QWidget *parent)
+{
+    const THaberSatir *h = Editor.HaberModel().Haber(Satir);
+    if (!h)
+        return false;
+    const QString kod = h->Kod;
+    const bool gizliydi = h->Gizli;
+    const THtmlDugum *eski = BaslikBul(Editor.Belge(), kod);
+    if (!eski)
+        return false;
+    QString metin, sayfa;
+    HaberBaslikOku(eski, metin, sayfa);
+    bool gizli = gizliydi;
+    if (!HaberDuzenleGoster(metin, sayfa, gizli, parent))
+        return false;
+    if (gizli != gizliydi)
+        Editor.HaberListeHaberGizle(Satir, gizli);
+    // The header is rewritten on a copy and the script reloaded in place: the
+    // editor has no node-level edit from outside.
+    THtmlBelge belge(Editor.Html());
+    THtmlDugum *b = BaslikBul(belge, kod);
+    if (!b)
+        return false;
+    HaberBaslikYaz(b, metin, sayfa);
+    Editor.HtmlYukle(belge.Yaz(), true);
+    Editor.DegistiAyarla(true);
+    Editor.HaberListeGuncelle(Satir);
+    Editor.EditorStilDurumGuncelle();
+    emit Editor.IcerikDegisti();
+    return true;
 }

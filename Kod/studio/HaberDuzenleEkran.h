@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class TBetikEditor;
 class THtmlDugum;
 
 class THaberDuzenleEkran : public QDialog {
@@ -35,3 +36,9 @@ void HaberBaslikOku(const THtmlDugum *Baslik, QString &Metin, QString &Sayfa);
 // page is given, the title alone otherwise; name := page. Built as nodes, so
 // a title such as "Q&A: A < B" stays text.
 void HaberBaslikYaz(THtmlDugum *Baslik, const QString &Metin, const QString &Sayfa);
+
+// The story list's "Edit Story" on row Satir of the editor's list: the dialog
+// over the story's header, then on OK its hidden flag, title and page go into
+// the document, marked modified, and the list is rebuilt. False when there is
+// no such story or the dialog was cancelled; the document is then untouched.
+bool HaberListeDuzenle(TBetikEditor &Editor, int Satir, QWidget *parent = nullptr);
