@@ -124,7 +124,7 @@ public:
     int SurumDenetimGecikme = 6600;
     int YerelEngineBekleAralik = 200;
 
-    // Places the other Studio parts fill in (each logs and does nothing yet).
+    // The newsroom, preview and controller parts of the window.
     void EkranYakalaSaatOlustur();
     void EkranYakala();
     void OtoGuncelPanelGoster(bool Goster);

@@ -1,11 +1,18 @@
 #include "studio/AnaEkranAyarBag.h"
 
+#include "newsroom/InewsFtpYonetim.h"
+#include "newsroom/InewsStudio.h"
+#include "newsroom/MosYonetim.h"
 #include "studio/AnaEkran.h"
 #include "studio/BetikEditor.h"
 #include "studio/IstemciYonetim.h"
+#include "studio/StudioKumanda.h"
+#include "Yardimci/Ayar.h"
+#include "Yardimci/Corvane/GlobalTuslar.h"
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 #include "Yardimci/DilYardimci.h"
 
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -87,11 +94,48 @@ IAkisSayfalar *TAnaEkranAyarBag::AkisSayfalar() { return FSekmeler.get(); }
 
 // Filled in once the main window owns the global keys, the MOS server and the
 // iNews client; until then there is nothing to drive.
-void TAnaEkranAyarBag::GlobalTuslarAktif(bool) {}
-void TAnaEkranAyarBag::INewsRundownListeAta(const QStringList &) {}
-bool TAnaEkranAyarBag::MosCalisiyor() { return false; }
-void TAnaEkranAyarBag::MosBaslat(int, int) {}
-void TAnaEkranAyarBag::MosDurdur() {}
-void TAnaEkranAyarBag::MosKimlikAyarla(const QString &, const QString &) {}
+void TAnaEkranAyarBag::GlobalTuslarAktif(bool)
+{
+    // The dialog has stored the switch and the keys; the grabs follow both.
+    TStudioKumanda::GlobalTuslarAyarla(Corvane::GlobalTuslar(), Ayar);
+}
+
+void TAnaEkranAyarBag::INewsRundownListeAta(const QStringList &Kuyruklar)
+{
+    if (TInewsStudio *inews = FAna.INews())
+        inews->INewsYonetim()->Baglanma();
+    FAna.AkisListeInews->clear();
+    FAna.AkisListeInews->addItems(Kuyruklar);
+}
+
+bool TAnaEkranAyarBag::MosCalisiyor()
+{
+    return FAna.MosYonetim() && FAna.MosYonetim()->SunucuAktif();
+}
+
+void TAnaEkranAyarBag::MosBaslat(int PortLower, int PortUpper)
+{
+    TMosYonetim *mos = FAna.MosYonetim();
+    if (!mos)
+        return;
+    mos->PortAyarla(TMosSunucuKatman::skLower, PortLower);
+    mos->PortAyarla(TMosSunucuKatman::skUpper, PortUpper);
+    if (!mos->SunucuAktifAyarla(true))
+        FAna.DurumYaz(mos->SonHata());
+}
+
+void TAnaEkranAyarBag::MosDurdur()
+{
+    if (TMosYonetim *mos = FAna.MosYonetim())
+        mos->SunucuAktifAyarla(false);
+}
+
+void TAnaEkranAyarBag::MosKimlikAyarla(const QString &MosID, const QString &NcsID)
+{
+    if (TMosYonetim *mos = FAna.MosYonetim()) {
+        mos->VeriMosIDAyarla(MosID);
+        mos->VeriNcsIDAyarla(NcsID);
+    }
+}
 void TAnaEkranAyarBag::RundownSeciciGoster(TAyarEkran &) {}
 std::unique_ptr<IAyarEkranAna::IINewsBulucu> TAnaEkranAyarBag::INewsBulucuOlustur() { return nullptr; }

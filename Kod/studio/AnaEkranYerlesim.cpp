@@ -1,6 +1,7 @@
 #include "studio/AnaEkranYerlesim.h"
 
 #include "studio/AnaEkran.h"
+#include "studio/OnizleCerceve.h"
 #include "studio/BetikEditor.h"
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 
@@ -106,7 +107,11 @@ void TAnaEkranYerlesim::Gorunur(TYerlesimParca Parca, bool Goster)
     }
 }
 
-void TAnaEkranYerlesim::AkisSekmeleriDuzelt() { SekmeDuzelt(FAna.AkisSayfalar); }
+void TAnaEkranYerlesim::AkisSekmeleriDuzelt()
+{
+    SekmeDuzelt(FAna.AkisSayfalar);
+    FAna.AkisSayfalarChange();
+}
 
 bool TAnaEkranYerlesim::SagSekmeleriDuzelt() { return SekmeDuzelt(FAna.SagSayfalar); }
 

@@ -1,6 +1,7 @@
 // The main window opening its dialogs: settings, layout, about and the story
 // list's edit story, each driven as the operator would.
 #include "studio/AnaEkran.h"
+#include "studio/OnizleCerceve.h"
 
 #include "studio/AyarEkran.h"
 #include "studio/AyarYerlesim.h"
@@ -232,13 +233,15 @@ TEST_F(AnaEkranDiyalogXTest, F6CyclesThroughTheVisibleLists)
     ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }));
     QWidget *gorunum = ekran->Editor()->Gorunum();
     QWidget *liste = parca("HaberListe");
-    QWidget *inews = ekran->AkisListeInews;
+    // The MOS page is the rundown tab shown, so its list takes the turn and the
+    // iNews list behind the other tab does not.
+    QWidget *mos = ekran->AkisListeMos;
     auto odakta = [](QWidget *w) {
         return bekle([w] { const QWidget *f = QApplication::focusWidget(); return f && (f == w || w->isAncestorOf(f)); });
     };
     gorunum->setFocus();
     ASSERT_TRUE(odakta(gorunum));
-    for (QWidget *sonraki : {liste, inews, gorunum}) {
+    for (QWidget *sonraki : {liste, mos, gorunum}) {
         QTest::keyClick(ekran.get(), Qt::Key_F6);
         EXPECT_TRUE(odakta(sonraki)) << sonraki->objectName().toStdString();
     }
