@@ -3,6 +3,7 @@
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/HtmlDom.h"
 #include "Yardimci/Corvane/HtmlYardimci.h"
+#include "Yardimci/Corvane/Yuvarla.h"
 #include "Yardimci/DilYardimci.h"
 #include "Yardimci/HtmlEditorYardimci.h"
 #include "Yardimci/StilMetni.h"
@@ -741,7 +742,7 @@ void TBetikEditor::EditorStilDurumGuncelle()
     QString font = s["font"].toString().section(u',', 0, 0).trimmed();
     font.remove(u'"').remove(u'\'');
     if (!font.isEmpty() && d->fontListe->currentFont().family() != font) d->fontListe->setCurrentFont(QFont(font));
-    const QString boyut = QString::number(qRound(s["boyut"].toDouble()));
+    const QString boyut = QString::number(Yuvarla(s["boyut"].toDouble()));
     if (d->fontBoyut->currentText() != boyut) d->fontBoyut->setEditText(boyut);
     d->bold->setChecked(s["kalin"].toBool());
     d->italik->setChecked(s["italik"].toBool());
