@@ -9,8 +9,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "support/GeciciEv.h"
 
 namespace {
 
@@ -33,17 +34,21 @@ struct BosMotor : TAyarMotorHedef {
     void IsaretciAyarla() override {}
 };
 
-class EkranDilTest : public ::testing::Test {
+class EkranDilTest : public GeciciEvTest {
 protected:
-    QTemporaryDir dizin;
     TEngineAyar ayar;
     void SetUp() override
     {
-        ayar.DizinProgram = dizin.path() + "/";
-        ayar.DizinCalisma = dizin.path() + "/work/";
+        GeciciEvTest::SetUp();
+        ayar.DizinProgram = ev->kok();
+        ayar.DizinCalisma = ev->calisma();
         AyarOrtakKaydet(&ayar);
     }
-    void TearDown() override { AyarOrtakKaydet(nullptr); }
+    void TearDown() override
+    {
+        AyarOrtakKaydet(nullptr);
+        GeciciEvTest::TearDown();
+    }
 };
 
 TEST_F(EkranDilTest, EveryTableEntryNamesAControlOfTheForm)
