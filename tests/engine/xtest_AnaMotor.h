@@ -100,6 +100,19 @@ struct MotorSureci {
         p.waitForFinished(10000);
     }
 
+    // Asks the engine to close over its link, and kills it when it doesn't.
+    void kapat(QTcpSocket &s)
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        if (s.state() == QAbstractSocket::ConnectedState) {
+            s.write("PROGRAM KAPAT \r\n");
+            s.flush();
+        }
+        if (!bitisBekle(15000))
+            bitir();
+    }
+
     // The engine's visible output windows (its own, found by process id).
     QStringList pencereler() const
     {
@@ -157,14 +170,8 @@ protected:
 
     void TearDown() override
     {
-        if (motor && motor->p.state() != QProcess::NotRunning) {
-            if (s.state() == QAbstractSocket::ConnectedState) {
-                s.write("PROGRAM KAPAT \r\n");
-                s.flush();
-            }
-            if (!motor->bitisBekle(15000))
-                motor->bitir();
-        }
+        if (motor)
+            motor->kapat(s);
         motor.reset();
         studio.reset();
         GeciciEvTest::TearDown();

@@ -55,14 +55,8 @@ protected:
 
     void TearDown() override
     {
-        if (motor && motor->p.state() != QProcess::NotRunning) {
-            if (s.state() == QAbstractSocket::ConnectedState) {
-                s.write("PROGRAM KAPAT \r\n");
-                s.flush();
-            }
-            if (!motor->bitisBekle(15000))
-                motor->bitir();
-        }
+        if (motor)
+            motor->kapat(s);
         motor.reset();
         studio.reset();
         for (const char *ad : {"PRAVIO_SYSFS_KOK", "PRAVIO_DEV_KOK", "PRAVIO_UDEV_KURAL_DIZIN"})
