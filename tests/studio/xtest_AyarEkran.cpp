@@ -6,6 +6,7 @@
 #include "Yardimci/Corvane/IniDosya.h"
 #include "Yardimci/DilYardimci.h"
 #include "Yardimci/SifreKasa.h"
+#include "studio/AyarluTest.h"
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
 #include "support/SahteAcici.h"
@@ -121,34 +122,13 @@ struct SahteAna : IAyarEkranAna {
     }
 };
 
-class AyarEkranX : public GeciciEvTest {
+class AyarEkranX : public AyarluTest {
 protected:
-    std::unique_ptr<TAyar> a;
     TAyarDurum durum;
     SahteAna ana;
     QStringList mesajlar;
     bool onayCevap = true;
 
-    void SetUp() override
-    {
-        GeciciEvTest::SetUp();
-        Yukle();
-    }
-    void TearDown() override
-    {
-        AyarOrtakKaydet(nullptr);
-        a.reset();
-        GeciciEvTest::TearDown();
-    }
-    // A program start: the record read from the files.
-    void Yukle()
-    {
-        AyarOrtakKaydet(nullptr);
-        a = std::make_unique<TAyar>();
-        AyarlarBaslat(*a);
-        a->Init();
-        a->AyarlariGetir();
-    }
     std::unique_ptr<TAyarEkran> Ac(int sayfa = 0)
     {
         auto e = std::make_unique<TAyarEkran>(*a, durum, &ana);

@@ -5,6 +5,7 @@
 
 #include "Yardimci/Ayar.h"
 #include "Yardimci/DilYardimci.h"
+#include "studio/AyarluTest.h"
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
 #include "support/SahteAcici.h"
@@ -51,29 +52,9 @@ void SigarMi(QWidget *e, const QString &ad)
         e->grab().save(dizin + "/" + ad + ".png");
 }
 
-class YerlesimX : public GeciciEvTest {
+class YerlesimX : public AyarluTest {
 protected:
-    std::unique_ptr<TAyar> a;
     int uygulandi = 0;
-    void SetUp() override
-    {
-        GeciciEvTest::SetUp();
-        Yukle();
-    }
-    void TearDown() override
-    {
-        AyarOrtakKaydet(nullptr);
-        a.reset();
-        GeciciEvTest::TearDown();
-    }
-    void Yukle()
-    {
-        AyarOrtakKaydet(nullptr);
-        a = std::make_unique<TAyar>();
-        AyarlarBaslat(*a);
-        a->Init();
-        a->AyarlariGetir();
-    }
     std::unique_ptr<TAyarYerlesim> Ac()
     {
         auto e = std::make_unique<TAyarYerlesim>(*a, [this] { ++uygulandi; });
