@@ -1,5 +1,5 @@
 #include "engine/Ana.h"
-#include "engine/EngineAyar.h"
+#include "Yardimci/EngineAyar.h"
 #include "platform/PencereUcu.h"
 #include "Yardimci/Corvane/WinYardimci.h"
 

@@ -2,7 +2,7 @@
 // Prints the median and 99th percentile of the round trip and whether every
 // poll was answered, with the memory before and after.
 //   bench_durum [--istek N] [--sure SANIYE]
-#include "engine/KomutSunucu.h"
+#include "engine/komut/KomutSunucu.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

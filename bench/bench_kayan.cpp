@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/CikisYuzey.h"
-#include "engine/KayanYardimci.h"
-#include "engine/PrompterDurum.h"
+#include "engine/cikis/CikisYuzey.h"
+#include "engine/belge/KayanYardimci.h"
+#include "engine/kaydir/PrompterDurum.h"
 
 namespace {
 

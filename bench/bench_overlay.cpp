@@ -2,8 +2,8 @@
 // bar), message box with a countdown and the information panel, painted over
 // a 1920 x 1080 frame as the outputs do for every frame.
 
-#include "engine/Eylem.h"
-#include "engine/IsaretciKatman.h"
+#include "engine/eylem/Eylem.h"
+#include "engine/katman/IsaretciKatman.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

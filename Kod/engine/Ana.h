@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/Eylem.h"
-#include "engine/KomutIsle.h"
-#include "engine/MotorYardimci.h"
+#include "engine/eylem/Eylem.h"
+#include "engine/komut/KomutIsle.h"
+#include "engine/cikis/MotorYardimci.h"
 
 #include <QImage>
 #include <QRectF>

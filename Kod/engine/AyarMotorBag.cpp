@@ -1,9 +1,9 @@
 #include "engine/AyarMotorBag.h"
 
 #include "engine/Ana.h"
-#include "engine/IsaretciKatman.h"
-#include "engine/KomutSunucu.h"
-#include "engine/PrompterDurum.h"
+#include "engine/katman/IsaretciKatman.h"
+#include "engine/komut/KomutSunucu.h"
+#include "engine/kaydir/PrompterDurum.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/EngineAyarTaslak.h"
+#include "engine/ayar/EngineAyarTaslak.h"
 
 class TPVEngine;
 

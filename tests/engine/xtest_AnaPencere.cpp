@@ -1,10 +1,10 @@
 // The engine window with its units, under a private X server (the output
 // surface needs OpenGL).
 #include "engine/Ana.h"
-#include "engine/EngineAyar.h"
-#include "engine/IsaretciKatman.h"
-#include "engine/KomutSunucu.h"
-#include "engine/PrompterDurum.h"
+#include "Yardimci/EngineAyar.h"
+#include "engine/katman/IsaretciKatman.h"
+#include "engine/komut/KomutSunucu.h"
+#include "engine/kaydir/PrompterDurum.h"
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"

@@ -1,0 +1,488 @@
+#include "engine/belge/KayanYardimci.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QThread>
+#include <QtDebug>
+#include <algorithm>
+#include <cmath>
+
+std::function<void(const QString &)> TKayanBelgeYonetim::Logla = [](const QString &m) {
+    qWarning().noquote() << m;
+};
+
+namespace {
+const QString BaslangicMetni = QStringLiteral("Pravio Studio");
+const QString BaslangicStil = QStringLiteral("body { margin:8 8; font-size:40px;} ");
+
+int Yuvarla(double x) { return int(std::nearbyint(x)); }   // halves to even
+
+struct TPencere {
+    std::atomic<int> Bas{-1}, Son{-1};
+};
+} // namespace
+
+// Lives on the page thread with its own copy of the layout.
+class TKayanSayfaCizici : public QObject
+{
+public:
+    std::shared_ptr<std::atomic<int>> SonNesil;
+    std::shared_ptr<TPencere> Pencere;
+    std::unique_ptr<TKayanMetinBelge> Belge;
+    int Nesil = -1;
+    int Genislik = 0;
+    int P = 0;
+    double Yuk = 0;
+    QVector<QPair<QRectF, QColor>> Kutular;   // sorted by top
+
+    void Hazirla(int nesil, const TUyarlanmisBelge &u, int genislik, int p)
+    {
+        if (nesil != SonNesil->load()) return;   // a newer layout is on its way
+        Belge = std::make_unique<TKayanMetinBelge>();
+        TCssUyarlayici::BelgeKur(*Belge, u, genislik);
+        Nesil = nesil;
+        Genislik = genislik;
+        P = p;
+        Yuk = Belge->documentLayout()->documentSize().height();
+        Kutular = TCssUyarlayici::KutulariBul(*Belge, u);
+    }
+
+    QImage Ciz(int sayfa, int parca) const
+    {
+        const int yuk = std::max(1, std::min(P, int(std::ceil(Yuk - double(sayfa) * P))));
+        const int ust = parca * TKayanBelgeYonetim::ParcaYuk;
+        if (ust >= yuk) return {};
+        const int h = std::min(TKayanBelgeYonetim::ParcaYuk, yuk - ust);
+        const double y0 = double(sayfa) * P + ust;
+        QImage im(std::max(1, Genislik), h, QImage::Format_ARGB32_Premultiplied);
+        im.fill(Qt::transparent);
+        QPainter p(&im);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(0, -y0);
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.clip = QRectF(0, y0, Genislik, h);
+        // boxes come in document order: find the first one that can reach the strip
+        auto it = std::lower_bound(Kutular.cbegin(), Kutular.cend(), ctx.clip.top(),
+                                   [](const auto &k, double y) { return k.first.bottom() < y; });
+        for (; it != Kutular.cend() && it->first.top() < ctx.clip.bottom(); ++it)
+            if (it->first.intersects(ctx.clip)) p.fillRect(it->first, it->second);
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        Belge->documentLayout()->draw(&p, ctx);
+        p.end();
+        return im;
+    }
+};
+
+TKayanBelgeYonetim::TKayanBelgeYonetim(int SayfaYuk, QObject *parent)
+    : QObject(parent), FSayfaYuk(std::max(16, SayfaYuk)),
+      FSonNesil(std::make_shared<std::atomic<int>>(0))
+{
+    auto pencere = std::make_shared<TPencere>();
+    FKanal = new QThread(this);
+    FKanal->setObjectName("Thread_KAYAN_SAYFA");
+    FCizici = new TKayanSayfaCizici;
+    FCizici->SonNesil = FSonNesil;
+    FCizici->Pencere = pencere;
+    FCizici->moveToThread(FKanal);
+    FKanal->start();
+    FBelgeStil = BaslangicStil;
+    FBelgeMetin = BaslangicMetni;
+    FBelgeBoyut = int(BaslangicMetni.size()) + 1;
+}
+
+TKayanBelgeYonetim::~TKayanBelgeYonetim()
+{
+    FBasliklar.clear();
+    FSonNesil->store(-1);
+    FKanal->quit();
+    FKanal->wait();
+    delete FCizici;
+    SayfaTumResimSil();
+}
+
+void TKayanBelgeYonetim::BelgeMetinUygula(const QString &Html)
+{
+    // the start text is not the operator's: any script, even an empty one, replaces it
+    if (Html == FBelgeMetin && !FBaslangicMetni) return;
+    FBaslangicMetni = false;
+    FBelgeMetin = Html;
+    FBelgeBoyut = int(Html.size());
+}
+
+void TKayanBelgeYonetim::BelgeStilUygula(const QString &Stil)
+{
+    if (Stil == FBelgeStil) return;
+    FBelgeStil = Stil;
+}
+
+void TKayanBelgeYonetim::CerceveHazirla(int Genislik)
+{
+    FGenislik = std::max(1, Genislik);
+}
+
+void TKayanBelgeYonetim::DoBelgeDegisti()
+{
+    const QString html = FBaslangicMetni ? FBelgeMetin : FBelgeMetin + "\r\n<hr>\r\n";
+    // nothing changed (a pointer re-layout at the same width, a repeated apply): the
+    // layout and its pages stay
+    if (FDuzen && html == FKurulanMetin && FBelgeStil == FKurulanStil && FGenislik == FKurulanGenislik) {
+        AktifPencereHesapla();
+        AktifResimleriOlustur(false);
+        return;
+    }
+    FKurulanMetin = html;
+    FKurulanStil = FBelgeStil;
+    FKurulanGenislik = FGenislik;
+    FNesil++;
+    FSonNesil->store(FNesil);
+    FUyarlayici.StilAyarla(FBelgeStil);
+    FUyarlanmis = FUyarlayici.Uyarla(html, FGenislik);
+
+    // the page thread lays out its own copy meanwhile
+    const int nesil = FNesil;
+    const TUyarlanmisBelge u = FUyarlanmis;
+    const int gen = FGenislik, p = FSayfaYuk;
+    TKayanSayfaCizici *c = FCizici;
+    QMetaObject::invokeMethod(c, [c, nesil, u, gen, p] { c->Hazirla(nesil, u, gen, p); }, Qt::QueuedConnection);
+
+    FDuzen = std::make_unique<TKayanMetinBelge>();
+    TCssUyarlayici::BelgeKur(*FDuzen, FUyarlanmis, FGenislik);
+    FBelgeYuk = FDuzen->documentLayout()->documentSize().height();
+    FToplamSayfalar = FBelgeYuk > 0 ? int(std::ceil(FBelgeYuk / FSayfaYuk)) : 0;
+
+    // the old layout stays on screen until the new active window is drawn
+    if (!FEskiVar) {
+        FEskiSayfalar = SayfaResimleri();
+        FEskiFark = 0;
+        FEskiVar = !FEskiSayfalar.isEmpty();
+    }
+    FSayfalar.clear();
+    FSayfalar.resize(FToplamSayfalar);
+    AktifPencereHesapla();
+    AktifOlmayanResimleriSil();
+    AktifResimleriOlustur(true);
+    KonumlariOku();
+    BasliklariOlustur();
+    if (GorunenSayfalarHazir()) EskiGorunumBirak();
+}
+
+void TKayanBelgeYonetim::KonumlariOku()
+{
+    FKonumlar = FDuzen ? TCssUyarlayici::KonumlariBul(*FDuzen, FUyarlanmis) : QVector<double>();
+}
+
+void TKayanBelgeYonetim::BasliklariOlustur()
+{
+    FBasliklar.clear();
+    for (const auto &b : FUyarlanmis.Basliklar) {
+        const double y = FKonumlar.value(b.Sira, -1);
+        if (y < 0) continue;
+        FBasliklar.append({b.Kod, Yuvarla(y) - BelgeUstKonum()});
+    }
+}
+
+void TKayanBelgeYonetim::AktifPencereHesapla()
+{
+    if (FToplamSayfalar == 0) {
+        FGorunenSayfaBas = FGorunenSayfaSon = FAktifSayfaBas = FAktifSayfaSon = -1;
+    } else {
+        const double a = std::clamp(FBantY1, 0.0, FBelgeYuk);
+        const double b = std::min(std::max(a, FBantY2), FBelgeYuk);
+        FGorunenSayfaBas = std::min(int(std::floor(a / FSayfaYuk)), FToplamSayfalar - 1);
+        // last page that the band reaches into (a band ending on a page edge does not reach the next)
+        FGorunenSayfaSon = std::max(FGorunenSayfaBas, int(std::ceil(b / FSayfaYuk)) - 1);
+        FAktifSayfaBas = std::max(FGorunenSayfaBas - 1, 0);
+        FAktifSayfaSon = std::min(FGorunenSayfaSon + 1, FToplamSayfalar - 1);
+    }
+    FCizici->Pencere->Bas.store(FAktifSayfaBas);
+    FCizici->Pencere->Son.store(FAktifSayfaSon);
+}
+
+bool TKayanBelgeYonetim::SetGorunenAlan(double Y1, double Y2)
+{
+    FBantY1 = Y1;
+    FBantY2 = Y2;
+    const int eskiBas = FAktifSayfaBas, eskiSon = FAktifSayfaSon;
+    AktifPencereHesapla();
+    if (FToplamSayfalar == 0) return true;
+    if (eskiBas == FAktifSayfaBas && eskiSon == FAktifSayfaSon) return false;
+    AktifResimleriOlustur(false);
+    return true;
+}
+
+int TKayanBelgeYonetim::ParcaAdet(int Sayfa) const
+{
+    const int yuk = std::max(1, std::min(FSayfaYuk, int(std::ceil(FBelgeYuk - double(Sayfa) * FSayfaYuk))));
+    return (yuk + ParcaYuk - 1) / ParcaYuk;
+}
+
+QPair<int, int> TKayanBelgeYonetim::BantParcalari(int Sayfa, double a, double b) const
+{
+    const double ust = double(Sayfa) * FSayfaYuk;
+    const int son = ParcaAdet(Sayfa) - 1;
+    const int i0 = std::clamp(int(std::floor((std::max(a, ust) - ust) / ParcaYuk)), 0, son);
+    // a band ending on a strip edge does not reach the next strip
+    const int i1 = std::clamp(int(std::ceil((std::min(b, ust + FSayfaYuk) - ust) / ParcaYuk)) - 1, i0, son);
+    return {i0, i1};
+}
+
+void TKayanBelgeYonetim::ParcaIste(int Sayfa, int Parca)
+{
+    TSayfa &s = FSayfalar[Sayfa];
+    if (s.Parcalar.isEmpty()) {
+        s.Parcalar.resize(ParcaAdet(Sayfa));
+        s.Istendi.resize(s.Parcalar.size());
+    }
+    if (Parca >= s.Parcalar.size() || !s.Parcalar[Parca].isNull() || s.Istendi[Parca]) return;
+    s.Istendi[Parca] = true;
+    const int nesil = FNesil;
+    TKayanSayfaCizici *c = FCizici;
+    QPointer<TKayanBelgeYonetim> ben(this);
+    // one task a strip: each goes on air as soon as it is drawn, and a skipped one
+    // still reports back (null image) so it can be asked for again
+    QMetaObject::invokeMethod(c, [c, nesil, Sayfa, Parca, ben] {
+        QImage im;
+        const bool gecerli = nesil == c->SonNesil->load() && c->Nesil == nesil
+                             && Sayfa >= c->Pencere->Bas.load() && Sayfa <= c->Pencere->Son.load()   // not scrolled away
+                             && !QCoreApplication::closingDown();
+        if (gecerli) {
+            try {
+                im = c->Ciz(Sayfa, Parca);
+            } catch (const std::exception &e) {
+                const QString m = QString("Page Create Error: ") + e.what();
+                QMetaObject::invokeMethod(qApp, [m] { TKayanBelgeYonetim::Logla(m); }, Qt::QueuedConnection);
+            }
+            if (im.isNull())
+                QMetaObject::invokeMethod(qApp, [] { TKayanBelgeYonetim::Logla("Image Make Error!"); }, Qt::QueuedConnection);
+        }
+        if (!ben) return;
+        QMetaObject::invokeMethod(ben.data(), [ben, nesil, Sayfa, Parca, im] {
+            if (ben) ben->SayfaGeldi(nesil, Sayfa, Parca, im);
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+void TKayanBelgeYonetim::AktifResimleriOlustur(bool YenidenOlustur)
+{
+    // Pages are remade only when the layout changed (a new generation): a stop of
+    // the scroll does not redraw pages that are already current.
+    Q_UNUSED(YenidenOlustur);
+    if (QCoreApplication::closingDown() || FAktifSayfaBas < 0) return;
+    try {
+        // the strips on screen first, then the rest of the pages on screen, then the
+        // pages above and below
+        const double a = std::clamp(FBantY1, 0.0, FBelgeYuk);
+        const double b = std::min(std::max(a, FBantY2), FBelgeYuk);
+        QVector<int> sira;
+        for (int k = std::max(FGorunenSayfaBas, FAktifSayfaBas); k <= std::min(FGorunenSayfaSon, FAktifSayfaSon); ++k) {
+            sira << k;
+            if (k >= FSayfalar.size() || FSayfalar[k].Nesil == FNesil) continue;
+            const auto [i0, i1] = BantParcalari(k, a, b);
+            for (int i = i0; i <= i1; ++i) ParcaIste(k, i);
+        }
+        for (int k = FAktifSayfaBas; k <= FAktifSayfaSon; ++k)
+            if (!sira.contains(k)) sira << k;
+        for (int k : sira) {
+            if (k >= FSayfalar.size() || FSayfalar[k].Nesil == FNesil) continue;
+            for (int i = 0, n = ParcaAdet(k); i < n; ++i) ParcaIste(k, i);
+        }
+    } catch (const std::exception &e) {
+        Logla(QString("Pages Error: ") + e.what());
+    }
+}
+
+bool TKayanBelgeYonetim::GorunenSayfalarHazir() const
+{
+    if (FGorunenSayfaBas < 0) return FToplamSayfalar == 0;
+    // only the strips the band reaches need be drawn
+    const double a = std::clamp(FBantY1, 0.0, FBelgeYuk);
+    const double b = std::min(std::max(a, FBantY2), FBelgeYuk);
+    for (int k = FGorunenSayfaBas; k <= FGorunenSayfaSon; ++k) {
+        if (k >= FSayfalar.size()) return false;
+        const TSayfa &s = FSayfalar[k];
+        if (s.Nesil == FNesil) continue;
+        const auto [i0, i1] = BantParcalari(k, a, b);
+        if (i1 >= s.Parcalar.size()) return false;
+        for (int i = i0; i <= i1; ++i)
+            if (s.Parcalar[i].isNull()) return false;
+    }
+    return true;
+}
+
+void TKayanBelgeYonetim::SayfaGeldi(int Nesil, int Sayfa, int Parca, const QImage &Resim)
+{
+    if (Nesil != FNesil || Sayfa < 0 || Sayfa >= FSayfalar.size()) return;
+    TSayfa &s = FSayfalar[Sayfa];
+    if (Parca < 0 || Parca >= s.Istendi.size()) return;   // the page was dropped meanwhile
+    s.Istendi[Parca] = false;
+    if (Resim.isNull() || Sayfa < FAktifSayfaBas || Sayfa > FAktifSayfaSon) return;
+    s.Parcalar[Parca] = Resim;
+    if (std::none_of(s.Parcalar.cbegin(), s.Parcalar.cend(), [](const QImage &i) { return i.isNull(); }))
+        s.Nesil = Nesil;
+    // the new layout goes on air as soon as what the frame shows of it is drawn
+    if (GorunenSayfalarHazir()) EskiGorunumBirak();
+    const bool tamam = AktifSayfalarHazir();
+    emit SayfaHazir(Sayfa);
+    if (tamam) emit AktifSayfalarTamam();
+}
+
+void TKayanBelgeYonetim::AktifOlmayanResimleriSil()
+{
+    for (int k = 0; k < FSayfalar.size(); ++k)
+        if (k < FAktifSayfaBas || k > FAktifSayfaSon) SayfaResimSil(k);
+}
+
+void TKayanBelgeYonetim::SayfaResimSil(int Sayfa)
+{
+    if (Sayfa < 0 || Sayfa >= FSayfalar.size()) return;
+    FSayfalar[Sayfa] = TSayfa();
+}
+
+void TKayanBelgeYonetim::SayfaTumResimSil()
+{
+    FSayfalar.clear();
+    EskiGorunumBirak();
+}
+
+void TKayanBelgeYonetim::EskiGorunumBirak()
+{
+    FEskiVar = false;
+    FEskiSayfalar.clear();
+    FEskiFark = 0;
+}
+
+TKayanBelgeYonetim::TGorunum TKayanBelgeYonetim::EkranGorunum() const
+{
+    if (FEskiVar) return {FEskiSayfalar, FKayanBlokY + FEskiFark};
+    return {SayfaResimleri(), FKayanBlokY};
+}
+
+QImage TKayanBelgeYonetim::SayfaResim(int Sayfa) const
+{
+    if (Sayfa < 0 || Sayfa >= FSayfalar.size() || FSayfalar[Sayfa].Nesil != FNesil) return {};
+    const auto &pr = FSayfalar[Sayfa].Parcalar;
+    int h = 0;
+    for (const QImage &p : pr) h += p.height();
+    QImage r(pr.first().width(), h, QImage::Format_ARGB32_Premultiplied);
+    r.fill(Qt::transparent);
+    QPainter p(&r);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    int y = 0;
+    for (const QImage &im : pr) {
+        p.drawImage(0, y, im);
+        y += im.height();
+    }
+    return r;
+}
+
+QVector<TKayanBelgeYonetim::TParcaResim> TKayanBelgeYonetim::SayfaResimleri() const
+{
+    QVector<TParcaResim> r;
+    for (int k = 0; k < FSayfalar.size(); ++k) {
+        const auto &pr = FSayfalar[k].Parcalar;
+        for (int i = 0; i < pr.size(); ++i)
+            if (!pr[i].isNull()) r.append({k, k * FSayfaYuk + i * ParcaYuk, pr[i]});
+    }
+    return r;
+}
+
+bool TKayanBelgeYonetim::AktifSayfalarHazir() const
+{
+    if (FAktifSayfaBas < 0) return FToplamSayfalar == 0;
+    for (int k = FAktifSayfaBas; k <= FAktifSayfaSon; ++k)
+        if (k >= FSayfalar.size() || FSayfalar[k].Nesil != FNesil) return false;
+    return true;
+}
+
+qint64 TKayanBelgeYonetim::SayfaBellek() const
+{
+    qint64 r = 0;
+    for (const TSayfa &s : FSayfalar)
+        for (const QImage &p : s.Parcalar) r += p.sizeInBytes();
+    return r;
+}
+
+double TKayanBelgeYonetim::BaslikKonumBul(const QString &Kod) const
+{
+    const auto it = FUyarlanmis.KodSira.constFind(Kod);
+    if (it == FUyarlanmis.KodSira.constEnd()) return -1;
+    const double y = FKonumlar.value(it.value(), -1);
+    return y < 0 ? -1 : Yuvarla(y) - BelgeUstKonum();   // whole pixels, as the header index
+}
+
+TKayanBelgeYonetim::TBaslik TKayanBelgeYonetim::BaslikBul(const QString &Kod) const
+{
+    const auto it = FUyarlanmis.KodSira.constFind(Kod);
+    if (Kod.isEmpty() || it == FUyarlanmis.KodSira.constEnd()) return {};
+    for (const auto &b : FUyarlanmis.Basliklar) {
+        if (b.Sira != it.value()) continue;
+        const double y = FKonumlar.value(b.Sira, -1);
+        if (y < 0) return {};
+        return {b.Kod, Yuvarla(y) - BelgeUstKonum()};
+    }
+    return {};
+}
+
+double TKayanBelgeYonetim::KonumOncekiBaslik(double Konum) const
+{
+    double r = -1;
+    for (const TBaslik &b : FBasliklar) {
+        if (!(Konum > b.Konum)) break;
+        r = b.Konum;
+    }
+    return r;
+}
+
+double TKayanBelgeYonetim::KonumSonrakiBaslik(double Konum) const
+{
+    for (const TBaslik &b : FBasliklar)
+        if (Konum < b.Konum) return b.Konum;
+    return -1;
+}
+
+TKayanBelgeYonetim::TBaslik TKayanBelgeYonetim::KonumGorunenBaslikGetir() const
+{
+    const double c = -FKayanBlokY;
+    const double h = FGorunenYuk;
+    for (int i = 0; i < FBasliklar.size(); ++i) {
+        const double k = FBasliklar[i].Konum;
+        if (c <= k && k <= c + h) return FBasliklar[i];
+        if (k > c + h) return FBasliklar[i == 0 ? 0 : i - 1];
+        if (i == FBasliklar.size() - 1 && c > k) return FBasliklar[i];
+    }
+    return {};
+}
+
+double TKayanBelgeYonetim::KonumImlec() const
+{
+    if (FUyarlanmis.ImlecSira < 0) return -1;
+    const double y = FKonumlar.value(FUyarlanmis.ImlecSira, -1);
+    return y < 0 ? -1 : Yuvarla(y) - BelgeUstKonum();
+}
+
+void TKayanBelgeYonetim::KonumBaslikGoreceYakala()
+{
+    if (!FGoreceBaslik.Kod.isEmpty()) return;   // an unused capture stays
+    // the header and its place in the layout on screen; its screen offset is taken
+    // when the new layout is applied
+    FGoreceBaslik = KonumGorunenBaslikGetir();
+}
+
+bool TKayanBelgeYonetim::KonumBaslikGoreceliGit()
+{
+    if (FGoreceBaslik.Kod.isEmpty()) return false;
+    const TBaslik eski = FGoreceBaslik;
+    const TBaslik yeni = BaslikBul(eski.Kod);
+    FGoreceBaslik = TBaslik();
+    if (yeni.Bos()) return false;
+    // The header keeps the place it has on screen now: while scrolling, the text has
+    // moved on since the capture, and going back to the captured place would jump back.
+    const double oncekiY = FKayanBlokY;
+    FKayanBlokY = FKayanBlokY + eski.Konum - yeni.Konum;
+    if (FEskiVar) FEskiFark += oncekiY - FKayanBlokY;   // the old pages stay where they were
+    return true;
+}

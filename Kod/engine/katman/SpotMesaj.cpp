@@ -1,0 +1,165 @@
+#include "engine/katman/SpotMesaj.h"
+
+#include <QElapsedTimer>
+#include <QFont>
+#include <QLocale>
+#include <QPainter>
+#include <QStringList>
+
+namespace {
+
+quint32 MonotonMs()
+{
+    static QElapsedTimer saat = [] { QElapsedTimer s; s.start(); return s; }();
+    return quint32(saat.elapsed());
+}
+
+int TamSayi(const QString &parca)
+{
+    bool tamam = false;
+    const int deger = parca.trimmed().toInt(&tamam);
+    return tamam ? deger : 0;
+}
+
+QString IkiHane(qint64 n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TSpotMesaj::TSpotMesaj(QObject *parent)
+    : QObject(parent), FTikSayac(MonotonMs), FSimdi([] { return QDateTime::currentDateTime(); })
+{
+    SpotSaat.setInterval(1000);
+    connect(&SpotSaat, &QTimer::timeout, this, &TSpotMesaj::SpotSaatTimer);
+}
+
+void TSpotMesaj::SetSaatKaynak(std::function<quint32()> tikSayac, std::function<QDateTime()> simdi)
+{
+    if (tikSayac)
+        FTikSayac = std::move(tikSayac);
+    if (simdi)
+        FSimdi = std::move(simdi);
+}
+
+int TSpotMesaj::SureCoz(const QString &metin)
+{
+    const QStringList p = metin.split(QLatin1Char(':'));
+    // Later pieces count only their first two characters ("1:300" is 1:30).
+    auto ilkIki = [](const QString &s) { return TamSayi(s.trimmed().left(2)); };
+    if (metin.isEmpty())
+        return 0;
+    if (p.size() == 1)
+        return TamSayi(p[0]);
+    if (p.size() == 2)
+        return TamSayi(p[0]) * 60 + ilkIki(p[1]);
+    return TamSayi(p[0]) * 3600 + ilkIki(p[1]) * 60 + ilkIki(p[2]);
+}
+
+void TSpotMesaj::SunucuKomutIsle_Spot(const QString &Par1, const QString &Par2)
+{
+    // The active sub-command changes only when the command takes effect, so an
+    // unknown word or a bad countdown leaves a running clock as it is.
+    if (Par1 == QLatin1String("AL")) {
+        FSpotAktifKomut = Par1;
+        FGorunur = false;
+        SpotSaat.stop();
+    } else if (Par1 == QLatin1String("YAZI")) {
+        FSpotAktifKomut = Par1;
+        SpotSaat.stop();
+        FYazi = Par2;
+        FGorunur = true;
+    } else if (Par1 == QLatin1String("SAAT") || Par1 == QLatin1String("TARIH")) {
+        FSpotAktifKomut = Par1;
+        SpotSaatTimer();
+        SpotSaat.start();
+        FGorunur = true;
+    } else if (Par1 == QLatin1String("SAYAC")) {
+        const int sure = SureCoz(Par2);
+        if (sure > 0) {
+            FSpotAktifKomut = Par1;
+            FSpotAktifBaslangic = FTikSayac();
+            FSpotAktifSayac = sure;
+            SpotSaatTimer();
+            SpotSaat.start();
+            FGorunur = true;
+        }
+    }
+    emit Guncellendi();
+}
+
+void TSpotMesaj::SpotSaatTimer()
+{
+    QString yazi;
+    if (FSpotAktifKomut == QLatin1String("SAAT")) {
+        yazi = FSimdi().time().toString(QStringLiteral("hh:mm:ss"));
+    } else if (FSpotAktifKomut == QLatin1String("TARIH")) {
+        yazi = QLocale::system().toString(FSimdi().date(), QStringLiteral("d MMMM yyyy dddd"));
+    } else if (FSpotAktifKomut == QLatin1String("SAYAC")) {
+        const quint32 gecen = FTikSayac() - FSpotAktifBaslangic;  // wraps with the tick count
+        const qint64 kalan = qint64(FSpotAktifSayac) - qint64(gecen / 1000);
+        if (kalan < 0) {
+            if (!FGorunur)
+                return;
+            FGorunur = false;
+            FYazi.clear();
+            emit Guncellendi();
+            return;
+        } else {
+            const qint64 h = kalan / 3600, m = kalan / 60 - 60 * h, s = kalan % 60;
+            yazi = IkiHane(m) + QLatin1Char(':') + IkiHane(s);
+            if (h > 0)
+                yazi = IkiHane(h) + QLatin1Char(':') + yazi;
+        }
+    }
+    YaziAyarla(yazi);
+}
+
+void TSpotMesaj::YaziAyarla(const QString &yazi)
+{
+    if (FYazi == yazi)
+        return;
+    FYazi = yazi;
+    emit Guncellendi();
+}
+
+void TSpotMesaj::SetGorunur(bool g)
+{
+    if (FGorunur == g)
+        return;
+    FGorunur = g;
+    emit Guncellendi();
+}
+
+void TSpotMesaj::GorunurDegistir()
+{
+    FGorunur = !FGorunur;
+    emit Guncellendi();
+}
+
+QRectF TSpotMesaj::KutuAlan(const QRectF &cerceve) const
+{
+    return {cerceve.right() - KutuKenar - KutuGenislik, cerceve.bottom() - KutuKenar - KutuYukseklik,
+            KutuGenislik, KutuYukseklik};
+}
+
+void TSpotMesaj::Ciz(QPainter &p, const QRectF &cerceve) const
+{
+    if (!FGorunur)
+        return;
+    const QRectF kutu = KutuAlan(cerceve);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xDC, 0xDC, 0xDC));  // gainsboro
+    p.drawRoundedRect(kutu, 12, 12);
+    p.setClipRect(kutu);
+    QFont yazi = p.font();
+    yazi.setPixelSize(52);
+    p.setFont(yazi);
+    p.setPen(Qt::black);
+    // A QString overload of drawText never interprets markup.
+    p.drawText(kutu, Qt::AlignCenter | Qt::TextSingleLine, FYazi);
+    p.restore();
+}

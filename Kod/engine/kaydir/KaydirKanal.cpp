@@ -1,0 +1,211 @@
+#include "engine/kaydir/KaydirKanal.h"
+
+#include <QCoreApplication>
+#include <QOpenGLWidget>
+#include <QScreen>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/belge/KayanYardimci.h"
+#include "engine/kaydir/PrompterDurum.h"
+
+qint64 TKaydirSaatSistem::Simdi() const
+{
+    using namespace std::chrono;
+    return duration_cast<duration<qint64, std::ratio<1, 10000000>>>(steady_clock::now().time_since_epoch()).count();
+}
+
+const TKaydirSaatSistem &TKaydirSaatSistem::Ortak()
+{
+    static const TKaydirSaatSistem s;
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+
+void TKaydirAdim::Baslat(double Konum)
+{
+    FZamanOnceki = FSaat.Simdi();
+    FAktifKonum = std::nearbyint(Konum);
+}
+
+double TKaydirAdim::PikselSaniye(double Hiz, const TKaydirAyar &Ayar)
+{
+    double v = Hiz * 30.0 * Ayar.HizCarpan;
+    if (Ayar.HizMakArtir && std::abs(Hiz) >= 15) v *= 2;
+    return v;
+}
+
+TKaydirAdim::TSonuc TKaydirAdim::Adim(double Hiz, double Konum, double BlokYuk, double CerceveYuk,
+                                      const TKaydirAyar &Ayar)
+{
+    TSonuc r;
+    const qint64 zaman = FSaat.Simdi();
+    // a clock that does not advance gives no step; it never moves the text backwards
+    const qint64 gecen = std::max<qint64>(0, zaman - FZamanOnceki);
+    double fark = Hiz * 3.0 * (double(gecen) / 1000000.0) * Ayar.HizCarpan;
+    if (Ayar.HizMakArtir && std::abs(Hiz) >= 15) fark *= 2;
+    FZamanOnceki = std::max(FZamanOnceki, zaman);
+
+    double konum = Konum;
+    const bool ileriSon = Hiz > 0 && konum < -(BlokYuk + 90);
+    const bool geriSon = Hiz < 0 && konum > CerceveYuk + 90;
+    if (ileriSon || geriSon) {
+        if (!Ayar.Dongu) {
+            r.Tur = TTur::SonDur;
+            r.Konum = 0;
+            return r;
+        }
+        // forward: the text enters again from below; backward: from above (parking it
+        // below the frame again would end the run on every pass)
+        konum = ileriSon ? CerceveYuk + 100 : -(BlokYuk + 100);
+        r.Tur = TTur::SonDongu;
+    }
+    const double yeni = konum - fark;
+    r.Konum = yeni;
+    if (yeni != FAktifKonum) {
+        FAktifKonum = yeni;
+        if (r.Tur == TTur::Yok) r.Tur = TTur::Adim;
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+
+TKaydirKanal::TKaydirKanal(TPrompterDurum &Durum, const IKaydirSaat &Saat, QObject *parent)
+    : QObject(parent), FDurum(Durum), FSaat(Saat), FAdim(Saat)
+{
+    FZamanlayici.setTimerType(Qt::PreciseTimer);
+    connect(&FZamanlayici, &QTimer::timeout, this, &TKaydirKanal::Tik);
+    // no swap for a few refresh periods (window hidden or covered): the timer takes over
+    FBekci.setSingleShot(true);
+    connect(&FBekci, &QTimer::timeout, this, [this] {
+        if (FCalisiyor && FVsync) ZamanlayiciyaGec();
+    });
+}
+
+int TKaydirKanal::PeriyotMs() const { return std::max(1, int(std::lround(1000.0 / FHz))); }
+
+void TKaydirKanal::ZamanlayiciyaGec()
+{
+    FVsync = false;
+    FBekci.stop();
+    FZamanlayici.start(PeriyotMs());
+}
+
+void TKaydirKanal::SetYenilemeHizi(double Hz)
+{
+    FHz = (Hz >= 1 && Hz <= 1000) ? Hz : 60.0;
+    if (FZamanlayici.isActive()) FZamanlayici.setInterval(PeriyotMs());
+}
+
+void TKaydirKanal::YuzeyBagla(QOpenGLWidget *Yuzey)
+{
+    if (FYuzey) disconnect(FYuzey, nullptr, this, nullptr);
+    FYuzey = Yuzey;
+    FVsync = false;
+    if (Yuzey) connect(Yuzey, &QOpenGLWidget::frameSwapped, this, &TKaydirKanal::KareGosterildi);
+}
+
+void TKaydirKanal::Baslat()
+{
+    if (FCalisiyor || QCoreApplication::closingDown()) return;
+    FCalisiyor = true;
+    FDurum.AktifYap(true);
+    FAdim.Baslat(FDurum.PrompterKonum());
+    if (FDurum.Ayar().FareGizle && FDurum.FareImlecGizle) FDurum.FareImlecGizle(true);
+    if (FYuzey && FYuzey->screen() && FYuzey->screen()->refreshRate() >= 1)
+        FHz = FYuzey->screen()->refreshRate();
+    FSwapAralik.clear();
+    FSonSwap = 0;
+    if (FYuzey && FYuzey->isVisible()) {
+        // try the swaps first: with vsync they block until the display is ready, so a
+        // step per swap is a step per refresh; the first swaps show whether they do
+        FVsync = true;
+        FBekci.start(3 * PeriyotMs());
+        FYuzey->update();
+    } else {
+        ZamanlayiciyaGec();
+    }
+}
+
+void TKaydirKanal::KareGosterildi()
+{
+    if (!FCalisiyor || !FVsync) return;
+    const qint64 t = FSaat.Simdi();
+    if (FSonSwap > 0) {
+        FSwapAralik.append(t - FSonSwap);
+        if (FSwapAralik.size() > 16) FSwapAralik.removeFirst();
+    }
+    FSonSwap = t;
+    if (FSwapAralik.size() >= 8) {
+        // swaps that come faster than the display refreshes are not paced by it
+        QVector<qint64> s = FSwapAralik;
+        std::sort(s.begin(), s.end());
+        if (double(s[s.size() / 2]) < 0.85 * 1e7 / FHz) {
+            ZamanlayiciyaGec();
+            return;
+        }
+    }
+    FBekci.start(3 * PeriyotMs());
+    Tik();
+    if (FYuzey && FCalisiyor) FYuzey->update();
+}
+
+void TKaydirKanal::Tik()
+{
+    if (!FCalisiyor) return;
+    if (QCoreApplication::closingDown()) return;
+    ++FTikSayisi;
+    const double hiz = FDurum.PrompterHiz();
+    if (hiz == 0 || !FDurum.PrompterAktif()) {
+        Temizle();
+        return;
+    }
+    TKayanBelgeYonetim &belge = FDurum.Belge();
+    const TKaydirAdim::TSonuc r =
+        FAdim.Adim(hiz, FDurum.PrompterKonum(), FDurum.BlokYuk(), FDurum.CerceveYuk(), FDurum.Ayar());
+    switch (r.Tur) {
+    case TKaydirAdim::TTur::Yok:
+        break;
+    case TKaydirAdim::TTur::SonDur:
+        FDurum.SetPrompterKonum(r.Konum);
+        Temizle();
+        break;
+    case TKaydirAdim::TTur::SonDongu:
+        FDurum.SetPrompterKonum(r.Konum);
+        belge.AktifResimleriOlustur(true);
+        if (FDurum.CikislariVer) FDurum.CikislariVer(true);
+        break;
+    case TKaydirAdim::TTur::Adim:
+        FDurum.SetPrompterKonum(r.Konum);
+        if (FDurum.SpotSaatTik) FDurum.SpotSaatTik();
+        if (FDurum.CikislariVer) {
+            try {
+                FDurum.CikislariVer(false);
+            } catch (...) {
+                // an output that fails must not stop the scroll
+            }
+        }
+        break;
+    }
+}
+
+void TKaydirKanal::Durdur()
+{
+    if (FCalisiyor) Temizle();
+}
+
+void TKaydirKanal::Temizle()
+{
+    FZamanlayici.stop();
+    FBekci.stop();
+    FCalisiyor = false;
+    FDurum.FPrompterHiz.store(0.0);
+    emit FDurum.HizDegisti(0.0);
+    FDurum.Belge().AktifResimleriOlustur(true);
+    if (FDurum.CikislariVer) FDurum.CikislariVer(true);
+    if (FDurum.Ayar().FareGizle && FDurum.FareImlecGizle) FDurum.FareImlecGizle(false);
+    FDurum.AktifYap(false);
+}

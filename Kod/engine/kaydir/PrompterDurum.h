@@ -1,0 +1,75 @@
+#pragma once
+// Prompter state: signed speed (-15..15) and the position of the scrolling block.
+// Everything that moves the text goes through these operations.
+
+#include <QObject>
+#include <QSize>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "engine/kaydir/KaydirKanal.h"
+
+class TKayanBelgeYonetim;
+
+class TPrompterDurum : public QObject
+{
+    Q_OBJECT
+public:
+    // Saat: the clock of the scroll steps; the system clock when null.
+    explicit TPrompterDurum(TKayanBelgeYonetim &Belge, const IKaydirSaat *Saat = nullptr,
+                            QObject *parent = nullptr);
+    ~TPrompterDurum() override;
+
+    void AyarUygula(const TKaydirAyar &Ayar) { FAyar = Ayar; }
+    const TKaydirAyar &Ayar() const { return FAyar; }
+
+    double PrompterHiz() const { return FPrompterHiz.load(); }
+    void SetPrompterHiz(double x);
+    double PrompterSonHiz() const { return FPrompterSonHiz; }
+    double PrompterKonum() const;
+    void SetPrompterKonum(double x);
+    double PrompterKonumOran() const;
+    bool PrompterAktif() const { return FPrompterAktif.load(); }
+
+    void PrompterBaslat();
+    void PrompterDurdur();
+    void SayfaBasaGit();
+    void SayfaSonaGit();
+    // Above-normal priority when high performance is on; called when settings are applied.
+    void ProsesOncelikAyarla();
+
+    // Output frame (YayinCerceve) size; default 1920 x 1080.
+    void SetYayinCerceve(QSize Boyut);
+    QSize YayinCerceve() const { return FCerceve; }
+    double CerceveYuk() const { return FCerceve.height(); }
+    double BlokYuk() const;
+
+    TKayanBelgeYonetim &Belge() { return FBelge; }
+    TKaydirKanal &KaydirKanal() { return *FKanal; }
+
+    // Hooks the engine window sets. Every one is optional.
+    std::function<void(bool Hemen)> CikislariVer;   // push one frame; Hemen on stop and wrap
+    std::function<void()> EkranBosCik;              // leave the blank screen
+    std::function<void(bool Gizle)> FareImlecGizle; // hide / restore the mouse cursor
+    std::function<void(bool Goster)> MenuBtnGoster; // hidden when scrolling starts
+    std::function<void()> SpotSaatTik;              // clock tick of the message box, if enabled
+    std::function<bool()> PencereGorunur;           // window visible (frame pushes while still)
+
+signals:
+    void KonumDegisti(double Konum);
+    void HizDegisti(double Hiz);
+    void AktifDegisti(bool Aktif);
+
+private:
+    friend class TKaydirKanal;
+    void AktifYap(bool a);
+
+    TKayanBelgeYonetim &FBelge;
+    TKaydirAyar FAyar;
+    std::atomic<double> FPrompterHiz{0.0};
+    double FPrompterSonHiz = 0.0;
+    std::atomic<bool> FPrompterAktif{false};
+    QSize FCerceve{1920, 1080};
+    std::unique_ptr<TKaydirKanal> FKanal;
+};

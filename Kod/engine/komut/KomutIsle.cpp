@@ -1,0 +1,234 @@
+#include "engine/komut/KomutIsle.h"
+
+#include "engine/komut/KomutSunucu.h"
+
+#include <algorithm>
+
+namespace {
+const QString KDURUM = QStringLiteral("DURUM");
+}
+
+bool TKomutIsleyici::TamSayi(const QString &metin, qint64 &sonuc)
+{
+    bool ok = false;
+    const qint64 d = metin.trimmed().toLongLong(&ok, 10);
+    if (ok)
+        sonuc = d;
+    return ok;
+}
+
+int TKomutIsleyici::GoruntuKalite(const QString &metin)
+{
+    qint64 q = 0;
+    if (!TamSayi(metin, q))
+        q = 0;
+    q = std::clamp<qint64>(q, 0, 100);
+    if (q == 0)
+        return 100;
+    if (q < 10)
+        return 10;
+    return int(q);
+}
+
+void TKomutIsleyici::gunluk(const QString &metin)
+{
+    sunucu_.Gunluk(metin);
+}
+
+void TKomutIsleyici::SunucuKomutIsle(const QString &Komut, const QString &Par1, const QString &Par2,
+                                     TBaglantiNo no)
+{
+    using Grup = void (TKomutIsleyici::*)(const QString &, const QString &, TBaglantiNo);
+    static const struct {
+        const char *ad;
+        Grup grup;
+    } gruplar[] = {
+        {"DURUM", &TKomutIsleyici::SunucuKomutIsle_Durum},
+        {"ONIZLE", &TKomutIsleyici::SunucuKomutIsle_Onizle},
+        {"GORUNUM", &TKomutIsleyici::SunucuKomutIsle_Gorunum},
+        {"PROMPTER", &TKomutIsleyici::SunucuKomutIsle_Prompter},
+        {"GIT", &TKomutIsleyici::SunucuKomutIsle_Git},
+        {"YAYIN", &TKomutIsleyici::SunucuKomutIsle_Yayin},
+        {"SPOT", &TKomutIsleyici::SunucuKomutIsle_Spot},
+        {"TUS", &TKomutIsleyici::SunucuKomutIsle_Tus},
+        {"PROGRAM", &TKomutIsleyici::SunucuKomutIsle_Program},
+        {"ICERIK", &TKomutIsleyici::SunucuKomutIsle_Icerik},
+    };
+    for (const auto &g : gruplar) {
+        if (Komut == QLatin1String(g.ad)) {
+            (this->*g.grup)(Par1, Par2, no);
+            hedef_.Yenile();
+            return;
+        }
+    }
+    gunluk(QStringLiteral("Unknown command ignored: ") + Komut.left(64));
+}
+
+void TKomutIsleyici::SunucuKomutIsle_Durum(const QString &, const QString &, TBaglantiNo)
+{
+    DurumGonder();
+}
+
+void TKomutIsleyici::DurumGonder()
+{
+    sunucu_.IstemcilereGonder(KDURUM, QStringLiteral("BILGI"), DurumBelgeOlustur(hedef_.DurumBilgi()).toUtf8());
+}
+
+void TKomutIsleyici::SunucuKomutIsle_Onizle(const QString &Par1, const QString &Par2, TBaglantiNo)
+{
+    if (Par1 == QLatin1String("AKTIF")) {
+        hedef_.OnizleAktifYap(Par2 == QLatin1String("1"));
+    } else if (Par1 == QLatin1String("FPS")) {
+        qint64 fps = 0;
+        if (!TamSayi(Par2, fps))
+            fps = 60;
+        hedef_.OnizleFpsYap(int(std::clamp<qint64>(fps, 15, 60)));
+    }
+}
+
+void TKomutIsleyici::SunucuKomutIsle_Gorunum(const QString &Par1, const QString &Par2, TBaglantiNo)
+{
+    if (Par1 == QLatin1String("ZEMINRENK")) {
+        qint64 renk = 0;
+        if (!TamSayi(Par2, renk)) {
+            gunluk(QStringLiteral("GORUNUM ZEMINRENK: not a number, colour 0"));
+            renk = 0;
+        }
+        hedef_.ZeminRenkYap(quint32(quint64(renk) & 0xFFFFFFFFu));
+    } else if (Par1 == QLatin1String("ISARETCI")) {
+        TKomutHedef::TIsaretciDurum d = hedef_.IsaretciDurum();
+        const bool goster = Par2 == QLatin1String("1") || Par2 == QLatin1String("2");
+        const bool sagda = Par2 == QLatin1String("2");
+        if (d.Goster != goster || d.Sagda != sagda) {
+            d.Goster = goster;
+            d.Sagda = sagda;
+            hedef_.IsaretciDurumYaz(d);
+            hedef_.IsaretciAyarla(false);
+        }
+    } else if (Par1 == QLatin1String("MARJIN")) {
+        qint64 m = 0;
+        if (!TamSayi(Par2, m))
+            m = 0;
+        const int marjin = int(std::clamp<qint64>(m, 0, 500));
+        TKomutHedef::TIsaretciDurum d = hedef_.IsaretciDurum();
+        if (d.Marjin != marjin) {
+            d.Marjin = marjin;
+            hedef_.IsaretciDurumYaz(d);
+            hedef_.IsaretciAyarla(false);
+        }
+    }
+}
+
+void TKomutIsleyici::SunucuKomutIsle_Prompter(const QString &Par1, const QString &Par2, TBaglantiNo)
+{
+    if (Par1 == QLatin1String("BASLAT")) {
+        hedef_.PrompterBaslat();
+    } else if (Par1 == QLatin1String("DURDUR")) {
+        hedef_.PrompterDurdur();
+    } else if (Par1 == QLatin1String("BASLADUR")) {
+        hedef_.HareketBaslaDur();
+    } else if (Par1 == QLatin1String("HIZ")) {
+        qint64 hiz = 0;
+        if (!TamSayi(Par2, hiz)) {
+            // Ignored; the connection stays (a lost connection would go
+            // unnoticed by the Studio).
+            gunluk(QStringLiteral("PROMPTER HIZ: '%1' is not a whole number, ignored").arg(Par2.left(32)));
+            return;
+        }
+        hedef_.SetPrompterHiz(double(std::clamp<qint64>(hiz, -15, 15)));
+    } else if (Par1 == QLatin1String("SIFIRLA")) {
+        hedef_.PrompterDurdur();
+        hedef_.SetPrompterKonum(0);
+    }
+}
+
+void TKomutIsleyici::SunucuKomutIsle_Git(const QString &Par1, const QString &Par2, TBaglantiNo)
+{
+    if (Par1 == QLatin1String("BAS")) {
+        hedef_.BelgeBas();
+    } else if (Par1 == QLatin1String("SON")) {
+        hedef_.BelgeSon();
+    } else if (Par1 == QLatin1String("ONCEKI")) {
+        hedef_.HaberOnceki();
+    } else if (Par1 == QLatin1String("SONRAKI")) {
+        hedef_.HaberSonraki();
+    } else if (Par1 == QLatin1String("BASLIK")) {
+        hedef_.SetPrompterHiz(0);
+        const double y = hedef_.BaslikKonumBul(Par2);
+        // An id that no header carries leaves the text where it is.
+        if (y != -1)
+            hedef_.SetPrompterKonum(-y);
+    } else if (Par1 == QLatin1String("TASIYUKARI")) {
+        hedef_.SayfaYukariTasi();
+    } else if (Par1 == QLatin1String("TASIASAGI")) {
+        hedef_.SayfaAsagiTasi();
+    } else if (Par1 == QLatin1String("KONUM")) {
+        qint64 n = 0;
+        if (!TamSayi(Par2, n)) {
+            gunluk(QStringLiteral("GIT KONUM: '%1' is not a whole number, ignored").arg(Par2.left(32)));
+            return;
+        }
+        hedef_.SetPrompterKonum(-(double(n) / 100.0) * (hedef_.KayanBlokYukseklik() + hedef_.PencereYukseklik()));
+    } else if (Par1 == QLatin1String("IMLEC")) {
+        const double y = hedef_.KonumImlec();
+        if (y != -1) {
+            hedef_.SetPrompterHiz(0);
+            hedef_.SetPrompterKonum(hedef_.IsaretciOkAlt() - y);
+        }
+    }
+}
+
+void TKomutIsleyici::SunucuKomutIsle_Yayin(const QString &Par1, const QString &Par2, TBaglantiNo no)
+{
+    if (Par1 == QLatin1String("MONITOR")) {
+        hedef_.EkranMonitorTasi();
+    } else if (Par1 == QLatin1String("EKRANBOS")) {
+        hedef_.BosEkranYap(Par2 == QLatin1String("1"));
+    } else if (Par1 == QLatin1String("GORUNTU")) {
+        const QByteArray veri = hedef_.GoruntuKodla(GoruntuKalite(Par2));
+        sunucu_.IstemciyeGonder(no, QStringLiteral("YAYIN"), QStringLiteral("GORUNTU"), veri);
+    }
+}
+
+void TKomutIsleyici::SunucuKomutIsle_Spot(const QString &Par1, const QString &Par2, TBaglantiNo)
+{
+    hedef_.SpotKomut(Par1, Par2);
+}
+
+TKomutIsleyici::TTus TKomutIsleyici::TusCoz(const QString &Par1, const QString &Par2)
+{
+    qint64 tus = 0;
+    if (!TamSayi(Par1, tus))
+        tus = 0;
+    return {quint16(quint64(tus) & 0xFFFF), Par2 == QLatin1String("CTRL"), Par2 == QLatin1String("SHIFT")};
+}
+
+void TKomutIsleyici::SunucuKomutIsle_Tus(const QString &Par1, const QString &Par2, TBaglantiNo)
+{
+    const TTus t = TusCoz(Par1, Par2);
+    hedef_.TusKomut(t.vk, t.ctrl, t.shift);
+}
+
+void TKomutIsleyici::SunucuKomutIsle_Program(const QString &Par1, const QString &, TBaglantiNo)
+{
+    if (Par1 == QLatin1String("CIKIS"))
+        hedef_.OnizleAktifYap(false);
+    else if (Par1 == QLatin1String("KAPAT"))
+        hedef_.ProgramKapat();
+}
+
+void TKomutIsleyici::SunucuKomutIsle_Icerik(const QString &Par1, const QString &Par2, TBaglantiNo no)
+{
+    if (Par1 == QLatin1String("YAZI")) {
+        hedef_.IcerikYazi(Par2);
+    } else if (Par1 == QLatin1String("STIL")) {
+        hedef_.IcerikStil(Par2);
+    } else if (Par1 == QLatin1String("GETIR")) {
+        sunucu_.IstemciyeGonder(no, QStringLiteral("ICERIK"), QStringLiteral("YAZI"),
+                                TKomutSunucu::MimeBase64(hedef_.IcerikMetin().toUtf8()));
+    } else if (Par1 == QLatin1String("SIL")) {
+        hedef_.IcerikSil();
+    } else if (Par1 == QLatin1String("UYGULA")) {
+        hedef_.IcerikUygula();
+    }
+}

@@ -1,0 +1,121 @@
+#pragma once
+#include "engine/komut/DurumBelge.h"
+
+#include <QByteArray>
+#include <QString>
+
+class TKomutSunucu;
+
+// Number of a client connection of the command server; 0 = no client.
+using TBaglantiNo = quint64;
+
+// What the engine commands act on. The engine window implements it by
+// forwarding to the prompter state, the renderer, the overlays and the
+// outputs; every call comes on the UI thread.
+class TKomutHedef {
+public:
+    virtual ~TKomutHedef() = default;
+
+    // PROGRAM, ONIZLE
+    virtual void OnizleAktifYap(bool aktif) = 0;
+    virtual void OnizleFpsYap(int fps) = 0;
+    virtual void ProgramKapat() = 0;               // queued: runs after the command returned
+
+    // ICERIK
+    virtual void IcerikYazi(const QString &html) = 0;   // keeps the header-relative position
+    virtual void IcerikStil(const QString &stil) = 0;
+    virtual QString IcerikMetin() const = 0;            // the current script HTML
+    virtual void IcerikSil() = 0;
+    virtual void IcerikUygula() = 0;
+
+    // GORUNUM
+    struct TIsaretciDurum {
+        bool Goster = false;
+        bool Sagda = false;
+        int Marjin = 0;
+    };
+    virtual void ZeminRenkYap(quint32 argb) = 0;
+    virtual TIsaretciDurum IsaretciDurum() const = 0;
+    virtual void IsaretciDurumYaz(const TIsaretciDurum &durum) = 0;
+    virtual void IsaretciAyarla(bool goreceli) = 0;
+
+    // PROMPTER
+    virtual void PrompterBaslat() = 0;
+    virtual void PrompterDurdur() = 0;
+    virtual void HareketBaslaDur() = 0;
+    virtual double PrompterHiz() const = 0;
+    virtual void SetPrompterHiz(double hiz) = 0;        // a non-zero speed starts scrolling
+    virtual double PrompterKonum() const = 0;
+    virtual void SetPrompterKonum(double konum) = 0;
+
+    // GIT
+    virtual void BelgeBas() = 0;
+    virtual void BelgeSon() = 0;
+    virtual void HaberOnceki() = 0;
+    virtual void HaberSonraki() = 0;
+    virtual void SayfaYukariTasi() = 0;
+    virtual void SayfaAsagiTasi() = 0;
+    virtual double BaslikKonumBul(const QString &kod) const = 0;   // -1 when no header has it
+    virtual double KonumImlec() const = 0;                         // -1 without a marker
+    virtual double KayanBlokYukseklik() const = 0;
+    virtual double PencereYukseklik() const = 0;
+    virtual double IsaretciOkAlt() const = 0;           // lower edge of the arrow pointer
+
+    // YAYIN
+    virtual void EkranMonitorTasi() = 0;
+    virtual void BosEkranYap(bool gir) = 0;
+    virtual QByteArray GoruntuKodla(int kalite) = 0;    // Base64 text of the output picture
+
+    // SPOT, TUS
+    virtual void SpotKomut(const QString &par1, const QString &par2) = 0;
+    virtual void TusKomut(quint16 vk, bool ctrl, bool shift) = 0;
+
+    // DURUM
+    virtual TDurumBilgi DurumBilgi() const = 0;
+
+    // After every known command group.
+    virtual void Yenile() = 0;
+};
+
+// The command groups. Runs on the UI thread; parses the values, applies the
+// clamps and fallbacks and calls the target.
+class TKomutIsleyici {
+public:
+    TKomutIsleyici(TKomutHedef &hedef, TKomutSunucu &sunucu) : hedef_(hedef), sunucu_(sunucu) {}
+
+    // One command of a client (Par2 of ICERIK already decoded).
+    void SunucuKomutIsle(const QString &Komut, const QString &Par1, const QString &Par2, TBaglantiNo no);
+
+    void SunucuKomutIsle_Durum(const QString &Par1, const QString &Par2, TBaglantiNo no);
+    void SunucuKomutIsle_Onizle(const QString &Par1, const QString &Par2, TBaglantiNo no);
+    void SunucuKomutIsle_Gorunum(const QString &Par1, const QString &Par2, TBaglantiNo no);
+    void SunucuKomutIsle_Prompter(const QString &Par1, const QString &Par2, TBaglantiNo no);
+    void SunucuKomutIsle_Git(const QString &Par1, const QString &Par2, TBaglantiNo no);
+    void SunucuKomutIsle_Yayin(const QString &Par1, const QString &Par2, TBaglantiNo no);
+    void SunucuKomutIsle_Spot(const QString &Par1, const QString &Par2, TBaglantiNo no);
+    void SunucuKomutIsle_Tus(const QString &Par1, const QString &Par2, TBaglantiNo no);
+    void SunucuKomutIsle_Program(const QString &Par1, const QString &Par2, TBaglantiNo no);
+    void SunucuKomutIsle_Icerik(const QString &Par1, const QString &Par2, TBaglantiNo no);
+
+    // Builds the status document and sends it to every client.
+    void DurumGonder();
+
+    // Whole-number parsing of the command values: trimmed, optional sign.
+    static bool TamSayi(const QString &metin, qint64 &sonuc);
+    // The quality rule of YAYIN GORUNTU: 0 -> 100, 1..9 -> 10, clamp 0..100.
+    static int GoruntuKalite(const QString &metin);
+    // A "TUS" line: the 16-bit virtual-key code (not a number gives 0), Ctrl
+    // when Par2 is "CTRL", Shift when it is "SHIFT".
+    struct TTus {
+        quint16 vk = 0;
+        bool ctrl = false;
+        bool shift = false;
+    };
+    static TTus TusCoz(const QString &Par1, const QString &Par2);
+
+private:
+    void gunluk(const QString &metin);
+
+    TKomutHedef &hedef_;
+    TKomutSunucu &sunucu_;
+};

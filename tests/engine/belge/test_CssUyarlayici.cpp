@@ -1,0 +1,137 @@
+// The CSS adapter: which rules win, what is hidden, what each run looks like.
+
+#include <gtest/gtest.h>
+
+#include "engine/belge/CssUyarlayici.h"
+
+namespace {
+
+// Text of every run, blocks separated by "|".
+QString Metin(const TUyarlanmisBelge &u)
+{
+    QStringList r;
+    for (const auto &b : u.Bloklar) {
+        QString s;
+        for (const auto &p : b.Parcalar)
+            if (p.Resim == -1) s += p.Metin;
+        r << s.trimmed();
+    }
+    return r.join('|');
+}
+
+// The format of the run holding the word.
+QTextCharFormat Bicim(const TUyarlanmisBelge &u, const QString &kelime)
+{
+    for (const auto &b : u.Bloklar)
+        for (const auto &p : b.Parcalar)
+            if (p.Metin.contains(kelime)) return p.Bicim;
+    return {};
+}
+
+TEST(CssUyarlayici, VisibilityFollowsTheCascade)
+{
+    struct TDurum { const char *ad; QString css, html, beklenen; };
+    const std::vector<TDurum> durumlar = {
+        {"attribute", "[disabled]{display:none}", "<p>a</p><p disabled>b</p><h1 disabled>c</h1>", "a"},
+        {"hidden story with loose text, whatever the sheet", "",
+         "<h1 id=\"s001\">A</h1><p>x</p><h1 id=\"s002\" disabled>B</h1>loose<p disabled>c</p><h1 id=\"s003\">C</h1><p>y</p>", "A|x|C|y"},
+        {"attribute value", "p[type=\"comment\"]{display:none}", "<p type=\"comment\">x</p><p type=\"other\">y</p>", "y"},
+        {"class among others", ".hidden{display:none}", "<p class=\"a hidden b\">x</p><p class=\"hiddenx\">y</p>", "y"},
+        {"custom element, any case", "storyPresenter{display:none}", "<p>a<storyPresenter>x</storyPresenter>b</p>", "ab"},
+        {"element hidden by default", "", "<p>a</p><hidden>x</hidden><script>y</script><style>p{}</style>", "a"},
+        {"compound class", ".bookmark.type-bookmark{display:none}", "<p>a<span class=\"bookmark\">b</span><span class=\"bookmark type-bookmark\">c</span></p>", "ab"},
+        {"pseudo-element rule does not hide the element", ".x::before{display:none}", "<p class=\"x\">a</p>", "a"},
+        {"unknown pseudo-class never matches", "p:hover{display:none}", "<p>a</p>", "a"},
+        {"empty", "h1:empty{display:none}", "<h1></h1><h1>t</h1>", "t"},
+        {"descendant", "div span{display:none}", "<div><p><span>x</span>y</p></div><span>z</span>", "y|z"},
+        {"child", "div > span{display:none}", "<div><span>x</span><p><span>y</span></p></div>", "y"},
+        {"later rule wins", "p{display:none} p{display:block}", "<p>a</p>", "a"},
+        {"specificity beats order", ".v{display:block} p{display:none}", "<p class=\"v\">a</p><p>b</p>", "a"},
+        {"important beats inline", "p{display:none !important}", "<p style=\"display:block\">a</p><div>b</div>", "b"},
+        {"inline beats sheet", "p{display:none}", "<p style=\"display:block\">a</p>", "a"},
+        {"media block skipped", "@media print { p{display:none} } @import url(x.css); p{color:red}", "<p>a</p>", "a"},
+        {"comments", "/* p{display:none} */ i{display:none}", "<p>a<i>b</i></p>", "a"},
+        {"style element of the script", "", "<style>.z{display:none}</style><p class=\"z\">a</p><p>b</p>", "b"},
+        {"visibility hidden", "ccpointer{visibility:hidden}", "<p>a<ccpointer>x</ccpointer>b</p>", "ab"},
+        {"marker keeps its content", "", "<p>a<promptercursor>b</promptercursor>c<promptercursor/>d</p>", "abcd"},
+        {"whitespace collapses", "", "<p>  a \r\n  b  </p>\r\n<p>c</p>", "a b|c"},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        TCssUyarlayici u;
+        u.StilAyarla(d.css);
+        EXPECT_EQ(Metin(u.Uyarla(d.html, 800)), d.beklenen);
+    }
+}
+
+TEST(CssUyarlayici, SizesAndColoursAreResolvedToPixels)
+{
+    TCssUyarlayici u;
+    u.StilAyarla("body{font-size:40px; color:#102030; font-family: Arial, \"Times New Roman\"} "
+                 "h1{font-size:50%; color:rgb(1,2,3)} .em{font-size:1.5em} storyItem{color:DodgerBlue} "
+                 "pagenum{color:#666666} p{text-transform:uppercase} b{font-weight:bold}");
+    const auto r = u.Uyarla("<h1 id=\"k1\">Head <pagenum>[3]</pagenum></h1><p>body <b>strong</b> "
+                            "<span class=\"em\">big</span> <storyItem>item</storyItem></p>", 800);
+    struct TBeklenen { const char *kelime; int px; QColor renk; };
+    const std::vector<TBeklenen> beklenen = {
+        {"Head", 20, QColor(1, 2, 3)},
+        {"[3]", 20, QColor(0x66, 0x66, 0x66)},
+        {"body", 40, QColor(0x10, 0x20, 0x30)},
+        {"big", 60, QColor(0x10, 0x20, 0x30)},
+        {"item", 40, QColor("dodgerblue")},
+    };
+    for (const auto &b : beklenen) {
+        SCOPED_TRACE(b.kelime);
+        const QTextCharFormat f = Bicim(r, b.kelime);
+        EXPECT_EQ(f.property(QTextFormat::FontPixelSize).toInt(), b.px);
+        EXPECT_EQ(f.foreground().color(), b.renk);
+    }
+    EXPECT_EQ(Bicim(r, "Head").fontWeight(), 700);   // headers are bold by default
+    EXPECT_EQ(Bicim(r, "strong").fontWeight(), 700);
+    EXPECT_EQ(Bicim(r, "body").fontCapitalization(), QFont::AllUppercase);
+    EXPECT_EQ(Bicim(r, "body").fontFamilies().toStringList(), (QStringList{"Arial", "Times New Roman"}));
+    ASSERT_EQ(r.Basliklar.size(), 1);
+    EXPECT_EQ(r.Basliklar[0].Kod, "k1");
+}
+
+TEST(CssUyarlayici, PaddingBackgroundAndRuleBecomeBoxes)
+{
+    TCssUyarlayici u;
+    u.StilAyarla("body{margin-left:8px; margin-right:8px; font-size:40px} "
+                 "h1{font-size:100%; background-color:#0000FF; padding:10px 10px} "
+                 "hr{border:none; height:50px; background-color:gray}");
+    const auto r = u.Uyarla("<h1>A</h1><p>b</p>\r\n<hr>\r\n", 800);
+    ASSERT_EQ(r.Kutular.size(), 1);   // the header box; the rule is a solid image
+    EXPECT_EQ(r.Kutular[0].Renk, QColor(0, 0, 255));
+    EXPECT_DOUBLE_EQ(r.Kutular[0].Sol, 8);
+    EXPECT_DOUBLE_EQ(r.Kutular[0].Sag, 792);
+    EXPECT_DOUBLE_EQ(r.Kutular[0].D[0], 10);
+    // the padding is laid out as margin
+    EXPECT_DOUBLE_EQ(r.Bloklar[0].Bicim.leftMargin(), 10);
+    EXPECT_DOUBLE_EQ(r.Bloklar[0].Bicim.rightMargin(), 10);
+    // h1 margin 0.67em collapses with the body's 8 px at the top, plus the padding
+    EXPECT_NEAR(r.KokMarjin.top(), 0.67 * 40 + 10, 1e-9);
+    const auto &kural = r.Bloklar.back().Parcalar;
+    ASSERT_EQ(kural.size(), 1);
+    EXPECT_EQ(kural[0].Resim, -2);
+    EXPECT_DOUBLE_EQ(kural[0].ResimBicim.height(), 50);
+    EXPECT_DOUBLE_EQ(kural[0].ResimBicim.width(), 784);
+}
+
+TEST(CssUyarlayici, OnlyEmbeddedImagesAreKept)
+{
+    const QString png1x1 = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==";
+    TCssUyarlayici u;
+    u.StilAyarla("");
+    const auto r = u.Uyarla("<p><img src=\"data:image/png;base64," + png1x1 + "\" width=\"30\">"
+                            "<img src=\"/etc/hostname\"><img src=\"file:///etc/hostname\">"
+                            "<img src=\"http://127.0.0.1/x.png\"><img src=\"data:image/png;base64,@@@\"></p>", 800);
+    ASSERT_EQ(r.Resimler.size(), 1);
+    EXPECT_EQ(r.Resimler[0].size(), QSize(1, 1));
+    // and a document asked for anything else answers nothing
+    TKayanMetinBelge belge;
+    for (const char *adres : {"/etc/hostname", "file:///etc/hostname", "http://127.0.0.1/x.png", "qrc:/x.png"})
+        EXPECT_FALSE(belge.resource(QTextDocument::ImageResource, QUrl(adres)).isValid()) << adres;
+}
+
+}  // namespace

@@ -1,0 +1,441 @@
+// Page renderer: the engine style sheet applied, hidden content gone, headers,
+// marker, page window and position keeping.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QUrl>
+#include <QImage>
+#include <QPainter>
+#include <QSet>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "engine/belge/KayanYardimci.h"
+#include "support/Bekle.h"
+
+namespace {
+
+struct TSayfaStil {
+    QString Zemin = "#000000";
+    QString Yazi = "#FFFFFF";
+    int Boyut = 40;
+    int BaslikOran = 100;
+    QString BaslikZemin = "#FFFFFF";   // automatic header colours: inverse video
+    QString BaslikYazi = "#000000";
+    bool Haberci = false;
+};
+
+// The engine variant of the script style sheet, as the Studio sends it.
+QString MotorStil(const TSayfaStil &s = {})
+{
+    const QString crlf = "\r\n";
+    QString r;
+    r += "html {  background: " + s.Zemin + ";} " + crlf;
+    r += "body {  background: " + s.Zemin + ";  background-color: " + s.Zemin + ";  color: " + s.Yazi +
+         ";margin-left:8px; margin-right:8px;  font-size: " + QString::number(s.Boyut) +
+         "px;  font-family: Arial, Helvetica, Sans-serif; } " + crlf;
+    r += "td, th {  resize: horizontal;} " + crlf;
+    r += "hr {  border: none;  height: 50px;  color: gray;  background-color: gray; } " + crlf;
+    r += "h1 {   font-size: " + QString::number(s.BaslikOran) + "%;  background-color: " + s.BaslikZemin +
+         ";   color: " + s.BaslikYazi + ";   padding: 10px 10px;}" + crlf;
+    r += " h1:empty { display: block !important; } ";
+    r += QString("storyPresenter {display: inline-block; vertical-align: baseline; ") +
+         (s.Haberci ? "" : "  display: none; ") + "  background-color: red;   color: white; }" + crlf;
+    r += "p { margin-top: 0.1em; margin-bottom: 0.1em;}" + crlf;
+    r += "span {  display: inline;   vertical-align: baseline; }" + crlf;
+    r += "br { display: block; margin-top: 0.1em; margin-bottom: 0.1em;}" + crlf;
+    r += "storyItem {  color: DodgerBlue; }" + crlf;
+    r += "[disabled]{display: none;}" + crlf;
+    r += "hidden, .hidden {  display: none; }" + crlf;
+    r += ".bookmark {display: none;}" + crlf;
+    r += ".bookmark.type-bookmark::before {display: none;}" + crlf;
+    r += "pagenum {   color: #666666; }" + crlf;
+    r += "ccpointer {   display: inline;   overflow: hidden;   visibility: hidden;   width: 0px;   height: 0px; }" + crlf;
+    return r;
+}
+
+QString Hikaye(const QString &kod, const QString &baslik, int paragraf, const QString &ek = {})
+{
+    QString r = "<h1 id=\"" + kod + "\">" + baslik + "</h1>" + ek;
+    for (int i = 0; i < paragraf; ++i)
+        r += "<p>Paragraph " + QString::number(i) + " of " + baslik + " with enough words to fill a line.</p>";
+    return r;
+}
+
+constexpr int Genislik = 800;
+
+class KayanBelgeTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<TKayanBelgeYonetim> belge;
+
+    void Kur(int P = 2048) { belge = std::make_unique<TKayanBelgeYonetim>(P); }
+
+    void Uygula(const QString &html, const QString &stil = MotorStil())
+    {
+        belge->BelgeMetinUygula(html);
+        belge->BelgeStilUygula(stil);
+        belge->CerceveHazirla(Genislik);
+        belge->DoBelgeDegisti();
+    }
+    void Gor(double y, double h = 1080)
+    {
+        belge->SetGorunenYuk(h);
+        if (belge->SetGorunenAlan(-y, h - y)) belge->AktifOlmayanResimleriSil();
+        belge->SetKayanBlokY(y);
+    }
+    bool Hazir() { return bekle([&] { return belge->AktifSayfalarHazir(); }, 10000); }
+
+    static int RenkSay(const QImage &im, QRgb renk, int tolerans = 0)
+    {
+        int n = 0;
+        for (int y = 0; y < im.height(); ++y) {
+            const QRgb *s = reinterpret_cast<const QRgb *>(im.constScanLine(y));
+            for (int x = 0; x < im.width(); ++x) {
+                const QRgb p = s[x];
+                if (qAlpha(p) == 255 && std::abs(qRed(p) - qRed(renk)) <= tolerans &&
+                    std::abs(qGreen(p) - qGreen(renk)) <= tolerans && std::abs(qBlue(p) - qBlue(renk)) <= tolerans)
+                    ++n;
+            }
+        }
+        return n;
+    }
+    QImage Sayfa(int k) { return belge->SayfaResim(k).convertToFormat(QImage::Format_ARGB32); }
+};
+
+TEST_F(KayanBelgeTest, HiddenContentLeavesNoHeightAndNoPixels)
+{
+    Kur();
+    const QString temel = Hikaye("aaaa1", "One", 2) + Hikaye("aaaa3", "Three", 2);
+    Uygula(temel);
+    const double temelYuk = belge->KayanBlokYuk();
+    ASSERT_GT(temelYuk, 100);
+
+    // every way the script hides something, with a red that must never reach air
+    const QString kirmizi = "<span style=\"color:#FF0000; background-color:#FF0000\">SECRET SECRET</span>";
+    struct TDurum { const char *ad; QString html; };
+    const std::vector<TDurum> durumlar = {
+        {"hidden story", Hikaye("aaaa1", "One", 2) +
+                             "<h1 id=\"aaaa2\" disabled>Two</h1><p disabled>" + kirmizi + "</p><p disabled>" + kirmizi + "</p>" +
+                             Hikaye("aaaa3", "Three", 2)},
+        {"bookmark", Hikaye("aaaa1", "One", 2).replace("Paragraph 0", "Paragraph <span class=\"bookmark type-bookmark\" contenteditable=\"false\">" + kirmizi + "</span>0") + Hikaye("aaaa3", "Three", 2)},
+        {"hidden element", Hikaye("aaaa1", "One", 2) + "<hidden><p>" + kirmizi + "</p></hidden>" + Hikaye("aaaa3", "Three", 2)},
+        {"hidden class", Hikaye("aaaa1", "One", 2) + "<div class=\"x hidden\"><p>" + kirmizi + "</p></div>" + Hikaye("aaaa3", "Three", 2)},
+        {"presenter line", "<h1 id=\"aaaa1\">One</h1><storyPresenter>" + kirmizi + "</storyPresenter>" +
+                               Hikaye("aaaa1", "One", 2).mid(QString("<h1 id=\"aaaa1\">One</h1>").size()) + Hikaye("aaaa3", "Three", 2)},
+        {"marker", Hikaye("aaaa1", "One", 2).replace("Paragraph 1", "Paragraph <promptercursor/>1") + Hikaye("aaaa3", "Three", 2)},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Uygula(d.html);
+        EXPECT_DOUBLE_EQ(belge->KayanBlokYuk(), temelYuk);
+        Gor(0);
+        ASSERT_TRUE(Hazir());
+        EXPECT_EQ(RenkSay(Sayfa(0), qRgb(255, 0, 0), 40), 0);
+        ASSERT_EQ(belge->Basliklar().size(), 2);
+        EXPECT_EQ(belge->Basliklar()[1].Kod, "aaaa3");
+    }
+    // the presenter line shows when the sheet lets it
+    TSayfaStil goster;
+    goster.Haberci = true;
+    Uygula(durumlar[4].html, MotorStil(goster));
+    EXPECT_GT(belge->KayanBlokYuk(), temelYuk);
+}
+
+TEST_F(KayanBelgeTest, StyleColoursAndHeaderScaleReachThePixels)
+{
+    Kur();
+    TSayfaStil s;
+    s.Yazi = "#00FF00";
+    s.BaslikZemin = "#0000FF";
+    s.BaslikYazi = "#FFFF00";
+    Uygula(Hikaye("k001", "Alpha", 3) + Hikaye("k002", "Beta", 1), MotorStil(s));
+    Gor(0);
+    ASSERT_TRUE(Hazir());
+    const QImage im = Sayfa(0);
+    EXPECT_GT(RenkSay(im, qRgb(0, 255, 0)), 200);     // body text
+    EXPECT_GT(RenkSay(im, qRgb(0, 0, 255)), 5000);    // header background band
+    EXPECT_GT(RenkSay(im, qRgb(255, 255, 0)), 100);   // header text
+    EXPECT_GT(RenkSay(im, qRgb(128, 128, 128), 2), (Genislik - 16) * 45);   // 50-px closing rule
+
+    // the header band starts at the header's position and is padded around the text
+    const int y0 = belge->Basliklar()[0].Konum + belge->BelgeUstKonum();   // row in the page
+    EXPECT_EQ(qBlue(im.pixel(Genislik / 2, y0 + 2)), 255);
+    EXPECT_EQ(qBlue(im.pixel(Genislik / 2, y0 - 2)), 0);
+    // it spans the column inside the body margins of 8 px
+    EXPECT_EQ(qBlue(im.pixel(9, y0 + 2)), 255);
+    EXPECT_EQ(qBlue(im.pixel(Genislik - 9, y0 + 2)), 255);
+    EXPECT_EQ(qAlpha(im.pixel(6, y0 + 2)), 0);
+    EXPECT_EQ(qAlpha(im.pixel(Genislik - 6, y0 + 2)), 0);
+    // a script that opens with a header: its margin collapses with the body's as in a browser
+    EXPECT_EQ(belge->Basliklar()[0].Konum, 27);
+
+    // header scale 40 % against 120 %: the second story moves by the header height difference
+    std::vector<int> konum;
+    for (int oran : {40, 120}) {
+        s.BaslikOran = oran;
+        Uygula(Hikaye("k001", "Alpha", 3) + Hikaye("k002", "Beta", 1), MotorStil(s));
+        konum.push_back(belge->Basliklar()[1].Konum - belge->Basliklar()[0].Konum);
+    }
+    // 40 % of 40 px against 120 %: about 32 px of line height more
+    EXPECT_GT(konum[1] - konum[0], 25);
+    // body font size scales the text
+    s.BaslikOran = 100;
+    s.Boyut = 20;
+    Uygula(Hikaye("k001", "Alpha", 3), MotorStil(s));
+    const double kucuk = belge->KayanBlokYuk();
+    s.Boyut = 60;
+    Uygula(Hikaye("k001", "Alpha", 3), MotorStil(s));
+    EXPECT_GT(belge->KayanBlokYuk(), kucuk * 2);
+}
+
+TEST_F(KayanBelgeTest, HeaderIndexAndLookups)
+{
+    Kur();
+    Uygula("<p id=\"intro\">Before any story.</p>" + Hikaye("s001", "One", 3) +
+           "<div><h1 id=\"s002\">Nested <b>two</b></h1></div><p>x</p>" +
+           Hikaye("s003", "Three", 3).replace("Paragraph 2", "<promptercursor/>Paragraph 2"));
+    const auto &b = belge->Basliklar();
+    ASSERT_EQ(b.size(), 3);
+    EXPECT_EQ(b[0].Kod, "s001");
+    EXPECT_EQ(b[1].Kod, "s002");
+    EXPECT_EQ(b[2].Kod, "s003");
+    EXPECT_GT(b[0].Konum, 0);
+    EXPECT_LT(b[0].Konum, b[1].Konum);
+    EXPECT_LT(b[1].Konum, b[2].Konum);
+
+    EXPECT_EQ(belge->BaslikKonumBul("s002"), b[1].Konum);
+    EXPECT_EQ(belge->BaslikBul("s003").Konum, b[2].Konum);
+    EXPECT_EQ(belge->BaslikKonumBul("intro"), 8);          // a p id is found too (below the body margin)
+    EXPECT_TRUE(belge->BaslikBul("intro").Bos());          // but it is no header
+    EXPECT_EQ(belge->BaslikKonumBul("S001"), -1);          // ids are case-sensitive
+    EXPECT_EQ(belge->BaslikKonumBul("none"), -1);
+
+    EXPECT_EQ(belge->KonumOncekiBaslik(b[1].Konum), b[0].Konum);
+    EXPECT_EQ(belge->KonumOncekiBaslik(b[0].Konum), -1);
+    EXPECT_EQ(belge->KonumSonrakiBaslik(b[1].Konum), b[2].Konum);
+    EXPECT_EQ(belge->KonumSonrakiBaslik(b[2].Konum), -1);
+
+    // the marker lies in story three, below its header
+    const double imlec = belge->KonumImlec();
+    EXPECT_GT(imlec, b[2].Konum + 40);
+    EXPECT_LT(imlec, belge->KayanBlokYuk());
+
+    // the current story: first header inside the frame, else the one above
+    struct TGor { double y; QString kod; };
+    const std::vector<TGor> gorunen = {
+        {0, "s001"},
+        {-(b[1].Konum - 10.0), "s002"},
+        {-(b[1].Konum + 5.0), "s003"},   // s003 is inside the frame
+    };
+    for (const auto &g : gorunen) {
+        Gor(g.y, 200);
+        EXPECT_EQ(belge->KonumGorunenBaslikGetir().Kod, g.kod) << g.y;
+    }
+    Gor(-(belge->KayanBlokYuk() - 10), 5);   // below the last header
+    EXPECT_EQ(belge->KonumGorunenBaslikGetir().Kod, "s003");
+
+    // no headers, no marker
+    Uygula("<p>Just text.</p>");
+    EXPECT_TRUE(belge->Basliklar().isEmpty());
+    EXPECT_EQ(belge->KonumOncekiBaslik(100), -1);
+    EXPECT_EQ(belge->KonumSonrakiBaslik(0), -1);
+    EXPECT_TRUE(belge->KonumGorunenBaslikGetir().Bos());
+    EXPECT_EQ(belge->KonumImlec(), -1);
+}
+
+TEST_F(KayanBelgeTest, StartTextIsReplacedByAnEmptyScript)
+{
+    Kur();
+    belge->CerceveHazirla(Genislik);
+    belge->DoBelgeDegisti();
+    const double baslangic = belge->KayanBlokYuk();
+    EXPECT_GT(baslangic, 40);
+    // "ICERIK SIL": only the closing rule is left, and still one page
+    belge->BelgeMetinUygula("");
+    belge->DoBelgeDegisti();
+    EXPECT_EQ(belge->BelgeBoyut(), 0);
+    EXPECT_GE(belge->ToplamSayfalar(), 1);
+    Gor(0);
+    ASSERT_TRUE(Hazir());
+    const QImage im = Sayfa(0);
+    // no text: only the grey rule is opaque
+    int opak = 0, gri = RenkSay(im, qRgb(128, 128, 128), 2);
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) opak += qAlpha(im.pixel(x, y)) == 255;
+    EXPECT_GT(gri, 0);
+    EXPECT_EQ(opak, gri);
+}
+
+TEST_F(KayanBelgeTest, PageWindowFollowsTheBandAndBoundsMemory)
+{
+    Kur(512);
+    QString html;
+    for (int i = 0; i < 30; ++i) html += Hikaye(QString("k%1xx").arg(i), "Story", 4);
+    Uygula(html);
+    const double H = belge->KayanBlokYuk();
+    const int P = belge->SayfaYuk();
+    ASSERT_EQ(belge->ToplamSayfalar(), int(std::ceil(H / P)));
+    ASSERT_GE(belge->ToplamSayfalar(), 8);
+
+    const double bant = 700;
+    const qint64 sayfaBayt = qint64(Genislik) * P * 4;
+    for (double y = 0; y > -(H - bant); y -= 173) {
+        Gor(y, bant);
+        ASSERT_TRUE(Hazir());
+        const int bas = int(std::floor(-y / P));
+        const int son = int(std::ceil((-y + bant) / P)) - 1;
+        EXPECT_EQ(belge->AktifSayfaBas(), std::max(0, bas - 1));
+        EXPECT_EQ(belge->AktifSayfaSon(), std::min(belge->ToplamSayfalar() - 1, son + 1));
+        // exactly the active window holds images
+        QSet<int> sayfalar;
+        for (const auto &p : belge->SayfaResimleri()) {
+            EXPECT_GE(p.Sayfa, belge->AktifSayfaBas());
+            EXPECT_LE(p.Sayfa, belge->AktifSayfaSon());
+            EXPECT_LE(p.Resim.height(), TKayanBelgeYonetim::ParcaYuk);
+            sayfalar.insert(p.Sayfa);
+        }
+        // the visible pages and one more on each side
+        const int gorunen = int(std::ceil(bant / P)) + 1;
+        EXPECT_LE(belge->SayfaBellek(), (gorunen + 2) * sayfaBayt);
+        EXPECT_LE(sayfalar.size(), gorunen + 2);
+    }
+    // back to the top: the first page is made again
+    Gor(0, bant);
+    ASSERT_TRUE(Hazir());
+    EXPECT_FALSE(belge->SayfaResim(0).isNull());
+    // the last page is cut to the document's end
+    Gor(-(H - 10), 10);
+    ASSERT_TRUE(Hazir());
+    const int son = belge->ToplamSayfalar() - 1;
+    EXPECT_EQ(belge->SayfaResim(son).height(), int(std::ceil(H - double(son) * P)));
+
+    // applying the same script, style and width again keeps the layout and its pages
+    const int nesil = belge->Nesil();
+    const qint64 bellek = belge->SayfaBellek();
+    Uygula(html);
+    EXPECT_EQ(belge->Nesil(), nesil);
+    EXPECT_TRUE(belge->AktifSayfalarHazir());
+    EXPECT_EQ(belge->SayfaBellek(), bellek);
+    belge->CerceveHazirla(Genislik / 2);   // a new column width lays it out again
+    belge->DoBelgeDegisti();
+    EXPECT_GT(belge->Nesil(), nesil);
+    EXPECT_GT(belge->KayanBlokYuk(), H);
+
+    // a shorter script leaves no page of the old one, also below its end
+    Uygula(Hikaye("kisa", "Short", 1));
+    ASSERT_TRUE(Hazir());
+    for (const auto &p : belge->SayfaResimleri()) EXPECT_LT(p.Sayfa, belge->ToplamSayfalar());
+    EXPECT_EQ(belge->ToplamSayfalar(), 1);
+}
+
+TEST_F(KayanBelgeTest, ReadingPositionKeptAcrossScriptAndStyleChanges)
+{
+    Kur();
+    const QString eski = Hikaye("s001", "One", 3) + Hikaye("s002", "Two", 3) + Hikaye("s003", "Three", 3);
+    Uygula(eski);
+    const int k2 = belge->BaslikBul("s002").Konum;
+    // story two's header 300 px below the frame top
+    const int ust = belge->BelgeUstKonum();   // screen row = block top + body top + position
+    Gor(300 - k2 - ust, 1080);
+    const double ekranda = belge->KayanBlokY() + ust + k2;
+    ASSERT_DOUBLE_EQ(ekranda, 300);
+
+    QString ek;
+    for (int i = 0; i < 6; ++i) ek += "<p>Inserted text line " + QString::number(i) + " before story two.</p>";
+    const QString yeni = Hikaye("s001", "One", 3) + ek + Hikaye("s002", "Two", 3) + Hikaye("s003", "Three", 3);
+
+    struct TAdim { const char *ad; QString html; QString stil; int eklenen; bool tasindi; };
+    TSayfaStil buyuk;
+    buyuk.Boyut = 50;
+    const std::vector<TAdim> adimlar = {
+        {"script", yeni, MotorStil(), 1, true},
+        {"style", yeni, MotorStil(buyuk), 1, true},
+        {"story removed", Hikaye("s001", "One", 3) + Hikaye("s003", "Three", 3), MotorStil(buyuk), 0, false},
+    };
+    for (const auto &a : adimlar) {
+        SCOPED_TRACE(a.ad);
+        const double onceY = belge->KayanBlokY();
+        belge->KonumBaslikGoreceYakala();
+        belge->BelgeMetinUygula(a.html);
+        belge->KonumBaslikGoreceYakala();   // a STIL after a YAZI keeps the first capture
+        belge->BelgeStilUygula(a.stil);
+        belge->CerceveHazirla(Genislik);
+        belge->DoBelgeDegisti();
+        EXPECT_EQ(belge->KonumBaslikGoreceliGit(), a.tasindi);
+        if (a.tasindi) {
+            EXPECT_NEAR(belge->KayanBlokY() + belge->BelgeUstKonum() + belge->BaslikBul("s002").Konum, 300, 0.5);
+            EXPECT_LT(belge->KayanBlokY(), onceY);   // text was added above: the block moved up
+        } else {
+            EXPECT_DOUBLE_EQ(belge->KayanBlokY(), onceY);
+        }
+        // the capture is used once
+        EXPECT_FALSE(belge->KonumBaslikGoreceliGit());
+    }
+}
+
+TEST_F(KayanBelgeTest, OnlyEmbeddedImagesAreLoaded)
+{
+    Kur();
+    QImage kirmizi(40, 30, QImage::Format_ARGB32);
+    kirmizi.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    kirmizi.save(&buf, "PNG");
+    // a real file on disk that a script names: it must not be read (a folder of this
+    // run's own, so parallel runs do not share or remove it)
+    QTemporaryDir klasor;
+    ASSERT_TRUE(klasor.isValid());
+    const QString dosya = klasor.filePath("red.png");
+    ASSERT_TRUE(kirmizi.save(dosya));
+
+    struct TResim { const char *ad; QString src; bool gorunur; };
+    const std::vector<TResim> durumlar = {
+        {"data uri", "data:image/png;base64," + QString::fromLatin1(png.toBase64()), true},
+        {"file path", dosya, false},
+        {"file url", QUrl::fromLocalFile(dosya).toString(), false},
+        {"network", "http://127.0.0.1:9/x.png", false},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Uygula("<p>Image <img src=\"" + d.src + "\"> here</p>");
+        Gor(0);
+        ASSERT_TRUE(Hazir());
+        EXPECT_EQ(RenkSay(Sayfa(0), qRgb(255, 0, 0), 10) >= 40 * 30, d.gorunur);
+    }
+}
+
+}  // namespace
+
+TEST_F(KayanBelgeTest, FrameGoesOnAirOnceItsStripsAreDrawn)
+{
+    Kur(8192);
+    Gor(0, 700);
+    QString html;
+    for (int i = 0; i < 60; ++i) html += Hikaye(QString("s%1").arg(i), QString("Story %1").arg(i), 3);
+    // the first time the band is drawn, the rest of its page is still on its way
+    bool ilk = false, sayfaEksik = false;
+    QVector<TKayanBelgeYonetim::TParcaResim> ilkParcalar;
+    QObject::connect(belge.get(), &TKayanBelgeYonetim::SayfaHazir, [&] {
+        if (ilk || !belge->GorunenSayfalarHazir()) return;
+        ilk = true;
+        sayfaEksik = !belge->AktifSayfalarHazir();
+        ilkParcalar = belge->SayfaResimleri();
+    });
+    Uygula(html);
+    ASSERT_GT(belge->KayanBlokYuk(), 2.0 * TKayanBelgeYonetim::ParcaYuk);
+    ASSERT_TRUE(Hazir());
+    EXPECT_TRUE(ilk);
+    EXPECT_TRUE(sayfaEksik);
+    ASSERT_FALSE(ilkParcalar.isEmpty());
+    // strips drawn early are the ones the whole page holds
+    const auto hepsi = belge->SayfaResimleri();
+    for (const auto &p : ilkParcalar) {
+        const auto it = std::find_if(hepsi.cbegin(), hepsi.cend(), [&](const auto &q) { return q.Y == p.Y; });
+        ASSERT_NE(it, hepsi.cend());
+        EXPECT_EQ(it->Resim, p.Resim);
+        EXPECT_LT(p.Y, 700);
+    }
+}

@@ -1,0 +1,156 @@
+// Frame composition: background, page images at the block position, overlays.
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "engine/cikis/CikisYuzey.h"
+#include "engine/belge/KayanYardimci.h"
+#include "support/Bekle.h"
+
+namespace {
+
+struct TKayitKatman : ICikisKatman {
+    std::vector<int> *sira;
+    int ad;
+    QColor renk;
+    QRect alan;
+    TKayitKatman(std::vector<int> *s, int a, QColor r, QRect al) : sira(s), ad(a), renk(r), alan(al) {}
+    void Ciz(QPainter &p, const QRect &cerceve) override
+    {
+        sira->push_back(ad);
+        EXPECT_EQ(cerceve, QRect(0, 0, 400, 300));
+        p.fillRect(alan, renk);
+    }
+};
+
+class KayanCerceveTest : public ::testing::Test
+{
+protected:
+    TKayanBelgeYonetim belge{256};
+    TCerceveBesteci besteci{belge};
+
+    void SetUp() override
+    {
+        // a white 40-px band from y 0 with nothing else opaque: body without margins
+        belge.BelgeMetinUygula("<div style=\"background-color:#FFFFFF\"><span style=\"font-size:40px;color:#FFFFFF\">X</span></div>");
+        belge.BelgeStilUygula("body{margin:0; font-size:40px} hr{height:0px; margin:0}");
+        belge.CerceveHazirla(400);
+        belge.DoBelgeDegisti();
+        besteci.SetCerceveBoyut(QSize(400, 300));
+        besteci.SetZeminRenk(QColor(0, 0, 255));
+    }
+    void Konum(double y)
+    {
+        if (belge.SetGorunenAlan(-y, 300 - y)) belge.AktifOlmayanResimleriSil();
+        belge.SetKayanBlokY(y);
+        ASSERT_TRUE(bekle([&] { return belge.AktifSayfalarHazir(); }, 10000));
+    }
+};
+
+TEST_F(KayanCerceveTest, PagesAtTheBlockPositionOverTheBackground)
+{
+    Konum(100);
+    const QImage im = besteci.Resim(QImage::Format_ARGB32);
+    EXPECT_EQ(im.size(), QSize(400, 300));
+    EXPECT_EQ(im.pixel(200, 50), qRgb(0, 0, 255));      // above the text: background
+    EXPECT_EQ(im.pixel(200, 110), qRgb(255, 255, 255)); // the band moved down by 100
+    EXPECT_EQ(im.pixel(200, 250), qRgb(0, 0, 255));
+
+    // a half-pixel position blends the band's edge row instead of snapping it
+    Konum(100.5);
+    const QImage yarim = besteci.Resim(QImage::Format_ARGB32);
+    const int kenar = qRed(yarim.pixel(200, 100));
+    EXPECT_GT(kenar, 60);
+    EXPECT_LT(kenar, 200);
+    EXPECT_EQ(qBlue(yarim.pixel(200, 100)), 255);   // white over blue keeps blue at 255
+    EXPECT_EQ(yarim.pixel(200, 110), qRgb(255, 255, 255));
+    // and the band is not stretched: its lower edge blends the same way
+    int son = 110;
+    while (son < 300 && im.pixel(200, son) == qRgb(255, 255, 255)) ++son;
+    ASSERT_LT(son, 300);
+    EXPECT_NEAR(qRed(yarim.pixel(200, son)), 255 - kenar, 3);
+    EXPECT_EQ(qRed(yarim.pixel(200, son + 1)), 0);
+
+    // the text column offset moves it sideways
+    belge.SetKayanBlokX(100);
+    Konum(0);
+    const QImage sag = besteci.Resim(QImage::Format_ARGB32);
+    EXPECT_EQ(sag.pixel(50, 10), qRgb(0, 0, 255));
+    EXPECT_EQ(sag.pixel(150, 10), qRgb(255, 255, 255));
+}
+
+TEST_F(KayanCerceveTest, OverlaysAreDrawnInOrderOverTheText)
+{
+    Konum(0);
+    std::vector<int> sira;
+    TKayitKatman ust(&sira, 2, Qt::red, QRect(0, 0, 400, 20));
+    TKayitKatman alt(&sira, 1, Qt::green, QRect(0, 0, 400, 30));
+    besteci.KatmanEkle(&ust, 20);
+    besteci.KatmanEkle(&alt, 10);
+    const QImage im = besteci.Resim(QImage::Format_ARGB32);
+    EXPECT_EQ(sira, (std::vector<int>{1, 2}));
+    EXPECT_EQ(im.pixel(200, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(im.pixel(200, 25), qRgb(0, 255, 0));
+    EXPECT_EQ(im.pixel(200, 35), qRgb(255, 255, 255));   // text below the overlays
+    besteci.KatmanCikar(&ust);
+    sira.clear();
+    besteci.Resim();
+    EXPECT_EQ(sira, std::vector<int>{1});
+}
+
+TEST(KayanCerceveGecis, AScriptUpdateShowsTheOldPagesUntilTheNewOnesAreDrawn)
+{
+    TKayanBelgeYonetim belge(1024);
+    TCerceveBesteci besteci(belge);
+    besteci.SetCerceveBoyut(QSize(400, 600));
+    belge.SetGorunenYuk(600);
+    auto hikayeler = [](const QString &ek) {
+        QString r;
+        for (int i = 0; i < 12; ++i)
+            r += ek + QString("<h1 id=\"s%1abc\">Story %1</h1><p>Some text of the story.</p>").arg(i);
+        return r;
+    };
+    belge.BelgeStilUygula("body{margin:0; color:#FFFFFF; font-size:30px} h1{margin:0; font-size:100%; background-color:#0000FF; padding:10px}");
+    belge.BelgeMetinUygula(hikayeler(""));
+    belge.CerceveHazirla(400);
+    belge.DoBelgeDegisti();
+    auto git = [&](double y) {
+        if (belge.SetGorunenAlan(-y, 600 - y)) belge.AktifOlmayanResimleriSil();
+        belge.SetKayanBlokY(y);
+    };
+    const int k5 = belge.BaslikBul("s5abc").Konum;
+    git(300 - k5);
+    ASSERT_TRUE(bekle([&] { return belge.AktifSayfalarHazir(); }, 10000));
+    const QImage once = besteci.Resim(QImage::Format_ARGB32);
+    auto mavi = [](const QImage &im, int y) { return im.pixel(200, y) == qRgb(0, 0, 255); };
+    ASSERT_TRUE(mavi(once, 302));
+    ASSERT_FALSE(mavi(once, 298));
+    const auto hikaye = belge.KonumGorunenBaslikGetir();   // the first header inside the frame
+    const int ustSatir = int(belge.KayanBlokY()) + belge.BelgeUstKonum() + hikaye.Konum;
+    ASSERT_GE(ustSatir, 2);
+    ASSERT_TRUE(mavi(once, ustSatir + 2));
+
+    // a line inserted before every story, the story kept on screen: until the new pages
+    // arrive the frame is exactly the old one
+    belge.KonumBaslikGoreceYakala();
+    belge.BelgeMetinUygula(hikayeler("<p>New line.</p>"));
+    belge.DoBelgeDegisti();
+    ASSERT_TRUE(belge.KonumBaslikGoreceliGit());
+    git(belge.KayanBlokY());
+    EXPECT_TRUE(belge.EskiGorunumVar());
+    EXPECT_EQ(besteci.Resim(QImage::Format_ARGB32), once);
+
+    ASSERT_TRUE(bekle([&] { return belge.GorunenSayfalarHazir(); }, 10000));
+    EXPECT_FALSE(belge.EskiGorunumVar());
+    const QImage sonra = besteci.Resim(QImage::Format_ARGB32);
+    EXPECT_NE(sonra, once);
+    // the current story's header is where it was; the one below moved down by the new line
+    const int ekranda = int(belge.KayanBlokY()) + belge.BelgeUstKonum() + belge.BaslikBul(hikaye.Kod).Konum;
+    EXPECT_EQ(ekranda, ustSatir);
+    EXPECT_TRUE(mavi(sonra, ustSatir + 2));
+    EXPECT_FALSE(mavi(sonra, ustSatir - 2));
+    EXPECT_FALSE(mavi(sonra, 302));
+}
+
+}  // namespace

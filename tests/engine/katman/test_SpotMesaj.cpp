@@ -1,0 +1,203 @@
+#include "engine/katman/SpotMesaj.h"
+
+#include "support/Bekle.h"
+
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(SpotMesaj, DurationText)
+{
+    struct Durum
+    {
+        const char *metin;
+        int saniye;
+    };
+    const std::vector<Durum> durumlar = {
+        {"90", 90},       {"1:30", 90},     {"0:01:30", 90}, {" 1 : 30 ", 90}, {"1:5", 65},
+        {"1:300", 90},    {"2:30:00", 9000}, {"1:02:03:99", 3723}, {"abc", 0},   {"", 0},
+        {"-5", -5},       {"x:30", 30},     {":", 0},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.metin);
+        EXPECT_EQ(TSpotMesaj::SureCoz(QString::fromUtf8(d.metin)), d.saniye);
+    }
+}
+
+class SpotTest : public ::testing::Test
+{
+protected:
+    quint32 tik = 5000;
+    QDateTime simdi{QDate(2026, 12, 14), QTime(9, 5, 7)};
+    TSpotMesaj s;
+
+    void SetUp() override
+    {
+        s.SetSaatKaynak([this] { return tik; }, [this] { return simdi; });
+    }
+    void Gec(quint32 ms)
+    {
+        tik += ms;
+        s.SpotSaatTimer();
+    }
+};
+
+TEST_F(SpotTest, CountdownWithHours)
+{
+    s.SunucuKomutIsle_Spot("SAYAC", "2:30:00");
+    EXPECT_TRUE(s.Gorunur());
+    EXPECT_TRUE(s.SaatAktif());
+    EXPECT_EQ(s.Yazi(), "02:30:00");
+    Gec(999);
+    EXPECT_EQ(s.Yazi(), "02:30:00");
+    Gec(1);
+    EXPECT_EQ(s.Yazi(), "02:29:59");
+    Gec(29 * 60 * 1000 + 59 * 1000);
+    EXPECT_EQ(s.Yazi(), "02:00:00");
+    Gec(1000);
+    EXPECT_EQ(s.Yazi(), "01:59:59");
+}
+
+TEST_F(SpotTest, CountdownEndsAndHides)
+{
+    s.SunucuKomutIsle_Spot("SAYAC", "3599");
+    EXPECT_EQ(s.Yazi(), "59:59");   // under an hour: no hours
+    s.SunucuKomutIsle_Spot("SAYAC", "2");
+    EXPECT_EQ(s.Yazi(), "00:02");
+    Gec(1000);
+    EXPECT_EQ(s.Yazi(), "00:01");
+    Gec(1000);
+    EXPECT_EQ(s.Yazi(), "00:00");
+    EXPECT_TRUE(s.Gorunur());
+    QSignalSpy guncel(&s, &TSpotMesaj::Guncellendi);
+    Gec(1000);
+    EXPECT_FALSE(s.Gorunur());
+    EXPECT_EQ(s.Yazi(), "");
+    EXPECT_EQ(guncel.count(), 1);
+    // The timer runs on; its ticks change nothing.
+    EXPECT_TRUE(s.SaatAktif());
+    Gec(1000);
+    Gec(5000);
+    EXPECT_EQ(guncel.count(), 1);
+    EXPECT_FALSE(s.Gorunur());
+}
+
+TEST_F(SpotTest, CountdownSurvivesTickWrap)
+{
+    tik = 0xFFFFFFFFu - 499;   // 500 ms before the 32-bit tick count wraps
+    s.SunucuKomutIsle_Spot("SAYAC", "10");
+    Gec(1500);
+    EXPECT_EQ(s.Yazi(), "00:09");
+}
+
+TEST_F(SpotTest, TimerCountsOncePerTick)
+{
+    s.SetSaatAralik(5);
+    s.SunucuKomutIsle_Spot("SAYAC", "5");
+    tik += 1000;
+    EXPECT_TRUE(bekle([&] { return s.Yazi() == "00:04"; }, 2000));
+    tik += 1000;
+    EXPECT_TRUE(bekle([&] { return s.Yazi() == "00:03"; }, 2000));
+}
+
+TEST_F(SpotTest, ClockAndDate)
+{
+    s.SunucuKomutIsle_Spot("SAAT", "");
+    EXPECT_TRUE(s.Gorunur());
+    EXPECT_EQ(s.Yazi(), "09:05:07");
+    simdi = simdi.addSecs(3600 * 5);
+    s.SpotSaatTimer();
+    EXPECT_EQ(s.Yazi(), "14:05:07");
+
+    s.SunucuKomutIsle_Spot("TARIH", "");
+    const QLocale l = QLocale::system();
+    EXPECT_EQ(s.Yazi(), QStringLiteral("14 %1 2026 %2").arg(l.monthName(12), l.dayName(1)));
+}
+
+TEST_F(SpotTest, TextStopsTheCountdownAndHideStopsAll)
+{
+    s.SunucuKomutIsle_Spot("SAYAC", "60");
+    s.SunucuKomutIsle_Spot("YAZI", "Stand by");
+    EXPECT_FALSE(s.SaatAktif());
+    EXPECT_TRUE(s.Gorunur());
+    EXPECT_EQ(s.Yazi(), "Stand by");
+    s.SunucuKomutIsle_Spot("SAAT", "");
+    s.SunucuKomutIsle_Spot("AL", "");
+    EXPECT_FALSE(s.Gorunur());
+    EXPECT_FALSE(s.SaatAktif());
+}
+
+TEST_F(SpotTest, UnusableCommandsLeaveARunningClock)
+{
+    s.SunucuKomutIsle_Spot("SAAT", "");
+    QSignalSpy guncel(&s, &TSpotMesaj::Guncellendi);
+    s.SunucuKomutIsle_Spot("SAYAC", "abc");
+    s.SunucuKomutIsle_Spot("SAYAC", "0");
+    s.SunucuKomutIsle_Spot("XYZ", "");
+    EXPECT_EQ(s.SpotAktifKomut(), "SAAT");
+    simdi = simdi.addSecs(1);
+    s.SpotSaatTimer();
+    EXPECT_EQ(s.Yazi(), "09:05:08");
+    EXPECT_TRUE(s.Gorunur());
+    // Every SPOT line ends with a frame update, the tick that changed the text too.
+    EXPECT_EQ(guncel.count(), 4);
+}
+
+TEST_F(SpotTest, ToggleKeepsContent)
+{
+    s.SunucuKomutIsle_Spot("SAYAC", "30");
+    s.GorunurDegistir();
+    EXPECT_FALSE(s.Gorunur());
+    EXPECT_TRUE(s.SaatAktif());
+    s.GorunurDegistir();
+    EXPECT_TRUE(s.Gorunur());
+    EXPECT_EQ(s.Yazi(), "00:30");
+}
+
+int KoyuPiksel(const QImage &r)
+{
+    int n = 0;
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x)
+            n += qGray(r.pixel(x, y)) < 80;
+    return n;
+}
+
+QImage Ciz(const TSpotMesaj &s)
+{
+    QImage r(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    r.fill(0xFF000080);
+    QPainter p(&r);
+    s.Ciz(p, QRectF(0, 0, 1920, 1080));
+    return r;
+}
+
+TEST_F(SpotTest, BoxPixelsAndPlainText)
+{
+    s.SunucuKomutIsle_Spot("YAZI", "Hi");
+    QImage r = Ciz(s);
+    const QRectF kutu = s.KutuAlan(QRectF(0, 0, 1920, 1080));
+    EXPECT_EQ(kutu, QRectF(1920 - 16 - 558, 1080 - 16 - 120, 558, 120));
+    EXPECT_EQ(r.pixel(int(kutu.left()) + 20, int(kutu.center().y())), 0xFFDCDCDCu);
+    EXPECT_EQ(r.pixel(int(kutu.left()) - 5, int(kutu.center().y())), 0xFF000080u);
+    EXPECT_EQ(r.pixel(960, 540), 0xFF000080u);
+    const QImage kirp = r.copy(kutu.toRect());
+    const int duz = KoyuPiksel(kirp);
+    EXPECT_GT(duz, 50);
+
+    // Markup from the network is drawn as the characters it is made of.
+    s.SunucuKomutIsle_Spot("YAZI", "<b>Hi</b>");
+    const int isaretli = KoyuPiksel(Ciz(s).copy(kutu.toRect()));
+    EXPECT_GT(isaretli, duz * 2);
+
+    s.SunucuKomutIsle_Spot("AL", "");
+    EXPECT_EQ(Ciz(s).pixel(int(kutu.left()) + 20, int(kutu.center().y())), 0xFF000080u);
+}
+
+} // namespace

@@ -1,0 +1,509 @@
+#include "engine/komut/KomutSunucu.h"
+
+#include "support/Bekle.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Records what the commands asked of the engine.
+class SahteHedef : public TKomutHedef {
+public:
+    QStringList cagrilar;
+    double hiz = 0, konum = 0;
+    quint32 zemin = 0x12345678;
+    TIsaretciDurum isaretci;
+    int yerlesim = 0;
+    int onizleFps = 0;
+    bool onizleAktif = true;
+    int kalite = -1;
+    quint16 tus = 0;
+    bool tusCtrl = false, tusShift = false;
+    QString html, stil;
+    int kapat = 0;
+    int yenile = 0;
+    double baslikY = -1, imlecY = -1, blokYuk = 1000, pencereYuk = 500, okAlt = 300;
+    TDurumBilgi durum;
+
+    void OnizleAktifYap(bool a) override { onizleAktif = a; }
+    void OnizleFpsYap(int f) override { onizleFps = f; }
+    void ProgramKapat() override { ++kapat; }
+    void IcerikYazi(const QString &h) override { html = h; }
+    void IcerikStil(const QString &s) override { stil = s; }
+    QString IcerikMetin() const override { return html; }
+    void IcerikSil() override { html.clear(); }
+    void IcerikUygula() override { cagrilar << "UYGULA"; }
+    void ZeminRenkYap(quint32 argb) override { zemin = argb; }
+    TIsaretciDurum IsaretciDurum() const override { return isaretci; }
+    void IsaretciDurumYaz(const TIsaretciDurum &d) override { isaretci = d; }
+    void IsaretciAyarla(bool) override { ++yerlesim; }
+    void PrompterBaslat() override { cagrilar << "BASLAT"; }
+    void PrompterDurdur() override { cagrilar << "DURDUR"; }
+    void HareketBaslaDur() override { cagrilar << "BASLADUR"; }
+    double PrompterHiz() const override { return hiz; }
+    void SetPrompterHiz(double h) override { hiz = h; }
+    double PrompterKonum() const override { return konum; }
+    void SetPrompterKonum(double k) override { konum = k; }
+    void BelgeBas() override { cagrilar << "BAS"; }
+    void BelgeSon() override { cagrilar << "SON"; }
+    void HaberOnceki() override { cagrilar << "ONCEKI"; }
+    void HaberSonraki() override { cagrilar << "SONRAKI"; }
+    void SayfaYukariTasi() override { cagrilar << "YUKARI"; }
+    void SayfaAsagiTasi() override { cagrilar << "ASAGI"; }
+    double BaslikKonumBul(const QString &) const override { return baslikY; }
+    double KonumImlec() const override { return imlecY; }
+    double KayanBlokYukseklik() const override { return blokYuk; }
+    double PencereYukseklik() const override { return pencereYuk; }
+    double IsaretciOkAlt() const override { return okAlt; }
+    void EkranMonitorTasi() override { cagrilar << "MONITOR"; }
+    void BosEkranYap(bool g) override { cagrilar << (g ? "BOSGIR" : "BOSCIK"); }
+    QByteArray GoruntuKodla(int q) override
+    {
+        kalite = q;
+        return "UE5H";
+    }
+    void SpotKomut(const QString &p1, const QString &p2) override { cagrilar << "SPOT " + p1 + "|" + p2; }
+    void TusKomut(quint16 vk, bool c, bool s) override
+    {
+        tus = vk;
+        tusCtrl = c;
+        tusShift = s;
+    }
+    TDurumBilgi DurumBilgi() const override { return durum; }
+    void Yenile() override { ++yenile; }
+};
+
+// A client on the UI thread: never blocks, so the server's hand-offs to this
+// thread keep running while it waits.
+struct Istemci {
+    QTcpSocket s;
+    QByteArray gelen;
+    bool baglandi = false;
+
+    // True once the connection was made (a refused client may be closed again
+    // in the same pass of the event loop).
+    bool baglan(quint16 port, const QString &kaynak = {})
+    {
+        if (!kaynak.isEmpty() && !s.bind(QHostAddress(kaynak)))
+            return false;
+        QObject::connect(&s, &QTcpSocket::connected, [this] { baglandi = true; });
+        s.connectToHost(QHostAddress::LocalHost, port);
+        return bekle([&] { return baglandi; }, 3000);
+    }
+    void yaz(const QByteArray &b) { s.write(b); }
+    void topla() { gelen += s.readAll(); }
+    int cevapSayisi()
+    {
+        topla();
+        return int(gelen.count("</pravio>\r\n"));
+    }
+    bool cevapBekle(int adet = 1, int msn = 5000)
+    {
+        return bekle([&] { return cevapSayisi() >= adet; }, msn);
+    }
+    bool kapandiMi(int msn = 3000)
+    {
+        return bekle([&] { topla(); return s.state() == QAbstractSocket::UnconnectedState; }, msn);
+    }
+};
+
+class KomutSunucuTest : public ::testing::Test {
+protected:
+    SahteHedef hedef;
+    TKabulAyar kabul;
+    QMutex gunlukKilit;
+    QStringList gunluk;
+    std::unique_ptr<TKomutSunucu> sunucu;
+
+    void SetUp() override
+    {
+        sunucu = std::make_unique<TKomutSunucu>(hedef, [this] { return kabul; });
+        sunucu->SetGunluk([this](const QString &m) {
+            QMutexLocker k(&gunlukKilit);
+            gunluk << m;
+        });
+        ASSERT_TRUE(sunucu->Baslat(0));   // a free port
+    }
+    void TearDown() override { sunucu.reset(); }
+    quint16 port() const { return sunucu->Port(); }
+    bool gunlukte(const QString &parca)
+    {
+        QMutexLocker k(&gunlukKilit);
+        for (const QString &m : gunluk)
+            if (m.contains(parca))
+                return true;
+        return false;
+    }
+    void komut(const char *k, const char *p1, const char *p2)
+    {
+        sunucu->Isleyici().SunucuKomutIsle(QString::fromUtf8(k), QString::fromUtf8(p1), QString::fromUtf8(p2), 0);
+    }
+};
+
+} // namespace
+
+TEST(KomutSatir, BolmeKurali)
+{
+    struct Durum {
+        QString satir, komut, par1, par2;
+    };
+    const std::vector<Durum> durumlar = {
+        {"PROMPTER HIZ 5", "PROMPTER", "HIZ", "5"},
+        {"SPOT YAZI a  b", "SPOT", "YAZI", "a  b"},
+        {"DURUM", "DURUM", "", ""},
+        {"DURUM BILGI ", "DURUM", "BILGI", ""},
+        {"PROMPTER  HIZ 5", "PROMPTER", "", "HIZ 5"},
+        {"TUS 38 ", "TUS", "38", ""},
+        {"", "", "", ""},
+    };
+    for (const Durum &d : durumlar) {
+        QString k, p1, p2;
+        TKomutSunucu::SatirBol(d.satir, k, p1, p2);
+        EXPECT_EQ(k, d.komut) << d.satir.toStdString();
+        EXPECT_EQ(p1, d.par1) << d.satir.toStdString();
+        EXPECT_EQ(p2, d.par2) << d.satir.toStdString();
+    }
+}
+
+TEST(KomutSatir, KabulKurali)
+{
+    struct Durum {
+        const char *adres;
+        bool aktif, kisitla;
+        QStringList liste;
+        bool kabul;
+        const char *neden;
+    };
+    const std::vector<Durum> durumlar = {
+        {"127.0.0.1", false, false, {}, true, ""},
+        {"127.0.0.1", true, true, {"10.0.0.1"}, true, ""},
+        {"127.0.0.2", false, false, {"127.0.0.2"}, false, "Remote connections are not allowed. (127.0.0.2)"},
+        {"127.0.0.2", true, false, {}, true, ""},
+        {"127.0.0.2", true, true, {"127.0.0.3"}, false, "Only addresses specified in settings are allowed. (127.0.0.2)"},
+        {"127.0.0.2", true, true, {"10.0.0.1", "", "127.0.0.2"}, true, ""},
+        {"127.0.0.2", true, true, {" 127.0.0.2"}, false, "Only addresses"},
+    };
+    for (const Durum &d : durumlar) {
+        TKabulAyar a{d.aktif, d.kisitla, d.liste};
+        QString neden;
+        EXPECT_EQ(TKomutSunucu::Kabul(QString::fromLatin1(d.adres), a, &neden), d.kabul) << d.adres;
+        EXPECT_TRUE(neden.contains(QString::fromLatin1(d.neden))) << neden.toStdString();
+    }
+}
+
+TEST(KomutSatir, CevapVeMimeBicimi)
+{
+    EXPECT_EQ(TKomutSunucu::CevapOlustur("PROGRAM", "KAPANDI", {}),
+              QByteArray("<pravio komut=\"PROGRAM\" param=\"KAPANDI\"></pravio>\r\n"));
+    const QByteArray veri(200, 'a');
+    const QByteArray mime = TKomutSunucu::MimeBase64(veri);
+    const QList<QByteArray> satirlar = mime.split('\n');
+    ASSERT_EQ(satirlar.size(), 4);   // 268 characters: 76, 76, 76, 40
+    EXPECT_EQ(satirlar[0], veri.toBase64().left(76) + "\r");
+    EXPECT_FALSE(mime.endsWith("\r\n"));
+    EXPECT_EQ(QByteArray::fromBase64(QByteArray(mime).replace("\r\n", "")), veri);
+    EXPECT_TRUE(TKomutSunucu::MimeBase64({}).isEmpty());
+}
+
+// Values, clamps and fallbacks of the command table.
+TEST_F(KomutSunucuTest, DegerKurallari)
+{
+    komut("PROMPTER", "HIZ", "20");
+    EXPECT_EQ(hedef.hiz, 15);
+    komut("PROMPTER", "HIZ", "-3");
+    EXPECT_EQ(hedef.hiz, -3);
+    komut("PROMPTER", "HIZ", "abc");   // ignored, logged
+    EXPECT_EQ(hedef.hiz, -3);
+    EXPECT_TRUE(gunlukte("PROMPTER HIZ"));
+    komut("PROMPTER", "HIZ", " -40 ");
+    EXPECT_EQ(hedef.hiz, -15);
+
+    komut("GORUNUM", "ZEMINRENK", "-16777216");
+    EXPECT_EQ(hedef.zemin, 0xFF000000u);
+    komut("GORUNUM", "ZEMINRENK", "4278190080");
+    EXPECT_EQ(hedef.zemin, 0xFF000000u);
+    komut("GORUNUM", "ZEMINRENK", "x");
+    EXPECT_EQ(hedef.zemin, 0u);
+
+    komut("GORUNUM", "MARJIN", "900");
+    EXPECT_EQ(hedef.isaretci.Marjin, 500);
+    EXPECT_EQ(hedef.yerlesim, 1);
+    komut("GORUNUM", "MARJIN", "500");   // unchanged: no re-layout
+    EXPECT_EQ(hedef.yerlesim, 1);
+    komut("GORUNUM", "MARJIN", "ab");
+    EXPECT_EQ(hedef.isaretci.Marjin, 0);
+
+    hedef.yerlesim = 0;
+    komut("GORUNUM", "ISARETCI", "2");
+    EXPECT_TRUE(hedef.isaretci.Goster);
+    EXPECT_TRUE(hedef.isaretci.Sagda);
+    komut("GORUNUM", "ISARETCI", "2");
+    EXPECT_EQ(hedef.yerlesim, 1);
+    komut("GORUNUM", "ISARETCI", "0");
+    EXPECT_FALSE(hedef.isaretci.Goster);
+    EXPECT_FALSE(hedef.isaretci.Sagda);
+    EXPECT_EQ(hedef.yerlesim, 2);
+
+    struct Kalite {
+        const char *deger;
+        int q;
+    };
+    for (const Kalite &k : std::vector<Kalite>{{"0", 100}, {"5", 10}, {"9", 10}, {"10", 10}, {"50", 50},
+                                               {"250", 100}, {"x", 100}, {"-5", 100}}) {
+        komut("YAYIN", "GORUNTU", k.deger);
+        EXPECT_EQ(hedef.kalite, k.q) << k.deger;
+    }
+    for (const Kalite &k : std::vector<Kalite>{{"5", 15}, {"100", 60}, {"x", 60}, {"30", 30}}) {
+        komut("ONIZLE", "FPS", k.deger);
+        EXPECT_EQ(hedef.onizleFps, k.q) << k.deger;
+    }
+
+    komut("TUS", " 38 ", "CTRL");
+    EXPECT_EQ(hedef.tus, 38);
+    EXPECT_TRUE(hedef.tusCtrl);
+    komut("TUS", "abc", "SHIFT");
+    EXPECT_EQ(hedef.tus, 0);
+    EXPECT_TRUE(hedef.tusShift);
+}
+
+TEST_F(KomutSunucuTest, GitKomutlari)
+{
+    hedef.hiz = 5;
+    hedef.konum = -77;
+    komut("GIT", "BASLIK", "yok");   // no header with that id: the text stays
+    EXPECT_EQ(hedef.hiz, 0);
+    EXPECT_EQ(hedef.konum, -77);
+    hedef.baslikY = 640;
+    komut("GIT", "BASLIK", "h2");
+    EXPECT_EQ(hedef.konum, -640);
+
+    komut("GIT", "KONUM", "50");
+    EXPECT_DOUBLE_EQ(hedef.konum, -0.5 * (1000 + 500));
+    komut("GIT", "KONUM", "yarim");   // ignored
+    EXPECT_DOUBLE_EQ(hedef.konum, -750);
+
+    hedef.hiz = 3;
+    komut("GIT", "IMLEC", "");   // no marker: nothing
+    EXPECT_EQ(hedef.hiz, 3);
+    hedef.imlecY = 1200;
+    komut("GIT", "IMLEC", "");
+    EXPECT_EQ(hedef.hiz, 0);
+    EXPECT_EQ(hedef.konum, 300 - 1200);
+
+    komut("PROMPTER", "SIFIRLA", "");
+    EXPECT_EQ(hedef.konum, 0);
+    EXPECT_EQ(hedef.cagrilar.last(), "DURDUR");
+}
+
+TEST_F(KomutSunucuTest, BilinmeyenVeKucukHarfliKomutYenilemez)
+{
+    komut("prompter", "HIZ", "5");
+    komut("NET", "PAROLA", "x");
+    EXPECT_EQ(hedef.hiz, 0);
+    EXPECT_EQ(hedef.yenile, 0);
+    komut("PROMPTER", "YOK", "");   // known group, unknown sub-command: repaint only
+    EXPECT_EQ(hedef.yenile, 1);
+    EXPECT_TRUE(hedef.cagrilar.isEmpty());
+}
+
+TEST_F(KomutSunucuTest, DurumHerIstemciyeGider)
+{
+    hedef.durum.YayinCerceveYuk = 1080;
+    Istemci a, b;
+    ASSERT_TRUE(a.baglan(port()));
+    ASSERT_TRUE(b.baglan(port()));
+    ASSERT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 2; }));
+    a.yaz("DURUM BILGI \r\n");
+    ASSERT_TRUE(a.cevapBekle());
+    ASSERT_TRUE(b.cevapBekle());
+    EXPECT_TRUE(a.gelen.startsWith("<pravio komut=\"DURUM\" param=\"BILGI\"><PRAVIO>\r<DURUM PrompterHiz=\"0\""));
+    EXPECT_TRUE(a.gelen.contains("YayinCerceveYuk=\"1080\""));
+    EXPECT_TRUE(a.gelen.endsWith("</PRAVIO></pravio>\r\n"));
+    EXPECT_EQ(a.gelen, b.gelen);
+
+    b.yaz("DURUM\r\n");   // the word alone
+    EXPECT_TRUE(a.cevapBekle(2));
+}
+
+TEST_F(KomutSunucuTest, IcerikGidipGelir)
+{
+    QByteArray html = "<h1 id=\"a\">Çağrı</h1>";
+    html += QByteArray(200 * 1024, 'x');
+    Istemci a, b;
+    ASSERT_TRUE(a.baglan(port()));
+    ASSERT_TRUE(b.baglan(port()));
+    a.yaz("ICERIK YAZI " + html.toBase64() + "\r\n");
+    a.yaz("ICERIK GETIR \r\n");
+    ASSERT_TRUE(a.cevapBekle(1, 10000));
+    EXPECT_EQ(hedef.html, QString::fromUtf8(html));
+    const QByteArray bas = "<pravio komut=\"ICERIK\" param=\"YAZI\">";
+    ASSERT_TRUE(a.gelen.startsWith(bas));
+    QByteArray govde = a.gelen.mid(bas.size());
+    govde.chop(QByteArray("</pravio>\r\n").size());
+    EXPECT_EQ(govde.indexOf("\r\n"), 76);
+    EXPECT_EQ(QByteArray::fromBase64(govde.replace("\r\n", "")), html);
+    // Only the asking client gets the reply.
+    b.yaz("DURUM BILGI \r\n");
+    ASSERT_TRUE(b.cevapBekle());
+    EXPECT_FALSE(b.gelen.contains("ICERIK"));
+}
+
+TEST_F(KomutSunucuTest, ParcaliSatirBirKezCalisir)
+{
+    Istemci a;
+    ASSERT_TRUE(a.baglan(port()));
+    a.yaz("SPOT YAZI \xC3");
+    bekle([] { return false; }, 100);
+    a.yaz("\x87 \r\nPROMPTER HI");
+    bekle([] { return false; }, 100);
+    a.yaz("Z 5\nDURUM BILGI \r\n");   // a bare LF ends a line too
+    ASSERT_TRUE(a.cevapBekle());
+    EXPECT_EQ(hedef.hiz, 5);
+    EXPECT_EQ(hedef.cagrilar, QStringList{QString::fromUtf8("SPOT YAZI|Ç ")});
+}
+
+TEST_F(KomutSunucuTest, Uzak127002KabulKurallari)
+{
+    struct Durum {
+        bool aktif, kisitla;
+        QStringList liste;
+        bool kabul;
+    };
+    const std::vector<Durum> durumlar = {
+        {false, false, {"127.0.0.2"}, false},
+        {true, false, {}, true},
+        {true, true, {"127.0.0.3"}, false},
+        {true, true, {"127.0.0.2"}, true},
+    };
+    for (const Durum &d : durumlar) {
+        kabul = {d.aktif, d.kisitla, d.liste};
+        Istemci uzak;
+        ASSERT_TRUE(uzak.baglan(port(), "127.0.0.2"));
+        if (d.kabul) {
+            uzak.yaz("DURUM BILGI \r\n");
+            EXPECT_TRUE(uzak.cevapBekle()) << d.aktif << d.kisitla;
+        } else {
+            EXPECT_TRUE(uzak.kapandiMi()) << d.aktif << d.kisitla;
+            EXPECT_EQ(uzak.cevapSayisi(), 0);
+        }
+    }
+    EXPECT_TRUE(gunlukte("Client rejected! Remote connections are not allowed. (127.0.0.2)"));
+    EXPECT_TRUE(gunlukte("Client rejected! Only addresses specified in settings are allowed. (127.0.0.2)"));
+    // Loopback 127.0.0.1 is accepted with remote connections off.
+    kabul = {};
+    Istemci yerel;
+    ASSERT_TRUE(yerel.baglan(port()));
+    yerel.yaz("DURUM BILGI \r\n");
+    EXPECT_TRUE(yerel.cevapBekle());
+}
+
+// Bad input of one client never stops the server or another client.
+TEST_F(KomutSunucuTest, KotuGirdiSunucuyuDurdurmaz)
+{
+    sunucu->SetSatirSiniri(8 * 1024 * 1024);
+    Istemci iyi, kotu;
+    ASSERT_TRUE(iyi.baglan(port()));
+    ASSERT_TRUE(kotu.baglan(port()));
+
+    // 50 MB without a line end: dropped up to the next line end; the same
+    // connection then works again.
+    const QByteArray parca(1024 * 1024, 'A');
+    for (int i = 0; i < 50; ++i)
+        kotu.yaz(parca);
+    kotu.yaz("\r\nICERIK YAZI !!!bozuk***\r\nPROMPTER HIZ hizli\r\nGIT KONUM on\r\nNEDIR BU\r\n"
+             "GORUNUM MARJIN \xFF\xFE\r\nDURUM BILGI \r\n");
+    ASSERT_TRUE(bekle([&] { return kotu.s.bytesToWrite() == 0; }, 20000));
+    ASSERT_TRUE(kotu.cevapBekle(1, 20000));
+    EXPECT_TRUE(gunlukte("dropped"));
+    EXPECT_TRUE(gunlukte("not valid Base64"));
+    EXPECT_TRUE(hedef.html.isEmpty());
+    EXPECT_EQ(hedef.hiz, 0);
+
+    iyi.yaz("DURUM BILGI \r\n");
+    EXPECT_TRUE(iyi.cevapBekle(2));   // the other client's status too
+
+    // A client that vanishes in the middle of a line.
+    {
+        Istemci kaybolan;
+        ASSERT_TRUE(kaybolan.baglan(port()));
+        kaybolan.yaz("ICERIK YAZI PGgx");
+        kaybolan.s.flush();
+        kaybolan.s.abort();
+    }
+    // 100 connects and disconnects in a row.
+    for (int i = 0; i < 100; ++i) {
+        Istemci k;
+        ASSERT_TRUE(k.baglan(port())) << i;
+        k.s.disconnectFromHost();
+    }
+    ASSERT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 2; }, 10000));
+    iyi.yaz("PROMPTER HIZ 7\r\nDURUM BILGI \r\n");
+    EXPECT_TRUE(iyi.cevapBekle(3));
+    EXPECT_EQ(hedef.hiz, 7);
+    EXPECT_TRUE(hedef.html.isEmpty());
+}
+
+TEST_F(KomutSunucuTest, ProgramKapatVeYenidenBaslat)
+{
+    Istemci a;
+    ASSERT_TRUE(a.baglan(port()));
+    a.yaz("PROGRAM KAPAT \r\n");
+    ASSERT_TRUE(bekle([&] { return hedef.kapat == 1; }));
+    // What the close sequence sends reaches the client before the server stops.
+    sunucu->IstemcilereGonder("PROGRAM", "KAPANDI", {});
+    sunucu->Durdur();
+    EXPECT_TRUE(a.kapandiMi());
+    EXPECT_TRUE(a.gelen.contains("<pravio komut=\"PROGRAM\" param=\"KAPANDI\"></pravio>\r\n"));
+    EXPECT_FALSE(sunucu->Dinliyor());
+}
+
+// Stopping while clients keep sending must not hang on their hand-offs.
+TEST_F(KomutSunucuTest, DurdurYukAltindaTakilmaz)
+{
+    std::vector<std::unique_ptr<Istemci>> istemciler;
+    for (int i = 0; i < 5; ++i) {
+        istemciler.push_back(std::make_unique<Istemci>());
+        ASSERT_TRUE(istemciler.back()->baglan(port()));
+    }
+    for (int tur = 0; tur < 200; ++tur)
+        for (auto &i : istemciler)
+            i->yaz("DURUM BILGI \r\n");
+    bekle([&] { return istemciler[0]->cevapSayisi() > 10; }, 3000);
+    QElapsedTimer t;
+    t.start();
+    sunucu->Durdur();
+    EXPECT_LT(t.elapsed(), 5000);
+}
+
+TEST_F(KomutSunucuTest, YirmiIstemciYukAltinda)
+{
+    const int adet = 20;
+    const int sureMs = 5000;
+    std::vector<std::unique_ptr<Istemci>> istemciler;
+    for (int i = 0; i < adet; ++i) {
+        istemciler.push_back(std::make_unique<Istemci>());
+        ASSERT_TRUE(istemciler.back()->baglan(port()));
+    }
+    ASSERT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == adet; }));
+    int gonderilen = 0;
+    QElapsedTimer t;
+    t.start();
+    qint64 sonraki = 0;
+    while (t.elapsed() < sureMs) {
+        if (t.elapsed() >= sonraki) {
+            for (auto &i : istemciler)
+                i->yaz("DURUM BILGI \r\n");
+            ++gonderilen;
+            sonraki += 50;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // Every request is broadcast, so each client gets them all.
+    const int beklenen = gonderilen * adet;
+    for (auto &i : istemciler)
+        EXPECT_TRUE(i->cevapBekle(beklenen, 10000)) << i->cevapSayisi() << " of " << beklenen;
+}
