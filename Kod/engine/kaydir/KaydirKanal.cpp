@@ -202,8 +202,7 @@ void TKaydirKanal::Temizle()
     FZamanlayici.stop();
     FBekci.stop();
     FCalisiyor = false;
-    FDurum.FPrompterHiz.store(0.0);
-    emit FDurum.HizDegisti(0.0);
+    FDurum.SetPrompterHiz(0.0);
     FDurum.Belge().AktifResimleriOlustur(true);
     if (FDurum.CikislariVer) FDurum.CikislariVer(true);
     if (FDurum.Ayar().FareGizle && FDurum.FareImlecGizle) FDurum.FareImlecGizle(false);

@@ -36,6 +36,8 @@ public:
     void PrompterDurdur();
     void SayfaBasaGit();
     void SayfaSonaGit();
+    // Start and end of a scroll run; the scroll channel calls it.
+    void AktifYap(bool a);
     // Above-normal priority when high performance is on; called when settings are applied.
     void ProsesOncelikAyarla();
 
@@ -62,9 +64,6 @@ signals:
     void AktifDegisti(bool Aktif);
 
 private:
-    friend class TKaydirKanal;
-    void AktifYap(bool a);
-
     TKayanBelgeYonetim &FBelge;
     TKaydirAyar FAyar;
     std::atomic<double> FPrompterHiz{0.0};
