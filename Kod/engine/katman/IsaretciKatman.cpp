@@ -1,6 +1,6 @@
 #include "engine/katman/IsaretciKatman.h"
 
-#include "engine/eylem/Eylem.h"
+#include "engine/kaydir/PrompterIslem.h"
 
 #include <QPainter>
 

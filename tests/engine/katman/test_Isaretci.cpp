@@ -1,4 +1,4 @@
-#include "engine/eylem/Eylem.h"
+#include "engine/kaydir/PrompterIslem.h"
 #include "engine/katman/IsaretciKatman.h"
 
 #include <QImage>
