@@ -1,7 +1,5 @@
 #include "engine/komut/KomutIsle.h"
 
-#include "engine/komut/KomutSunucu.h"
-
 #include <algorithm>
 
 namespace {
@@ -28,6 +26,19 @@ int TKomutIsleyici::GoruntuKalite(const QString &metin)
     if (q < 10)
         return 10;
     return int(q);
+}
+
+QByteArray TKomutIsleyici::MimeBase64(const QByteArray &veri)
+{
+    const QByteArray b64 = veri.toBase64();
+    QByteArray s;
+    s.reserve(b64.size() + b64.size() / 76 * 2 + 2);
+    for (qsizetype i = 0; i < b64.size(); i += 76) {
+        if (i > 0)
+            s += "\r\n";
+        s += b64.mid(i, 76);
+    }
+    return s;
 }
 
 void TKomutIsleyici::gunluk(const QString &metin)
@@ -225,7 +236,7 @@ void TKomutIsleyici::SunucuKomutIsle_Icerik(const QString &Par1, const QString &
         hedef_.IcerikStil(Par2);
     } else if (Par1 == QLatin1String("GETIR")) {
         sunucu_.IstemciyeGonder(no, QStringLiteral("ICERIK"), QStringLiteral("YAZI"),
-                                TKomutSunucu::MimeBase64(hedef_.IcerikMetin().toUtf8()));
+                                MimeBase64(hedef_.IcerikMetin().toUtf8()));
     } else if (Par1 == QLatin1String("SIL")) {
         hedef_.IcerikSil();
     } else if (Par1 == QLatin1String("UYGULA")) {

@@ -4,8 +4,6 @@
 #include <QByteArray>
 #include <QString>
 
-class TKomutSunucu;
-
 // Number of a client connection of the command server; 0 = no client.
 using TBaglantiNo = quint64;
 
@@ -77,11 +75,23 @@ public:
     virtual void Yenile() = 0;
 };
 
+// Where the command handler's replies go: the command server. UI thread;
+// Gunluk from any thread.
+class TKomutCevap {
+public:
+    virtual ~TKomutCevap() = default;
+    // One reply element to one client (nothing when it has gone) or to all.
+    virtual void IstemciyeGonder(TBaglantiNo no, const QString &komut, const QString &param,
+                                 const QByteArray &veri) = 0;
+    virtual void IstemcilereGonder(const QString &komut, const QString &param, const QByteArray &veri) = 0;
+    virtual void Gunluk(const QString &metin) const = 0;
+};
+
 // The command groups. Runs on the UI thread; parses the values, applies the
 // clamps and fallbacks and calls the target.
 class TKomutIsleyici {
 public:
-    TKomutIsleyici(TKomutHedef &hedef, TKomutSunucu &sunucu) : hedef_(hedef), sunucu_(sunucu) {}
+    TKomutIsleyici(TKomutHedef &hedef, TKomutCevap &sunucu) : hedef_(hedef), sunucu_(sunucu) {}
 
     // One command of a client (Par2 of ICERIK already decoded).
     void SunucuKomutIsle(const QString &Komut, const QString &Par1, const QString &Par2, TBaglantiNo no);
@@ -112,10 +122,12 @@ public:
         bool shift = false;
     };
     static TTus TusCoz(const QString &Par1, const QString &Par2);
+    // Base64 with CR LF after every 76 characters.
+    static QByteArray MimeBase64(const QByteArray &veri);
 
 private:
     void gunluk(const QString &metin);
 
     TKomutHedef &hedef_;
-    TKomutSunucu &sunucu_;
+    TKomutCevap &sunucu_;
 };

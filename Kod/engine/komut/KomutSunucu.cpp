@@ -363,19 +363,6 @@ QByteArray TKomutSunucu::CevapOlustur(const QString &komut, const QString &param
     return b;
 }
 
-QByteArray TKomutSunucu::MimeBase64(const QByteArray &veri)
-{
-    const QByteArray b64 = veri.toBase64();
-    QByteArray s;
-    s.reserve(b64.size() + b64.size() / 76 * 2 + 2);
-    for (qsizetype i = 0; i < b64.size(); i += 76) {
-        if (i > 0)
-            s += "\r\n";
-        s += b64.mid(i, 76);
-    }
-    return s;
-}
-
 void TKomutSunucu::IstemciyeGonder(TBaglantiNo no, const QString &komut, const QString &param,
                                    const QByteArray &veri)
 {

@@ -26,7 +26,7 @@ struct TKabulAyar {
 // client gets its own thread that reads lines and hands each command to the
 // UI thread synchronously (the connection thread waits), so commands run one
 // at a time in arrival order. Replies are queued to the connection's thread.
-class TKomutSunucu : public QObject {
+class TKomutSunucu : public QObject, public TKomutCevap {
     Q_OBJECT
 public:
     // A line longer than this without a line end is dropped (the connection
@@ -49,14 +49,14 @@ public:
     QStringList BaglantiAdresleri() const;
 
     // One reply element to one client (nothing when it has gone) or to all.
-    void IstemciyeGonder(TBaglantiNo no, const QString &komut, const QString &param, const QByteArray &veri);
-    void IstemcilereGonder(const QString &komut, const QString &param, const QByteArray &veri);
+    void IstemciyeGonder(TBaglantiNo no, const QString &komut, const QString &param, const QByteArray &veri) override;
+    void IstemcilereGonder(const QString &komut, const QString &param, const QByteArray &veri) override;
 
     void SetSatirSiniri(qsizetype sinir) { satirSiniri_ = sinir; }
     qsizetype SatirSiniri() const { return satirSiniri_; }
     // Where the server's log lines go (the diagnostic log by default); any thread.
     void SetGunluk(std::function<void(const QString &)> gunluk);
-    void Gunluk(const QString &metin) const;
+    void Gunluk(const QString &metin) const override;
 
     // The admission rule: "127.0.0.1" always; others only with NetAktif and,
     // with NetAdresKisitla, when the address is a line of the list (no case).
@@ -66,8 +66,6 @@ public:
     static void SatirBol(const QString &satir, QString &komut, QString &par1, QString &par2);
     // <pravio komut="K" param="P">DATA</pravio> CR LF
     static QByteArray CevapOlustur(const QString &komut, const QString &param, const QByteArray &veri);
-    // Base64 with CR LF after every 76 characters.
-    static QByteArray MimeBase64(const QByteArray &veri);
 
     TKomutIsleyici &Isleyici() { return isleyici_; }
 

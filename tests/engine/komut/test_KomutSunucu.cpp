@@ -200,13 +200,13 @@ TEST(KomutSatir, CevapVeMimeBicimi)
     EXPECT_EQ(TKomutSunucu::CevapOlustur("PROGRAM", "KAPANDI", {}),
               QByteArray("<pravio komut=\"PROGRAM\" param=\"KAPANDI\"></pravio>\r\n"));
     const QByteArray veri(200, 'a');
-    const QByteArray mime = TKomutSunucu::MimeBase64(veri);
+    const QByteArray mime = TKomutIsleyici::MimeBase64(veri);
     const QList<QByteArray> satirlar = mime.split('\n');
     ASSERT_EQ(satirlar.size(), 4);   // 268 characters: 76, 76, 76, 40
     EXPECT_EQ(satirlar[0], veri.toBase64().left(76) + "\r");
     EXPECT_FALSE(mime.endsWith("\r\n"));
     EXPECT_EQ(QByteArray::fromBase64(QByteArray(mime).replace("\r\n", "")), veri);
-    EXPECT_TRUE(TKomutSunucu::MimeBase64({}).isEmpty());
+    EXPECT_TRUE(TKomutIsleyici::MimeBase64({}).isEmpty());
 }
 
 // Values, clamps and fallbacks of the command table.
