@@ -3,11 +3,12 @@
 #include "Yardimci/Corvane/GlobalTuslar.h"
 #include "Yardimci/Corvane/IniDosya.h"
 #include "Yardimci/Corvane/Nesneler.h"
-#include "Yardimci/DilYardimci.h"
+#include "Yardimci/Corvane/WinYardimci.h"
 #include "Yardimci/ProYardimci.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -81,6 +82,12 @@ void TAyarOrtak::DizinleriBul()
     else
         DizinCalisma = DizinCalismaKokGetir() + QStringLiteral("Pravio Studio/");
     QDir().mkpath(DizinCalisma);
+}
+
+bool TAyarOrtak::DilKoduGecerli(const QString &kod)
+{
+    static const QRegularExpression bicim(QStringLiteral("^[A-Za-z]{1,8}([-_][A-Za-z0-9]{1,8})?$"));
+    return bicim.match(kod).hasMatch();
 }
 
 void TAyarOrtak::Free() { AktifDilVeriAta(nullptr); }
@@ -182,17 +189,17 @@ void TAyarOrtak::ProfiliAktifEt(int ProfilSira)
 void TAyarOrtak::AyarlariGetir_Global()
 {
     AyarDosyaGlobal = DizinCalisma + QStringLiteral("PV Global Settings.ini");
-    SistemDil = TDil::DilVarsayilanGetir();
+    SistemDil = Corvane::SistemDilKodu();
     const TIniDosya ini(AyarDosyaGlobal);
     AktifDil = ini.MetinOku(QStringLiteral("Global"), QStringLiteral("Language")).toUpper();
     AyarSurum = ini.MetinOku(QStringLiteral("Global"), QStringLiteral("Version"));
     // The code names a language file: anything but a plain code is dropped here.
-    if (!AktifDil.isEmpty() && !TDil::DilKoduGecerli(AktifDil)) {
+    if (!AktifDil.isEmpty() && !DilKoduGecerli(AktifDil)) {
         TProYardimci::GunlukYaz(QStringLiteral("PV Global Settings.ini: language code ignored: ") + AktifDil);
         AktifDil.clear();
     }
     if (AktifDil.isEmpty())
-        AktifDil = TDil::DilVarsayilanGetir();
+        AktifDil = Corvane::SistemDilKodu();
 }
 
 bool TAyarOrtak::AyarlariKaydet_Global(QString *hata)

@@ -108,6 +108,9 @@ public:
     // "PV Studio Settings.ini", into Editor_Engine_UzakKumanda/_Lokal.
     void AyarlariGetir_EngineStudio();
 
+    // True when the code may name a language file: letters, with an optional
+    // "-"/"_" region part (the code becomes part of a path).
+    static bool DilKoduGecerli(const QString &kod);
     // Language texts (TDil fills them). Null until a language file was loaded.
     std::shared_ptr<const TDilVeri> AktifDilVeri() const;
     void AktifDilVeriAta(std::shared_ptr<const TDilVeri> veri);

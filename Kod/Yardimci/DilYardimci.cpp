@@ -122,8 +122,7 @@ bool Ozellik(QObject *o, const QString &ozellik, QString &deger, bool yaz)
 
 bool TDil::DilKoduGecerli(const QString &Dil)
 {
-    static const QRegularExpression kod(QStringLiteral("^[A-Za-z]{1,8}([-_][A-Za-z0-9]{1,8})?$"));
-    return kod.match(Dil).hasMatch();
+    return TAyarOrtak::DilKoduGecerli(Dil);
 }
 
 QString TDil::DilDizin()
