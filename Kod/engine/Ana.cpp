@@ -3,7 +3,7 @@
 
 #include "engine/cikis/CikisYuzey.h"
 #include "Yardimci/EngineAyar.h"
-#include "engine/ayar/EngineAyarEkran.h"
+#include "engine/AyarMotorBag.h"
 #include "engine/cikis/GpuYardimci.h"
 #include "engine/katman/IsaretciKatman.h"
 #include "engine/belge/KayanYardimci.h"
@@ -766,7 +766,7 @@ void TPVEngine::MenuBtnGoster()
 
 void TPVEngine::EkranAyarAc()
 {
-    TEngineAyarEkran::AyarEkranAc(*this, FAyar);
+    TAyarMotorBag::AyarEkranAc(*this, FAyar);
 }
 
 void TPVEngine::TamEkranDegistir()

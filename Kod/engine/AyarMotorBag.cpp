@@ -1,12 +1,32 @@
 #include "engine/AyarMotorBag.h"
 
 #include "engine/Ana.h"
+#include "engine/ayar/EngineAyarEkran.h"
 #include "engine/katman/IsaretciKatman.h"
 #include "engine/komut/KomutSunucu.h"
 #include "engine/kaydir/PrompterDurum.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+
+TEngineAyarEkran *TAyarMotorBag::AyarEkranAc(TPVEngine &motor, TEngineAyar &ayar)
+{
+    auto *ekran = motor.findChild<TEngineAyarEkran *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!ekran) {
+        ekran = new TEngineAyarEkran(ayar, std::make_unique<TAyarMotorBag>(motor, ayar), &motor);
+        QObject::connect(&motor.Sunucu(), &TKomutSunucu::IstemciBaglandi, ekran,
+                         &TEngineAyarEkran::NetAktifListeDoldur);
+        QObject::connect(&motor.Sunucu(), &TKomutSunucu::IstemciAyrildi, ekran,
+                         &TEngineAyarEkran::NetAktifListeDoldur);
+    }
+    const bool ustte = motor.windowFlags() & Qt::WindowStaysOnTopHint;
+    if (bool(ekran->windowFlags() & Qt::WindowStaysOnTopHint) != ustte)
+        ekran->setWindowFlag(Qt::WindowStaysOnTopHint, ustte);
+    ekran->show();
+    ekran->raise();
+    ekran->activateWindow();
+    return ekran;
+}
 
 int TAyarMotorBag::EkranSayisi() const
 {

@@ -1,12 +1,18 @@
 #pragma once
 #include "engine/ayar/EngineAyarTaslak.h"
 
+class TEngineAyarEkran;
+
 class TPVEngine;
 
 // The settings dialog's view of the running engine window. The engine has no
 // DeckLink support yet, so it reports no devices and no output. UI thread.
 class TAyarMotorBag : public TAyarMotorHedef {
 public:
+    // Creates the settings dialog on first use (owned by the engine window),
+    // gives it the window's stay-on-top style and shows it; later calls show it again.
+    static TEngineAyarEkran *AyarEkranAc(TPVEngine &motor, TEngineAyar &ayar);
+
     TAyarMotorBag(TPVEngine &motor, TEngineAyar &ayar) : FMotor(motor), FAyar(ayar) {}
 
     int EkranSayisi() const override;

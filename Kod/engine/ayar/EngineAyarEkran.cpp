@@ -1,8 +1,5 @@
 #include "engine/ayar/EngineAyarEkran.h"
 
-#include "engine/Ana.h"
-#include "engine/AyarMotorBag.h"
-#include "engine/komut/KomutSunucu.h"
 #include "engine/cikis/MotorYardimci.h"
 #include "Yardimci/DilYardimci.h"
 #include "Yardimci/ProYardimci.h"
@@ -149,23 +146,6 @@ TEngineAyarEkran::TEngineAyarEkran(TEngineAyar &ayar, std::unique_ptr<TAyarMotor
 }
 
 TEngineAyarEkran::~TEngineAyarEkran() = default;
-
-TEngineAyarEkran *TEngineAyarEkran::AyarEkranAc(TPVEngine &motor, TEngineAyar &ayar)
-{
-    auto *ekran = motor.findChild<TEngineAyarEkran *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!ekran) {
-        ekran = new TEngineAyarEkran(ayar, std::make_unique<TAyarMotorBag>(motor, ayar), &motor);
-        connect(&motor.Sunucu(), &TKomutSunucu::IstemciBaglandi, ekran, &TEngineAyarEkran::NetAktifListeDoldur);
-        connect(&motor.Sunucu(), &TKomutSunucu::IstemciAyrildi, ekran, &TEngineAyarEkran::NetAktifListeDoldur);
-    }
-    const bool ustte = motor.windowFlags() & Qt::WindowStaysOnTopHint;
-    if (bool(ekran->windowFlags() & Qt::WindowStaysOnTopHint) != ustte)
-        ekran->setWindowFlag(Qt::WindowStaysOnTopHint, ustte);
-    ekran->show();
-    ekran->raise();
-    ekran->activateWindow();
-    return ekran;
-}
 
 void TEngineAyarEkran::mesaj(const QString &metin)
 {

@@ -18,7 +18,6 @@ class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
-class TPVEngine;
 
 // The engine's settings dialog: five pages over the engine settings, kept
 // for the run and shown modeless over the engine window. Its rules live in
@@ -28,10 +27,6 @@ class TEngineAyarEkran : public QDialog {
 public:
     TEngineAyarEkran(TEngineAyar &ayar, std::unique_ptr<TAyarMotorHedef> motor, QWidget *parent = nullptr);
     ~TEngineAyarEkran() override;
-
-    // Creates the dialog on first use (owned by the engine window), gives it
-    // the window's stay-on-top style and shows it; later calls show it again.
-    static TEngineAyarEkran *AyarEkranAc(TPVEngine &motor, TEngineAyar &ayar);
 
     TEngineAyarTaslak &Taslak() { return *FTaslak; }
 
