@@ -2,6 +2,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QSet>
 #include <QSurfaceFormat>
 #include <algorithm>
 #include <cmath>
@@ -150,6 +151,19 @@ void DikeyKaydirUzerine(const QImage &kaynak, int bas, int agirlik, QImage &hede
         }
     }
 }
+// Whether row y of the image is fully clear, looked up once per row.
+bool SatirBos(const QImage &resim, int y, QVector<qint8> &bilinen)
+{
+    qint8 &b = bilinen[y];
+    if (b < 0) {
+        const quint32 *r = reinterpret_cast<const quint32 *>(resim.constScanLine(y));
+        const int w = resim.width();
+        quint32 ya = 0;
+        for (int i = 0; i < w; ++i) ya |= r[i];
+        b = ya == 0 ? 1 : 0;
+    }
+    return b == 1;
+}
 } // namespace
 
 void TCerceveBesteci::KatmanEkle(ICikisKatman *Katman, int Sira)
@@ -188,6 +202,8 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
     const int agirlik = int(std::lround((y0 - yTaban) * 256));
     const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster
                         && p.deviceTransform().type() <= QTransform::TxTranslate;
+    const bool olcekliRaster = !raster && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+    QSet<qint64> kullanilan;
     const int x = int(std::lround(x0));
     // the frame in the target image, for writing into it directly
     const QRect alan = hedef ? QRect(kaydirma, FBoyut).intersected(hedef->rect()) : QRect();
@@ -195,7 +211,23 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
         const QImage &resim = parca.Resim;
         const double y = y0 + parca.Y;
         if (y >= h || y + resim.height() + 1 <= 0) continue;
-        if (!raster) {
+        if (!raster && olcekliRaster && resim.format() == QImage::Format_ARGB32_Premultiplied) {
+            QVector<qint8> &bos = FBosSatir[resim.cacheKey()];
+            if (bos.size() != resim.height()) bos.fill(-1, resim.height());
+            kullanilan.insert(resim.cacheKey());
+            const int s0 = std::max(0, int(std::floor(-y)) - 1);
+            const int s1 = std::min(resim.height(), int(std::ceil(h - y)) + 1);
+            for (int i = s0; i < s1;) {
+                while (i < s1 && SatirBos(resim, i, bos)) ++i;
+                if (i >= s1) break;
+                int j = i;
+                while (j < s1 && !SatirBos(resim, j, bos)) ++j;
+                // with a clear row on each side, so the filter fades the band's edges as before
+                const int a = std::max(0, i - 1), b = std::min(resim.height(), j + 1);
+                p.drawImage(QRectF(x0, y + a, resim.width(), b - a), resim, QRectF(0, a, resim.width(), b - a));
+                i = j;
+            }
+        } else if (!raster) {
             p.drawImage(QPointF(x0, y), resim);
         } else if (agirlik == 0 || agirlik == 256) {
             p.drawImage(QPoint(x, int(yTaban) + agirlik / 256 + parca.Y), resim);
@@ -213,6 +245,11 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
             DikeyKaydir(resim, r0 - ust, r1 - r0, agirlik, FTampon);
             p.drawImage(QPoint(x, r0), FTampon, QRect(0, 0, resim.width(), r1 - r0));
         }
+    }
+    if (olcekliRaster) {
+        // pages gone from the view take their row tables with them
+        for (auto it = FBosSatir.begin(); it != FBosSatir.end();)
+            it = kullanilan.contains(it.key()) ? std::next(it) : FBosSatir.erase(it);
     }
     p.restore();
 }

@@ -5,6 +5,7 @@
 // and the QImage the outputs take use the same code.
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QOpenGLWidget>
 #include <QRect>
@@ -55,6 +56,10 @@ private:
     QSize FBoyut{1920, 1080};
     QVector<QPair<int, ICikisKatman *>> FKatmanlar;
     mutable QImage FTampon;   // resampled slice of a page, reused frame to frame
+    // Per page image (by cache key): rows known clear (1), holding something (0), not
+    // looked at yet (-1). A scaled raster painter filters every pixel it is given, so
+    // only the bands of rows with text go to it.
+    mutable QHash<qint64, QVector<qint8>> FBosSatir;
 };
 
 // The on-screen output: the composed frame scaled into the widget, mirrored or

@@ -127,6 +127,54 @@ TEST_F(KayanCerceveTest, FractionalRowsBlendTheSameIntoEveryKindOfTarget)
     }
 }
 
+TEST_F(KayanCerceveTest, ScaledRasterSkipsClearRowsAndLooksTheSame)
+{
+    // lines with clear rows between them, a band that touches its neighbour through one row
+    belge.BelgeMetinUygula("<p style=\"color:#FFFF00\">One</p><p style=\"color:#FFFFFF\">Two</p>"
+                           "<div style=\"background-color:#FF0000\">Band</div><p>Three</p>");
+    belge.DoBelgeDegisti();
+    // a slightly smaller surface, as the window's inset gives, and a mirrored half-size one
+    struct TDurum { const char *ad; double sx, sy; QPointF oteleme; };
+    const std::vector<TDurum> durumlar = {
+        {"inset", 396.0 / 400, 297.0 / 300, {0, 0}},
+        {"half size, mirrored", -0.5, 0.5, {200, 0}},
+    };
+    for (double konum : {40.0, 40.375}) {
+        Konum(konum);
+        for (const auto &d : durumlar) {
+            SCOPED_TRACE(testing::Message() << d.ad << " at " << konum);
+            QTransform t;
+            t.translate(d.oteleme.x(), d.oteleme.y()).scale(d.sx, d.sy);
+            auto ciz = [&](bool hepsi) {
+                QImage im(400, 300, QImage::Format_ARGB32_Premultiplied);
+                im.fill(Qt::magenta);
+                QPainter p(&im);
+                p.setTransform(t);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                if (!hepsi) {
+                    besteci.Ciz(p);
+                    return im;
+                }
+                // the reference: every page drawn whole, filtered by the painter
+                p.fillRect(QRect(0, 0, 400, 300), besteci.ZeminRenk());
+                p.setClipRect(QRect(0, 0, 400, 300));
+                const auto g = belge.EkranGorunum();
+                for (const auto &parca : g.Sayfalar) p.drawImage(QPointF(belge.KayanBlokX(), g.Y + parca.Y), parca.Resim);
+                return im;
+            };
+            const QImage bant = ciz(false), ref = ciz(true);
+            int fark = 0;
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 400; ++x) {
+                    const QRgb a = bant.pixel(x, y), b = ref.pixel(x, y);
+                    fark = std::max({fark, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                     std::abs(qBlue(a) - qBlue(b))});
+                }
+            EXPECT_LE(fark, 1);
+        }
+    }
+}
+
 TEST_F(KayanCerceveTest, OverlaysAreDrawnInOrderOverTheText)
 {
     Konum(0);
