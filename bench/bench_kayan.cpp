@@ -1,13 +1,20 @@
 // Page renderer and scroll figures: apply-to-first-frame time, frame composition
-// cost, scroll accuracy and CPU over 10 s at speed 5, page memory while scrolling.
+// cost, scroll accuracy and CPU over 10 s at speed 5, page memory while scrolling,
+// and presenting on a 1920x1080 Xvfb (engine-like window + X server CPU, frame rate).
+// Each goal is printed beside its figure.
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QPainter>
+#include <QProcess>
+#include <QScreen>
 #include <QSet>
 #include <QTimer>
+#include <QWidget>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +23,8 @@
 #include "engine/cikis/CikisYuzey.h"
 #include "engine/belge/KayanYardimci.h"
 #include "engine/kaydir/PrompterDurum.h"
+#include "engine/Ana.h"
+#include "engine/cikis/SunumSecim.h"
 
 namespace {
 
@@ -115,7 +124,8 @@ void KareMaliyet(int P, double Adim)
         ms.push_back(t.nsecsElapsed() / 1e6);
         y -= Adim;
     }
-    std::printf("compose 1920x1080 frame (raster, %.1f px a frame%s)   median=%.2f ms  p99=%.2f ms  max=%.2f ms\n",
+    std::printf("compose 1920x1080 frame (raster, %.1f px a frame%s)   median=%.2f ms  p99=%.2f ms  max=%.2f ms"
+                "   [goal: median <= 2 ms, p99 <= 4 ms on one core]\n",
                 Adim, Adim == std::floor(Adim) ? ", whole-pixel Y" : ", fractional Y", Yuzdelik(ms, 0.5),
                 Yuzdelik(ms, 0.99), Yuzdelik(ms, 1.0));
 }
@@ -182,11 +192,15 @@ void KaydirmaDogruluk(const char *ad, qsizetype boyut, int P)
     kosuyor = false;
     durum.PrompterDurdur();
     const double beklenen = 150.0 * gecen;
+    const double periyot = 1000.0 / durum.KaydirKanal().YenilemeHizi();
+    const long gec = std::count_if(aralik.begin(), aralik.end(), [&](double a) { return a > 1.5 * periyot; });
     std::printf("scroll %-7s speed 5 for %.3f s: moved %.1f px, expected %.1f px (error %+.3f %%), max step error "
                 "vs step clock %.4f px, backward steps %d, repeated steps %d, frames waiting for a page %d, "
-                "%zu frames, frame interval median=%.2f ms p99=%.2f ms\n",
+                "%zu frames (%.2f a second at %.1f Hz), frame interval median=%.2f ms p99=%.2f ms, %ld frames late"
+                "   [goal: p99 within 2 ms of %.2f ms, 0 frames late on an idle core]\n",
                 ad, gecen, yol, beklenen, (yol - beklenen) * 100 / beklenen, enBuyukHata, geri, ayni, bekleyen,
-                aralik.size() + 1, Yuzdelik(aralik, 0.5), Yuzdelik(aralik, 0.99));
+                aralik.size() + 1, (aralik.size() + 1) / gecen, durum.KaydirKanal().YenilemeHizi(),
+                Yuzdelik(aralik, 0.5), Yuzdelik(aralik, 0.99), gec, periyot);
     std::printf("cpu while scrolling %-7s (driver + raster compose, platform %s): %.3f s in %.3f s = %.2f core\n",
                 ad, qPrintable(QGuiApplication::platformName()), cpu, gecen, cpu / gecen);
 }
@@ -221,13 +235,140 @@ void SayfaBellek(int P)
                 1920.0 * H * 4 / 1048576.0);
 }
 
+// CPU seconds a process has used so far (user + system), from /proc.
+double SurecCpu(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray satir = f.readAll();
+    // fields after the command name, which is in parentheses and may hold blanks
+    const QList<QByteArray> alan = satir.mid(satir.lastIndexOf(')') + 2).split(' ');
+    if (alan.size() < 13) return 0;
+    return (alan[11].toDouble() + alan[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Child of SunumOlc, on the Xvfb: a full-screen window laid out as the engine's, the
+// surface the engine would choose, scrolling at speed 5 for OlcumSn after a warm-up.
+constexpr int IsinmaMs = 2000, OlcumSn = 10;
+int SunumCocuk()
+{
+    TKayanBelgeYonetim belge(8192);
+    belge.BelgeMetinUygula(Senaryo(300 * 1024));
+    belge.BelgeStilUygula(Stil);
+    belge.CerceveHazirla(1920);
+    belge.DoBelgeDegisti();
+    TPrompterDurum durum(belge);
+    TCerceveBesteci besteci(belge);
+    QWidget pencere;
+    pencere.setAttribute(Qt::WA_OpaquePaintEvent);
+    ICikisSunum *sunum = ICikisSunum::Olustur(besteci, TSunumSecim::Karar().Yol, &pencere);
+    QWidget *yuzey = sunum->Pencere();
+    QObject::connect(&durum, &TPrompterDurum::KonumDegisti, yuzey, [yuzey] { yuzey->update(); });
+    QObject::connect(&belge, &TKayanBelgeYonetim::SayfaHazir, yuzey, [yuzey] { yuzey->update(); });
+    durum.KaydirKanal().YuzeyBagla(yuzey);
+    pencere.setGeometry(pencere.screen()->geometry());
+    yuzey->setGeometry(TPVEngine::OlcekHesapla(pencere.size(), QSizeF(1920, 1080)).toRect());
+    pencere.showFullScreen();
+    Bekle([&] { return sunum->CizimSayisi() > 0; }, 20000);
+    durum.SetPrompterKonum(0);
+    Bekle([&] { return belge.AktifSayfalarHazir(); }, 60000);
+    // paint starts, as the display receives them
+    QElapsedTimer saat;
+    saat.start();
+    std::vector<double> anlar;
+    struct TSuzgec : QObject {
+        std::function<void()> f;
+        bool eventFilter(QObject *, QEvent *e) override { if (e->type() == QEvent::Paint) f(); return false; }
+    } suzgec;
+    bool kayit = false;
+    suzgec.f = [&] { if (kayit) anlar.push_back(saat.nsecsElapsed() / 1e6); };
+    yuzey->installEventFilter(&suzgec);
+    durum.SetPrompterHiz(5);
+    QEventLoop dongu;
+    QTimer::singleShot(IsinmaMs, &dongu, &QEventLoop::quit);
+    dongu.exec();
+    std::printf("BASLA\n");
+    kayit = true;
+    const qint64 t0 = saat.nsecsElapsed();
+    QTimer::singleShot(OlcumSn * 1000, &dongu, &QEventLoop::quit);
+    dongu.exec();
+    kayit = false;
+    const double sn = (saat.nsecsElapsed() - t0) / 1e9;
+    durum.PrompterDurdur();
+    std::vector<double> aralik;
+    for (size_t i = 1; i < anlar.size(); ++i) aralik.push_back(anlar[i] - anlar[i - 1]);
+    std::printf("BITTI %s %.2f %.2f %.2f %.2f %.1f %s\n", qPrintable(TSunumSecim::YolAdi(sunum->Yol())),
+                anlar.size() / sn, Yuzdelik(aralik, 0.5), Yuzdelik(aralik, 0.95), Yuzdelik(aralik, 0.99),
+                durum.KaydirKanal().YenilemeHizi(), qPrintable(TSunumSecim::GlDurum().Renderer.left(40)));
+    return 0;
+}
+
+// Starts a 1920x1080 Xvfb (with or without GLX) and the child on it; the CPU of both
+// over the child's measured stretch is the figure.
+void SunumOlc(bool glx, const char *program)
+{
+    QProcess x;
+    QStringList xarg{"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"};
+    if (!glx) xarg << "-extension" << "GLX";
+    x.start(QStringLiteral("Xvfb"), xarg);
+    if (!x.waitForStarted(5000)) {
+        std::printf("present: Xvfb could not be started, skipped\n");
+        return;
+    }
+    QByteArray no;
+    for (int i = 0; i < 50 && !no.contains('\n'); ++i) {
+        x.waitForReadyRead(200);
+        no += x.readAllStandardOutput();
+    }
+    QProcess c;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(no.trimmed()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    c.setProcessEnvironment(env);
+    c.start(QString::fromLocal8Bit(program), {QStringLiteral("sunum-cocuk")});
+    QByteArray cikti;
+    double c0 = 0, x0 = 0, c1 = 0, x1 = 0;
+    QElapsedTimer t;
+    t.start();
+    while (c.state() != QProcess::NotRunning && t.elapsed() < 180000) {
+        c.waitForReadyRead(100);
+        cikti += c.readAllStandardOutput();
+        if (c0 == 0 && cikti.contains("BASLA\n")) { c0 = SurecCpu(c.processId()); x0 = SurecCpu(x.processId()); }
+        if (c1 == 0 && cikti.contains("BITTI")) { c1 = SurecCpu(c.processId()); x1 = SurecCpu(x.processId()); }
+    }
+    c.waitForFinished(10000);
+    cikti += c.readAllStandardOutput();
+    x.terminate();
+    x.waitForFinished(3000);
+    const qsizetype i = cikti.indexOf("BITTI ");
+    if (i < 0 || c0 == 0) {
+        std::printf("present (Xvfb%s): no figure (%s)\n", glx ? "" : " without GLX", c.readAllStandardError().left(300).constData());
+        return;
+    }
+    const QList<QByteArray> f = cikti.mid(i + 6, cikti.indexOf('\n', i) - i - 6).split(' ');
+    const double engine = (c1 - c0) / OlcumSn, xs = (x1 - x0) / OlcumSn;
+    std::printf("present 1080p speed 5 on Xvfb%s via %s (%s): engine %.2f + X server %.2f = %.2f core, %s frames/s "
+                "at %s Hz, interval median=%s p95=%s p99=%s ms   [goal: <= 0.5 core, 60 frames/s, p95 <= 19 ms]\n",
+                glx ? " (GLX)" : " without GLX", f.value(0).constData(), f.mid(6).join(' ').constData(), engine, xs,
+                engine + xs, f.value(1).constData(), f.value(5).constData(), f.value(2).constData(),
+                f.value(3).constData(), f.value(4).constData());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool cocuk = argc > 1 && QByteArray(argv[1]) == "sunum-cocuk";
+    if (!cocuk && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (cocuk) return SunumCocuk();
+    // "sunum": the presenting figures alone
+    if (argc > 1 && QByteArray(argv[1]) == "sunum") {
+        SunumOlc(true, argv[0]);
+        SunumOlc(false, argv[0]);
+        return 0;
+    }
     // "kare": the frame composition figure alone
     if (argc > 1 && QByteArray(argv[1]) == "kare") {
         KareMaliyet(8192, 2.5);
@@ -245,5 +386,7 @@ int main(int argc, char **argv)
     KaydirmaDogruluk("5 MB", 5 * 1024 * 1024, 8192);
     SayfaBellek(8192);
     SayfaBellek(2048);
+    SunumOlc(true, argv[0]);
+    SunumOlc(false, argv[0]);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "engine/belge/KayanYardimci.h"
 #include "engine/komut/KomutSunucu.h"
 #include "engine/kaydir/PrompterDurum.h"
+#include "engine/cikis/SunumSecim.h"
 #include "engine/kumanda/JogContourYardimci.h"
 #include "engine/kumanda/KumandaYonetim.h"
 #include "jogreg/JogKayit.h"
@@ -111,6 +112,7 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     setWindowTitle(QStringLiteral("Pravio Engine"));
     FAyar.Init();
 
+    TSunumSecim::Logla = [](const QString &m) { TProYardimci::GunlukYaz(m); };
     TGpuUtil::Create();
     FKatman = std::make_unique<TIsaretciKatman>();
     FKatman->bilgi.BilgiSaatOlustur([this] { return bilgiVeri(); });
@@ -155,7 +157,9 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     FBag = std::make_unique<TEylemPrompterBag>(*FDurum, *FBelge);
     FBesteci = std::make_unique<TCerceveBesteci>(*FBelge);
     FBesteci->KatmanEkle(FKatman.get(), 0);
-    FYuzey = new TCikisYuzey(*FBesteci, this);
+    // no GL context, or a software one: the raster surface, never a crash
+    FSunum = ICikisSunum::Olustur(*FBesteci, TSunumSecim::Karar().Yol, this);
+    FYuzey = FSunum->Pencere();
     FYuzey->setAttribute(Qt::WA_TransparentForMouseEvents);
     FYuzey->setFocusPolicy(Qt::NoFocus);
     FEylem = std::make_unique<TEylem>(*FBag, *this, *FKatman);
@@ -231,6 +235,7 @@ TPVEngine::~TPVEngine()
     FUcu.reset();
     delete FYuzey;
     FYuzey = nullptr;
+    FSunum = nullptr;
     FBesteci.reset();
     FBag.reset();
     FDurum.reset();
@@ -262,7 +267,7 @@ void TPVEngine::YayinCikisHazirla()
     FBelge->SetGorunenYuk(cerceve.height());
     FBesteci->SetCerceveBoyut(cerceve);
     FKatman->SetCerceveBoyut(cerceve);
-    FYuzey->SetDonusum(FAyar.YayinEkranMirror, FAyar.YayinEkranFlip);
+    FSunum->SetDonusum(FAyar.YayinEkranMirror, FAyar.YayinEkranFlip);
     log(QStringLiteral("TPVEngine.YayinCikisHazirla"));
     IsaretciAyarla(false);
     resizeEvent(nullptr);
@@ -567,9 +572,11 @@ TBilgiVeri TPVEngine::bilgiVeri()
     v.Dongu = FAyar.PromptDongu;
     v.KonumOran = FDurum->PrompterKonumOran();
     v.BelgeBoyut = FBelge->BelgeBoyut();
-    v.EkranKarti = GpuBilgi.EkranKarti;
+    // which surface presents, then the adapter
+    v.EkranKarti = GpuBilgi.EkranKarti.isEmpty() ? GpuBilgi.Sunum
+                                                 : GpuBilgi.Sunum + QStringLiteral(" \u00B7 ") + GpuBilgi.EkranKarti;
     const quint32 simdi = MotorTikSayaci();
-    const int cizim = FYuzey ? FYuzey->CizimSayisi() : 0;
+    const int cizim = FSunum ? FSunum->CizimSayisi() : 0;
     if (FSonCizimZaman != 0 && simdi != FSonCizimZaman)
         v.BoyamaHizi = double(cizim - FSonCizim) * 1000.0 / double(quint32(simdi - FSonCizimZaman));
     FSonCizim = cizim;

@@ -12,7 +12,7 @@
 struct TBilgiVeri;
 class QToolButton;
 class TCerceveBesteci;
-class TCikisYuzey;
+class ICikisSunum;
 class TEngineAyar;
 class TIsaretciKatman;
 class TKayanBelgeYonetim;
@@ -170,7 +170,8 @@ private:
     std::unique_ptr<platform::PencereUcu> FUcu;
     std::unique_ptr<TKumandaYonetim> FKumandaYonetim;
     std::unique_ptr<TJogContour> FJogContour;
-    TCikisYuzey *FYuzey = nullptr;
+    ICikisSunum *FSunum = nullptr;   // the on-screen surface, OpenGL or raster
+    QWidget *FYuzey = nullptr;       // its widget
     QToolButton *FMenuBtn = nullptr;
 
     QRectF FOlcek;

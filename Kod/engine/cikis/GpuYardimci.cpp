@@ -1,12 +1,9 @@
 #include "engine/cikis/GpuYardimci.h"
 
+#include "engine/cikis/SunumSecim.h"
+
 #include <QDir>
 #include <QFile>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QThread>
-#include <QCoreApplication>
 
 TGpuBilgi GpuBilgi;
 
@@ -31,21 +28,8 @@ quint64 sayiOku(const QString &yol)
 
 QString glRendererOku()
 {
-    // A GL context needs the GUI thread and a platform that offers one.
-    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
-        return {};
-    QOpenGLContext ctx;
-    if (!ctx.create())
-        return {};
-    QOffscreenSurface yuzey;
-    yuzey.setFormat(ctx.format());
-    yuzey.create();
-    if (!yuzey.isValid() || !ctx.makeCurrent(&yuzey))
-        return {};
-    const auto *metin = reinterpret_cast<const char *>(ctx.functions()->glGetString(GL_RENDERER));
-    QString sonuc = metin ? QString::fromUtf8(metin) : QString();
-    ctx.doneCurrent();
-    return sonuc;
+    // one probe context per run, shared with the choice of the output surface
+    return TSunumSecim::GlDurum().Renderer;
 }
 
 } // namespace
@@ -94,4 +78,5 @@ void TGpuUtil::Create()
         return;
     GpuBilgi.Acildi = true;
     GpuBilgi.EkranKarti = MevcutGPU().Description;
+    GpuBilgi.Sunum = TSunumSecim::YolAdi(TSunumSecim::Karar().Yol);
 }

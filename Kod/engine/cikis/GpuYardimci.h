@@ -17,6 +17,7 @@ struct TGpuAdapterInfo {
 struct TGpuBilgi {
     bool Acildi = false;              // the adapter has been read
     QString EkranKarti;               // its description
+    QString Sunum;                    // how the engine window presents: "OpenGL" or "raster"
 };
 
 // Read once per run (UI thread), shown on the information panel.

@@ -77,7 +77,11 @@ TKaydirKanal::TKaydirKanal(TPrompterDurum &Durum, const IKaydirSaat &Saat, QObje
     : QObject(parent), FDurum(Durum), FSaat(Saat), FAdim(Saat)
 {
     FZamanlayici.setTimerType(Qt::PreciseTimer);
-    connect(&FZamanlayici, &QTimer::timeout, this, &TKaydirKanal::Tik);
+    FZamanlayici.setSingleShot(true);
+    connect(&FZamanlayici, &QTimer::timeout, this, [this] {
+        Tik();
+        if (FCalisiyor && !FVsync) ZamanlayiciKur();
+    });
     // no swap for a few refresh periods (window hidden or covered): the timer takes over
     FBekci.setSingleShot(true);
     connect(&FBekci, &QTimer::timeout, this, [this] {
@@ -87,25 +91,56 @@ TKaydirKanal::TKaydirKanal(TPrompterDurum &Durum, const IKaydirSaat &Saat, QObje
 
 int TKaydirKanal::PeriyotMs() const { return std::max(1, int(std::lround(1000.0 / FHz))); }
 
+bool TKaydirKanal::SwapYenilemeyeUyar(const QVector<qint64> &Aralik, double Hz)
+{
+    if (Aralik.isEmpty() || Hz <= 0) return false;
+    const double periyot = 1e7 / Hz;
+    QVector<qint64> s = Aralik;
+    std::sort(s.begin(), s.end());
+    // the median within 5 % of the refresh, and nearly all within 20 %: a slow
+    // renderer's swaps are longer and uneven, an unsynchronised one's shorter
+    if (std::abs(double(s[s.size() / 2]) - periyot) > 0.05 * periyot) return false;
+    const auto uyan = std::count_if(s.begin(), s.end(),
+                                    [&](qint64 a) { return std::abs(double(a) - periyot) <= 0.2 * periyot; });
+    return uyan * 10 >= s.size() * 9;
+}
+
+int TKaydirKanal::SonrakiBekleme(qint64 &Hedef, qint64 Simdi, qint64 Periyot)
+{
+    Hedef += Periyot;
+    // far behind (the thread was busy): one step now, then the cadence from here;
+    // a deadline far ahead (a stale one) comes back to one period
+    if (Hedef < Simdi - Periyot) Hedef = Simdi;
+    else if (Hedef > Simdi + 2 * Periyot) Hedef = Simdi + Periyot;
+    return int(std::max<qint64>(0, Hedef - Simdi) / 10000);
+}
+
+void TKaydirKanal::ZamanlayiciKur()
+{
+    FZamanlayici.start(SonrakiBekleme(FHedef, FSaat.Simdi(), Periyot()));
+}
+
 void TKaydirKanal::ZamanlayiciyaGec()
 {
     FVsync = false;
     FBekci.stop();
-    FZamanlayici.start(PeriyotMs());
+    FHedef = FSaat.Simdi();
+    ZamanlayiciKur();
 }
 
 void TKaydirKanal::SetYenilemeHizi(double Hz)
 {
     FHz = (Hz >= 1 && Hz <= 1000) ? Hz : 60.0;
-    if (FZamanlayici.isActive()) FZamanlayici.setInterval(PeriyotMs());
 }
 
-void TKaydirKanal::YuzeyBagla(QOpenGLWidget *Yuzey)
+void TKaydirKanal::YuzeyBagla(QWidget *Yuzey)
 {
     if (FYuzey) disconnect(FYuzey, nullptr, this, nullptr);
     FYuzey = Yuzey;
     FVsync = false;
-    if (Yuzey) connect(Yuzey, &QOpenGLWidget::frameSwapped, this, &TKaydirKanal::KareGosterildi);
+    auto *gl = qobject_cast<QOpenGLWidget *>(Yuzey);
+    FSwapVar = gl != nullptr;
+    if (gl) connect(gl, &QOpenGLWidget::frameSwapped, this, &TKaydirKanal::KareGosterildi);
 }
 
 void TKaydirKanal::Baslat()
@@ -119,7 +154,7 @@ void TKaydirKanal::Baslat()
         FHz = FYuzey->screen()->refreshRate();
     FSwapAralik.clear();
     FSonSwap = 0;
-    if (FYuzey && FYuzey->isVisible()) {
+    if (FYuzey && FSwapVar && FYuzey->isVisible()) {
         // try the swaps first: with vsync they block until the display is ready, so a
         // step per swap is a step per refresh; the first swaps show whether they do
         FVsync = true;
@@ -139,14 +174,9 @@ void TKaydirKanal::KareGosterildi()
         if (FSwapAralik.size() > 16) FSwapAralik.removeFirst();
     }
     FSonSwap = t;
-    if (FSwapAralik.size() >= 8) {
-        // swaps that come faster than the display refreshes are not paced by it
-        QVector<qint64> s = FSwapAralik;
-        std::sort(s.begin(), s.end());
-        if (double(s[s.size() / 2]) < 0.85 * 1e7 / FHz) {
-            ZamanlayiciyaGec();
-            return;
-        }
+    if (FSwapAralik.size() >= 8 && !SwapYenilemeyeUyar(FSwapAralik, FHz)) {
+        ZamanlayiciyaGec();
+        return;
     }
     FBekci.start(3 * PeriyotMs());
     Tik();

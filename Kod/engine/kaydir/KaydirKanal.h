@@ -2,10 +2,11 @@
 // Scroll driver. The distance of every step is speed x elapsed time read from a
 // monotonic clock, so the speed in pixels per second does not depend on the frame
 // rate. Steps run on the UI thread, paced by the display: by the output surface's
-// buffer swaps when it has vsync, else by a precise timer at the screen's refresh
-// rate (Xvfb and some remote displays have no vsync), so no core spins drawing
-// frames nobody sees. A run starts on the swaps and falls back to the timer when
-// they come faster than the display refreshes, or stop coming.
+// buffer swaps when it has vsync, else by deadlines at the screen's refresh rate on
+// the monotonic clock (Xvfb, raster surfaces and some remote displays have no
+// vsync), so no core spins drawing frames nobody sees. A run on an OpenGL surface
+// starts on the swaps and falls back to the deadlines when their intervals do not
+// match the refresh (faster, or merely slow), or when they stop coming.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -15,7 +16,7 @@
 #include <cstdint>
 
 class TPrompterDurum;
-class QOpenGLWidget;
+class QWidget;
 
 // Clock in 100-ns units (10,000,000 per second).
 class IKaydirSaat
@@ -86,25 +87,38 @@ public:
     // Timer pacing rate (the screen's refresh rate); 60 when unknown.
     void SetYenilemeHizi(double Hz);
     double YenilemeHizi() const { return FHz; }
-    // Drive steps from the surface's buffer swaps while they are paced by vsync.
-    void YuzeyBagla(QOpenGLWidget *Yuzey);
+    // Drive steps from the surface's buffer swaps while they are paced by vsync; a
+    // surface without swaps (raster) is only repainted, the deadlines pace it.
+    void YuzeyBagla(QWidget *Yuzey);
     bool VsyncVar() const { return FVsync; }
     int TikSayisi() const { return FTikSayisi; }
 
     TKaydirAdim &AdimMantik() { return FAdim; }
 
+    // Pure parts of the pacing (times in clock units).
+    // Whether swap intervals are those of a display refreshing at Hz.
+    static bool SwapYenilemeyeUyar(const QVector<qint64> &Aralik, double Hz);
+    // Moves Hedef (the deadline just reached) to the next one and gives the wait
+    // from Simdi in whole ms, rounded down so the step lands on time or just before.
+    // More than a period behind, the next deadline is now.
+    static int SonrakiBekleme(qint64 &Hedef, qint64 Simdi, qint64 Periyot);
+
 private:
     void KareGosterildi();
     void ZamanlayiciyaGec();
     int PeriyotMs() const;
+    qint64 Periyot() const { return qint64(1e7 / FHz); }
+    void ZamanlayiciKur();
     void Temizle();
 
     TPrompterDurum &FDurum;
     const IKaydirSaat &FSaat;
     TKaydirAdim FAdim;
-    QTimer FZamanlayici;   // steps at the refresh rate when swaps do not pace them
+    QTimer FZamanlayici;   // one shot to the next deadline when swaps do not pace the steps
+    qint64 FHedef = 0;     // next step's deadline
     QTimer FBekci;         // falls back to the timer when swaps stop coming
-    QPointer<QOpenGLWidget> FYuzey;
+    QPointer<QWidget> FYuzey;
+    bool FSwapVar = false;  // the surface is an OpenGL one
     bool FCalisiyor = false;
     bool FVsync = false;
     qint64 FSonSwap = 0;

@@ -80,6 +80,101 @@ TEST_F(KayanCerceveTest, PagesAtTheBlockPositionOverTheBackground)
     EXPECT_EQ(sag.pixel(150, 10), qRgb(255, 255, 255));
 }
 
+TEST_F(KayanCerceveTest, FractionalRowsBlendTheSameIntoEveryKindOfTarget)
+{
+    // soft text edges over an opaque band, so clear, partly covered and opaque pixels all occur
+    belge.BelgeMetinUygula("<p style=\"color:#FFFF00\">Soft edges</p><div style=\"background-color:#FF0000\">"
+                           "<span style=\"color:#00FF00\">Band</span></div><p style=\"color:#FFFFFF\">Last</p>");
+    belge.DoBelgeDegisti();
+    Konum(40.375);
+    // the reference: a straight image, which takes the resampled copy
+    const QImage ref = besteci.Resim(QImage::Format_ARGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    struct TDurum { const char *ad; QImage::Format bicim; QPoint kaydir; bool paylasimli; };
+    const std::vector<TDurum> durumlar = {
+        {"premultiplied", QImage::Format_ARGB32_Premultiplied, {0, 0}, false},
+        {"RGB32", QImage::Format_RGB32, {0, 0}, false},
+        {"inside a larger picture", QImage::Format_ARGB32_Premultiplied, {30, 17}, false},
+        {"shared with a copy", QImage::Format_ARGB32_Premultiplied, {0, 0}, true},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QImage hedef(QSize(400, 300) + QSize(2 * d.kaydir.x(), 2 * d.kaydir.y()), d.bicim);
+        hedef.fill(Qt::magenta);
+        const QImage kopya = d.paylasimli ? hedef : QImage();
+        {
+            QPainter p(&hedef);
+            p.translate(d.kaydir);
+            besteci.Ciz(p);
+        }
+        if (d.paylasimli) EXPECT_EQ(kopya.pixel(200, 150), QColor(Qt::magenta).rgb());   // the copy is untouched
+        if (!d.kaydir.isNull()) {   // nothing drawn outside the frame
+            EXPECT_EQ(hedef.pixel(d.kaydir.x() - 1, d.kaydir.y() + 150), QColor(Qt::magenta).rgb());
+            EXPECT_EQ(hedef.pixel(d.kaydir.x() + 200, d.kaydir.y() + 300), QColor(Qt::magenta).rgb());
+        }
+        const QImage cerceve = hedef.copy(QRect(d.kaydir, QSize(400, 300))).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int fark = 0, farkli = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const QRgb a = cerceve.pixel(x, y), b = ref.pixel(x, y);
+                const int f = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                fark = std::max(fark, f);
+                farkli += f > 0;
+            }
+        // one step of rounding at most, where the two blends round differently
+        EXPECT_LE(fark, 1);
+        EXPECT_LT(farkli, 400 * 300 / 20);
+    }
+}
+
+TEST_F(KayanCerceveTest, ScaledRasterSkipsClearRowsAndLooksTheSame)
+{
+    // lines with clear rows between them, a band that touches its neighbour through one row
+    belge.BelgeMetinUygula("<p style=\"color:#FFFF00\">One</p><p style=\"color:#FFFFFF\">Two</p>"
+                           "<div style=\"background-color:#FF0000\">Band</div><p>Three</p>");
+    belge.DoBelgeDegisti();
+    // a slightly smaller surface, as the window's inset gives, and a mirrored half-size one
+    struct TDurum { const char *ad; double sx, sy; QPointF oteleme; };
+    const std::vector<TDurum> durumlar = {
+        {"inset", 396.0 / 400, 297.0 / 300, {0, 0}},
+        {"half size, mirrored", -0.5, 0.5, {200, 0}},
+    };
+    for (double konum : {40.0, 40.375}) {
+        Konum(konum);
+        for (const auto &d : durumlar) {
+            SCOPED_TRACE(testing::Message() << d.ad << " at " << konum);
+            QTransform t;
+            t.translate(d.oteleme.x(), d.oteleme.y()).scale(d.sx, d.sy);
+            auto ciz = [&](bool hepsi) {
+                QImage im(400, 300, QImage::Format_ARGB32_Premultiplied);
+                im.fill(Qt::magenta);
+                QPainter p(&im);
+                p.setTransform(t);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                if (!hepsi) {
+                    besteci.Ciz(p);
+                    return im;
+                }
+                // the reference: every page drawn whole, filtered by the painter
+                p.fillRect(QRect(0, 0, 400, 300), besteci.ZeminRenk());
+                p.setClipRect(QRect(0, 0, 400, 300));
+                const auto g = belge.EkranGorunum();
+                for (const auto &parca : g.Sayfalar) p.drawImage(QPointF(belge.KayanBlokX(), g.Y + parca.Y), parca.Resim);
+                return im;
+            };
+            const QImage bant = ciz(false), ref = ciz(true);
+            int fark = 0;
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 400; ++x) {
+                    const QRgb a = bant.pixel(x, y), b = ref.pixel(x, y);
+                    fark = std::max({fark, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                     std::abs(qBlue(a) - qBlue(b))});
+                }
+            EXPECT_LE(fark, 1);
+        }
+    }
+}
+
 TEST_F(KayanCerceveTest, OverlaysAreDrawnInOrderOverTheText)
 {
     Konum(0);

@@ -1,6 +1,6 @@
-// The output surface on a real X display (no vsync there): scrolling keeps its
-// speed from the clock, and frames are paced to the refresh rate instead of
-// being drawn as fast as the CPU allows.
+// The output surfaces, OpenGL and raster, on a real X display (no vsync there):
+// scrolling keeps its speed from the clock, and frames are paced to the refresh
+// rate instead of being drawn as fast as the CPU allows.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,11 @@ double CpuSaniye()
     return r.ru_utime.tv_sec + r.ru_utime.tv_usec / 1e6 + r.ru_stime.tv_sec + r.ru_stime.tv_usec / 1e6;
 }
 
-TEST(KaydirYuzey, PacedToTheDisplayAndTrueToTheClock)
+class KaydirYuzey : public ::testing::TestWithParam<TSunumYol>
+{
+};
+
+TEST_P(KaydirYuzey, PacedToTheDisplayAndTrueToTheClock)
 {
     TKayanBelgeYonetim belge(2048);
     QString html;
@@ -38,18 +42,20 @@ TEST(KaydirYuzey, PacedToTheDisplayAndTrueToTheClock)
     TCerceveBesteci besteci(belge);
     QWidget pencere;
     pencere.resize(640, 360);
-    auto *yuzey = new TCikisYuzey(besteci, &pencere);
+    ICikisSunum *sunum = ICikisSunum::Olustur(besteci, GetParam(), &pencere);
+    ASSERT_EQ(sunum->Yol(), GetParam());
+    QWidget *yuzey = sunum->Pencere();
     yuzey->setGeometry(0, 0, 640, 360);
     QObject::connect(&durum, &TPrompterDurum::KonumDegisti, yuzey, [yuzey] { yuzey->update(); });
     QObject::connect(&belge, &TKayanBelgeYonetim::SayfaHazir, yuzey, [yuzey] { yuzey->update(); });
     durum.KaydirKanal().YuzeyBagla(yuzey);
     pencere.show();
-    ASSERT_TRUE(bekle([&] { return yuzey->CizimSayisi() > 0; }, 10000));
+    ASSERT_TRUE(bekle([&] { return sunum->CizimSayisi() > 0; }, 10000));
     durum.SetPrompterKonum(0);
     ASSERT_TRUE(bekle([&] { return belge.AktifSayfalarHazir(); }, 10000));
 
     const double hz = durum.KaydirKanal().YenilemeHizi();
-    const int cizim0 = yuzey->CizimSayisi();
+    const int cizim0 = sunum->CizimSayisi();
     const double cpu0 = CpuSaniye();
     // every position the steps set: each one further up than the one before
     std::vector<double> konumlar;
@@ -65,7 +71,7 @@ TEST(KaydirYuzey, PacedToTheDisplayAndTrueToTheClock)
     const double sn = t.nsecsElapsed() / 1e9;
     const double yol = bas - durum.PrompterKonum();
     const double adimSuresi = (durum.KaydirKanal().AdimMantik().ZamanOnceki() - saat0) / 1e7;
-    const int cizim = yuzey->CizimSayisi() - cizim0;
+    const int cizim = sunum->CizimSayisi() - cizim0;
     const int tik = durum.KaydirKanal().TikSayisi();
     const double cpu = CpuSaniye() - cpu0;
     durum.PrompterDurdur();
@@ -81,5 +87,8 @@ TEST(KaydirYuzey, PacedToTheDisplayAndTrueToTheClock)
     EXPECT_LE(cizim, int(1.3 * hz * sn) + 10);
     EXPECT_FALSE(durum.PrompterAktif());
 }
+
+INSTANTIATE_TEST_SUITE_P(Yollar, KaydirYuzey, ::testing::Values(TSunumYol::OpenGL, TSunumYol::Raster),
+                         [](const auto &bilgi) { return TSunumSecim::YolAdi(bilgi.param).toStdString(); });
 
 }  // namespace
