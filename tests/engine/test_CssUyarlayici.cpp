@@ -118,6 +118,26 @@ TEST(CssUyarlayici, PaddingBackgroundAndRuleBecomeBoxes)
     EXPECT_DOUBLE_EQ(kural[0].ResimBicim.width(), 784);
 }
 
+// Headers with a background at growing depths: each box takes its edges from the
+// context around it, also when opening the header's own context moves the others.
+TEST(CssUyarlayici, NestedBoxesTakeTheirEdgesFromTheEnclosingContext)
+{
+    TCssUyarlayici u;
+    u.StilAyarla("body{margin:0; font-size:20px} div{margin-left:10px; margin-right:5px} "
+                 "h1{font-size:100%; background-color:#0000FF; margin-left:3px; margin-right:2px; padding:4px}");
+    QString html;
+    constexpr int Derinlik = 12;
+    for (int i = 0; i < Derinlik; ++i) html += "<div><h1>H" + QString::number(i) + "</h1>";
+    for (int i = 0; i < Derinlik; ++i) html += "</div>";
+    const auto r = u.Uyarla(html, 800);
+    ASSERT_EQ(r.Kutular.size(), Derinlik);
+    for (int i = 0; i < Derinlik; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(r.Kutular[i].Sol, 10.0 * (i + 1) + 3);
+        EXPECT_DOUBLE_EQ(r.Kutular[i].Sag, 800 - (5.0 * (i + 1) + 2));
+    }
+}
+
 TEST(CssUyarlayici, OnlyEmbeddedImagesAreKept)
 {
     const QString png1x1 = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==";
