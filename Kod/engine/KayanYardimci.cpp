@@ -89,8 +89,7 @@ TKayanBelgeYonetim::TKayanBelgeYonetim(int SayfaYuk, QObject *parent)
     FCizici->Pencere = pencere;
     FCizici->moveToThread(FKanal);
     FKanal->start();
-    FBelgeStil = BaslangicStil;
-    FBelgeMetin = BaslangicMetni;
+    // the start text is what the layout shows, not the script: the script is empty
     FBelgeBoyut = int(BaslangicMetni.size()) + 1;
 }
 
@@ -117,6 +116,7 @@ void TKayanBelgeYonetim::BelgeStilUygula(const QString &Stil)
 {
     if (Stil == FBelgeStil) return;
     FBelgeStil = Stil;
+    FBaslangicStili = false;
 }
 
 void TKayanBelgeYonetim::CerceveHazirla(int Genislik)
@@ -126,20 +126,21 @@ void TKayanBelgeYonetim::CerceveHazirla(int Genislik)
 
 void TKayanBelgeYonetim::DoBelgeDegisti()
 {
-    const QString html = FBaslangicMetni ? FBelgeMetin : FBelgeMetin + "\r\n<hr>\r\n";
+    const QString html = FBaslangicMetni ? BaslangicMetni : FBelgeMetin + "\r\n<hr>\r\n";
+    const QString &stil = FBaslangicStili ? BaslangicStil : FBelgeStil;
     // nothing changed (a pointer re-layout at the same width, a repeated apply): the
     // layout and its pages stay
-    if (FDuzen && html == FKurulanMetin && FBelgeStil == FKurulanStil && FGenislik == FKurulanGenislik) {
+    if (FDuzen && html == FKurulanMetin && stil == FKurulanStil && FGenislik == FKurulanGenislik) {
         AktifPencereHesapla();
         AktifResimleriOlustur(false);
         return;
     }
     FKurulanMetin = html;
-    FKurulanStil = FBelgeStil;
+    FKurulanStil = stil;
     FKurulanGenislik = FGenislik;
     FNesil++;
     FSonNesil->store(FNesil);
-    FUyarlayici.StilAyarla(FBelgeStil);
+    FUyarlayici.StilAyarla(stil);
     FUyarlanmis = FUyarlayici.Uyarla(html, FGenislik);
 
     // the page thread lays out its own copy meanwhile

@@ -152,6 +152,7 @@ private:
     QString FBelgeStil;
     int FBelgeBoyut = 0;
     bool FBaslangicMetni = true;   // the start text is shown; any script replaces it
+    bool FBaslangicStili = true;   // its style too, until a style sheet is applied
 
     QString FKurulanMetin, FKurulanStil;   // what the current layout was built from
     int FKurulanGenislik = 0;

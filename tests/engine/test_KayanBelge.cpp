@@ -248,6 +248,9 @@ TEST_F(KayanBelgeTest, HeaderIndexAndLookups)
 TEST_F(KayanBelgeTest, StartTextIsReplacedByAnEmptyScript)
 {
     Kur();
+    // the start text is on screen only: a fresh engine's script and style are empty
+    EXPECT_TRUE(belge->BelgeMetin().isEmpty());
+    EXPECT_TRUE(belge->BelgeStil().isEmpty());
     belge->CerceveHazirla(Genislik);
     belge->DoBelgeDegisti();
     const double baslangic = belge->KayanBlokYuk();
