@@ -1378,7 +1378,8 @@ QVector<double> TCssUyarlayici::KonumlariBul(QTextDocument &Belge, const TUyarla
     return r;
 }
 
-QVector<QPair<QRectF, QColor>> TCssUyarlayici::KutulariBul(QTextDocument &Belge, const TUyarlanmisBelge &U)
+QVector<QPair<QRectF, QColor>> TCssUyarlayici::KutulariBul(QTextDocument &Belge, const TUyarlanmisBelge &U,
+                                                           double EnAlt)
 {
     QVector<QPair<QRectF, QColor>> r;
     QAbstractTextDocumentLayout *duzen = Belge.documentLayout();
@@ -1386,7 +1387,9 @@ QVector<QPair<QRectF, QColor>> TCssUyarlayici::KutulariBul(QTextDocument &Belge,
     for (const auto &k : U.Kutular) {
         const QTextBlock a = harita.value(k.Bas), b = harita.value(k.Son);
         if (!a.isValid() || !b.isValid()) continue;
-        const QRectF ra = duzen->blockBoundingRect(a), rb = duzen->blockBoundingRect(b);
+        const QRectF ra = duzen->blockBoundingRect(a);
+        if (EnAlt >= 0 && ra.top() - k.D[0] > EnAlt) break;
+        const QRectF rb = duzen->blockBoundingRect(b);
         r.append({QRectF(QPointF(k.Sol, ra.top() - k.D[0]), QPointF(k.Sag, rb.bottom() + k.D[2])), k.Renk});
     }
     // painted in document order; a nested box comes after its container and stays on top

@@ -80,8 +80,10 @@ public:
     static void BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik);
     // Y of every anchor (index = anchor number), -1 when it is not in the layout.
     static QVector<double> KonumlariBul(QTextDocument &Belge, const TUyarlanmisBelge &U);
-    // Padded boxes in document coordinates with their colours, in document order.
-    static QVector<QPair<QRectF, QColor>> KutulariBul(QTextDocument &Belge, const TUyarlanmisBelge &U);
+    // Padded boxes in document coordinates with their colours, in document order; with
+    // EnAlt, only the boxes that begin above it (the layout is needed only that far).
+    static QVector<QPair<QRectF, QColor>> KutulariBul(QTextDocument &Belge, const TUyarlanmisBelge &U,
+                                                      double EnAlt = -1);
 
     struct TCapaYer { double Y = -1; QRectF Blok; };
     static QVector<TCapaYer> CapaYerleri(QTextDocument &Belge, const TUyarlanmisBelge &U);

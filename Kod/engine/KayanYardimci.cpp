@@ -34,10 +34,12 @@ public:
     int Nesil = -1;
     int Genislik = 0;
     int P = 0;
-    double Yuk = 0;
     QVector<QPair<QRectF, QColor>> Kutular;   // sorted by top
+    QHash<QPair<int, int>, QImage> Onceden;   // strips drawn ahead of their request
 
-    void Hazirla(int nesil, const TUyarlanmisBelge &u, int genislik, int p)
+    // The document is laid out here only as far as a strip is drawn: the whole layout
+    // (height, positions, boxes) comes from the UI thread's copy.
+    void Hazirla(int nesil, const TUyarlanmisBelge &u, int genislik, int p, double y1, double y2)
     {
         if (nesil != SonNesil->load()) return;   // a newer layout is on its way
         Belge = std::make_unique<TKayanMetinBelge>();
@@ -45,16 +47,42 @@ public:
         Nesil = nesil;
         Genislik = genislik;
         P = p;
-        Yuk = Belge->documentLayout()->documentSize().height();
-        Kutular = TCssUyarlayici::KutulariBul(*Belge, u);
+        Onceden.clear();
+        // the band on screen before the change most likely shows the new script too:
+        // its strips are drawn while the UI thread lays out the rest
+        const int R = TKayanBelgeYonetim::ParcaYuk;
+        const double alt = std::floor(y2 / R) * R + R;
+        Kutular = TCssUyarlayici::KutulariBul(*Belge, u, alt);
+        for (double y = std::floor(std::max(0.0, y1) / R) * R; y < y2 && y < alt; y += R) {
+            if (nesil != SonNesil->load()) return;
+            const int sayfa = int(y) / P;
+            const int parca = (int(y) - sayfa * P) / R;
+            const int h = std::min(R, P - parca * R);
+            const QImage im = Ciz(sayfa, parca, h);
+            if (!im.isNull()) Onceden.insert({sayfa, parca}, im);
+        }
     }
 
-    QImage Ciz(int sayfa, int parca) const
+    // The UI thread's layout is done: every box, and which strips of the drawn-ahead ones fit.
+    void Tamamla(int nesil, const QVector<QPair<QRectF, QColor>> &kutular)
     {
-        const int yuk = std::max(1, std::min(P, int(std::ceil(Yuk - double(sayfa) * P))));
+        if (nesil != Nesil) return;
+        Kutular = kutular;
+    }
+
+    QImage Al(int sayfa, int parca, int h)
+    {
+        const auto it = Onceden.find({sayfa, parca});
+        if (it == Onceden.end()) return Ciz(sayfa, parca, h);
+        QImage im = it.value();
+        Onceden.erase(it);
+        return im.height() == h ? im : Ciz(sayfa, parca, h);
+    }
+
+    QImage Ciz(int sayfa, int parca, int h) const
+    {
+        if (h <= 0) return {};
         const int ust = parca * TKayanBelgeYonetim::ParcaYuk;
-        if (ust >= yuk) return {};
-        const int h = std::min(TKayanBelgeYonetim::ParcaYuk, yuk - ust);
         const double y0 = double(sayfa) * P + ust;
         QImage im(std::max(1, Genislik), h, QImage::Format_ARGB32_Premultiplied);
         im.fill(Qt::transparent);
@@ -143,17 +171,21 @@ void TKayanBelgeYonetim::DoBelgeDegisti()
     FUyarlayici.StilAyarla(stil);
     FUyarlanmis = FUyarlayici.Uyarla(html, FGenislik);
 
-    // the page thread lays out its own copy meanwhile
+    // the page thread builds its own copy meanwhile and draws the band on screen
     const int nesil = FNesil;
     const TUyarlanmisBelge u = FUyarlanmis;
     const int gen = FGenislik, p = FSayfaYuk;
+    const double y1 = std::max(0.0, FBantY1), y2 = y1 + std::max(FBantY2 - FBantY1, FGorunenYuk);
     TKayanSayfaCizici *c = FCizici;
-    QMetaObject::invokeMethod(c, [c, nesil, u, gen, p] { c->Hazirla(nesil, u, gen, p); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(c, [c, nesil, u, gen, p, y1, y2] { c->Hazirla(nesil, u, gen, p, y1, y2); },
+                              Qt::QueuedConnection);
 
     FDuzen = std::make_unique<TKayanMetinBelge>();
     TCssUyarlayici::BelgeKur(*FDuzen, FUyarlanmis, FGenislik);
     FBelgeYuk = FDuzen->documentLayout()->documentSize().height();
     FToplamSayfalar = FBelgeYuk > 0 ? int(std::ceil(FBelgeYuk / FSayfaYuk)) : 0;
+    const auto kutular = TCssUyarlayici::KutulariBul(*FDuzen, FUyarlanmis);
+    QMetaObject::invokeMethod(c, [c, nesil, kutular] { c->Tamamla(nesil, kutular); }, Qt::QueuedConnection);
 
     // the old layout stays on screen until the new active window is drawn
     if (!FEskiVar) {
@@ -241,18 +273,20 @@ void TKayanBelgeYonetim::ParcaIste(int Sayfa, int Parca)
     if (Parca >= s.Parcalar.size() || !s.Parcalar[Parca].isNull() || s.Istendi[Parca]) return;
     s.Istendi[Parca] = true;
     const int nesil = FNesil;
+    const int yuk = std::max(1, std::min(FSayfaYuk, int(std::ceil(FBelgeYuk - double(Sayfa) * FSayfaYuk))));
+    const int h = std::min(ParcaYuk, yuk - Parca * ParcaYuk);
     TKayanSayfaCizici *c = FCizici;
     QPointer<TKayanBelgeYonetim> ben(this);
     // one task a strip: each goes on air as soon as it is drawn, and a skipped one
     // still reports back (null image) so it can be asked for again
-    QMetaObject::invokeMethod(c, [c, nesil, Sayfa, Parca, ben] {
+    QMetaObject::invokeMethod(c, [c, nesil, Sayfa, Parca, h, ben] {
         QImage im;
         const bool gecerli = nesil == c->SonNesil->load() && c->Nesil == nesil
                              && Sayfa >= c->Pencere->Bas.load() && Sayfa <= c->Pencere->Son.load()   // not scrolled away
                              && !QCoreApplication::closingDown();
         if (gecerli) {
             try {
-                im = c->Ciz(Sayfa, Parca);
+                im = c->Al(Sayfa, Parca, h);
             } catch (const std::exception &e) {
                 const QString m = QString("Page Create Error: ") + e.what();
                 QMetaObject::invokeMethod(qApp, [m] { TKayanBelgeYonetim::Logla(m); }, Qt::QueuedConnection);
