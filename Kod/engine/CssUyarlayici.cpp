@@ -8,7 +8,10 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QSemaphore>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
@@ -1195,6 +1198,7 @@ struct TBelgeOynatici {
     bool Bos = true;         // the cursor's block is fresh and empty: the next block takes it
     int SonrakiTablo = 0;
     QVector<QTextList *> Listeler;
+    bool Durumlu = false;    // each block carries its adapted block number as its user state
 
     void Blok(int i)
     {
@@ -1206,7 +1210,7 @@ struct TBelgeOynatici {
         } else {
             c.insertBlock(b.Bicim, b.BlokBicim);
         }
-        if (!U.Tablolar.isEmpty()) c.block().setUserState(i);
+        if (Durumlu) c.block().setUserState(i);
         if (b.Liste >= 0 && b.Liste < Listeler.size()) {
             if (!Listeler[b.Liste]) Listeler[b.Liste] = c.createList(U.Listeler[b.Liste]);
             else Listeler[b.Liste]->add(c.block());
@@ -1307,7 +1311,10 @@ TUyarlanmisBelge TCssUyarlayici::Uyarla(const QString &Html, int Genislik) const
     return u;
 }
 
-void TCssUyarlayici::BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik)
+namespace {
+// Blocks Bas..Son of the adapted document; the root frame's top margin belongs to the
+// first piece and its bottom margin to the last.
+void KurAralik(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, int Bas, int Son, bool Durumlu)
 {
     Belge.setUndoRedoEnabled(false);
     Belge.setDocumentMargin(0);
@@ -1324,15 +1331,22 @@ void TCssUyarlayici::BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, i
     QTextFrameFormat ff = Belge.rootFrame()->frameFormat();
     ff.setLeftMargin(U.KokMarjin.left());
     ff.setRightMargin(U.KokMarjin.right());
-    ff.setTopMargin(U.KokMarjin.top());
-    ff.setBottomMargin(U.KokMarjin.bottom());
+    ff.setTopMargin(Bas == 0 ? U.KokMarjin.top() : 0);
+    ff.setBottomMargin(Son == U.Bloklar.size() - 1 ? U.KokMarjin.bottom() : 0);
     ff.setPadding(0);
     ff.setBorder(0);
     Belge.rootFrame()->setFrameFormat(ff);
     // built through a cursor, not setHtml: the HTML import slows down more than linearly
-    TBelgeOynatici o{Belge, U, QTextCursor(&Belge), true, 0, {}};
+    TBelgeOynatici o{Belge, U, QTextCursor(&Belge), true, 0, {}, Durumlu};
     o.Listeler.resize(U.Listeler.size());
-    o.Aralik(0, int(U.Bloklar.size()) - 1);
+    while (o.SonrakiTablo < U.Tablolar.size() && U.Tablolar[o.SonrakiTablo].Bas < Bas) ++o.SonrakiTablo;
+    o.Aralik(Bas, Son);
+}
+} // namespace
+
+void TCssUyarlayici::BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik)
+{
+    KurAralik(Belge, U, Genislik, 0, int(U.Bloklar.size()) - 1, !U.Tablolar.isEmpty());
 }
 
 namespace {
@@ -1375,6 +1389,116 @@ QVector<double> TCssUyarlayici::KonumlariBul(QTextDocument &Belge, const TUyarla
     QVector<double> r(U.OgeSayisi, -1.0);
     for (int k = 0; k < yer.size(); ++k)
         if (yer[k].Y >= 0) r[k] = yer[k].Y - U.Dolgu.value(k);   // the box begins above its padding
+    return r;
+}
+
+namespace {
+// One piece of the document, laid out on its own: the figures the join needs, in the
+// piece's own coordinates.
+struct TParcaOlcu {
+    int Bas = 0, Son = -1;
+    double Yuk = 0, IlkUst = 0, SonAlt = 0;
+    QHash<int, QRectF> Bloklar;   // adapted block -> rectangle, for the blocks asked
+    QHash<int, double> Capalar;   // anchor -> Y
+};
+
+TParcaOlcu ParcaOlc(const TUyarlanmisBelge &U, int Genislik, int Bas, int Son, const QVector<int> &Capalar,
+                    const QVector<int> &Bloklar)
+{
+    TParcaOlcu r;
+    r.Bas = Bas;
+    r.Son = Son;
+    TKayanMetinBelge belge;
+    KurAralik(belge, U, Genislik, Bas, Son, true);
+    QAbstractTextDocumentLayout *duzen = belge.documentLayout();
+    r.Yuk = duzen->documentSize().height();
+    QVector<QTextBlock> harita(Son - Bas + 1);
+    for (QTextBlock b = belge.begin(); b.isValid(); b = b.next())
+        if (b.userState() >= Bas && b.userState() <= Son) harita[b.userState() - Bas] = b;
+    const auto rect = [&](int i) { return harita[i - Bas].isValid() ? duzen->blockBoundingRect(harita[i - Bas]) : QRectF(); };
+    r.IlkUst = rect(Bas).top();
+    r.SonAlt = rect(Son).bottom();
+    for (int i : Bloklar) r.Bloklar.insert(i, rect(i));
+    for (int k : Capalar) {
+        const QTextBlock b = harita[U.CapaBlok[k] - Bas];
+        if (!b.isValid()) continue;
+        double y = duzen->blockBoundingRect(b).top();
+        if (QTextLayout *tl = b.layout()) {
+            const QTextLine line = tl->lineForTextPosition(U.CapaOfset.value(k));
+            if (line.isValid()) y += line.y();
+        }
+        r.Capalar.insert(k, y);
+    }
+    return r;
+}
+
+// QTextDocument keeps distances in 1/64 px and cuts a margin down to it
+double SabitNokta(double x) { return double(int(x * 64)) / 64; }
+} // namespace
+
+TCssUyarlayici::TOlcu TCssUyarlayici::Olc(const TUyarlanmisBelge &U, int Genislik, int Parca)
+{
+    TOlcu r;
+    const int n = int(U.Bloklar.size());
+    r.Konumlar = QVector<double>(U.OgeSayisi, -1.0);
+    if (n == 0) return r;
+    // pieces of about equal text, cut only between two blocks outside any table
+    QVector<bool> tabloda(n, false);
+    for (const auto &t : U.Tablolar)
+        for (int i = std::max(0, t.Bas); i <= t.Son && i < n; ++i) tabloda[i] = true;
+    qint64 toplam = 0;
+    for (const auto &b : U.Bloklar)
+        for (const auto &p : b.Parcalar) toplam += p.Metin.size();
+    const int adet = std::max(1, Parca);
+    QVector<int> baslar{0};
+    qint64 birikim = 0;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && birikim >= toplam * baslar.size() / adet && !tabloda[i] && !tabloda[i - 1]) baslar << i;
+        for (const auto &p : U.Bloklar[i].Parcalar) birikim += p.Metin.size();
+    }
+    const int k = int(baslar.size());
+    const auto parcaBul = [&](int blok) { return int(std::upper_bound(baslar.cbegin(), baslar.cend(), blok) - baslar.cbegin()) - 1; };
+    QVector<QVector<int>> capalar(k), bloklar(k);
+    for (int c = 0; c < U.OgeSayisi; ++c)
+        if (U.CapaBlok[c] >= 0 && U.CapaBlok[c] < n) capalar[parcaBul(U.CapaBlok[c])] << c;
+    for (const auto &b : U.Kutular) {
+        if (b.Bas < 0 || b.Son >= n) continue;
+        bloklar[parcaBul(b.Bas)] << b.Bas;
+        bloklar[parcaBul(b.Son)] << b.Son;
+    }
+    QVector<TParcaOlcu> olcu(k);
+    const auto olc = [&](int i) {
+        olcu[i] = ParcaOlc(U, Genislik, baslar[i], i + 1 < k ? baslar[i + 1] - 1 : n - 1, capalar[i], bloklar[i]);
+    };
+    if (k == 1) {
+        olc(0);
+    } else {
+        // the pieces lay out side by side, the calling thread takes the first
+        static QThreadPool havuz;
+        havuz.setMaxThreadCount(std::max(1, std::min(k - 1, QThread::idealThreadCount())));
+        QSemaphore bitti;
+        for (int i = 1; i < k; ++i) havuz.start([&, i] { olc(i); bitti.release(); });
+        olc(0);
+        bitti.acquire(k - 1);
+    }
+    // join: a piece begins where the previous one's last line ends, plus the larger of
+    // the two margins that meet there (QTextDocument drops a first block's top margin)
+    QVector<double> ust(k, 0);
+    for (int i = 1; i < k; ++i) {
+        const int a = baslar[i];
+        const double m = SabitNokta(std::max(U.Bloklar[a].Bicim.topMargin(), U.Bloklar[a - 1].Bicim.bottomMargin()));
+        ust[i] = ust[i - 1] + olcu[i - 1].SonAlt + m - olcu[i].IlkUst;
+    }
+    r.Yuk = ust[k - 1] + olcu[k - 1].Yuk;
+    for (int i = 0; i < k; ++i)
+        for (auto it = olcu[i].Capalar.cbegin(); it != olcu[i].Capalar.cend(); ++it)
+            r.Konumlar[it.key()] = ust[i] + it.value() - U.Dolgu.value(it.key());
+    for (const auto &b : U.Kutular) {
+        if (b.Bas < 0 || b.Son >= n) continue;
+        const int pa = parcaBul(b.Bas), pb = parcaBul(b.Son);
+        const QRectF ra = olcu[pa].Bloklar.value(b.Bas), rb = olcu[pb].Bloklar.value(b.Son);
+        r.Kutular.append({QRectF(QPointF(b.Sol, ust[pa] + ra.top() - b.D[0]), QPointF(b.Sag, ust[pb] + rb.bottom() + b.D[2])), b.Renk});
+    }
     return r;
 }
 

@@ -85,6 +85,12 @@ public:
     static QVector<QPair<QRectF, QColor>> KutulariBul(QTextDocument &Belge, const TUyarlanmisBelge &U,
                                                       double EnAlt = -1);
 
+    // What the UI thread needs of a layout: the height, the anchors' Y (as KonumlariBul)
+    // and the boxes (as KutulariBul). The document is laid out in Parca pieces side by side
+    // on worker threads and the pieces joined, with the positions of one document.
+    struct TOlcu { double Yuk = 0; QVector<double> Konumlar; QVector<QPair<QRectF, QColor>> Kutular; };
+    static TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca);
+
     struct TCapaYer { double Y = -1; QRectF Blok; };
     static QVector<TCapaYer> CapaYerleri(QTextDocument &Belge, const TUyarlanmisBelge &U);
 

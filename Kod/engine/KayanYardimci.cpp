@@ -158,7 +158,7 @@ void TKayanBelgeYonetim::DoBelgeDegisti()
     const QString &stil = FBaslangicStili ? BaslangicStil : FBelgeStil;
     // nothing changed (a pointer re-layout at the same width, a repeated apply): the
     // layout and its pages stay
-    if (FDuzen && html == FKurulanMetin && stil == FKurulanStil && FGenislik == FKurulanGenislik) {
+    if (FKuruldu && html == FKurulanMetin && stil == FKurulanStil && FGenislik == FKurulanGenislik) {
         AktifPencereHesapla();
         AktifResimleriOlustur(false);
         return;
@@ -180,11 +180,15 @@ void TKayanBelgeYonetim::DoBelgeDegisti()
     QMetaObject::invokeMethod(c, [c, nesil, u, gen, p, y1, y2] { c->Hazirla(nesil, u, gen, p, y1, y2); },
                               Qt::QueuedConnection);
 
-    FDuzen = std::make_unique<TKayanMetinBelge>();
-    TCssUyarlayici::BelgeKur(*FDuzen, FUyarlanmis, FGenislik);
-    FBelgeYuk = FDuzen->documentLayout()->documentSize().height();
+    // the whole layout is measured in pieces side by side: a long script takes a
+    // fraction of one document's layout time
+    const int parca = std::clamp(int(html.size() / 100000), 1, std::min(8, QThread::idealThreadCount()));
+    const TCssUyarlayici::TOlcu olcu = TCssUyarlayici::Olc(FUyarlanmis, FGenislik, parca);
+    FKuruldu = true;
+    FBelgeYuk = olcu.Yuk;
+    FKonumlar = olcu.Konumlar;
     FToplamSayfalar = FBelgeYuk > 0 ? int(std::ceil(FBelgeYuk / FSayfaYuk)) : 0;
-    const auto kutular = TCssUyarlayici::KutulariBul(*FDuzen, FUyarlanmis);
+    const auto kutular = olcu.Kutular;
     QMetaObject::invokeMethod(c, [c, nesil, kutular] { c->Tamamla(nesil, kutular); }, Qt::QueuedConnection);
 
     // the old layout stays on screen until the new active window is drawn
@@ -198,14 +202,8 @@ void TKayanBelgeYonetim::DoBelgeDegisti()
     AktifPencereHesapla();
     AktifOlmayanResimleriSil();
     AktifResimleriOlustur(true);
-    KonumlariOku();
     BasliklariOlustur();
     if (GorunenSayfalarHazir()) EskiGorunumBirak();
-}
-
-void TKayanBelgeYonetim::KonumlariOku()
-{
-    FKonumlar = FDuzen ? TCssUyarlayici::KonumlariBul(*FDuzen, FUyarlanmis) : QVector<double>();
 }
 
 void TKayanBelgeYonetim::BasliklariOlustur()

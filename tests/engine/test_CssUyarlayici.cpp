@@ -4,6 +4,8 @@
 
 #include "engine/CssUyarlayici.h"
 
+#include <QAbstractTextDocumentLayout>
+
 namespace {
 
 // Text of every run, blocks separated by "|".
@@ -136,6 +138,44 @@ TEST(CssUyarlayici, NestedBoxesTakeTheirEdgesFromTheEnclosingContext)
         EXPECT_DOUBLE_EQ(r.Kutular[i].Sol, 10.0 * (i + 1) + 3);
         EXPECT_DOUBLE_EQ(r.Kutular[i].Sag, 800 - (5.0 * (i + 1) + 2));
     }
+}
+
+// The layout measured in pieces side by side gives the figures of one document:
+// pieces cut between blocks whose margins meet, around lists and tables.
+TEST(CssUyarlayici, PiecesJoinToTheLayoutOfOneDocument)
+{
+    TCssUyarlayici u;
+    u.StilAyarla("body{margin:8px; font-size:40px} h1{font-size:100%; background-color:#0000FF; padding:10px 10px} "
+                 "p{margin-top:0.67em; margin-bottom:0.1em} .b{margin-top:1.3em; margin-bottom:2.7em} "
+                 "hr{border:none; height:50px; background-color:gray}");
+    QString html;
+    for (int i = 0; i < 40; ++i) {
+        html += QString("<h1 id=\"s%1\">Story %1</h1><p>First paragraph of story %1, long enough to wrap over "
+                        "more than one line at this width.</p><p class=\"b\" id=\"p%1\">Second</p>").arg(i);
+        if (i % 7 == 3) html += "<ul><li>one</li><li>two<ol><li>a</li><li>b</li></ol></li></ul>";
+        if (i % 9 == 4) html += "<table border=\"1\"><tr><td>x</td><td>y<p>z</p></td></tr></table>";
+        if (i == 20) html += "<p>marker <promptercursor/>here</p>";
+    }
+    html += "\r\n<hr>\r\n";
+    const auto a = u.Uyarla(html, 700);
+    TKayanMetinBelge tek;
+    TCssUyarlayici::BelgeKur(tek, a, 700);
+    const double yuk = tek.documentLayout()->documentSize().height();
+    const QVector<double> konum = TCssUyarlayici::KonumlariBul(tek, a);
+    const auto kutu = TCssUyarlayici::KutulariBul(tek, a);
+    ASSERT_EQ(kutu.size(), 40);
+    for (int parca : {1, 2, 3, 7, 64}) {
+        SCOPED_TRACE(parca);
+        const auto o = TCssUyarlayici::Olc(a, 700, parca);
+        EXPECT_DOUBLE_EQ(o.Yuk, yuk);
+        ASSERT_EQ(o.Konumlar.size(), konum.size());
+        for (int k = 0; k < konum.size(); ++k) EXPECT_DOUBLE_EQ(o.Konumlar[k], konum[k]) << "anchor " << k;
+        ASSERT_EQ(o.Kutular.size(), kutu.size());
+        for (int k = 0; k < kutu.size(); ++k) EXPECT_EQ(o.Kutular[k].first, kutu[k].first) << "box " << k;
+    }
+    // boxes only as far as asked: the layout beyond is not needed
+    const auto ilk = TCssUyarlayici::KutulariBul(tek, a, kutu[3].first.top());
+    EXPECT_EQ(ilk.size(), 4);
 }
 
 TEST(CssUyarlayici, OnlyEmbeddedImagesAreKept)
