@@ -1436,26 +1436,53 @@ TParcaOlcu ParcaOlc(const TUyarlanmisBelge &U, int Genislik, int Bas, int Son, c
 double SabitNokta(double x) { return double(int(x * 64)) / 64; }
 } // namespace
 
-TCssUyarlayici::TOlcu TCssUyarlayici::Olc(const TUyarlanmisBelge &U, int Genislik, int Parca)
+QVector<int> TCssUyarlayici::Parcala(const TUyarlanmisBelge &U, int Parca)
 {
-    TOlcu r;
     const int n = int(U.Bloklar.size());
-    r.Konumlar = QVector<double>(U.OgeSayisi, -1.0);
-    if (n == 0) return r;
-    // pieces of about equal text, cut only between two blocks outside any table
-    QVector<bool> tabloda(n, false);
-    for (const auto &t : U.Tablolar)
-        for (int i = std::max(0, t.Bas); i <= t.Son && i < n; ++i) tabloda[i] = true;
+    // pieces of about equal text, cut only between blocks outside any table and
+    // between lists (a list cut in two would number its second half anew)
+    QVector<int> yasak(n + 1, 0);
+    const auto kapat = [&](int a, int b) {   // no cut before the blocks a+1..b
+        if (b <= a || a + 1 >= n) return;
+        yasak[std::max(0, a + 1)]++;
+        yasak[std::min(b, n - 1) + 1]--;
+    };
+    for (const auto &t : U.Tablolar) kapat(t.Bas - 1, t.Son + 1);
+    QVector<QPair<int, int>> liste(U.Listeler.size(), {-1, -1});
+    for (int i = 0; i < n; ++i) {
+        const int l = U.Bloklar[i].Liste;
+        if (l < 0 || l >= liste.size()) continue;
+        if (liste[l].first < 0) liste[l].first = i;
+        liste[l].second = i;
+    }
+    for (const auto &l : liste) kapat(l.first, l.second);
     qint64 toplam = 0;
     for (const auto &b : U.Bloklar)
         for (const auto &p : b.Parcalar) toplam += p.Metin.size();
     const int adet = std::max(1, Parca);
     QVector<int> baslar{0};
     qint64 birikim = 0;
+    int kapali = 0;
     for (int i = 0; i < n; ++i) {
-        if (i > 0 && birikim >= toplam * baslar.size() / adet && !tabloda[i] && !tabloda[i - 1]) baslar << i;
+        kapali += yasak[i];
+        if (i > 0 && kapali == 0 && birikim >= toplam * baslar.size() / adet && baslar.size() < adet) baslar << i;
         for (const auto &p : U.Bloklar[i].Parcalar) birikim += p.Metin.size();
     }
+    return baslar;
+}
+
+void TCssUyarlayici::BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, int Bas, int Son)
+{
+    KurAralik(Belge, U, Genislik, Bas, Son, true);
+}
+
+TCssUyarlayici::TOlcu TCssUyarlayici::Olc(const TUyarlanmisBelge &U, int Genislik, int Parca)
+{
+    TOlcu r;
+    const int n = int(U.Bloklar.size());
+    r.Konumlar = QVector<double>(U.OgeSayisi, -1.0);
+    if (n == 0) return r;
+    const QVector<int> baslar = Parcala(U, Parca);
     const int k = int(baslar.size());
     const auto parcaBul = [&](int blok) { return int(std::upper_bound(baslar.cbegin(), baslar.cend(), blok) - baslar.cbegin()) - 1; };
     QVector<QVector<int>> capalar(k), bloklar(k);
@@ -1490,6 +1517,8 @@ TCssUyarlayici::TOlcu TCssUyarlayici::Olc(const TUyarlanmisBelge &U, int Genisli
         ust[i] = ust[i - 1] + olcu[i - 1].SonAlt + m - olcu[i].IlkUst;
     }
     r.Yuk = ust[k - 1] + olcu[k - 1].Yuk;
+    r.Baslar = baslar;
+    r.Ustler = ust;
     for (int i = 0; i < k; ++i)
         for (auto it = olcu[i].Capalar.cbegin(); it != olcu[i].Capalar.cend(); ++it)
             r.Konumlar[it.key()] = ust[i] + it.value() - U.Dolgu.value(it.key());

@@ -88,8 +88,20 @@ public:
     // What the UI thread needs of a layout: the height, the anchors' Y (as KonumlariBul)
     // and the boxes (as KutulariBul). The document is laid out in Parca pieces side by side
     // on worker threads and the pieces joined, with the positions of one document.
-    struct TOlcu { double Yuk = 0; QVector<double> Konumlar; QVector<QPair<QRectF, QColor>> Kutular; };
+    // Baslar: first block of each piece (Parcala), Ustler: its top in the document.
+    struct TOlcu {
+        double Yuk = 0;
+        QVector<double> Konumlar;
+        QVector<QPair<QRectF, QColor>> Kutular;
+        QVector<int> Baslar;
+        QVector<double> Ustler;
+    };
     static TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca);
+    // Where the document is cut into at most Parca pieces; the same cuts for the same input.
+    static QVector<int> Parcala(const TUyarlanmisBelge &U, int Parca);
+    // Lays out one piece (blocks Bas..Son); drawn at its top from Olc, it shows that part
+    // of the document.
+    static void BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, int Bas, int Son);
 
     struct TCapaYer { double Y = -1; QRectF Blok; };
     static QVector<TCapaYer> CapaYerleri(QTextDocument &Belge, const TUyarlanmisBelge &U);

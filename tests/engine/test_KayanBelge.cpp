@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QUrl>
 #include <QImage>
@@ -341,6 +342,68 @@ TEST_F(KayanBelgeTest, ListsAndTablesGoOnAirAsListsAndTables)
     const int orta2 = (sayi.y0 + sayi.y1) / 2;
     EXPECT_GT(murekkep(0, birMetin - 2, sayi.y0, orta2), 10);
     EXPECT_GT(murekkep(0, birMetin - 2, orta2, sayi.y1), 10);
+}
+
+// A long script is laid out and drawn in pieces: every page matches one document
+// drawn whole, across the cuts between the pieces.
+TEST_F(KayanBelgeTest, LongScriptPagesMatchOneDocument)
+{
+    Kur(2048);
+    TSayfaStil st;
+    st.Boyut = 16;
+    const QString stil = MotorStil(st);
+    QString html;
+    for (int i = 0; html.size() < 320000; ++i)
+        html += Hikaye(QString("k%1").arg(i), QString("Story %1").arg(i), 5,
+                       i % 11 == 5 ? "<ol><li>one</li><li>two</li></ol><table border=\"1\"><tr><td>a</td><td>b</td></tr></table>" : "");
+    Uygula(html, stil);
+    // the same script as one document, drawn as the page thread draws a page
+    TCssUyarlayici u;
+    u.StilAyarla(stil);
+    const TUyarlanmisBelge a = u.Uyarla(html + "\r\n<hr>\r\n", Genislik);
+    TKayanMetinBelge tek;
+    TCssUyarlayici::BelgeKur(tek, a, Genislik);
+    ASSERT_EQ(belge->KayanBlokYuk(), tek.documentLayout()->documentSize().height());
+    const auto kutular = TCssUyarlayici::KutulariBul(tek, a);
+    const int P = belge->SayfaYuk();
+    for (int k = 0; k < belge->ToplamSayfalar(); ++k) {
+        SCOPED_TRACE(k);
+        Gor(-double(k) * P, P);
+        ASSERT_TRUE(Hazir());
+        const QImage im = Sayfa(k);
+        QImage beklenen(im.size(), QImage::Format_ARGB32);
+        for (int ust = 0; ust < im.height(); ust += TKayanBelgeYonetim::ParcaYuk) {
+            const int h = std::min(TKayanBelgeYonetim::ParcaYuk, im.height() - ust);
+            const double y0 = double(k) * P + ust;
+            QImage serit(Genislik, h, QImage::Format_ARGB32_Premultiplied);
+            serit.fill(Qt::transparent);
+            QPainter p(&serit);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.translate(0, -y0);
+            const QRectF bant(0, y0, Genislik, h);
+            for (const auto &b : kutular)
+                if (b.first.intersects(bant)) p.fillRect(b.first, b.second);
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.clip = bant;
+            ctx.palette.setColor(QPalette::Text, Qt::black);
+            tek.documentLayout()->draw(&p, ctx);
+            p.end();
+            const QImage s32 = serit.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < h; ++y)
+                std::copy_n(s32.constScanLine(y), s32.bytesPerLine(), beklenen.scanLine(ust + y));
+        }
+        // the same pixels; a table rule drawn at a fractional row may shade its edge rows
+        // differently, a misplaced piece moves whole lines of text
+        int fark = 0;
+        for (int y = 0; y < im.height(); ++y) {
+            const QRgb *x1 = reinterpret_cast<const QRgb *>(im.constScanLine(y));
+            const QRgb *x2 = reinterpret_cast<const QRgb *>(beklenen.constScanLine(y));
+            for (int x = 0; x < im.width(); ++x) fark += x1[x] != x2[x];
+        }
+        EXPECT_LT(fark, 4 * Genislik) << "page " << k;
+    }
 }
 
 TEST_F(KayanBelgeTest, PageWindowFollowsTheBandAndBoundsMemory)
