@@ -905,10 +905,12 @@ public:
                 // take the new context's look and the margin collected so far
                 TUyarlanmisBelge::TBlok &b = FU.Bloklar.back();
                 const double ustM = std::max(b.Bicim.topMargin(), FBekleyenUst);
+                const int liste = b.Liste;   // an item's first paragraph carries its marker
                 FBlokAcik = false;
                 FBekleyenUst = ustM;
                 FU.Bloklar.removeLast();   // anchors in it keep their block number and offset 0
                 BlokAc();
+                FU.Bloklar.back().Liste = liste;
             }
             if (kutuVar && capa >= 0) FU.Dolgu[capa] = s.D[0];
             if (capa >= 0) CapaKoy(capa);

@@ -140,6 +140,83 @@ TEST(CssUyarlayici, NestedBoxesTakeTheirEdgesFromTheEnclosingContext)
     }
 }
 
+// Lists become QTextDocument lists: which blocks begin an item, of which list, with
+// which marker; a paragraph inside an item keeps the marker.
+TEST(CssUyarlayici, ListItemsBelongToTheirLists)
+{
+    struct TDurum { const char *ad; QString html; QString metin; QVector<int> liste; QVector<QTextListFormat::Style> stil; };
+    using S = QTextListFormat;
+    const std::vector<TDurum> durumlar = {
+        {"bullets", "<ul><li>a</li><li>b</li></ul>", "a|b", {0, 0}, {S::ListDisc}},
+        {"numbers around paragraphs", "<ol><li><p>a</p></li><li><p>b</p></li></ol>", "a|b", {0, 0}, {S::ListDecimal}},
+        {"nested", "<ul><li>a<ul><li>b</li></ul></li><li>c</li></ul>", "a|b|c", {0, 1, 0}, {S::ListDisc, S::ListCircle}},
+        {"two lists", "<ol><li>a</li></ol><p>x</p><ol><li>b</li></ol>", "a|x|b", {0, -1, 1}, {S::ListDecimal, S::ListDecimal}},
+        {"no marker", "<ul style=\"list-style-type:none\"><li>a</li></ul>", "a", {-1}, {}},
+        {"type attribute", "<ol type=\"A\"><li>a</li></ol><ul type=\"square\"><li>b</li></ul>", "a|b", {0, 1},
+         {S::ListUpperAlpha, S::ListSquare}},
+        {"sheet", "<ol class=\"r\"><li>a</li></ol>", "a", {0}, {S::ListLowerRoman}},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        TCssUyarlayici u;
+        u.StilAyarla(".r{list-style-type:lower-roman}");
+        const auto r = u.Uyarla(d.html, 800);
+        EXPECT_EQ(Metin(r), d.metin);
+        QVector<int> liste;
+        for (const auto &b : r.Bloklar) liste << b.Liste;
+        EXPECT_EQ(liste, d.liste);
+        ASSERT_EQ(r.Listeler.size(), d.stil.size());
+        for (int i = 0; i < d.stil.size(); ++i) EXPECT_EQ(r.Listeler[i].style(), d.stil[i]);
+    }
+    // the nested item is further in, and a nested list has no margins of its own
+    TCssUyarlayici u;
+    u.StilAyarla("body{font-size:20px}");
+    const auto r = u.Uyarla("<ul><li>a<ul><li>b</li></ul></li></ul>", 800);
+    ASSERT_EQ(r.Bloklar.size(), 2);
+    EXPECT_DOUBLE_EQ(r.Bloklar[1].Bicim.leftMargin() - r.Bloklar[0].Bicim.leftMargin(), 40);
+    EXPECT_DOUBLE_EQ(r.Bloklar[1].Bicim.topMargin(), 0);
+}
+
+// Tables: the grid with its spans, the column widths, and the cells' blocks.
+TEST(CssUyarlayici, TablesKeepTheirGridAndWidths)
+{
+    TCssUyarlayici u;
+    u.StilAyarla("td{padding:3px} .w{width:120px}");
+    const auto r = u.Uyarla("<table border=\"2\" cellspacing=\"0\" style=\"width:80%\">"
+                            "<tr><td colspan=\"2\" width=\"60%\">a</td><td rowspan=\"2\" class=\"w\">b</td></tr>"
+                            "<tr><td>c<p>d</p></td><td style=\"display:none\">x</td><td bgcolor=\"#FF0000\">e</td></tr>"
+                            "</table><p>after</p>", 800);
+    EXPECT_EQ(Metin(r), "a|b|c|d|e|after");
+    ASSERT_EQ(r.Tablolar.size(), 1);
+    const auto &t = r.Tablolar[0];
+    EXPECT_EQ(t.Satir, 2);
+    EXPECT_EQ(t.Sutun, 3);
+    EXPECT_EQ(t.Bas, 0);
+    EXPECT_EQ(t.Son, 4);
+    struct TYer { int satir, sutun, satirKapla, sutunKapla, bas, son; };
+    const std::vector<TYer> yer = {{0, 0, 1, 2, 0, 0}, {0, 2, 2, 1, 1, 1}, {1, 0, 1, 1, 2, 3}, {1, 1, 1, 1, 4, 4}};
+    ASSERT_EQ(t.Hucreler.size(), int(yer.size()));
+    for (int i = 0; i < int(yer.size()); ++i) {
+        SCOPED_TRACE(i);
+        const auto &h = t.Hucreler[i];
+        EXPECT_EQ(h.Satir, yer[i].satir);
+        EXPECT_EQ(h.Sutun, yer[i].sutun);
+        EXPECT_EQ(h.SatirKapla, yer[i].satirKapla);
+        EXPECT_EQ(h.SutunKapla, yer[i].sutunKapla);
+        EXPECT_EQ(h.Bas, yer[i].bas);
+        EXPECT_EQ(h.Son, yer[i].son);
+        EXPECT_DOUBLE_EQ(h.Bicim.leftPadding(), 3);
+    }
+    EXPECT_EQ(t.Hucreler[3].Bicim.background().color(), QColor(255, 0, 0));
+    EXPECT_EQ(t.Bicim.width(), QTextLength(QTextLength::PercentageLength, 80));
+    EXPECT_DOUBLE_EQ(t.Bicim.border(), 2);
+    EXPECT_DOUBLE_EQ(t.Bicim.cellSpacing(), 0);
+    const auto sutun = t.Bicim.columnWidthConstraints();
+    ASSERT_EQ(sutun.size(), 3);
+    EXPECT_EQ(sutun[0].type(), QTextLength::VariableLength);   // only a spanning cell names it
+    EXPECT_EQ(sutun[2], QTextLength(QTextLength::FixedLength, 120));
+}
+
 // The layout measured in pieces side by side gives the figures of one document:
 // pieces cut between blocks whose margins meet, around lists and tables.
 TEST(CssUyarlayici, PiecesJoinToTheLayoutOfOneDocument)
