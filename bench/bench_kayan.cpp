@@ -75,7 +75,8 @@ double Yuzdelik(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * (v.size() - 1) + 0.5))];
 }
 
-void IlkSayfa(const char *ad, qsizetype boyut, int P)
+// Hedef: the first-frame goal in ms at this page height, 0 when there is none.
+void IlkSayfa(const char *ad, qsizetype boyut, int P, double Hedef)
 {
     TKayanBelgeYonetim belge(P);
     const QString html = Senaryo(boyut);
@@ -95,9 +96,11 @@ void IlkSayfa(const char *ad, qsizetype boyut, int P)
     });
     const bool tamam = Bekle([&] { return belge.AktifSayfalarHazir(); }, 120000);
     const double hepsi = t.nsecsElapsed() / 1e6;
-    std::printf("apply->first frame %-7s %8.0f chars  H=%9.0f px  pages=%4d  layout(UI)=%8.1f ms  first frame=%8.1f ms  active window=%8.1f ms%s\n",
-                ad, double(html.size()), belge.KayanBlokYuk(), belge.ToplamSayfalar(), duzen, ilkMs, hepsi,
-                tamam ? "" : "  (timed out)");
+    const QString hedef = Hedef > 0 ? QString(" (goal <= %1 ms: %2)").arg(Hedef).arg(ilkMs <= Hedef ? "met" : "NOT met")
+                                    : QString();
+    std::printf("apply->first frame %-7s %8.0f chars  H=%9.0f px  pages=%4d  layout(UI)=%8.1f ms  first frame=%8.1f ms%s  active window=%8.1f ms%s\n",
+                ad, double(html.size()), belge.KayanBlokYuk(), belge.ToplamSayfalar(), duzen, ilkMs,
+                qPrintable(hedef), hepsi, tamam ? "" : "  (timed out)");
 }
 
 // Adim: pixels per frame; 2.5 (speed 5 at 60 Hz) gives half pixels, 3 whole ones only.
@@ -375,11 +378,15 @@ int main(int argc, char **argv)
         KareMaliyet(8192, 3.0);
         return 0;
     }
+    // "ilk": the first-frame figures alone
+    const bool ilk = argc > 1 && QByteArray(argv[1]) == "ilk";
     for (int P : {8192, 2048}) {
         std::printf("--- page height P = %d\n", P);
-        IlkSayfa("300 KB", 300 * 1024, P);
-        IlkSayfa("5 MB", 5 * 1024 * 1024, P);
+        // the goals hold at the default page height
+        IlkSayfa("300 KB", 300 * 1024, P, P == 8192 ? 250 : 0);
+        IlkSayfa("5 MB", 5 * 1024 * 1024, P, P == 8192 ? 2000 : 0);
     }
+    if (ilk) return 0;
     KareMaliyet(8192, 2.5);
     KareMaliyet(8192, 3.0);
     KaydirmaDogruluk("300 KB", 300 * 1024, 8192);

@@ -61,10 +61,13 @@ TEST_F(MotorProgramTest, TekPencereTekOrnekKomutlarVeKapanis)
     EXPECT_TRUE(durum.endsWith("</PRAVIO></pravio>\r\n"));
     EXPECT_TRUE(durum.contains("YayinCerceveYuk=\"1080\""));
 
+    // a fresh engine holds no script
+    const QByteArray bas = "<pravio komut=\"ICERIK\" param=\"YAZI\">";
+    EXPECT_EQ(motorSor(s, "ICERIK GETIR \r\n"), bas + "</pravio>\r\n");
+
     const QByteArray html = QString("<h1 id=\"h1\">Haber Çağrı</h1><p>Metin</p>").toUtf8();
     s.write("ICERIK YAZI " + html.toBase64() + "\r\n");
     const QByteArray cevap = motorSor(s, "ICERIK GETIR \r\n");
-    const QByteArray bas = "<pravio komut=\"ICERIK\" param=\"YAZI\">";
     ASSERT_TRUE(cevap.startsWith(bas)) << cevap.toStdString();
     QByteArray govde = cevap.mid(bas.size());
     govde.chop(QByteArray("</pravio>\r\n").size());

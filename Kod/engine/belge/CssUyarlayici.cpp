@@ -8,7 +8,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QSemaphore>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
+#include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -294,6 +299,7 @@ struct TStil {
     bool Gorunmez = false;   // visibility: hidden
     bool Pre = false;
     bool KelimeBol = false;
+    QString ListeTuru;    // list-style-type
     // not inherited
     QString Gorunum = "inline";
     QColor Zemin;
@@ -302,6 +308,10 @@ struct TStil {
     double Yukseklik = -1;
     QString Dekor;
     QString DikeyHiza;
+    QString Gen;                 // width as written ("30%", "200px")
+    double Kenar = -1;           // border width; -1 none given
+    QColor KenarRenk;
+    bool KenarBirlesik = false;  // border-collapse: collapse
 };
 
 double Uzunluk(const QString &v, double em, double yuzdeTaban, bool *ok = nullptr)
@@ -406,6 +416,27 @@ void StilMetniAyristir(const QString &css0, std::vector<std::unique_ptr<TCssUyar
     }
 }
 
+// The border shorthand: width, style and colour in any order.
+void KenarCoz(TStil &s, const QString &v)
+{
+    static const QStringList cizgi{"solid", "dotted", "dashed", "double", "groove", "ridge", "inset", "outset"};
+    double gen = -1;
+    bool cizgiVar = false;
+    for (const QString &t : v.toLower().split(' ', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const double x = Uzunluk(t, s.Boyut, 0, &ok);
+        if (ok) gen = x;
+        else if (t == "thin") gen = 1;
+        else if (t == "medium") gen = 3;
+        else if (t == "thick") gen = 5;
+        else if (t == "none" || t == "hidden") { s.Kenar = 0; return; }
+        else if (cizgi.contains(t)) cizgiVar = true;
+        else if (const QColor c = RenkCoz(t); c.isValid()) s.KenarRenk = c;
+    }
+    if (gen >= 0) s.Kenar = gen;
+    else if (cizgiVar) s.Kenar = 3;
+}
+
 void Uygula(TStil &s, const TStil &ust, const TBildirim &b)
 {
     const QString v = b.Deger;
@@ -453,6 +484,19 @@ void Uygula(TStil &s, const TStil &ust, const TBildirim &b)
     else if (a == "word-wrap" || a == "overflow-wrap") s.KelimeBol = vk == "break-word" || vk == "anywhere";
     else if (a == "text-decoration" || a == "text-decoration-line") s.Dekor = vk;
     else if (a == "vertical-align") s.DikeyHiza = vk;
+    else if (a == "list-style-type") s.ListeTuru = vk;
+    else if (a == "list-style") {
+        static const QStringList turler{"none", "disc", "circle", "square", "decimal", "lower-alpha", "upper-alpha",
+                                        "lower-latin", "upper-latin", "lower-roman", "upper-roman"};
+        for (const QString &t : vk.split(' ', Qt::SkipEmptyParts))
+            if (turler.contains(t)) s.ListeTuru = t;
+    }
+    else if (a == "width") s.Gen = vk;
+    else if (a == "border") KenarCoz(s, v);
+    else if (a == "border-width") { bool ok; const double x = Uzunluk(v.split(' ', Qt::SkipEmptyParts).value(0), s.Boyut, 0, &ok); if (ok) s.Kenar = x; }
+    else if (a == "border-color") { const QColor c = RenkCoz(v.split(' ', Qt::SkipEmptyParts).value(0)); if (c.isValid()) s.KenarRenk = c; }
+    else if (a == "border-style") { if (vk == "none" || vk == "hidden") s.Kenar = 0; else if (s.Kenar < 0) s.Kenar = 3; }
+    else if (a == "border-collapse") s.KenarBirlesik = vk == "collapse";
     else if (a == "height") { bool ok; const double x = Uzunluk(v, s.Boyut, 0, &ok); if (ok) s.Yukseklik = x; }
     else if (a == "margin" || a == "padding") {
         const auto t = v.split(' ', Qt::SkipEmptyParts);
@@ -503,6 +547,10 @@ void Varsayilan(TStil &s, const QString &e)
     } else if (e == "ul" || e == "ol") {
         s.M[0] = s.M[2] = s.Boyut;
         s.D[3] = 40;
+        s.ListeTuru = e == "ol" ? "decimal" : "disc";
+    } else if (e == "td" || e == "th") {
+        s.D[0] = s.D[1] = s.D[2] = s.D[3] = 1;
+        if (e == "th") { s.Kalinlik = 700; s.Hiza = "center"; }
     } else if (e == "blockquote" || e == "figure") {
         s.M[0] = s.M[2] = s.Boyut;
         s.M[1] = s.M[3] = 40;
@@ -511,7 +559,7 @@ void Varsayilan(TStil &s, const QString &e)
     } else if (e == "pre") {
         s.Pre = true;
         s.Aile = "monospace";
-    } else if (e == "b" || e == "strong" || e == "th") {
+    } else if (e == "b" || e == "strong") {
         s.Kalinlik = 700;
     } else if (e == "i" || e == "em" || e == "cite" || e == "var") {
         s.Italik = true;
@@ -552,6 +600,25 @@ void NitelikIpuclari(TStil &s, const TStil &ust, const TDugum &d)
         }
     }
     if (d.NitelikVar("dir")) s.Rtl = d.Nitelik("dir").toLower() == "rtl";
+    const QString &e = d.Etiket;
+    if (e == "td" || e == "th" || e == "table" || e == "col") {
+        const QString w = d.Nitelik("width").trimmed().toLower();
+        if (!w.isEmpty()) s.Gen = w;
+    }
+    if (e == "table" && d.NitelikVar("border")) {
+        bool ok = false;
+        const double x = d.Nitelik("border").trimmed().toDouble(&ok);
+        s.Kenar = ok ? x : 1;   // a bare "border" draws one
+    }
+    if ((e == "td" || e == "th" || e == "tr") && d.NitelikVar("valign")) s.DikeyHiza = d.Nitelik("valign").toLower();
+    if ((e == "ol" || e == "ul" || e == "li") && d.NitelikVar("type")) {
+        static const QHash<QString, QString> tur{{"1", "decimal"}, {"a", "lower-alpha"}, {"A", "upper-alpha"},
+                                                 {"i", "lower-roman"}, {"I", "upper-roman"}, {"disc", "disc"},
+                                                 {"circle", "circle"}, {"square", "square"}};
+        const QString t = d.Nitelik("type").trimmed();
+        if (tur.contains(t)) s.ListeTuru = tur.value(t);
+        else if (tur.contains(t.toLower())) s.ListeTuru = tur.value(t.toLower());
+    }
     Q_UNUSED(ust);
 }
 
@@ -569,6 +636,7 @@ public:
         s.Renk = ust.Renk; s.Boyut = ust.Boyut; s.Aile = ust.Aile; s.Kalinlik = ust.Kalinlik;
         s.Italik = ust.Italik; s.Donusum = ust.Donusum; s.Hiza = ust.Hiza; s.SatirYuk = ust.SatirYuk;
         s.Rtl = ust.Rtl; s.Gorunmez = ust.Gorunmez; s.Pre = ust.Pre; s.KelimeBol = ust.KelimeBol;
+        s.ListeTuru = ust.ListeTuru;
         QVector<QPair<qint64, const TBildirim *>> liste;
         for (const auto &k : FKurallar)
             if (SecimUyar(k->Secim, d))
@@ -581,6 +649,14 @@ public:
                          [](const auto &x, const auto &y) { return x.first < y.first; });
         // font-size first: em lengths of the other properties depend on it
         Varsayilan(s, d.Etiket);
+        if (d.Etiket == "ul" || d.Etiket == "ol") {
+            // a list inside a list: no margins, and the bullets change with the depth
+            int derin = 0;
+            for (const TDugum *u = d.Ust; u; u = u->Ust)
+                if (u->Etiket == "ul" || u->Etiket == "ol") ++derin;
+            if (derin > 0) s.M[0] = s.M[2] = 0;
+            if (d.Etiket == "ul" && derin > 0) s.ListeTuru = derin == 1 ? "circle" : "square";
+        }
         NitelikIpuclari(s, ust, d);
         for (const auto &p : liste)
             if (p.second->Ad == "font-size") Uygula(s, ust, *p.second);
@@ -788,7 +864,7 @@ public:
             FU.Bloklar.back().Bicim.setBottomMargin(s.M[2]);
             const QColor renk = s.Zemin.isValid() ? s.Zemin : s.Renk;
             const double gen = FGenislik - FBaglam.back().Sol - FBaglam.back().Sag - s.M[1] - s.M[3];
-            if (yuk > 0 && gen > 0) {
+            if (yuk > 0 && gen > 0 && FTabloDerin == 0) {
                 // the rule is a solid image of its own size in a 1-px line
                 QTextImageFormat f;
                 f.setName("pravio-cizgi:" + renk.name(QColor::HexArgb).mid(1));
@@ -804,6 +880,11 @@ public:
         const int capa = CapaGerekli(d);
         if (e == "h1") FBaslikIci = true;
         const QString &g = s.Gorunum;
+        if (g == "table" || g == "inline-table") {
+            TabloYaz(d, s, capa);
+            FBaslikIci = baslikOnce;
+            return;
+        }
         const bool blok = g == "block" || g == "list-item" || g == "flex" || g == "grid" || g == "table" ||
                           g == "flow-root" || g == "table-row" || g == "table-cell" || g == "table-row-group" ||
                           e == "ul" || e == "ol" || e == "li";
@@ -812,10 +893,11 @@ public:
             if (FBlokAcik && FBlokUzunluk > 0) BlokKapat();
             const bool kutuVar = (s.Zemin.isValid() && s.Zemin.alpha() > 0) ||
                                  s.D[0] > 0 || s.D[1] > 0 || s.D[2] > 0 || s.D[3] > 0;
-            const TBaglam &ust2 = FBaglam.back();
+            // copied: the append below may move the contexts
+            const double ustSol = FBaglam.back().Sol, ustSag = FBaglam.back().Sag;
             FBekleyenUst = std::max(FBekleyenUst, s.M[0]) + s.D[0];
             FBekleyenDolgu += s.D[0];
-            TBaglam yeni{ust2.Sol + s.M[3] + s.D[3], ust2.Sag + s.M[1] + s.D[1], s};
+            TBaglam yeni{ustSol + s.M[3] + s.D[3], ustSag + s.M[1] + s.D[1], s};
             const bool bosAcik = FBlokAcik && FBlokUzunluk == 0;
             FBaglam.append(yeni);
             const int ilkBlok = bosAcik ? FU.Bloklar.size() - 1 : FU.Bloklar.size();
@@ -823,24 +905,25 @@ public:
                 // take the new context's look and the margin collected so far
                 TUyarlanmisBelge::TBlok &b = FU.Bloklar.back();
                 const double ustM = std::max(b.Bicim.topMargin(), FBekleyenUst);
+                const int liste = b.Liste;   // an item's first paragraph carries its marker
                 FBlokAcik = false;
                 FBekleyenUst = ustM;
                 FU.Bloklar.removeLast();   // anchors in it keep their block number and offset 0
                 BlokAc();
+                FU.Bloklar.back().Liste = liste;
             }
             if (kutuVar && capa >= 0) FU.Dolgu[capa] = s.D[0];
             if (capa >= 0) CapaKoy(capa);
             if (kutuVar) BlokAc();   // a box always has a block, also when empty
             if (e == "li") {
-                const bool sirali = d.Ust && d.Ust->Etiket == "ol";
-                int n = 1;
-                if (sirali)
-                    for (const auto &c : d.Ust->Cocuklar) { if (c.get() == &d) break; if (c->Etiket == "li") ++n; }
                 BlokAc();
-                ParcaEkle(sirali ? QString::number(n) + ". " : QString(QChar(0x2022)) + " ", KarakterBicim(s, true));
+                if (s.ListeTuru != "none") FU.Bloklar.back().Liste = ListeIcin(s);
                 FBosluk = true;
             }
+            const bool liste = e == "ul" || e == "ol";
+            if (liste) FListeYigin.append(-1);   // the list is made with its first item
             for (const auto &c : d.Cocuklar) Yaz(*c, s);
+            if (liste) FListeYigin.removeLast();
             FBaglam.removeLast();
             BlokKapat();
             const int sonBlok = FU.Bloklar.size() - 1;
@@ -849,13 +932,16 @@ public:
                 f.setBottomMargin(f.bottomMargin() + s.D[2] + s.M[2]);
                 FBekleyenUst = 0;
                 FBekleyenDolgu = 0;
-                if (kutuVar && s.Zemin.isValid() && s.Zemin.alpha() > 0) {
+                if (kutuVar && s.Zemin.isValid() && s.Zemin.alpha() > 0 && FTabloDerin > 0) {
+                    // inside a cell the box edges are the cell's: the blocks carry the colour
+                    for (int i = ilkBlok; i <= sonBlok; ++i) FU.Bloklar[i].Bicim.setBackground(s.Zemin);
+                } else if (kutuVar && s.Zemin.isValid() && s.Zemin.alpha() > 0) {
                     TUyarlanmisBelge::TKutu k;
                     k.Bas = ilkBlok;
                     k.Son = sonBlok;
                     for (int i = 0; i < 4; ++i) k.D[i] = s.D[i];
-                    k.Sol = ust2.Sol + s.M[3];
-                    k.Sag = FGenislik - (ust2.Sag + s.M[1]);
+                    k.Sol = ustSol + s.M[3];
+                    k.Sag = FGenislik - (ustSag + s.M[1]);
                     k.Renk = s.Zemin;
                     FU.Kutular.append(k);
                 }
@@ -868,6 +954,199 @@ public:
             for (const auto &c : d.Cocuklar) Yaz(*c, s);
         }
         FBaslikIci = baslikOnce;
+    }
+
+    QTextListFormat::Style ListeStil(const QString &t) const
+    {
+        if (t == "circle") return QTextListFormat::ListCircle;
+        if (t == "square") return QTextListFormat::ListSquare;
+        if (t == "decimal") return QTextListFormat::ListDecimal;
+        if (t == "lower-alpha" || t == "lower-latin") return QTextListFormat::ListLowerAlpha;
+        if (t == "upper-alpha" || t == "upper-latin") return QTextListFormat::ListUpperAlpha;
+        if (t == "lower-roman") return QTextListFormat::ListLowerRoman;
+        if (t == "upper-roman") return QTextListFormat::ListUpperRoman;
+        return QTextListFormat::ListDisc;
+    }
+    // The list of the enclosing ul/ol, made on its first item; an item outside any list
+    // gets one of its own.
+    int ListeIcin(const TStil &s)
+    {
+        if (!FListeYigin.isEmpty() && FListeYigin.back() >= 0) return FListeYigin.back();
+        QTextListFormat f;
+        f.setStyle(ListeStil(s.ListeTuru));
+        f.setIndent(0);   // the indent is the list's padding, already in the block margins
+        FU.Listeler.append(f);
+        const int k = int(FU.Listeler.size() - 1);
+        if (!FListeYigin.isEmpty()) FListeYigin.back() = k;
+        return k;
+    }
+
+    static QTextLength GenislikCoz(const QString &g, double em)
+    {
+        if (g.isEmpty() || g == "auto") return {};
+        if (g.endsWith('%')) {
+            bool ok = false;
+            const double x = g.chopped(1).trimmed().toDouble(&ok);
+            return ok && x > 0 ? QTextLength(QTextLength::PercentageLength, std::min(x, 100.0)) : QTextLength();
+        }
+        bool ok = false;
+        const double x = Uzunluk(g, em, 0, &ok);
+        return ok && x > 0 ? QTextLength(QTextLength::FixedLength, x) : QTextLength();
+    }
+
+    // A table with its rows and cells (spans placed on a grid, as a browser does).
+    void TabloYaz(const TDugum &d, const TStil &s, int capa)
+    {
+        struct THucreOge { const TDugum *Dugum; TStil Stil; };
+        struct TSatirOge { QVector<THucreOge> Hucreler; };
+        QVector<TSatirOge> satirlar;
+        const auto satirAl = [&](const TDugum &tr, const TStil &ust) {
+            const TStil ts = Hesapla(tr, ust);
+            if (ts.Gorunum == "none" || ts.Gorunmez) return;
+            TSatirOge r;
+            for (const auto &c : tr.Cocuklar) {
+                if (c->Etiket != "td" && c->Etiket != "th") continue;
+                const TStil cs = Hesapla(*c, ts);
+                if (cs.Gorunum == "none") continue;
+                r.Hucreler.append({c.get(), cs});
+            }
+            satirlar.append(r);
+        };
+        for (const auto &c : d.Cocuklar) {
+            if (c->Etiket == "tr") satirAl(*c, s);
+            else if (c->Etiket == "thead" || c->Etiket == "tbody" || c->Etiket == "tfoot") {
+                const TStil gs = Hesapla(*c, s);
+                if (gs.Gorunum == "none" || gs.Gorunmez) continue;
+                for (const auto &t : c->Cocuklar)
+                    if (t->Etiket == "tr") satirAl(*t, gs);
+            }
+        }
+        // place the cells on the grid
+        QVector<QVector<bool>> dolu;
+        QVector<TUyarlanmisBelge::THucre> yer;
+        QVector<const THucreOge *> oge;
+        int sutun = 0;
+        const auto kapla = [](const TDugum &h, const char *ad) {
+            bool ok = false;
+            const int n = h.Nitelik(ad).trimmed().toInt(&ok);
+            return ok ? std::clamp(n, 1, 1000) : 1;
+        };
+        for (int r = 0; r < satirlar.size(); ++r) {
+            int c = 0;
+            for (const THucreOge &h : satirlar[r].Hucreler) {
+                while (r < dolu.size() && c < dolu[r].size() && dolu[r][c]) ++c;
+                TUyarlanmisBelge::THucre y;
+                y.Satir = r;
+                y.Sutun = c;
+                y.SutunKapla = kapla(*h.Dugum, "colspan");
+                y.SatirKapla = std::min(kapla(*h.Dugum, "rowspan"), int(satirlar.size()) - r);
+                for (int i = r; i < r + y.SatirKapla; ++i) {
+                    if (dolu.size() <= i) dolu.resize(i + 1);
+                    if (dolu[i].size() < c + y.SutunKapla) dolu[i].resize(c + y.SutunKapla);
+                    for (int j = c; j < c + y.SutunKapla; ++j) dolu[i][j] = true;
+                }
+                c += y.SutunKapla;
+                sutun = std::max(sutun, c);
+                yer.append(y);
+                oge.append(&h);
+            }
+        }
+        if (FBlokAcik && FBlokUzunluk > 0) BlokKapat();
+        if (FBlokAcik) {
+            // an empty block holding anchors only: no line of its own above the table
+            FU.Bloklar.back().Bicim.setLineHeight(0, QTextBlockFormat::FixedHeight);
+            BlokKapat();
+        }
+        if (capa >= 0) {
+            CapaKoy(capa);
+            FU.Bloklar.back().Bicim.setLineHeight(0, QTextBlockFormat::FixedHeight);
+            BlokKapat();
+        }
+        if (yer.isEmpty()) return;   // nothing to lay out
+
+        TUyarlanmisBelge::TTablo t;
+        t.Satir = int(satirlar.size());
+        t.Sutun = sutun;
+        QTextTableFormat &f = t.Bicim;
+        const TBaglam &b = FBaglam.back();
+        f.setTopMargin(std::max(FBekleyenUst, s.M[0]));
+        f.setBottomMargin(s.M[2]);
+        f.setLeftMargin(b.Sol + s.M[3]);
+        f.setRightMargin(b.Sag + s.M[1]);
+        f.setPadding(0);
+        const bool kenarAttr = d.NitelikVar("border");
+        bool hucreKenar = false;
+        for (const THucreOge *h : oge) hucreKenar = hucreKenar || h->Stil.Kenar > 0;
+        const double kenar = s.Kenar > 0 ? s.Kenar : (hucreKenar ? 1 : 0);
+        f.setBorder(kenar);
+        f.setBorderStyle(kenar > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
+        if (kenar > 0) f.setBorderBrush(s.KenarRenk.isValid() ? s.KenarRenk : (kenarAttr ? QColor(128, 128, 128) : s.Renk));
+        f.setBorderCollapse(s.KenarBirlesik);
+        bool ok = false;
+        const double bosluk = d.Nitelik("cellspacing").trimmed().toDouble(&ok);
+        f.setCellSpacing(s.KenarBirlesik ? 0 : (ok ? bosluk : 2));
+        const double dolgu = d.Nitelik("cellpadding").trimmed().toDouble(&ok);
+        const bool dolguAttr = ok;
+        f.setCellPadding(ok ? dolgu : 1);
+        if (s.Hiza == "center" || d.Nitelik("align").toLower() == "center") f.setAlignment(Qt::AlignHCenter);
+        else if (d.Nitelik("align").toLower() == "right") f.setAlignment(Qt::AlignRight);
+        const QTextLength tg = GenislikCoz(s.Gen, s.Boyut);
+        if (tg.type() != QTextLength::VariableLength) f.setWidth(tg);
+        // column widths from the cells that span one column
+        QVector<QTextLength> sutunlar(sutun);
+        for (int i = 0; i < yer.size(); ++i)
+            if (yer[i].SutunKapla == 1 && sutunlar[yer[i].Sutun].type() == QTextLength::VariableLength)
+                sutunlar[yer[i].Sutun] = GenislikCoz(oge[i]->Stil.Gen, oge[i]->Stil.Boyut);
+        f.setColumnWidthConstraints(sutunlar);
+
+        FBekleyenUst = 0;
+        FBekleyenDolgu = 0;
+        const int ti = int(FU.Tablolar.size());
+        FU.Tablolar.append(t);
+        const int tabloBas = int(FU.Bloklar.size());
+        ++FTabloDerin;
+        for (int i = 0; i < yer.size(); ++i) {
+            const THucreOge &h = *oge[i];
+            TUyarlanmisBelge::THucre &y = yer[i];
+            QTextTableCellFormat &cf = y.Bicim;
+            const TStil &cs = h.Stil;
+            if (!dolguAttr || cs.D[0] != 1 || cs.D[1] != 1 || cs.D[2] != 1 || cs.D[3] != 1) {
+                cf.setTopPadding(cs.D[0]);
+                cf.setRightPadding(cs.D[1]);
+                cf.setBottomPadding(cs.D[2]);
+                cf.setLeftPadding(cs.D[3]);
+            }
+            QColor zemin = cs.Zemin;
+            if (!zemin.isValid()) {
+                // the row's colour shows through the cell
+                const TDugum *tr = h.Dugum->Ust;
+                if (tr) { const TStil rs = Hesapla(*tr, s); zemin = rs.Zemin; }
+            }
+            if (zemin.isValid() && zemin.alpha() > 0) cf.setBackground(zemin);
+            if (cs.DikeyHiza == "top") cf.setVerticalAlignment(QTextCharFormat::AlignTop);
+            else if (cs.DikeyHiza == "bottom") cf.setVerticalAlignment(QTextCharFormat::AlignBottom);
+            else cf.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+            // a cell's blocks start at its own edges
+            FBaglam.append({0, 0, cs});
+            FBlokAcik = false;
+            y.Bas = int(FU.Bloklar.size());
+            const int cellCapa = CapaGerekli(*h.Dugum);
+            if (cellCapa >= 0) CapaKoy(cellCapa);
+            for (const auto &c : h.Dugum->Cocuklar) Yaz(*c, cs);
+            if (int(FU.Bloklar.size()) == y.Bas) BlokAc();   // every cell has a block
+            BlokKapat();
+            FBekleyenUst = 0;
+            FBekleyenDolgu = 0;
+            y.Son = int(FU.Bloklar.size()) - 1;
+            FBaglam.removeLast();
+        }
+        --FTabloDerin;
+        TUyarlanmisBelge::TTablo &son = FU.Tablolar[ti];
+        son.Bas = tabloBas;
+        son.Son = int(FU.Bloklar.size()) - 1;
+        son.Hucreler = yer;
+        FBlokAcik = false;
+        FBekleyenUst = 0;
     }
 
     // icGenislik: the column inside the body margins (the root frame's margins)
@@ -892,6 +1171,8 @@ private:
     double FBekleyenDolgu = 0;   // the part of FBekleyenUst that is padding
     double FIlkUst = 0;
     double FIlkDolgu = 0;
+    QVector<int> FListeYigin;   // enclosing ul/ol: their list, -1 before the first item
+    int FTabloDerin = 0;
 };
 
 void StilleriTopla(const TDugum &d, QString &css)
@@ -910,6 +1191,67 @@ const TDugum *EtiketBul(const TDugum &d, const QString &e)
         if (const TDugum *r = EtiketBul(*c, e)) return r;
     return nullptr;
 }
+
+// Replays the adapted blocks into a document through one cursor.
+struct TBelgeOynatici {
+    QTextDocument &Belge;
+    const TUyarlanmisBelge &U;
+    QTextCursor c;
+    bool Bos = true;         // the cursor's block is fresh and empty: the next block takes it
+    int SonrakiTablo = 0;
+    QVector<QTextList *> Listeler;
+    bool Durumlu = false;    // each block carries its adapted block number as its user state
+
+    void Blok(int i)
+    {
+        const auto &b = U.Bloklar[i];
+        if (Bos) {
+            c.setBlockFormat(b.Bicim);
+            c.setBlockCharFormat(b.BlokBicim);
+            Bos = false;
+        } else {
+            c.insertBlock(b.Bicim, b.BlokBicim);
+        }
+        if (Durumlu) c.block().setUserState(i);
+        if (b.Liste >= 0 && b.Liste < Listeler.size()) {
+            if (!Listeler[b.Liste]) Listeler[b.Liste] = c.createList(U.Listeler[b.Liste]);
+            else Listeler[b.Liste]->add(c.block());
+        }
+        for (const auto &p : b.Parcalar) {
+            if (p.Resim != -1) c.insertImage(p.ResimBicim);
+            else c.insertText(p.Metin, p.Bicim);
+        }
+    }
+    void Aralik(int bas, int son)
+    {
+        for (int i = bas; i <= son;) {
+            if (SonrakiTablo < U.Tablolar.size() && U.Tablolar[SonrakiTablo].Bas == i) {
+                const auto &t = U.Tablolar[SonrakiTablo++];
+                Tablo(t);
+                i = std::max(i + 1, t.Son + 1);
+            } else {
+                Blok(i++);
+            }
+        }
+    }
+    void Tablo(const TUyarlanmisBelge::TTablo &t)
+    {
+        QTextTable *tablo = c.insertTable(std::max(1, t.Satir), std::max(1, t.Sutun), t.Bicim);
+        for (const auto &h : t.Hucreler)
+            if (h.SatirKapla > 1 || h.SutunKapla > 1) tablo->mergeCells(h.Satir, h.Sutun, h.SatirKapla, h.SutunKapla);
+        for (const auto &h : t.Hucreler) {
+            QTextTableCell hucre = tablo->cellAt(h.Satir, h.Sutun);
+            if (!hucre.isValid()) continue;
+            hucre.setFormat(h.Bicim);
+            c = hucre.firstCursorPosition();
+            Bos = true;
+            Aralik(h.Bas, h.Son);
+        }
+        c = tablo->lastCursorPosition();
+        c.movePosition(QTextCursor::NextBlock);
+        Bos = true;
+    }
+};
 
 } // namespace
 
@@ -971,7 +1313,10 @@ TUyarlanmisBelge TCssUyarlayici::Uyarla(const QString &Html, int Genislik) const
     return u;
 }
 
-void TCssUyarlayici::BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik)
+namespace {
+// Blocks Bas..Son of the adapted document; the root frame's top margin belongs to the
+// first piece and its bottom margin to the last.
+void KurAralik(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, int Bas, int Son, bool Durumlu)
 {
     Belge.setUndoRedoEnabled(false);
     Belge.setDocumentMargin(0);
@@ -988,34 +1333,46 @@ void TCssUyarlayici::BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, i
     QTextFrameFormat ff = Belge.rootFrame()->frameFormat();
     ff.setLeftMargin(U.KokMarjin.left());
     ff.setRightMargin(U.KokMarjin.right());
-    ff.setTopMargin(U.KokMarjin.top());
-    ff.setBottomMargin(U.KokMarjin.bottom());
+    ff.setTopMargin(Bas == 0 ? U.KokMarjin.top() : 0);
+    ff.setBottomMargin(Son == U.Bloklar.size() - 1 ? U.KokMarjin.bottom() : 0);
     ff.setPadding(0);
     ff.setBorder(0);
     Belge.rootFrame()->setFrameFormat(ff);
     // built through a cursor, not setHtml: the HTML import slows down more than linearly
-    QTextCursor c(&Belge);
-    for (int i = 0; i < U.Bloklar.size(); ++i) {
-        const auto &b = U.Bloklar[i];
-        if (i == 0) {
-            c.setBlockFormat(b.Bicim);
-            c.setBlockCharFormat(b.BlokBicim);
-        } else {
-            c.insertBlock(b.Bicim, b.BlokBicim);
-        }
-        for (const auto &p : b.Parcalar) {
-            if (p.Resim != -1) c.insertImage(p.ResimBicim);
-            else c.insertText(p.Metin, p.Bicim);
-        }
-    }
+    TBelgeOynatici o{Belge, U, QTextCursor(&Belge), true, 0, {}, Durumlu};
+    o.Listeler.resize(U.Listeler.size());
+    while (o.SonrakiTablo < U.Tablolar.size() && U.Tablolar[o.SonrakiTablo].Bas < Bas) ++o.SonrakiTablo;
+    o.Aralik(Bas, Son);
 }
+} // namespace
+
+void TCssUyarlayici::BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik)
+{
+    KurAralik(Belge, U, Genislik, 0, int(U.Bloklar.size()) - 1, !U.Tablolar.isEmpty());
+}
+
+namespace {
+// The document block of every adapted block (cells and tables add blocks of their own).
+QVector<QTextBlock> BlokHaritasi(QTextDocument &Belge, const TUyarlanmisBelge &U)
+{
+    QVector<QTextBlock> r(U.Bloklar.size());
+    if (U.Tablolar.isEmpty()) {
+        for (int i = 0; i < r.size(); ++i) r[i] = Belge.findBlockByNumber(i);
+        return r;
+    }
+    for (QTextBlock b = Belge.begin(); b.isValid(); b = b.next())
+        if (b.userState() >= 0 && b.userState() < r.size()) r[b.userState()] = b;
+    return r;
+}
+} // namespace
 
 QVector<TCssUyarlayici::TCapaYer> TCssUyarlayici::CapaYerleri(QTextDocument &Belge, const TUyarlanmisBelge &U)
 {
     QVector<TCapaYer> r(U.OgeSayisi);
     QAbstractTextDocumentLayout *duzen = Belge.documentLayout();
+    const QVector<QTextBlock> harita = BlokHaritasi(Belge, U);
     for (int k = 0; k < U.OgeSayisi; ++k) {
-        const QTextBlock b = Belge.findBlockByNumber(U.CapaBlok.value(k, -1));
+        const QTextBlock b = harita.value(U.CapaBlok.value(k, -1));
         if (!b.isValid()) continue;
         const QRectF blok = duzen->blockBoundingRect(b);
         double y = blok.top();
@@ -1037,14 +1394,157 @@ QVector<double> TCssUyarlayici::KonumlariBul(QTextDocument &Belge, const TUyarla
     return r;
 }
 
-QVector<QPair<QRectF, QColor>> TCssUyarlayici::KutulariBul(QTextDocument &Belge, const TUyarlanmisBelge &U)
+namespace {
+// One piece of the document, laid out on its own: the figures the join needs, in the
+// piece's own coordinates.
+struct TParcaOlcu {
+    int Bas = 0, Son = -1;
+    double Yuk = 0, IlkUst = 0, SonAlt = 0;
+    QHash<int, QRectF> Bloklar;   // adapted block -> rectangle, for the blocks asked
+    QHash<int, double> Capalar;   // anchor -> Y
+};
+
+TParcaOlcu ParcaOlc(const TUyarlanmisBelge &U, int Genislik, int Bas, int Son, const QVector<int> &Capalar,
+                    const QVector<int> &Bloklar)
+{
+    TParcaOlcu r;
+    r.Bas = Bas;
+    r.Son = Son;
+    TKayanMetinBelge belge;
+    KurAralik(belge, U, Genislik, Bas, Son, true);
+    QAbstractTextDocumentLayout *duzen = belge.documentLayout();
+    r.Yuk = duzen->documentSize().height();
+    QVector<QTextBlock> harita(Son - Bas + 1);
+    for (QTextBlock b = belge.begin(); b.isValid(); b = b.next())
+        if (b.userState() >= Bas && b.userState() <= Son) harita[b.userState() - Bas] = b;
+    const auto rect = [&](int i) { return harita[i - Bas].isValid() ? duzen->blockBoundingRect(harita[i - Bas]) : QRectF(); };
+    r.IlkUst = rect(Bas).top();
+    r.SonAlt = rect(Son).bottom();
+    for (int i : Bloklar) r.Bloklar.insert(i, rect(i));
+    for (int k : Capalar) {
+        const QTextBlock b = harita[U.CapaBlok[k] - Bas];
+        if (!b.isValid()) continue;
+        double y = duzen->blockBoundingRect(b).top();
+        if (QTextLayout *tl = b.layout()) {
+            const QTextLine line = tl->lineForTextPosition(U.CapaOfset.value(k));
+            if (line.isValid()) y += line.y();
+        }
+        r.Capalar.insert(k, y);
+    }
+    return r;
+}
+
+// QTextDocument keeps distances in 1/64 px and cuts a margin down to it
+double SabitNokta(double x) { return double(int(x * 64)) / 64; }
+} // namespace
+
+QVector<int> TCssUyarlayici::Parcala(const TUyarlanmisBelge &U, int Parca)
+{
+    const int n = int(U.Bloklar.size());
+    // pieces of about equal text, cut only between blocks outside any table and
+    // between lists (a list cut in two would number its second half anew)
+    QVector<int> yasak(n + 1, 0);
+    const auto kapat = [&](int a, int b) {   // no cut before the blocks a+1..b
+        if (b <= a || a + 1 >= n) return;
+        yasak[std::max(0, a + 1)]++;
+        yasak[std::min(b, n - 1) + 1]--;
+    };
+    for (const auto &t : U.Tablolar) kapat(t.Bas - 1, t.Son + 1);
+    QVector<QPair<int, int>> liste(U.Listeler.size(), {-1, -1});
+    for (int i = 0; i < n; ++i) {
+        const int l = U.Bloklar[i].Liste;
+        if (l < 0 || l >= liste.size()) continue;
+        if (liste[l].first < 0) liste[l].first = i;
+        liste[l].second = i;
+    }
+    for (const auto &l : liste) kapat(l.first, l.second);
+    qint64 toplam = 0;
+    for (const auto &b : U.Bloklar)
+        for (const auto &p : b.Parcalar) toplam += p.Metin.size();
+    const int adet = std::max(1, Parca);
+    QVector<int> baslar{0};
+    qint64 birikim = 0;
+    int kapali = 0;
+    for (int i = 0; i < n; ++i) {
+        kapali += yasak[i];
+        if (i > 0 && kapali == 0 && birikim >= toplam * baslar.size() / adet && baslar.size() < adet) baslar << i;
+        for (const auto &p : U.Bloklar[i].Parcalar) birikim += p.Metin.size();
+    }
+    return baslar;
+}
+
+void TCssUyarlayici::BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, int Bas, int Son)
+{
+    KurAralik(Belge, U, Genislik, Bas, Son, true);
+}
+
+TCssUyarlayici::TOlcu TCssUyarlayici::Olc(const TUyarlanmisBelge &U, int Genislik, int Parca)
+{
+    TOlcu r;
+    const int n = int(U.Bloklar.size());
+    r.Konumlar = QVector<double>(U.OgeSayisi, -1.0);
+    if (n == 0) return r;
+    const QVector<int> baslar = Parcala(U, Parca);
+    const int k = int(baslar.size());
+    const auto parcaBul = [&](int blok) { return int(std::upper_bound(baslar.cbegin(), baslar.cend(), blok) - baslar.cbegin()) - 1; };
+    QVector<QVector<int>> capalar(k), bloklar(k);
+    for (int c = 0; c < U.OgeSayisi; ++c)
+        if (U.CapaBlok[c] >= 0 && U.CapaBlok[c] < n) capalar[parcaBul(U.CapaBlok[c])] << c;
+    for (const auto &b : U.Kutular) {
+        if (b.Bas < 0 || b.Son >= n) continue;
+        bloklar[parcaBul(b.Bas)] << b.Bas;
+        bloklar[parcaBul(b.Son)] << b.Son;
+    }
+    QVector<TParcaOlcu> olcu(k);
+    const auto olc = [&](int i) {
+        olcu[i] = ParcaOlc(U, Genislik, baslar[i], i + 1 < k ? baslar[i + 1] - 1 : n - 1, capalar[i], bloklar[i]);
+    };
+    if (k == 1) {
+        olc(0);
+    } else {
+        // the pieces lay out side by side, the calling thread takes the first
+        static QThreadPool havuz;
+        havuz.setMaxThreadCount(std::max(1, std::min(k - 1, QThread::idealThreadCount())));
+        QSemaphore bitti;
+        for (int i = 1; i < k; ++i) havuz.start([&, i] { olc(i); bitti.release(); });
+        olc(0);
+        bitti.acquire(k - 1);
+    }
+    // join: a piece begins where the previous one's last line ends, plus the larger of
+    // the two margins that meet there (QTextDocument drops a first block's top margin)
+    QVector<double> ust(k, 0);
+    for (int i = 1; i < k; ++i) {
+        const int a = baslar[i];
+        const double m = SabitNokta(std::max(U.Bloklar[a].Bicim.topMargin(), U.Bloklar[a - 1].Bicim.bottomMargin()));
+        ust[i] = ust[i - 1] + olcu[i - 1].SonAlt + m - olcu[i].IlkUst;
+    }
+    r.Yuk = ust[k - 1] + olcu[k - 1].Yuk;
+    r.Baslar = baslar;
+    r.Ustler = ust;
+    for (int i = 0; i < k; ++i)
+        for (auto it = olcu[i].Capalar.cbegin(); it != olcu[i].Capalar.cend(); ++it)
+            r.Konumlar[it.key()] = ust[i] + it.value() - U.Dolgu.value(it.key());
+    for (const auto &b : U.Kutular) {
+        if (b.Bas < 0 || b.Son >= n) continue;
+        const int pa = parcaBul(b.Bas), pb = parcaBul(b.Son);
+        const QRectF ra = olcu[pa].Bloklar.value(b.Bas), rb = olcu[pb].Bloklar.value(b.Son);
+        r.Kutular.append({QRectF(QPointF(b.Sol, ust[pa] + ra.top() - b.D[0]), QPointF(b.Sag, ust[pb] + rb.bottom() + b.D[2])), b.Renk});
+    }
+    return r;
+}
+
+QVector<QPair<QRectF, QColor>> TCssUyarlayici::KutulariBul(QTextDocument &Belge, const TUyarlanmisBelge &U,
+                                                           double EnAlt)
 {
     QVector<QPair<QRectF, QColor>> r;
     QAbstractTextDocumentLayout *duzen = Belge.documentLayout();
+    const QVector<QTextBlock> harita = U.Kutular.isEmpty() ? QVector<QTextBlock>() : BlokHaritasi(Belge, U);
     for (const auto &k : U.Kutular) {
-        const QTextBlock a = Belge.findBlockByNumber(k.Bas), b = Belge.findBlockByNumber(k.Son);
+        const QTextBlock a = harita.value(k.Bas), b = harita.value(k.Son);
         if (!a.isValid() || !b.isValid()) continue;
-        const QRectF ra = duzen->blockBoundingRect(a), rb = duzen->blockBoundingRect(b);
+        const QRectF ra = duzen->blockBoundingRect(a);
+        if (EnAlt >= 0 && ra.top() - k.D[0] > EnAlt) break;
+        const QRectF rb = duzen->blockBoundingRect(b);
         r.append({QRectF(QPointF(k.Sol, ra.top() - k.D[0]), QPointF(k.Sag, rb.bottom() + k.D[2])), k.Renk});
     }
     // painted in document order; a nested box comes after its container and stays on top

@@ -1,6 +1,8 @@
 #include "engine/belge/KayanYardimci.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
@@ -30,31 +32,93 @@ class TKayanSayfaCizici : public QObject
 public:
     std::shared_ptr<std::atomic<int>> SonNesil;
     std::shared_ptr<TPencere> Pencere;
-    std::unique_ptr<TKayanMetinBelge> Belge;
     int Nesil = -1;
     int Genislik = 0;
     int P = 0;
-    double Yuk = 0;
+    TUyarlanmisBelge U;
+    // The script in the pieces the UI thread measured, each its own document, built when
+    // a strip first reaches it (or when the thread is idle); Ust: its top, -1 until known.
+    struct TParca { int Bas = 0, Son = -1; double Ust = -1; std::unique_ptr<TKayanMetinBelge> Belge; };
+    std::vector<TParca> Parcalar;
     QVector<QPair<QRectF, QColor>> Kutular;   // sorted by top
+    QHash<QPair<int, int>, QImage> Onceden;   // strips drawn ahead of their request
 
-    void Hazirla(int nesil, const TUyarlanmisBelge &u, int genislik, int p)
+    TKayanMetinBelge &ParcaBelge(int i)
     {
-        if (nesil != SonNesil->load()) return;   // a newer layout is on its way
-        Belge = std::make_unique<TKayanMetinBelge>();
-        TCssUyarlayici::BelgeKur(*Belge, u, genislik);
-        Nesil = nesil;
-        Genislik = genislik;
-        P = p;
-        Yuk = Belge->documentLayout()->documentSize().height();
-        Kutular = TCssUyarlayici::KutulariBul(*Belge, u);
+        TParca &p = Parcalar[size_t(i)];
+        if (!p.Belge) {
+            p.Belge = std::make_unique<TKayanMetinBelge>();
+            TCssUyarlayici::BelgeKur(*p.Belge, U, Genislik, p.Bas, p.Son);
+        }
+        return *p.Belge;
     }
 
-    QImage Ciz(int sayfa, int parca) const
+    // A piece is laid out here only as far as a strip is drawn: the whole layout (height,
+    // positions, boxes) is measured by the UI thread.
+    void Hazirla(int nesil, const TUyarlanmisBelge &u, const QVector<int> &baslar, int genislik, int p, double y1,
+                 double y2)
     {
-        const int yuk = std::max(1, std::min(P, int(std::ceil(Yuk - double(sayfa) * P))));
+        if (nesil != SonNesil->load()) return;   // a newer layout is on its way
+        Nesil = nesil;
+        U = u;
+        Genislik = genislik;
+        P = p;
+        Onceden.clear();
+        Kutular.clear();
+        Parcalar.clear();
+        for (int i = 0; i < baslar.size(); ++i)
+            Parcalar.push_back({baslar[i], i + 1 < baslar.size() ? baslar[i + 1] - 1 : int(u.Bloklar.size()) - 1, -1, {}});
+        if (Parcalar.empty()) return;
+        Parcalar[0].Ust = 0;
+        // the band on screen before the change most likely shows the new script too: its
+        // strips are drawn while the UI thread measures, when the first piece holds them
+        const int R = TKayanBelgeYonetim::ParcaYuk;
+        TKayanMetinBelge &ilk = ParcaBelge(0);
+        const double alt = std::floor(y2 / R) * R + R;
+        Kutular = TCssUyarlayici::KutulariBul(ilk, U, alt);
+        for (double y = std::floor(std::max(0.0, y1) / R) * R; y < y2; y += R) {
+            if (nesil != SonNesil->load()) return;
+            const int sayfa = int(y) / P;
+            const int parca = (int(y) - sayfa * P) / R;
+            const int h = std::min(R, P - parca * R);
+            const QImage im = Ciz(sayfa, parca, h);
+            if (!im.isNull()) Onceden.insert({sayfa, parca}, im);
+        }
+        // drawing laid the first piece out only that far: the strips hold all they
+        // should only when it reaches below them
+        if (Parcalar.size() > 1) {
+            const QTextBlock son = ilk.lastBlock();
+            const bool dizildi = son.layout() && son.layout()->lineCount() > 0;   // laid out to its end
+            if (dizildi && ilk.documentLayout()->blockBoundingRect(son).bottom() < alt) Onceden.clear();
+        }
+    }
+
+    // The UI thread's measure: every box and where each piece begins. The pieces not
+    // built yet are built one by one behind the strips asked for meanwhile.
+    void Tamamla(int nesil, const QVector<QPair<QRectF, QColor>> &kutular, const QVector<double> &ustler)
+    {
+        if (nesil != Nesil) return;
+        Kutular = kutular;
+        for (size_t i = 0; i < Parcalar.size() && int(i) < ustler.size(); ++i) Parcalar[i].Ust = ustler[int(i)];
+        for (int i = 1; i < int(Parcalar.size()); ++i)
+            QMetaObject::invokeMethod(this, [this, nesil, i] {
+                if (nesil == Nesil && nesil == SonNesil->load() && i < int(Parcalar.size())) ParcaBelge(i);
+            }, Qt::QueuedConnection);
+    }
+
+    QImage Al(int sayfa, int parca, int h)
+    {
+        const auto it = Onceden.find({sayfa, parca});
+        if (it == Onceden.end()) return Ciz(sayfa, parca, h);
+        QImage im = it.value();
+        Onceden.erase(it);
+        return im.height() == h ? im : Ciz(sayfa, parca, h);
+    }
+
+    QImage Ciz(int sayfa, int parca, int h)
+    {
+        if (h <= 0) return {};
         const int ust = parca * TKayanBelgeYonetim::ParcaYuk;
-        if (ust >= yuk) return {};
-        const int h = std::min(TKayanBelgeYonetim::ParcaYuk, yuk - ust);
         const double y0 = double(sayfa) * P + ust;
         QImage im(std::max(1, Genislik), h, QImage::Format_ARGB32_Premultiplied);
         im.fill(Qt::transparent);
@@ -63,15 +127,25 @@ public:
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.translate(0, -y0);
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.clip = QRectF(0, y0, Genislik, h);
+        const QRectF bant(0, y0, Genislik, h);
         // boxes come in document order: find the first one that can reach the strip
-        auto it = std::lower_bound(Kutular.cbegin(), Kutular.cend(), ctx.clip.top(),
+        auto it = std::lower_bound(Kutular.cbegin(), Kutular.cend(), bant.top(),
                                    [](const auto &k, double y) { return k.first.bottom() < y; });
-        for (; it != Kutular.cend() && it->first.top() < ctx.clip.bottom(); ++it)
-            if (it->first.intersects(ctx.clip)) p.fillRect(it->first, it->second);
-        ctx.palette.setColor(QPalette::Text, Qt::black);
-        Belge->documentLayout()->draw(&p, ctx);
+        for (; it != Kutular.cend() && it->first.top() < bant.bottom(); ++it)
+            if (it->first.intersects(bant)) p.fillRect(it->first, it->second);
+        // the pieces the strip reaches, each at its top
+        for (int i = 0; i < int(Parcalar.size()); ++i) {
+            const double bas = Parcalar[size_t(i)].Ust;
+            const double son = i + 1 < int(Parcalar.size()) && Parcalar[size_t(i) + 1].Ust >= 0 ? Parcalar[size_t(i) + 1].Ust : 1e300;
+            if (bas < 0 || son <= bant.top() || bas >= bant.bottom()) continue;
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.clip = bant.translated(0, -bas);
+            ctx.palette.setColor(QPalette::Text, Qt::black);
+            p.save();
+            p.translate(0, bas);
+            ParcaBelge(i).documentLayout()->draw(&p, ctx);
+            p.restore();
+        }
         p.end();
         return im;
     }
@@ -89,8 +163,7 @@ TKayanBelgeYonetim::TKayanBelgeYonetim(int SayfaYuk, QObject *parent)
     FCizici->Pencere = pencere;
     FCizici->moveToThread(FKanal);
     FKanal->start();
-    FBelgeStil = BaslangicStil;
-    FBelgeMetin = BaslangicMetni;
+    // the start text is what the layout shows, not the script: the script is empty
     FBelgeBoyut = int(BaslangicMetni.size()) + 1;
 }
 
@@ -98,6 +171,9 @@ TKayanBelgeYonetim::~TKayanBelgeYonetim()
 {
     FBasliklar.clear();
     FSonNesil->store(-1);
+    // the page thread's documents go on that thread: their layout timers live there
+    TKayanSayfaCizici *c = FCizici;
+    QMetaObject::invokeMethod(c, [c] { c->Parcalar.clear(); }, Qt::BlockingQueuedConnection);
     FKanal->quit();
     FKanal->wait();
     delete FCizici;
@@ -117,6 +193,7 @@ void TKayanBelgeYonetim::BelgeStilUygula(const QString &Stil)
 {
     if (Stil == FBelgeStil) return;
     FBelgeStil = Stil;
+    FBaslangicStili = false;
 }
 
 void TKayanBelgeYonetim::CerceveHazirla(int Genislik)
@@ -126,33 +203,44 @@ void TKayanBelgeYonetim::CerceveHazirla(int Genislik)
 
 void TKayanBelgeYonetim::DoBelgeDegisti()
 {
-    const QString html = FBaslangicMetni ? FBelgeMetin : FBelgeMetin + "\r\n<hr>\r\n";
+    const QString html = FBaslangicMetni ? BaslangicMetni : FBelgeMetin + "\r\n<hr>\r\n";
+    const QString &stil = FBaslangicStili ? BaslangicStil : FBelgeStil;
     // nothing changed (a pointer re-layout at the same width, a repeated apply): the
     // layout and its pages stay
-    if (FDuzen && html == FKurulanMetin && FBelgeStil == FKurulanStil && FGenislik == FKurulanGenislik) {
+    if (FKuruldu && html == FKurulanMetin && stil == FKurulanStil && FGenislik == FKurulanGenislik) {
         AktifPencereHesapla();
         AktifResimleriOlustur(false);
         return;
     }
     FKurulanMetin = html;
-    FKurulanStil = FBelgeStil;
+    FKurulanStil = stil;
     FKurulanGenislik = FGenislik;
     FNesil++;
     FSonNesil->store(FNesil);
-    FUyarlayici.StilAyarla(FBelgeStil);
+    FUyarlayici.StilAyarla(stil);
     FUyarlanmis = FUyarlayici.Uyarla(html, FGenislik);
 
-    // the page thread lays out its own copy meanwhile
+    // the page thread builds its own copy meanwhile and draws the band on screen
     const int nesil = FNesil;
     const TUyarlanmisBelge u = FUyarlanmis;
     const int gen = FGenislik, p = FSayfaYuk;
+    const double y1 = std::max(0.0, FBantY1), y2 = y1 + std::max(FBantY2 - FBantY1, FGorunenYuk);
+    // the layout is measured in pieces side by side: a long script takes a fraction of
+    // one document's layout time, and the page thread builds the pieces it draws first
+    const int parca = std::clamp(int(html.size() / 100000), 1, std::min(8, QThread::idealThreadCount()));
+    const QVector<int> baslar = TCssUyarlayici::Parcala(FUyarlanmis, parca);
     TKayanSayfaCizici *c = FCizici;
-    QMetaObject::invokeMethod(c, [c, nesil, u, gen, p] { c->Hazirla(nesil, u, gen, p); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(c, [c, nesil, u, baslar, gen, p, y1, y2] { c->Hazirla(nesil, u, baslar, gen, p, y1, y2); },
+                              Qt::QueuedConnection);
 
-    FDuzen = std::make_unique<TKayanMetinBelge>();
-    TCssUyarlayici::BelgeKur(*FDuzen, FUyarlanmis, FGenislik);
-    FBelgeYuk = FDuzen->documentLayout()->documentSize().height();
+    const TCssUyarlayici::TOlcu olcu = TCssUyarlayici::Olc(FUyarlanmis, FGenislik, parca);
+    FKuruldu = true;
+    FBelgeYuk = olcu.Yuk;
+    FKonumlar = olcu.Konumlar;
     FToplamSayfalar = FBelgeYuk > 0 ? int(std::ceil(FBelgeYuk / FSayfaYuk)) : 0;
+    QMetaObject::invokeMethod(c, [c, nesil, kutular = olcu.Kutular, ustler = olcu.Ustler] {
+        c->Tamamla(nesil, kutular, ustler);
+    }, Qt::QueuedConnection);
 
     // the old layout stays on screen until the new active window is drawn
     if (!FEskiVar) {
@@ -165,14 +253,8 @@ void TKayanBelgeYonetim::DoBelgeDegisti()
     AktifPencereHesapla();
     AktifOlmayanResimleriSil();
     AktifResimleriOlustur(true);
-    KonumlariOku();
     BasliklariOlustur();
     if (GorunenSayfalarHazir()) EskiGorunumBirak();
-}
-
-void TKayanBelgeYonetim::KonumlariOku()
-{
-    FKonumlar = FDuzen ? TCssUyarlayici::KonumlariBul(*FDuzen, FUyarlanmis) : QVector<double>();
 }
 
 void TKayanBelgeYonetim::BasliklariOlustur()
@@ -240,18 +322,20 @@ void TKayanBelgeYonetim::ParcaIste(int Sayfa, int Parca)
     if (Parca >= s.Parcalar.size() || !s.Parcalar[Parca].isNull() || s.Istendi[Parca]) return;
     s.Istendi[Parca] = true;
     const int nesil = FNesil;
+    const int yuk = std::max(1, std::min(FSayfaYuk, int(std::ceil(FBelgeYuk - double(Sayfa) * FSayfaYuk))));
+    const int h = std::min(ParcaYuk, yuk - Parca * ParcaYuk);
     TKayanSayfaCizici *c = FCizici;
     QPointer<TKayanBelgeYonetim> ben(this);
     // one task a strip: each goes on air as soon as it is drawn, and a skipped one
     // still reports back (null image) so it can be asked for again
-    QMetaObject::invokeMethod(c, [c, nesil, Sayfa, Parca, ben] {
+    QMetaObject::invokeMethod(c, [c, nesil, Sayfa, Parca, h, ben] {
         QImage im;
         const bool gecerli = nesil == c->SonNesil->load() && c->Nesil == nesil
                              && Sayfa >= c->Pencere->Bas.load() && Sayfa <= c->Pencere->Son.load()   // not scrolled away
                              && !QCoreApplication::closingDown();
         if (gecerli) {
             try {
-                im = c->Ciz(Sayfa, Parca);
+                im = c->Al(Sayfa, Parca, h);
             } catch (const std::exception &e) {
                 const QString m = QString("Page Create Error: ") + e.what();
                 QMetaObject::invokeMethod(qApp, [m] { TKayanBelgeYonetim::Logla(m); }, Qt::QueuedConnection);

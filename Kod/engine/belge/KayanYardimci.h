@@ -129,7 +129,6 @@ private:
     // strips of the page that the band [a, b] reaches (first, last)
     QPair<int, int> BantParcalari(int Sayfa, double a, double b) const;
     void AktifPencereHesapla();
-    void KonumlariOku();
     void EskiGorunumBirak();
 
     int FSayfaYuk;
@@ -152,12 +151,13 @@ private:
     QString FBelgeStil;
     int FBelgeBoyut = 0;
     bool FBaslangicMetni = true;   // the start text is shown; any script replaces it
+    bool FBaslangicStili = true;   // its style too, until a style sheet is applied
 
     QString FKurulanMetin, FKurulanStil;   // what the current layout was built from
     int FKurulanGenislik = 0;
     TCssUyarlayici FUyarlayici;
     TUyarlanmisBelge FUyarlanmis;
-    std::unique_ptr<QTextDocument> FDuzen;   // layout copy on the UI thread
+    bool FKuruldu = false;                   // a layout was measured
     QVector<double> FKonumlar;               // anchor serial -> Y
     int FNesil = 0;
     std::shared_ptr<std::atomic<int>> FSonNesil;

@@ -4,6 +4,8 @@
 
 #include "engine/belge/CssUyarlayici.h"
 
+#include <QAbstractTextDocumentLayout>
+
 namespace {
 
 // Text of every run, blocks separated by "|".
@@ -116,6 +118,141 @@ TEST(CssUyarlayici, PaddingBackgroundAndRuleBecomeBoxes)
     EXPECT_EQ(kural[0].Resim, -2);
     EXPECT_DOUBLE_EQ(kural[0].ResimBicim.height(), 50);
     EXPECT_DOUBLE_EQ(kural[0].ResimBicim.width(), 784);
+}
+
+// Headers with a background at growing depths: each box takes its edges from the
+// context around it, also when opening the header's own context moves the others.
+TEST(CssUyarlayici, NestedBoxesTakeTheirEdgesFromTheEnclosingContext)
+{
+    TCssUyarlayici u;
+    u.StilAyarla("body{margin:0; font-size:20px} div{margin-left:10px; margin-right:5px} "
+                 "h1{font-size:100%; background-color:#0000FF; margin-left:3px; margin-right:2px; padding:4px}");
+    QString html;
+    constexpr int Derinlik = 12;
+    for (int i = 0; i < Derinlik; ++i) html += "<div><h1>H" + QString::number(i) + "</h1>";
+    for (int i = 0; i < Derinlik; ++i) html += "</div>";
+    const auto r = u.Uyarla(html, 800);
+    ASSERT_EQ(r.Kutular.size(), Derinlik);
+    for (int i = 0; i < Derinlik; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(r.Kutular[i].Sol, 10.0 * (i + 1) + 3);
+        EXPECT_DOUBLE_EQ(r.Kutular[i].Sag, 800 - (5.0 * (i + 1) + 2));
+    }
+}
+
+// Lists become QTextDocument lists: which blocks begin an item, of which list, with
+// which marker; a paragraph inside an item keeps the marker.
+TEST(CssUyarlayici, ListItemsBelongToTheirLists)
+{
+    struct TDurum { const char *ad; QString html; QString metin; QVector<int> liste; QVector<QTextListFormat::Style> stil; };
+    using S = QTextListFormat;
+    const std::vector<TDurum> durumlar = {
+        {"bullets", "<ul><li>a</li><li>b</li></ul>", "a|b", {0, 0}, {S::ListDisc}},
+        {"numbers around paragraphs", "<ol><li><p>a</p></li><li><p>b</p></li></ol>", "a|b", {0, 0}, {S::ListDecimal}},
+        {"nested", "<ul><li>a<ul><li>b</li></ul></li><li>c</li></ul>", "a|b|c", {0, 1, 0}, {S::ListDisc, S::ListCircle}},
+        {"two lists", "<ol><li>a</li></ol><p>x</p><ol><li>b</li></ol>", "a|x|b", {0, -1, 1}, {S::ListDecimal, S::ListDecimal}},
+        {"no marker", "<ul style=\"list-style-type:none\"><li>a</li></ul>", "a", {-1}, {}},
+        {"type attribute", "<ol type=\"A\"><li>a</li></ol><ul type=\"square\"><li>b</li></ul>", "a|b", {0, 1},
+         {S::ListUpperAlpha, S::ListSquare}},
+        {"sheet", "<ol class=\"r\"><li>a</li></ol>", "a", {0}, {S::ListLowerRoman}},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        TCssUyarlayici u;
+        u.StilAyarla(".r{list-style-type:lower-roman}");
+        const auto r = u.Uyarla(d.html, 800);
+        EXPECT_EQ(Metin(r), d.metin);
+        QVector<int> liste;
+        for (const auto &b : r.Bloklar) liste << b.Liste;
+        EXPECT_EQ(liste, d.liste);
+        ASSERT_EQ(r.Listeler.size(), d.stil.size());
+        for (int i = 0; i < d.stil.size(); ++i) EXPECT_EQ(r.Listeler[i].style(), d.stil[i]);
+    }
+    // the nested item is further in, and a nested list has no margins of its own
+    TCssUyarlayici u;
+    u.StilAyarla("body{font-size:20px}");
+    const auto r = u.Uyarla("<ul><li>a<ul><li>b</li></ul></li></ul>", 800);
+    ASSERT_EQ(r.Bloklar.size(), 2);
+    EXPECT_DOUBLE_EQ(r.Bloklar[1].Bicim.leftMargin() - r.Bloklar[0].Bicim.leftMargin(), 40);
+    EXPECT_DOUBLE_EQ(r.Bloklar[1].Bicim.topMargin(), 0);
+}
+
+// Tables: the grid with its spans, the column widths, and the cells' blocks.
+TEST(CssUyarlayici, TablesKeepTheirGridAndWidths)
+{
+    TCssUyarlayici u;
+    u.StilAyarla("td{padding:3px} .w{width:120px}");
+    const auto r = u.Uyarla("<table border=\"2\" cellspacing=\"0\" style=\"width:80%\">"
+                            "<tr><td colspan=\"2\" width=\"60%\">a</td><td rowspan=\"2\" class=\"w\">b</td></tr>"
+                            "<tr><td>c<p>d</p></td><td style=\"display:none\">x</td><td bgcolor=\"#FF0000\">e</td></tr>"
+                            "</table><p>after</p>", 800);
+    EXPECT_EQ(Metin(r), "a|b|c|d|e|after");
+    ASSERT_EQ(r.Tablolar.size(), 1);
+    const auto &t = r.Tablolar[0];
+    EXPECT_EQ(t.Satir, 2);
+    EXPECT_EQ(t.Sutun, 3);
+    EXPECT_EQ(t.Bas, 0);
+    EXPECT_EQ(t.Son, 4);
+    struct TYer { int satir, sutun, satirKapla, sutunKapla, bas, son; };
+    const std::vector<TYer> yer = {{0, 0, 1, 2, 0, 0}, {0, 2, 2, 1, 1, 1}, {1, 0, 1, 1, 2, 3}, {1, 1, 1, 1, 4, 4}};
+    ASSERT_EQ(t.Hucreler.size(), int(yer.size()));
+    for (int i = 0; i < int(yer.size()); ++i) {
+        SCOPED_TRACE(i);
+        const auto &h = t.Hucreler[i];
+        EXPECT_EQ(h.Satir, yer[i].satir);
+        EXPECT_EQ(h.Sutun, yer[i].sutun);
+        EXPECT_EQ(h.SatirKapla, yer[i].satirKapla);
+        EXPECT_EQ(h.SutunKapla, yer[i].sutunKapla);
+        EXPECT_EQ(h.Bas, yer[i].bas);
+        EXPECT_EQ(h.Son, yer[i].son);
+        EXPECT_DOUBLE_EQ(h.Bicim.leftPadding(), 3);
+    }
+    EXPECT_EQ(t.Hucreler[3].Bicim.background().color(), QColor(255, 0, 0));
+    EXPECT_EQ(t.Bicim.width(), QTextLength(QTextLength::PercentageLength, 80));
+    EXPECT_DOUBLE_EQ(t.Bicim.border(), 2);
+    EXPECT_DOUBLE_EQ(t.Bicim.cellSpacing(), 0);
+    const auto sutun = t.Bicim.columnWidthConstraints();
+    ASSERT_EQ(sutun.size(), 3);
+    EXPECT_EQ(sutun[0].type(), QTextLength::VariableLength);   // only a spanning cell names it
+    EXPECT_EQ(sutun[2], QTextLength(QTextLength::FixedLength, 120));
+}
+
+// The layout measured in pieces side by side gives the figures of one document:
+// pieces cut between blocks whose margins meet, around lists and tables.
+TEST(CssUyarlayici, PiecesJoinToTheLayoutOfOneDocument)
+{
+    TCssUyarlayici u;
+    u.StilAyarla("body{margin:8px; font-size:40px} h1{font-size:100%; background-color:#0000FF; padding:10px 10px} "
+                 "p{margin-top:0.67em; margin-bottom:0.1em} .b{margin-top:1.3em; margin-bottom:2.7em} "
+                 "hr{border:none; height:50px; background-color:gray}");
+    QString html;
+    for (int i = 0; i < 40; ++i) {
+        html += QString("<h1 id=\"s%1\">Story %1</h1><p>First paragraph of story %1, long enough to wrap over "
+                        "more than one line at this width.</p><p class=\"b\" id=\"p%1\">Second</p>").arg(i);
+        if (i % 7 == 3) html += "<ul><li>one</li><li>two<ol><li>a</li><li>b</li></ol></li></ul>";
+        if (i % 9 == 4) html += "<table border=\"1\"><tr><td>x</td><td>y<p>z</p></td></tr></table>";
+        if (i == 20) html += "<p>marker <promptercursor/>here</p>";
+    }
+    html += "\r\n<hr>\r\n";
+    const auto a = u.Uyarla(html, 700);
+    TKayanMetinBelge tek;
+    TCssUyarlayici::BelgeKur(tek, a, 700);
+    const double yuk = tek.documentLayout()->documentSize().height();
+    const QVector<double> konum = TCssUyarlayici::KonumlariBul(tek, a);
+    const auto kutu = TCssUyarlayici::KutulariBul(tek, a);
+    ASSERT_EQ(kutu.size(), 40);
+    for (int parca : {1, 2, 3, 7, 64}) {
+        SCOPED_TRACE(parca);
+        const auto o = TCssUyarlayici::Olc(a, 700, parca);
+        EXPECT_DOUBLE_EQ(o.Yuk, yuk);
+        ASSERT_EQ(o.Konumlar.size(), konum.size());
+        for (int k = 0; k < konum.size(); ++k) EXPECT_DOUBLE_EQ(o.Konumlar[k], konum[k]) << "anchor " << k;
+        ASSERT_EQ(o.Kutular.size(), kutu.size());
+        for (int k = 0; k < kutu.size(); ++k) EXPECT_EQ(o.Kutular[k].first, kutu[k].first) << "box " << k;
+    }
+    // boxes only as far as asked: the layout beyond is not needed
+    const auto ilk = TCssUyarlayici::KutulariBul(tek, a, kutu[3].first.top());
+    EXPECT_EQ(ilk.size(), 4);
 }
 
 TEST(CssUyarlayici, OnlyEmbeddedImagesAreKept)

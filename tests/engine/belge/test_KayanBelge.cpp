@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QUrl>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <climits>
 
 #include "engine/belge/KayanYardimci.h"
 #include "support/Bekle.h"
@@ -248,6 +250,9 @@ TEST_F(KayanBelgeTest, HeaderIndexAndLookups)
 TEST_F(KayanBelgeTest, StartTextIsReplacedByAnEmptyScript)
 {
     Kur();
+    // the start text is on screen only: a fresh engine's script and style are empty
+    EXPECT_TRUE(belge->BelgeMetin().isEmpty());
+    EXPECT_TRUE(belge->BelgeStil().isEmpty());
     belge->CerceveHazirla(Genislik);
     belge->DoBelgeDegisti();
     const double baslangic = belge->KayanBlokYuk();
@@ -266,6 +271,139 @@ TEST_F(KayanBelgeTest, StartTextIsReplacedByAnEmptyScript)
         for (int x = 0; x < im.width(); ++x) opak += qAlpha(im.pixel(x, y)) == 255;
     EXPECT_GT(gri, 0);
     EXPECT_EQ(opak, gri);
+}
+
+// Lists and tables from a word processor: the cells side by side at their widths,
+// the markers drawn left of their items, nested ones further in.
+TEST_F(KayanBelgeTest, ListsAndTablesGoOnAirAsListsAndTables)
+{
+    Kur();
+    const QString html =
+        "<p>Before</p>"
+        "<table style=\"width:100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
+        "<td width=\"20%\" style=\"color:#FF0000\">Left cell text</td>"
+        "<td width=\"50%\" style=\"color:#00FF00\">Middle</td>"
+        "<td width=\"30%\" style=\"color:#0000FF\">Right</td></tr></table>"
+        "<ul><li style=\"color:#FF00FF\">Item one<ul><li style=\"color:#00FFFF\">Nested item</li></ul></li></ul>"
+        "<ol><li style=\"color:#FFFF00\">First</li><li style=\"color:#FFFF00\">Second</li></ol>";
+    Uygula(html);
+    Gor(0);
+    ASSERT_TRUE(Hazir());
+    const QImage im = Sayfa(0);
+    struct TAlan { int x0 = INT_MAX, x1 = -1, y0 = INT_MAX, y1 = -1; bool Bos() const { return x1 < 0; } };
+    const auto alan = [&](QRgb renk) {
+        TAlan a;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x) {
+                const QRgb p = im.pixel(x, y);
+                if (qAlpha(p) == 255 && std::abs(qRed(p) - qRed(renk)) < 8 && std::abs(qGreen(p) - qGreen(renk)) < 8 &&
+                    std::abs(qBlue(p) - qBlue(renk)) < 8) {
+                    a.x0 = std::min(a.x0, x); a.x1 = std::max(a.x1, x);
+                    a.y0 = std::min(a.y0, y); a.y1 = std::max(a.y1, y);
+                }
+            }
+        return a;
+    };
+    // ink of any colour in columns [x0, x1) of rows [y0, y1]
+    const auto murekkep = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = std::max(0, y0); y <= y1 && y < im.height(); ++y)
+            for (int x = std::max(0, x0); x < x1 && x < im.width(); ++x) n += qAlpha(im.pixel(x, y)) > 128;
+        return n;
+    };
+
+    // three cells on the same rows, each starting where its column does (784 px inside the body margins)
+    const TAlan sol = alan(qRgb(255, 0, 0)), orta = alan(qRgb(0, 255, 0)), sag = alan(qRgb(0, 0, 255));
+    ASSERT_FALSE(sol.Bos() || orta.Bos() || sag.Bos());
+    EXPECT_LT(sol.x1, orta.x0);
+    EXPECT_LT(orta.x1, sag.x0);
+    EXPECT_LT(std::max({sol.y0, orta.y0, sag.y0}), std::min({sol.y1, orta.y1, sag.y1}));   // side by side
+    const double sutun = Genislik - 16;
+    EXPECT_NEAR(sol.x0, 8, 6);
+    EXPECT_NEAR(orta.x0, 8 + 0.2 * sutun, 10);
+    EXPECT_NEAR(sag.x0, 8 + 0.7 * sutun, 10);
+    // the left cell's text wraps inside its 20 % column
+    EXPECT_LT(sol.x1, 8 + 0.2 * sutun);
+    EXPECT_GT(sol.y1 - sol.y0, 60);
+
+    // bullets: ink left of the item text, inside the list's padding; the nested list further in
+    const TAlan bir = alan(qRgb(255, 0, 255)), ic = alan(qRgb(0, 255, 255));
+    ASSERT_FALSE(bir.Bos() || ic.Bos());
+    EXPECT_GT(ic.y0, bir.y1 - 5);
+    const int birMetin = 8 + 40, icMetin = birMetin + 40;   // each list's padding
+    EXPECT_GT(murekkep(birMetin, Genislik, bir.y0, bir.y1), 100);   // the item text
+    EXPECT_GT(murekkep(0, birMetin - 2, bir.y0, bir.y1), 10);        // its bullet, left of it
+    EXPECT_GT(murekkep(icMetin, Genislik, ic.y0, ic.y1), 100);
+    EXPECT_GT(murekkep(birMetin, icMetin - 2, ic.y0, ic.y1), 10);    // the nested bullet, further in
+    EXPECT_EQ(murekkep(0, birMetin - 2, ic.y0, ic.y1), 0);
+    // numbers: each of the two items has its own marker left of its text
+    const TAlan sayi = alan(qRgb(255, 255, 0));
+    ASSERT_FALSE(sayi.Bos());
+    const int orta2 = (sayi.y0 + sayi.y1) / 2;
+    EXPECT_GT(murekkep(0, birMetin - 2, sayi.y0, orta2), 10);
+    EXPECT_GT(murekkep(0, birMetin - 2, orta2, sayi.y1), 10);
+}
+
+// A long script is laid out and drawn in pieces: every page matches one document
+// drawn whole, across the cuts between the pieces.
+TEST_F(KayanBelgeTest, LongScriptPagesMatchOneDocument)
+{
+    Kur(2048);
+    TSayfaStil st;
+    st.Boyut = 16;
+    const QString stil = MotorStil(st);
+    QString html;
+    for (int i = 0; html.size() < 320000; ++i)
+        html += Hikaye(QString("k%1").arg(i), QString("Story %1").arg(i), 5,
+                       i % 11 == 5 ? "<ol><li>one</li><li>two</li></ol><table border=\"1\"><tr><td>a</td><td>b</td></tr></table>" : "");
+    Uygula(html, stil);
+    // the same script as one document, drawn as the page thread draws a page
+    TCssUyarlayici u;
+    u.StilAyarla(stil);
+    const TUyarlanmisBelge a = u.Uyarla(html + "\r\n<hr>\r\n", Genislik);
+    TKayanMetinBelge tek;
+    TCssUyarlayici::BelgeKur(tek, a, Genislik);
+    ASSERT_EQ(belge->KayanBlokYuk(), tek.documentLayout()->documentSize().height());
+    const auto kutular = TCssUyarlayici::KutulariBul(tek, a);
+    const int P = belge->SayfaYuk();
+    for (int k = 0; k < belge->ToplamSayfalar(); ++k) {
+        SCOPED_TRACE(k);
+        Gor(-double(k) * P, P);
+        ASSERT_TRUE(Hazir());
+        const QImage im = Sayfa(k);
+        QImage beklenen(im.size(), QImage::Format_ARGB32);
+        for (int ust = 0; ust < im.height(); ust += TKayanBelgeYonetim::ParcaYuk) {
+            const int h = std::min(TKayanBelgeYonetim::ParcaYuk, im.height() - ust);
+            const double y0 = double(k) * P + ust;
+            QImage serit(Genislik, h, QImage::Format_ARGB32_Premultiplied);
+            serit.fill(Qt::transparent);
+            QPainter p(&serit);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setRenderHint(QPainter::TextAntialiasing);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.translate(0, -y0);
+            const QRectF bant(0, y0, Genislik, h);
+            for (const auto &b : kutular)
+                if (b.first.intersects(bant)) p.fillRect(b.first, b.second);
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.clip = bant;
+            ctx.palette.setColor(QPalette::Text, Qt::black);
+            tek.documentLayout()->draw(&p, ctx);
+            p.end();
+            const QImage s32 = serit.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < h; ++y)
+                std::copy_n(s32.constScanLine(y), s32.bytesPerLine(), beklenen.scanLine(ust + y));
+        }
+        // the same pixels; a table rule drawn at a fractional row may shade its edge rows
+        // differently, a misplaced piece moves whole lines of text
+        int fark = 0;
+        for (int y = 0; y < im.height(); ++y) {
+            const QRgb *x1 = reinterpret_cast<const QRgb *>(im.constScanLine(y));
+            const QRgb *x2 = reinterpret_cast<const QRgb *>(beklenen.constScanLine(y));
+            for (int x = 0; x < im.width(); ++x) fark += x1[x] != x2[x];
+        }
+        EXPECT_LT(fark, 4 * Genislik) << "page " << k;
+    }
 }
 
 TEST_F(KayanBelgeTest, PageWindowFollowsTheBandAndBoundsMemory)
