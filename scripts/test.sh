@@ -1,10 +1,37 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test; exits non-zero on any failure.
+# Sets up, builds and runs every test, then builds and runs them all again with
+# AddressSanitizer and UndefinedBehaviorSanitizer; exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 derle=${PRAVIO_BUILD_DIR:-build}
+asan=${PRAVIO_ASAN_BUILD_DIR:-build-asan}
 export QTWEBENGINE_DISABLE_SANDBOX=1
 # WebEngine draws under Xvfb only with software rendering.
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}"
-ctest --test-dir "$derle" --output-on-failure -j"$(nproc)" "$@"
+
+sonuc=0
+ctest --test-dir "$derle" --output-on-failure -j"$(nproc)" "$@" || sonuc=1
+
+# Sanitizer build: its own folder, no benchmarks. A fault aborts the program
+# that has it, so its test fails; leaks are reported at exit.
+if [ ! -f "$asan/build.ninja" ]; then
+  cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAVIO_SANITIZE=ON -DPRAVIO_BENCH=OFF
+fi
+cmake --build "$asan" -- -j"$(nproc)"
+bastir="$(pwd)/tests/lsan.supp"
+asan_secenek="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
+# Mesa unloads its driver before the leak check at exit, which leaves the
+# driver's own leaks without a module name to suppress them by: kept loaded,
+# they are named and suppressed like the other system libraries'.
+surucu=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+if [ -f "$surucu" ]; then
+  export LD_PRELOAD="$surucu${LD_PRELOAD:+:$LD_PRELOAD}"
+  asan_secenek="$asan_secenek:verify_asan_link_order=0"
+fi
+export ASAN_OPTIONS="$asan_secenek"
+export PRAVIO_TEST_BEKLEME_CARPAN=4
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$bastir:print_suppressions=0"
+ctest --test-dir "$asan" --output-on-failure -j"$(nproc)" "$@" || sonuc=1
+exit $sonuc

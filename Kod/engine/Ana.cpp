@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 void log(const QString &m)
@@ -327,7 +328,7 @@ void TPVEngine::SetAktifMonitor(int sira)
         showNormal();
     if (QWindow *w = windowHandle())
         w->setScreen(ekranlar.at(sira));
-    setGeometry(ekranlar.at(sira)->availableGeometry());
+    cerceveyleYerlestir(ekranlar.at(sira)->availableGeometry());
     if (tam)
         showFullScreen();
 }
@@ -340,7 +341,33 @@ void TPVEngine::EkranaYerlestir(int sira, bool kenarsiz)
     setWindowFlag(Qt::FramelessWindowHint, kenarsiz);
     if (QWindow *w = windowHandle())
         w->setScreen(ekranlar.at(sira));
-    setGeometry(ekranlar.at(sira)->availableGeometry());
+    cerceveyleYerlestir(ekranlar.at(sira)->availableGeometry());
+}
+
+QMargins TPVEngine::cerceveKenar() const
+{
+    if (isFullScreen() || (windowFlags() & Qt::FramelessWindowHint))
+        return {};
+    if (CerceveKenar)
+        return CerceveKenar();
+    const QWindow *w = windowHandle();
+    return w ? w->frameMargins() : QMargins();
+}
+
+void TPVEngine::cerceveyleYerlestir(const QRect &alan)
+{
+    // The frame, title bar included, fills the work area. Before the window
+    // manager has framed the window its margins are unknown: fit again then.
+    const QMargins kenar = cerceveKenar();
+    FYerlesimBekleyen = kenar.isNull() && !(windowFlags() & Qt::FramelessWindowHint) ? alan : QRect();
+    setGeometry(alan.marginsRemoved(kenar));
+}
+
+void TPVEngine::moveEvent(QMoveEvent *olay)
+{
+    QWidget::moveEvent(olay);
+    if (FYerlesimBekleyen.isValid() && !cerceveKenar().isNull())
+        cerceveyleYerlestir(std::exchange(FYerlesimBekleyen, QRect()));
 }
 
 bool TPVEngine::AyarlariUygula_Yerlesim()
@@ -376,7 +403,8 @@ void TPVEngine::FormAyarlariKaydet()
 void TPVEngine::OneGetir()
 {
     log(QStringLiteral("Engine: brought to the front by another start"));
-    if (isMinimized() || !isVisible())
+    // maximised whatever its state; full screen already fills its display
+    if (!isFullScreen())
         showMaximized();
     raise();
     activateWindow();
@@ -444,8 +472,15 @@ void TPVEngine::resizeEvent(QResizeEvent *)
 {
     const QSizeF cerceve(FAyar.YayinCerceveGenislik, FAyar.YayinCerceveYukseklik);
     FOlcek = OlcekHesapla(size(), cerceve);
-    if (FAyar.PromptFareGizle && !FFareGizli)
+    if (FAyar.PromptFareGizle && !FFareGizli) {
+        // the state a middle click undoes
+        FFareGizli = true;
         setCursor(Qt::BlankCursor);
+    }
+    // a window above its screen's top comes down to it
+    if (const QScreen *ekran = screen(); ekran && isVisible() && !isFullScreen()
+        && frameGeometry().top() < ekran->geometry().top())
+        move(x(), ekran->geometry().top());
     if (FYuzey)
         FYuzey->setGeometry(FOlcek.toRect());
     if (FMenuBtn)
@@ -575,6 +610,7 @@ TBilgiVeri TPVEngine::bilgiVeri()
     // which surface presents, then the adapter
     v.EkranKarti = GpuBilgi.EkranKarti.isEmpty() ? GpuBilgi.Sunum
                                                  : GpuBilgi.Sunum + QStringLiteral(" \u00B7 ") + GpuBilgi.EkranKarti;
+    v.OncelikYetersiz = FDurum->OncelikYetersiz();
     const quint32 simdi = MotorTikSayaci();
     const int cizim = FSunum ? FSunum->CizimSayisi() : 0;
     if (FSonCizimZaman != 0 && simdi != FSonCizimZaman)

@@ -4,6 +4,7 @@
 #include "engine/cikis/MotorYardimci.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QRectF>
 #include <QWidget>
 #include <functional>
@@ -62,6 +63,8 @@ public:
 
     // The close question; answers OK by default only through this hook (tests).
     std::function<bool()> KapatmaOnayi;
+    // The window frame's margins; the window system's when unset (tests set them).
+    std::function<QMargins()> CerceveKenar;
 
     TKomutSunucu &Sunucu() { return *FSunucu; }
     TPrompterDurum &Durum() { return *FDurum; }
@@ -140,6 +143,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *olay) override;
     void resizeEvent(QResizeEvent *olay) override;
+    void moveEvent(QMoveEvent *olay) override;
     void paintEvent(QPaintEvent *olay) override;
     void showEvent(QShowEvent *olay) override;
     void keyPressEvent(QKeyEvent *olay) override;
@@ -149,6 +153,8 @@ protected:
 
 private:
     TIsaretciAyar isaretciAyarAl() const;
+    QMargins cerceveKenar() const;
+    void cerceveyleYerlestir(const QRect &alan);
     void kapatmaSirasi();
     QPointF cerceveNoktasi(const QPointF &pencereNoktasi) const;
     TBilgiVeri bilgiVeri();
@@ -175,6 +181,7 @@ private:
     QToolButton *FMenuBtn = nullptr;
 
     QRectF FOlcek;
+    QRect FYerlesimBekleyen;   // work area to fit again once the frame is known
     quint32 FZemin = 0xFF000000;
     bool FIlkGosterim = true;
     bool FKapatSorusuz = false;

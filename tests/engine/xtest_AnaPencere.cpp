@@ -1,20 +1,29 @@
 // The engine window with its units, under a private X server (the output
 // surface needs OpenGL).
 #include "engine/Ana.h"
+#include "engine/katman/BilgiPanel.h"
 #include "Yardimci/EngineAyar.h"
 #include "engine/katman/IsaretciKatman.h"
+#include "engine/belge/KayanYardimci.h"
 #include "engine/komut/KomutSunucu.h"
 #include "engine/kaydir/PrompterDurum.h"
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -40,7 +49,7 @@ protected:
             QFile f(ev->calisma() + "PV Engine Settings.ini");
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(QString("[Network]\nNetPort=%1\n[Prompt]\nDisplayRes=1280x720\nTextureSizeItem=3\n"
-                            "PromptInfoPanel=1\n").arg(port).toLatin1());
+                            "PromptInfoPanel=1\nHighPerformance=0\n").arg(port).toLatin1());
             f.close();
             ayar = std::make_unique<TEngineAyar>();
             ayar->DizinCalisma = ev->calisma();
@@ -211,4 +220,112 @@ TEST_F(AnaPencereTest, UzakIstemciAyarlaraGoreKabul)
             EXPECT_FALSE(s.readAll().contains("pravio"));
         }
     }
+}
+
+// The placements fit the window's frame, title bar included, to the work area,
+// and a window pushed above the screen's top comes back down to it.
+TEST_F(AnaPencereTest, CerceveCalismaAlaninaSigar)
+{
+    const QRect alan = QGuiApplication::primaryScreen()->availableGeometry();
+    const QMargins kenar(4, 30, 4, 4);
+    pencere->CerceveKenar = [&] { return kenar; };
+    struct Durum {
+        const char *ad;
+        std::function<void()> yerlestir;
+        QRect beklenen;
+    };
+    const std::vector<Durum> durumlar = {
+        {"default placement", [&] { pencere->EkranaYerlestir(0, false); }, alan.marginsRemoved(kenar)},
+        {"display move", [&] { pencere->EkranMonitorTasi(); }, alan.marginsRemoved(kenar)},
+        {"borderless has no frame", [&] { pencere->EkranaYerlestir(0, true); }, alan},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        pencere->setGeometry(10, 10, 300, 200);
+        d.yerlestir();
+        EXPECT_EQ(pencere->geometry(), d.beklenen);
+    }
+
+    pencere->CerceveKenar = nullptr;
+    pencere->EkranaYerlestir(0, false);
+    pencere->show();
+    ASSERT_TRUE(bekle([&] { return pencere->windowHandle() && pencere->windowHandle()->isExposed(); }));
+    pencere->move(100, -50);
+    ASSERT_TRUE(bekle([&] { return pencere->frameGeometry().top() == -50; }));
+    pencere->resize(800, 600);
+    EXPECT_TRUE(bekle([&] { return pencere->frameGeometry().top() == 0 && pencere->x() == 100; }))
+        << pencere->frameGeometry().top();
+}
+
+// With HideMouse the cursor hidden at a resize is the hidden state: a middle
+// click brings it back.
+TEST_F(AnaPencereTest, YenidenBoyuttaGizlenenFareOrtaTiklaGelir)
+{
+    ayar->PromptFareGizle = true;
+    pencere->show();
+    pencere->resize(900, 500);
+    ASSERT_TRUE(bekle([&] { return pencere->FareImleciGizli(); }));
+    EXPECT_EQ(pencere->cursor().shape(), Qt::BlankCursor);
+    QTest::mouseClick(pencere.get(), Qt::MiddleButton, {}, QPoint(450, 250));
+    EXPECT_FALSE(pencere->FareImleciGizli());
+    EXPECT_EQ(pencere->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Another start brings the window forward maximised, also when it was merely
+// covered, not minimised (the request itself: the second start in xtest_Ana).
+TEST_F(AnaPencereTest, IkinciBaslangicOneGetirirBuyutur)
+{
+    pencere->setGeometry(50, 50, 640, 360);
+    pencere->show();
+    QWidget ustte;
+    ustte.setGeometry(0, 0, 1000, 800);
+    ustte.show();
+    ustte.raise();
+    const QPoint orta(370, 230);
+    ASSERT_TRUE(bekle([&] { return QApplication::topLevelAt(orta) == &ustte; }));
+    ASSERT_FALSE(pencere->isMinimized());
+
+    pencere->OneGetir();
+    EXPECT_TRUE(bekle([&] { return pencere->windowState().testFlag(Qt::WindowMaximized); }));
+    EXPECT_TRUE(bekle([&] { return QApplication::topLevelAt(orta) == pencere.get(); }));
+}
+
+// High performance on an account that may not raise its priority: logged
+// once, shown on the panel's engine line, and the prompter runs on.
+TEST_F(AnaPencereTest, OncelikYukselemezseCalismayaDevam)
+{
+    auto ayarYaz = [&](bool yuksek) {
+        QFile f(ev->calisma() + "PV Engine Settings.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QString("[Network]\nNetPort=%1\n[Prompt]\nDisplayRes=1280x720\nTextureSizeItem=3\n"
+                        "PromptInfoPanel=1\nHighPerformance=%2\n").arg(port).arg(int(yuksek)).toLatin1());
+    };
+    QStringList gunluk;
+    const auto eskiLog = TKayanBelgeYonetim::Logla;
+    TKayanBelgeYonetim::Logla = [&](const QString &m) { gunluk << m; };
+    int denenen = 0;
+    pencere->Durum().OncelikYaz = [&](int) {
+        ++denenen;
+        return EPERM;
+    };
+    ayarYaz(true);
+    for (int i = 0; i < 3; ++i)
+        pencere->AyarlariUygula();
+    EXPECT_EQ(denenen, 3);
+    EXPECT_EQ(gunluk.filter("Priority Error: ").size(), 1) << gunluk.join('\n').toStdString();
+    EXPECT_TRUE(pencere->Durum().OncelikYetersiz());
+    pencere->Katman().bilgi.BilgiSaatTimer();
+    EXPECT_TRUE(pencere->Katman().bilgi.Kutu(TBilgiPanel::Engine).Detay.startsWith("Priority denied"))
+        << pencere->Katman().bilgi.Kutu(TBilgiPanel::Engine).Detay.toStdString();
+    pencere->SetPrompterHiz(5);
+    EXPECT_TRUE(pencere->Durum().PrompterAktif());
+    pencere->PrompterDurdur();
+
+    // off again: nothing is asked of the account, the line is the GPU's alone
+    ayarYaz(false);
+    pencere->AyarlariUygula();
+    EXPECT_FALSE(pencere->Durum().OncelikYetersiz());
+    pencere->Katman().bilgi.BilgiSaatTimer();
+    EXPECT_FALSE(pencere->Katman().bilgi.Kutu(TBilgiPanel::Engine).Detay.startsWith("Priority denied"));
+    TKayanBelgeYonetim::Logla = eskiLog;
 }

@@ -50,7 +50,7 @@ void TBilgiPanel::Guncelle(const TBilgiVeri &v)
     FKutu[Doc].Deger = Tam(v.KonumOran) + QLatin1Char('%');
     FKutu[Doc].Detay = Tam(v.BelgeBoyut / 1000) + QLatin1Char('k');
     FKutu[Engine].Deger = Tam(v.BoyamaHizi);
-    FKutu[Engine].Detay = v.EkranKarti;
+    FKutu[Engine].Detay = v.OncelikYetersiz ? QStringLiteral("Priority denied \u00b7 ") + v.EkranKarti : v.EkranKarti;
     FKutu[Sdi].Etkin = v.SdiEtkin;
     if (v.SdiEtkin) {
         FKutu[Sdi].Detay = v.SdiModAd;

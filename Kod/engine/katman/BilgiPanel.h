@@ -17,6 +17,7 @@ struct TBilgiVeri
     double KonumOran = 0;       // 0..100
     double BelgeBoyut = 0;      // document size of the renderer (characters)
     QString EkranKarti;         // GPU description recorded at start
+    bool OncelikYetersiz = false; // high performance on, priority not raised
     double BoyamaHizi = 0;      // paint rate of the window, frames per second
     bool SdiEtkin = false;      // DeckLink on air with an active device
     QString SdiModAd;

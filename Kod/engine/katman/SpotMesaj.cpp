@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 #include <QFont>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QLocale>
 #include <QPainter>
 #include <QStringList>
@@ -144,6 +146,24 @@ QRectF TSpotMesaj::KutuAlan(const QRectF &cerceve) const
             KutuGenislik, KutuYukseklik};
 }
 
+namespace {
+
+double SarilmisYukseklik(const QFont &yazi, const QString &metin, const QTextOption &secenek, double genislik)
+{
+    QTextLayout dizgi(metin, yazi);
+    dizgi.setTextOption(secenek);
+    double y = 0;
+    dizgi.beginLayout();
+    for (QTextLine satir = dizgi.createLine(); satir.isValid(); satir = dizgi.createLine()) {
+        satir.setLineWidth(genislik);
+        y += satir.height();
+    }
+    dizgi.endLayout();
+    return y;
+}
+
+} // namespace
+
 void TSpotMesaj::Ciz(QPainter &p, const QRectF &cerceve) const
 {
     if (!FGorunur)
@@ -155,11 +175,19 @@ void TSpotMesaj::Ciz(QPainter &p, const QRectF &cerceve) const
     p.setBrush(QColor(0xDC, 0xDC, 0xDC));  // gainsboro
     p.drawRoundedRect(kutu, 12, 12);
     p.setClipRect(kutu);
+    // Wrapped at words (inside a word too long for a line) within the rounded
+    // corners; a text whose lines would not fit the box's height gets smaller
+    // until they do. A QString overload of drawText never interprets markup.
+    QTextOption secenek(Qt::AlignCenter);
+    secenek.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QRectF alan = kutu.adjusted(12, 0, -12, 0);
     QFont yazi = p.font();
-    yazi.setPixelSize(52);
+    int boyut = 52;
+    yazi.setPixelSize(boyut);
+    while (boyut > 16 && SarilmisYukseklik(yazi, FYazi, secenek, alan.width()) > alan.height())
+        yazi.setPixelSize(boyut -= 4);
     p.setFont(yazi);
     p.setPen(Qt::black);
-    // A QString overload of drawText never interprets markup.
-    p.drawText(kutu, Qt::AlignCenter | Qt::TextSingleLine, FYazi);
+    p.drawText(alan, FYazi, secenek);
     p.restore();
 }

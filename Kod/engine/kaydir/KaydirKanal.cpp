@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
 
 #include "engine/belge/KayanYardimci.h"
 #include "engine/kaydir/PrompterDurum.h"
@@ -214,12 +215,19 @@ void TKaydirKanal::Tik()
         if (FDurum.CikislariVer) {
             try {
                 FDurum.CikislariVer(false);
+            } catch (const std::exception &e) {
+                FCikisHata.Bildir(QStringLiteral("Output Error: ") + QString::fromLocal8Bit(e.what()));
             } catch (...) {
-                // an output that fails must not stop the scroll
+                FCikisHata.Bildir(QStringLiteral("Output Error: unknown exception"));
             }
         }
         break;
     }
+}
+
+void TKaydirKanal::Logla(const QString &Mesaj)
+{
+    if (TKayanBelgeYonetim::Logla) TKayanBelgeYonetim::Logla(Mesaj);
 }
 
 void TKaydirKanal::Durdur()

@@ -15,6 +15,8 @@
 #include <QVector>
 #include <cstdint>
 
+#include "engine/kaydir/SinirliGunluk.h"
+
 class TPrompterDurum;
 class QWidget;
 
@@ -125,4 +127,7 @@ private:
     QVector<qint64> FSwapAralik;
     double FHz = 60.0;
     int FTikSayisi = 0;
+    // a failing output push is logged, rate-limited; it must not stop the scroll
+    static void Logla(const QString &Mesaj);
+    TSinirliGunluk FCikisHata{[this] { return FSaat.Simdi() / 10000; }, &TKaydirKanal::Logla};
 };

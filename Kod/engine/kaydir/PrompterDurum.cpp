@@ -104,9 +104,17 @@ void TPrompterDurum::ProsesOncelikAyarla()
     }();
     const int oncelik = FAyar.PerformansYuksek ? std::min(baslangic, -5) : baslangic;
     errno = 0;
-    if (getpriority(PRIO_PROCESS, 0) == oncelik && errno == 0) return;
-    if (setpriority(PRIO_PROCESS, 0, oncelik) != 0) {
-        TKayanBelgeYonetim::Logla(QString("Priority Error: ") + QString::fromLocal8Bit(std::strerror(errno)));
+    if (getpriority(PRIO_PROCESS, 0) == oncelik && errno == 0) {
+        FOncelikYetersiz = false;
+        return;
+    }
+    const int hata = OncelikYaz ? OncelikYaz(oncelik) : (setpriority(PRIO_PROCESS, 0, oncelik) == 0 ? 0 : errno);
+    FOncelikYetersiz = hata != 0 && FAyar.PerformansYuksek;
+    // settings are applied again and again: one line is enough
+    if (hata != 0 && !FOncelikHataYazildi) {
+        FOncelikHataYazildi = true;
+        TKayanBelgeYonetim::Logla(QString("Priority Error: ") + QString::fromLocal8Bit(std::strerror(hata))
+                                  + QString(" (high performance runs at normal priority)"));
     }
 }
 

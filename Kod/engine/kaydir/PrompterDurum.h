@@ -39,7 +39,10 @@ public:
     // Start and end of a scroll run; the scroll channel calls it.
     void AktifYap(bool a);
     // Above-normal priority when high performance is on; called when settings are applied.
+    // An account that may not raise it runs on at its priority; the first refusal is logged.
     void ProsesOncelikAyarla();
+    // High performance is on but the priority could not be raised.
+    bool OncelikYetersiz() const { return FOncelikYetersiz; }
 
     // Output frame (YayinCerceve) size; default 1920 x 1080.
     void SetYayinCerceve(QSize Boyut);
@@ -57,6 +60,7 @@ public:
     std::function<void(bool Goster)> MenuBtnGoster; // hidden when scrolling starts
     std::function<void()> SpotSaatTik;              // clock tick of the message box, if enabled
     std::function<bool()> PencereGorunur;           // window visible (frame pushes while still)
+    std::function<int(int Oncelik)> OncelikYaz;     // sets the nice value; 0 or errno (setpriority when unset)
 
 signals:
     void KonumDegisti(double Konum);
@@ -70,5 +74,7 @@ private:
     double FPrompterSonHiz = 0.0;
     std::atomic<bool> FPrompterAktif{false};
     QSize FCerceve{1920, 1080};
+    bool FOncelikYetersiz = false;
+    bool FOncelikHataYazildi = false;
     std::unique_ptr<TKaydirKanal> FKanal;
 };

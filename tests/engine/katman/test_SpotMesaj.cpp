@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -198,6 +199,46 @@ TEST_F(SpotTest, BoxPixelsAndPlainText)
 
     s.SunucuKomutIsle_Spot("AL", "");
     EXPECT_EQ(Ciz(s).pixel(int(kutu.left()) + 20, int(kutu.center().y())), 0xFF000080u);
+}
+
+// Text wider than the box wraps inside it: nothing is cut at any of its edges.
+TEST_F(SpotTest, LongTextWrapsInsideTheBox)
+{
+    const QRectF kutu = s.KutuAlan(QRectF(0, 0, 1920, 1080));
+    struct Durum { const char *ad; QString yazi; };
+    const std::vector<Durum> durumlar = {
+        {"46 characters", QString::fromUtf8("Canlı yayına otuz saniye kaldı, herkes yerine!")},
+        {"one word longer than a line", QString(22, QLatin1Char('W'))},
+        {"more than fits at full size", QString::fromUtf8("Canlı yayına otuz saniye kaldı, herkes yerine! "
+                                                          "Kamera iki hazır, ışıklar açık.")},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        s.SunucuKomutIsle_Spot("YAZI", d.yazi);
+        const QImage r = Ciz(s).copy(kutu.toRect());
+        int sol = r.width(), sag = -1, ust = r.height(), alt = -1;
+        std::vector<bool> satirDolu(size_t(r.height()), false);
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x)
+                if (const QRgb px = r.pixel(x, y); qGray(px) < 80 && qBlue(px) < 80) {   // text, not the navy corners
+                    sol = std::min(sol, x);
+                    sag = std::max(sag, x);
+                    ust = std::min(ust, y);
+                    alt = std::max(alt, y);
+                    satirDolu[size_t(y)] = true;
+                }
+        ASSERT_GE(sag, 0);
+        // clear of both sides (and of the rounded corners)
+        EXPECT_GE(sol, 12);
+        EXPECT_LE(sag, r.width() - 1 - 12);
+        EXPECT_GT(ust, 0);
+        EXPECT_LT(alt, r.height() - 1);
+        // at least two lines of text: inked rows, a gap, inked rows
+        int bantlar = 0;
+        for (size_t y = 0; y < satirDolu.size(); ++y)
+            bantlar += satirDolu[y] && (y == 0 || !satirDolu[y - 1]);
+        EXPECT_GE(bantlar, 2);
+    }
 }
 
 } // namespace

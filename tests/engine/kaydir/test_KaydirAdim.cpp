@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <cerrno>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/belge/KayanYardimci.h"
 #include "engine/kaydir/PrompterDurum.h"
@@ -336,6 +337,39 @@ TEST_F(PrompterDurumTest, ReplacingScriptAndStyleWhileScrollingKeepsTheStoryOnSc
     Sur(1);
     EXPECT_NEAR(bas - durum.PrompterKonum(), 150, 1e-3);
     durum.PrompterDurdur();
+}
+
+TEST_F(PrompterDurumTest, AFailingOutputIsLoggedRateLimitedAndTheScrollGoesOn)
+{
+    std::vector<QString> gunluk;
+    const auto eskiLog = TKayanBelgeYonetim::Logla;
+    TKayanBelgeYonetim::Logla = [&](const QString &m) { gunluk.push_back(m); };
+    struct THata { bool std; };
+    for (const THata h : {THata{true}, THata{false}}) {
+        SCOPED_TRACE(h.std ? "std::exception" : "other");
+        gunluk.clear();
+        durum.CikislariVer = [&](bool hemen) {
+            // the final frame of a stop, and pushes while still, go out
+            if (hemen || !durum.KaydirKanal().Calisiyor()) return;
+            if (h.std) throw std::runtime_error("card gone");
+            throw 7;
+        };
+        durum.SetPrompterKonum(0);
+        durum.SetPrompterHiz(5);
+        Sur(12);
+        EXPECT_NEAR(-durum.PrompterKonum(), 12 * 150, 0.01);   // 1/60 s is not a whole number of 100-ns units
+        EXPECT_TRUE(durum.KaydirKanal().Calisiyor());
+        durum.PrompterDurdur();
+        // 720 failed pushes in 12 s: the first, then one line per 5 s
+        // (the second run's first line also counts those left out at the end of the first)
+        ASSERT_EQ(gunluk.size(), 3u);
+        const QString ilk = h.std ? "Output Error: card gone" : "Output Error: unknown exception";
+        EXPECT_TRUE(gunluk[0].startsWith(ilk)) << gunluk[0].toStdString();
+        EXPECT_EQ(gunluk[1], ilk + " (299 more since the last report)");
+        EXPECT_EQ(gunluk[2], ilk + " (299 more since the last report)");
+        saat.Ilerle(10);
+    }
+    TKayanBelgeYonetim::Logla = eskiLog;
 }
 
 TEST(ProsesOncelik, HighPerformanceRaisesThePriorityAndOffRestoresIt)
