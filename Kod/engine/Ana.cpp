@@ -234,8 +234,9 @@ TPVEngine::~TPVEngine()
         FDurum->PrompterDurdur();
     FEylem.reset();
     FUcu.reset();
-    // the output's thread, then the sender's loop, before what they read
-    if (FNdi)
+    // the output's thread, then the sender's loop, before what they read (the
+    // close sequence has stopped them already unless the window never closed)
+    if (FNdi && NdiSunucu && NdiSunucu->YayinAktif())
         FNdi->NdiDurdur();
     NdiSunucu.reset();
     FNdi.reset();

@@ -47,7 +47,7 @@ void TNdiCikis::NdiBaslat(const TNdiCikisAyar &Ayar)
     NdiDurdur();
     if (FLog)
         FLog(QStringLiteral("NDI start"));
-    if (!FSunucu.NdiYuklendi())
+    if (!FSunucu.NdiYuklendi() || !FSunucu.GondericiVar())
         return;
     FAyar = AyarDuzelt(Ayar, FLog);
     FFlip = FAyar.Flip;
