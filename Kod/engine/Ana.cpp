@@ -10,12 +10,16 @@
 #include "engine/komut/KomutSunucu.h"
 #include "engine/kaydir/PrompterDurum.h"
 #include "engine/cikis/SunumSecim.h"
+#include "engine/cikis/CikisSozlesme.h"
+#include "engine/cikis/NdiCikis.h"
 #include "engine/kumanda/JogContourYardimci.h"
 #include "engine/kumanda/KumandaYonetim.h"
 #include "jogreg/JogKayit.h"
 #include "platform/PencereUcu.h"
+#include "Yardimci/Corvane/NdiYardimci.h"
 #include "Yardimci/Corvane/YerlesimYardimci.h"
 #include "Yardimci/DilYardimci.h"
+#include "Yardimci/MesajServis.h"
 #include "Yardimci/ProYardimci.h"
 
 #include <QApplication>
@@ -158,6 +162,7 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     FBag = std::make_unique<TEylemPrompterBag>(*FDurum, *FBelge);
     FBesteci = std::make_unique<TCerceveBesteci>(*FBelge);
     FBesteci->KatmanEkle(FKatman.get(), 0);
+    FCikis = std::make_unique<TCikisDagitici>(*FBesteci);
     // no GL context, or a software one: the raster surface, never a crash
     FSunum = ICikisSunum::Olustur(*FBesteci, TSunumSecim::Karar().Yol, this);
     FYuzey = FSunum->Pencere();
@@ -165,7 +170,7 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     FYuzey->setFocusPolicy(Qt::NoFocus);
     FEylem = std::make_unique<TEylem>(*FBag, *this, *FKatman);
     FDurum->KaydirKanal().YuzeyBagla(FYuzey);
-    FDurum->CikislariVer = [this](bool) { CikislariVer(); };
+    FDurum->CikislariVer = [this](bool hemen) { cikislariVer(hemen); };
     FDurum->EkranBosCik = [this] { FEylem->EkranBosCik(); };
     FDurum->FareImlecGizle = [this](bool gizle) {
         FFareGizli = gizle;
@@ -234,6 +239,13 @@ TPVEngine::~TPVEngine()
         FDurum->PrompterDurdur();
     FEylem.reset();
     FUcu.reset();
+    // the output's thread, then the sender's loop, before what they read (the
+    // close sequence has stopped them already unless the window never closed)
+    if (FNdi && NdiSunucu && NdiSunucu->YayinAktif())
+        FNdi->NdiDurdur();
+    NdiSunucu.reset();
+    FNdi.reset();
+    FCikis.reset();
     delete FYuzey;
     FYuzey = nullptr;
     FSunum = nullptr;
@@ -444,8 +456,13 @@ void TPVEngine::kapatmaSirasi()
     FormAyarlariKaydet();
     AyarlariKaydet_Yerlesim();
     log(QStringLiteral("Engine Close: NDI Stop"));
+    NdiDurdur();
     log(QStringLiteral("Engine Close: Prompter Stop"));
     FDurum->PrompterDurdur();
+    if (NdiSunucu) {
+        log(QStringLiteral("Engine Close: NDI Stopping"));
+        NdiSunucu->SetYayinAktif(false);
+    }
     FSunucu->IstemcilereGonder(QStringLiteral("PROGRAM"), QStringLiteral("KAPANDI"), {});
     // The connection loops end here; the last broadcast still goes out.
     FSunucu->Durdur();
@@ -540,17 +557,58 @@ void TPVEngine::wheelEvent(QWheelEvent *olay)
 
 void TPVEngine::CikislariVer()
 {
-    // The on-screen surface; DeckLink, NDI and the preview writer join here
-    // with their own units.
+    cikislariVer(false);
+}
+
+void TPVEngine::cikislariVer(bool hemenVer)
+{
     if (FYuzey)
         FYuzey->update();
+    // one composed frame for every output that wants this push
+    if (FCikis)
+        FCikis->CikislariVer(hemenVer);
 }
 
 void TPVEngine::decklinkHazirla() {}
+
 void TPVEngine::ndiHazirla()
 {
     log(QStringLiteral("NDI: Create"));
-    log(QStringLiteral("NDI is unavailable!"));
+    NdiSunucu = std::make_unique<Corvane::TNdiSunucu>(FAyar.NdiYayinAdi, platform::NdiRuntime::varsayilan(),
+                                                      [this](const QString &m) { MesajServis().Bilgi(this, m); });
+    FNdi = std::make_unique<TNdiCikis>(*NdiSunucu, [](const QString &m) { TProYardimci::GunlukYaz(m); });
+    if (!NdiSunucu->NdiYuklendi()) {
+        log(QStringLiteral("NDI is unavailable!"));
+        return;
+    }
+    log(QStringLiteral("NDI is available!"));
+    FNdi->PushIste = [this] { cikislariVer(false); };
+    FCikis->Ekle(FNdi.get());
+    if (FAyar.NdiAktif)
+        NdiBaslat();
+    else
+        NdiDurdur();
+}
+
+void TPVEngine::NdiBaslat()
+{
+    if (!FNdi)
+        return;
+    TNdiCikisAyar a;
+    a.Genislik = FAyar.Ndi_EkranGen;
+    a.Yukseklik = FAyar.Ndi_EkranYuk;
+    a.Interlace = FAyar.NdiInterlace;
+    a.Flip = FAyar.NdiFlip;
+    a.Mirror = FAyar.NdiMirror;
+    a.OranN = FAyar.Ndi_OranN;
+    a.OranD = FAyar.Ndi_OranD;
+    FNdi->NdiBaslat(a);
+}
+
+void TPVEngine::NdiDurdur()
+{
+    if (FNdi)
+        FNdi->NdiDurdur();
 }
 void TPVEngine::kumandaHazirla()
 {
@@ -618,6 +676,12 @@ TBilgiVeri TPVEngine::bilgiVeri()
     FSonCizim = cizim;
     FSonCizimZaman = simdi;
     v.DeckFps = DeckFps.Fps();
+    if (FNdi) {
+        const TDurumNdi n = FNdi->Durum();
+        v.IpEtkin = n.Aktif;
+        v.YayinFPS = n.Fps;
+        v.BilgiYayinAdi = n.YayinAdi;
+    }
     return v;
 }
 
@@ -764,7 +828,8 @@ TDurumBilgi TPVEngine::DurumBilgi() const
     d.YayinKayanYuk = FBelge->KayanBlokYuk();
     d.YayinKayanKonum = -FDurum->PrompterKonum();
     d.Monitor = AktifMonitor();
-    // The NDI element comes with its unit.
+    if (FNdi)
+        d.Ndi = FNdi->Durum();
     if (FKumandaYonetim) {
         const quint32 simdi = KumandaTik();
         for (const TKumanda *k : FKumandaYonetim->ListeKumandalar()) {
@@ -784,8 +849,8 @@ TDurumBilgi TPVEngine::DurumBilgi() const
 void TPVEngine::Yenile()
 {
     update();
-    if (FYuzey)
-        FYuzey->update();
+    // the outputs show every change the window shows
+    cikislariVer(false);
 }
 
 // ---- TEylemPencere ----

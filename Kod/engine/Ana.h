@@ -14,6 +14,8 @@ struct TBilgiVeri;
 class QToolButton;
 class TCerceveBesteci;
 class ICikisSunum;
+class TCikisDagitici;
+class TNdiCikis;
 class TEngineAyar;
 class TIsaretciKatman;
 class TKayanBelgeYonetim;
@@ -26,6 +28,9 @@ class TJogContour;
 struct TIsaretciAyar;
 namespace platform {
 class PencereUcu;
+}
+namespace Corvane {
+class TNdiSunucu;
 }
 
 // The engine's full-screen output window. It holds the prompter state, the
@@ -137,6 +142,17 @@ public:
     void BilgiPanelDegisti(bool gorunur) override;
     void CikislariVer() override;
 
+    // --- outputs besides the window ---
+    // The push point every output is added to (SDI before NDI).
+    TCikisDagitici &Cikislar() { return *FCikis; }
+    // (Re)starts NDI sending with the current settings; stops it and clears
+    // the connection metadata.
+    void NdiBaslat();
+    void NdiDurdur();
+    // Null before the first show.
+    Corvane::TNdiSunucu *Ndi() { return NdiSunucu.get(); }
+    TNdiCikis *NdiCikis() { return FNdi.get(); }
+
     // Posts the window message to the Studio window ("FMTAnaEkran"), when one runs.
     static void ProMesaj_EditoreGonder(int kod);
 
@@ -164,6 +180,7 @@ private:
     void kumandaHazirla();
     void kumandaTara();
     void kumandaOkundu(TKumanda *kumanda);
+    void cikislariVer(bool hemenVer);
 
     TEngineAyar &FAyar;
     std::unique_ptr<TIsaretciKatman> FKatman;
@@ -176,6 +193,9 @@ private:
     std::unique_ptr<platform::PencereUcu> FUcu;
     std::unique_ptr<TKumandaYonetim> FKumandaYonetim;
     std::unique_ptr<TJogContour> FJogContour;
+    std::unique_ptr<TCikisDagitici> FCikis;
+    std::unique_ptr<Corvane::TNdiSunucu> NdiSunucu;
+    std::unique_ptr<TNdiCikis> FNdi;
     ICikisSunum *FSunum = nullptr;   // the on-screen surface, OpenGL or raster
     QWidget *FYuzey = nullptr;       // its widget
     QToolButton *FMenuBtn = nullptr;
