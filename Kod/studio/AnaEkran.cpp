@@ -1308,10 +1308,15 @@ void TAnaEkran::EditorDosyaYeni()
 void TAnaEkran::MenuDosyaYazdirClick()
 {
     QPrinter yazici(QPrinter::HighResolution);
-    QPrintDialog d(&yazici, this);
-    d.setObjectName(QStringLiteral("YazdirDlg"));
-    if (d.exec() != QDialog::Accepted)
-        return;
+    if (YaziciSor) {
+        if (!YaziciSor(yazici))
+            return;
+    } else {
+        QPrintDialog d(&yazici, this);
+        d.setObjectName(QStringLiteral("YazdirDlg"));
+        if (d.exec() != QDialog::Accepted)
+            return;
+    }
     TBetikDosya::BelgeYazdir(FEditor->Html(), yazici);
 }
 
