@@ -474,6 +474,8 @@ void TAnaEkran::ArayuzKur()
     resize(1280, 800);
     setStyleSheet(QStringLiteral(
         "QMainWindow, QWidget#PanelStory, QWidget#PanelPrompter, QWidget#PanelAkis { background: #23272e; }"
+        // The window's dialogs take these rules too: light text needs their background dark.
+        "QDialog { background: #23272e; } QDialog QCheckBox, QDialog QRadioButton, QDialog QGroupBox { color: #dde; }"
         "QLabel { color: #dde; } QTabWidget::pane { border: 1px solid #3a404a; }"
         "QTabBar::tab { background: #2c313a; color: #cdd; padding: 4px 10px; }"
         "QTabBar::tab:selected { background: #3a4150; }"
@@ -1308,10 +1310,15 @@ void TAnaEkran::EditorDosyaYeni()
 void TAnaEkran::MenuDosyaYazdirClick()
 {
     QPrinter yazici(QPrinter::HighResolution);
-    QPrintDialog d(&yazici, this);
-    d.setObjectName(QStringLiteral("YazdirDlg"));
-    if (d.exec() != QDialog::Accepted)
-        return;
+    if (YaziciSor) {
+        if (!YaziciSor(yazici))
+            return;
+    } else {
+        QPrintDialog d(&yazici, this);
+        d.setObjectName(QStringLiteral("YazdirDlg"));
+        if (d.exec() != QDialog::Accepted)
+            return;
+    }
     TBetikDosya::BelgeYazdir(FEditor->Html(), yazici);
 }
 

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QSlider;
 class QTabWidget;
 class QTableWidget;
@@ -119,6 +121,10 @@ public:
     // ---- settings ----
     void ProgramAyarlariUygula();
     void ProgramAyarlariKaydet();
+
+    // The print dialog: sets up the printer, false when cancelled. A test puts
+    // a printer of its own (a PDF file) in its place.
+    std::function<bool(QPrinter &Yazici)> YaziciSor;
 
     // Delays, settable before show for tests.
     int SurumDenetimGecikme = 6600;

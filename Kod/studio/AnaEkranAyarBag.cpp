@@ -1,9 +1,11 @@
 #include "studio/AnaEkranAyarBag.h"
 
+#include "newsroom/AyarAkisSec.h"
 #include "newsroom/InewsFtpYonetim.h"
 #include "newsroom/InewsStudio.h"
 #include "newsroom/MosYonetim.h"
 #include "studio/AnaEkran.h"
+#include "studio/AyarEkran.h"
 #include "studio/BetikEditor.h"
 #include "studio/IstemciYonetim.h"
 #include "studio/StudioKumanda.h"
@@ -11,10 +13,16 @@
 #include "Yardimci/Corvane/GlobalTuslar.h"
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 #include "Yardimci/DilYardimci.h"
+#include "Yardimci/MesajServis.h"
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QListWidget>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 // The rundown tabs, for the active tab the user file keeps.
 class TAnaEkranAyarBag::TSekmeler : public IAkisSayfalar {
@@ -137,5 +145,98 @@ void TAnaEkranAyarBag::MosKimlikAyarla(const QString &MosID, const QString &NcsI
         mos->VeriNcsIDAyarla(NcsID);
     }
 }
-void TAnaEkranAyarBag::RundownSeciciGoster(TAyarEkran &) {}
-std::unique_ptr<IAyarEkranAna::IINewsBulucu> TAnaEkranAyarBag::INewsBulucuOlustur() { return nullptr; }
+void TAnaEkranAyarBag::RundownSeciciGoster(TAyarEkran &Ekran)
+{
+    // The fields as typed, so a server can be browsed before it is saved.
+    const TAyar::TINewsAdres a = Ekran.INewsAyarBaglantiHazirla();
+    TAkisSecBaglanti b;
+    b.INewsAdres = a.Adres;
+    b.INewsPort = a.Port;
+    b.INewsKullanici = a.Kullanici;
+    b.INewsParola = a.Parola;
+    b.INewsFtpSecure = a.FtpSecure;
+    b.INewsFtpPassive = a.FtpPassive;
+    b.INewsFtpBinary = a.FtpBinary;
+    b.INewsDizin = a.AnaDizin;
+    QPointer<TAyarEkran> ekran(&Ekran);
+    AyarAkisSecGoster(&Ekran, b, [ekran](const QString &Yol) {
+        if (ekran)
+            ekran->INewsRundownListeEkle(Yol);
+    });
+}
+
+namespace {
+
+// Runs a blocking server call on a worker and waits for it with the window
+// painting (input is held back, the busy cursor shows). UI thread.
+template <class F>
+auto IsteBekle(F Is)
+{
+    QFutureWatcher<decltype(Is())> izleyici;
+    QEventLoop dongu;
+    QObject::connect(&izleyici, &QFutureWatcherBase::finished, &dongu, &QEventLoop::quit);
+    izleyici.setFuture(QtConcurrent::run(std::move(Is)));
+    if (!izleyici.isFinished())
+        dongu.exec(QEventLoop::ExcludeUserInputEvents);
+    return izleyici.result();
+}
+
+// "Find All Rundowns": a client of its own over the page's fields, freed with it.
+class TINewsBulucu : public IAyarEkranAna::IINewsBulucu {
+public:
+    explicit TINewsBulucu(QWidget *Sahip) : FSahip(Sahip) {}
+    ~TINewsBulucu() override { Kes(); }
+
+    bool Baglan(const TAyar::TINewsAdres &b) override
+    {
+        FIstemci->BaglantiHazirla(b.Adres, b.Port, b.Kullanici, b.Parola, b.FtpSecure, b.FtpPassive, b.FtpBinary,
+                                  false);
+        std::shared_ptr<TInewsFtpYonetim> istemci = FIstemci;
+        const QString hata = IsteBekle([istemci] { return istemci->Baglan() ? QString() : istemci->SonHata(); });
+        if (hata.isEmpty())
+            return true;
+        Hata(hata);
+        return false;
+    }
+    QStringList Listele(const QString &Dizin, const QString &Filtre) override
+    {
+        std::shared_ptr<TInewsFtpYonetim> istemci = FIstemci;
+        QString hata;
+        const QStringList bulunan = IsteBekle([istemci, Dizin, Filtre, &hata] {
+            QStringList liste;
+            try {
+                istemci->FtpDizinleriListele(Filtre, Dizin, true, liste);
+            } catch (const EInewsHata &h) {
+                hata = h.Mesaj();
+            }
+            return liste;
+        });
+        if (!hata.isEmpty())
+            Hata(hata);
+        return bulunan;
+    }
+    void Kes() override
+    {
+        std::shared_ptr<TInewsFtpYonetim> istemci = FIstemci;
+        IsteBekle([istemci] { return istemci->Baglanma(); });
+    }
+
+private:
+    void Hata(const QString &Metin)
+    {
+        QGuiApplication::restoreOverrideCursor();
+        MesajServis().Bilgi(FSahip, Metin);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    // Shared with the worker of a call, which never outlives the wait for it.
+    std::shared_ptr<TInewsFtpYonetim> FIstemci = std::make_shared<TInewsFtpYonetim>();
+    QPointer<QWidget> FSahip;
+};
+
+} // namespace
+
+std::unique_ptr<IAyarEkranAna::IINewsBulucu> TAnaEkranAyarBag::INewsBulucuOlustur()
+{
+    QWidget *sahip = QApplication::activeModalWidget();
+    return std::make_unique<TINewsBulucu>(sahip ? sahip : &FAna);
+}

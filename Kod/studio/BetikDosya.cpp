@@ -229,6 +229,20 @@ void SayfaSonundaBol(QTextDocument &belge)
     belge.setPageSize(sayfa);
 }
 
+// "<p/>" is an empty element to our parser but an open one to the editor
+// page's, which then puts the text after it inside: the two copies of the
+// document would differ from the start. Imports are written with end tags.
+bool KendiKapaliAc(THtmlBelge &belge)
+{
+    bool degisti = false;
+    for (THtmlDugum *d = belge.Kok()->SonrakiSira(); d; d = d->SonrakiSira())
+        if (d->OgeMi() && d->KendiKapali() && !THtmlBelge::BosOgeMi(d->Ad())) {
+            d->KendiKapaliAyarla(false);
+            degisti = true;
+        }
+    return degisti;
+}
+
 } // namespace
 
 int TBetikDosya::UzantiDurumuGetir(const QString &Uzanti)
@@ -362,7 +376,8 @@ TAcmaSonuc TBetikDosya::DosyaAc(const QString &Dosya, const TIlerleme &ilerleme)
 
     ilerleme.Yuzde(90);
     THtmlBelge belge(html);
-    if (THtmlEditor_Yardimci::IceAktarimStilTemizle(belge, !yerel))
+    const bool stil = THtmlEditor_Yardimci::IceAktarimStilTemizle(belge, !yerel);
+    if ((!yerel && KendiKapaliAc(belge)) || stil)
         html = belge.Yaz();
     // An import that shows no text is a failure, not an empty script.
     if (!yerel && Corvane::Kirp(belge.HikayeKabi()->MetinIcerik()).isEmpty())

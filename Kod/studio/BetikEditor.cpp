@@ -1137,3 +1137,46 @@ bool TBetikEditor::eventFilter(QObject *nesne, QEvent *olay)
     }
     return QWidget::eventFilter(nesne, olay);
 }
+
+// ---- header edit ----
+
+bool TBetikEditor::BaslikDuzenle(const QString &kod, const std::function<void(THtmlDugum *)> &duzenle)
+{
+    d->Bosalt();
+    TBelgeEsitleyici &es = d->es;
+    THtmlDugum *kap = es.Belge().HikayeKabi();
+    THtmlDugum *baslik = nullptr;
+    for (THtmlDugum *b : THtmlEditor_Yardimci::BasliklariGetir(es.Belge()))
+        if (b->Ozn(u"id") == kod) {
+            baslik = b;
+            break;
+        }
+    if (!baslik || !kap) return false;
+    // The body-level unit holding the header is what the page and the history replace.
+    THtmlDugum *ust = baslik;
+    while (ust->Ebeveyn() && ust->Ebeveyn() != kap) ust = ust->Ebeveyn();
+    const QVector<TBelgeEsitleyici::TBirim> birimler = es.Birimler();
+    int bas = -1;
+    for (int i = 0; i < birimler.size() && bas < 0; ++i)
+        if (birimler[i].Ilk == ust) bas = i;
+    if (bas < 0) return false;
+    const QString eski = TBelgeEsitleyici::BirimYaz(birimler[bas]);
+    duzenle(baslik);
+    es.Belge().DegistiAyarla(true);
+    const QString yeni = TBelgeEsitleyici::BirimYaz(es.Birimler()[bas]);
+    if (yeni == eski) return true;
+    es.NesilArttir();
+    TBirimIslem ileri;
+    ileri.Bas = bas;
+    ileri.Silinen = 1;
+    ileri.Html = {yeni};
+    TBirimIslem geri = ileri;
+    geri.Html = {eski};
+    TBelgeEsitleyici::TKayit k;
+    k.Ileri = {ileri};
+    k.Geri = {geri};
+    es.KayitEkle(k);
+    d->It({ileri});
+    d->Degisti();
+    return true;
+}

@@ -134,6 +134,12 @@ public:
     void SoruAyarla(std::function<bool(const QString &)> soru);
     void UcluSoruAyarla(std::function<int(const QString &)> soru);
 
+    // ---- header edit ----
+    // Rewrites the header (h1) of the story with that id through duzenle, as
+    // one step of the undo history: the rest of the document and its history
+    // stay. False when no header has that id.
+    bool BaslikDuzenle(const QString &kod, const std::function<void(THtmlDugum *baslik)> &duzenle);
+
 signals:
     void IcerikDegisti();                          // the script was edited
     void HaberGitIstendi(const QString &haberKodu); // story list: jump the engine there

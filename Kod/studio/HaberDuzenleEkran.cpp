@@ -132,17 +132,11 @@ bool HaberListeDuzenle(TBetikEditor &Editor, int Satir, QWidget *parent)
         return false;
     if (gizli != gizliydi)
         Editor.HaberListeHaberGizle(Satir, gizli);
-    // The header is rewritten on a copy and the script reloaded in place: the
-    // editor has no node-level edit from outside.
-    THtmlBelge belge(Editor.Html());
-    THtmlDugum *b = BaslikBul(belge, kod);
-    if (!b)
+    // Found again by its id: hiding may have rebuilt the document.
+    if (!Editor.BaslikDuzenle(kod, [&](THtmlDugum *b) { HaberBaslikYaz(b, metin, sayfa); }))
         return false;
-    HaberBaslikYaz(b, metin, sayfa);
-    Editor.HtmlYukle(belge.Yaz(), true);
     Editor.DegistiAyarla(true);
     Editor.HaberListeGuncelle(Satir);
     Editor.EditorStilDurumGuncelle();
-    emit Editor.IcerikDegisti();
     return true;
 }

@@ -166,3 +166,25 @@ TEST(AyarAkisSec, SlowServerLeavesTheWindowFree)
     EXPECT_EQ(agac->topLevelItem(0)->childCount(), 0);
     ASSERT_TRUE(bekle([&] { return agac->topLevelItem(0)->childCount() == 2; }));
 }
+
+TEST(AyarAkisSec, FitsA1280x720ScreenWithNothingClipped)
+{
+    SahteFtp ftp;
+    agacKur(ftp);
+    TAyarAkisSec d(baglanti(ftp), {});
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(bekle([&] { return d.AgacKokOge->childCount() == 2 && !d.Dolduruluyor(); }));
+    EXPECT_EQ(d.size(), QSize(368, 560));
+    EXPECT_LE(d.frameGeometry().width(), 1280);
+    EXPECT_LE(d.frameGeometry().height(), 720);
+    for (QWidget *w : d.findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->objectName().isEmpty() || w->objectName().startsWith("qt_"))
+            continue;
+        EXPECT_TRUE(d.rect().contains(QRect(w->mapTo(&d, QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
+    }
+    if (qEnvironmentVariableIsSet("PRAVIO_EKRAN_RESMI"))
+        d.grab().save(qEnvironmentVariable("PRAVIO_EKRAN_RESMI") + ".secici.png");
+}

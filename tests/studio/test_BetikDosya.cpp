@@ -138,6 +138,19 @@ TEST_F(BetikDosyaTest, ImportedStylesAreCleanedOwnScriptsKeepTheirs)
     EXPECT_FALSE(yerel.Degisti);
 }
 
+TEST_F(BetikDosyaTest, ImportsEndEveryElementAsTheEditorPageReadsIt)
+{
+    // The page reads "<p/>" as an open paragraph holding what follows it.
+    const QByteArray html = "<p>a</p><p/>\r\n<p/>b<br/>c";
+    const TAcmaSonuc ithal = TBetikDosya::DosyaAc(yaz("slides.html", html));
+    ASSERT_EQ(ithal.Durum, TAcmaDurum::Tamam);
+    EXPECT_EQ(ithal.Html.toStdString(), "<p>a</p><p></p>\r\n<p></p>b<br/>c");
+    // An own script is read as it was saved.
+    const TAcmaSonuc yerel = TBetikDosya::DosyaAc(yaz("own.pravio", html));
+    ASSERT_EQ(yerel.Durum, TAcmaDurum::Tamam);
+    EXPECT_EQ(yerel.Html.toStdString(), html.toStdString());
+}
+
 TEST_F(BetikDosyaTest, BadFilesGiveAMessageNeverAnEmptyScript)
 {
     // A sparse file one byte over the limit: nothing of it is read.

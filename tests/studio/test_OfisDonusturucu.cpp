@@ -7,6 +7,7 @@
 #include "Yardimci/HtmlEditorYardimci.h"
 #include "studio/BetikDosya.h"
 #include "studio/IceAktarmaIsi.h"
+#include "studio/OfisOrnekleri.h"
 #include "support/Bekle.h"
 
 #include <QDir>
@@ -22,8 +23,6 @@
 
 namespace {
 
-QString Veri(const QString &ad) { return qEnvironmentVariable("PRAVIO_TEST_DATA") + u'/' + ad; }
-
 class OfisDonusturucuTest : public ::testing::Test {
 protected:
     static inline std::unique_ptr<QTemporaryDir> dizin;
@@ -31,52 +30,11 @@ protected:
 
     static QString yol(const QString &ad) { return dizin->filePath(ad); }
 
-    // The fixtures, each written by its own LibreOffice at the same time.
     static void SetUpTestSuite()
     {
         dizin = std::make_unique<QTemporaryDir>();
-        QFile::copy(Veri("script.html"), yol("script.html"));
-        QFile::copy(Veri("deck.fodp"), yol("deck.fodp"));
-        // HTML is opened in Writer proper, which writes every text format.
-        struct Is { QString kaynak, bicim, giris = "HTML (StarWriter)"; };
-        const std::vector<Is> isler = {
-            {"script.html", "docx:MS Word 2007 XML"},
-            {"script.html", "rtf"},
-            {"script.html", "odt"},
-            {"script.html", "pdf:writer_pdf_Export"},
-            {"script.html", "pdf:writer_pdf_Export:{\"EncryptFile\":{\"type\":\"boolean\",\"value\":\"true\"},"
-                            "\"DocumentOpenPassword\":{\"type\":\"string\",\"value\":\"secret\"}}"},
-            {"deck.fodp", "pptx", "OpenDocument Presentation Flat XML"},
-            {"script.html", "doc:MS Word 97"},
-        };
-        std::vector<std::unique_ptr<QProcess>> surecler;
-        for (size_t i = 0; i < isler.size(); ++i) {
-            auto p = std::make_unique<QProcess>();
-            const QString cikti = yol(QStringLiteral("out%1").arg(i));
-            p->start(TOfisDonusturucu::Program(),
-                     {"-env:UserInstallation=" + QUrl::fromLocalFile(yol(QStringLiteral("profile%1").arg(i))).toString(),
-                      "--headless", "--norestore", "--infilter=" + isler[i].giris, "--convert-to", isler[i].bicim,
-                      "--outdir", cikti,
-                      yol(isler[i].kaynak)});
-            surecler.push_back(std::move(p));
-        }
-        for (auto &p : surecler)
-            if (!p->waitForFinished(180000) || p->exitCode() != 0)
-                hata += "LibreOffice failed: " + QString::fromLocal8Bit(p->readAll()) + "\n";
-        const auto tasi = [](int i, const QString &ad, const QString &hedef) {
-            QFile::rename(yol(QStringLiteral("out%1/").arg(i) + ad), yol(hedef));
-        };
-        tasi(0, "script.docx", "script.docx");
-        tasi(1, "script.rtf", "script.rtf");
-        tasi(2, "script.odt", "script.odt");
-        tasi(3, "script.pdf", "script.pdf");
-        tasi(4, "script.pdf", "locked.pdf");
-        tasi(5, "deck.pptx", "deck.pptx");
-        tasi(6, "script.doc", "script.doc");
-        for (const char *ad : {"script.docx", "script.rtf", "script.odt", "script.pdf", "locked.pdf", "deck.pptx",
-                               "script.doc"})
-            if (!QFile::exists(yol(ad)))
-                hata += QStringLiteral("no fixture %1\n").arg(ad);
+        hata = OfisOrnekleriYaz(dizin->path(), {"script.docx", "script.rtf", "script.odt", "script.pdf", "locked.pdf",
+                                                "deck.pptx", "script.doc"});
     }
     static void TearDownTestSuite() { dizin.reset(); }
 

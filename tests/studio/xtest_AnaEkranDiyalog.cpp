@@ -9,11 +9,13 @@
 #include "studio/HaberDuzenleEkran.h"
 #include "studio/HaberListeModel.h"
 #include "studio/HakkindaEkran.h"
+#include "newsroom/AyarAkisSec.h"
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/SahteFtp.h"
 #include "support/SahteMesaj.h"
 
 #include <QAbstractButton>
@@ -25,11 +27,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <functional>
 #include <gtest/gtest.h>
@@ -328,4 +335,136 @@ TEST_F(AnaEkranDiyalogXTest, EditStoryRewritesTheHeader)
                                                 }));
     EXPECT_TRUE(ed->HaberModel().Haber(0)->Gizli);
     EXPECT_FALSE(ed->HaberModel().Haber(1)->Gizli);
+}
+
+TEST_F(AnaEkranDiyalogXTest, EditStoryIsOneUndoStepAndKeepsTheHistory)
+{
+    ac();
+    TBetikEditor *ed = ekran->Editor();
+    ed->HtmlYukle(Betik);
+    ASSERT_TRUE(bekle([&] { return ed->SayfaHazir(); }));
+    ed->HaberListeGuncelle(-1);
+    const QString ilk = ed->Html();
+    // An earlier step: the second story moved to the top.
+    ASSERT_TRUE(ed->HaberTasi(1, 0));
+    const QString tasinmis = ed->Html();
+    ASSERT_NE(tasinmis, ilk);
+
+    qobject_cast<QTableView *>(parca("HaberListe"))->selectRow(1);   // "First", now second
+    ASSERT_TRUE(DiyalogIsle<THaberDuzenleEkran>([&] { Tikla(ekran.get(), "HaberListeDuzenle"); },
+                                                [&](THaberDuzenleEkran *e) {
+                                                    EXPECT_EQ(e->HaberBaslik->text(), "First");
+                                                    e->HaberBaslik->setText("Renamed");
+                                                    e->HaberSayfa->setText("3");
+                                                    Tikla(e, "KomutTamam");
+                                                }));
+    const QString duzenli = ed->Html();
+    // Only that header changed.
+    QString beklenen = tasinmis;
+    beklenen.replace(">First</h1>", " name=\"3\"><pagenum>[3]</pagenum>Renamed</h1>");
+    EXPECT_EQ(duzenli, beklenen);
+    // The page shows what the document holds, after each step.
+    auto sayfadakiBaslik = [&] {
+        QString metin;
+        bool geldi = false;
+        ed->Gorunum()->page()->runJavaScript("document.querySelectorAll('h1')[1].textContent",
+                                             [&](const QVariant &v) { metin = v.toString(); geldi = true; });
+        bekle([&] { return geldi; });
+        return metin;
+    };
+    EXPECT_EQ(sayfadakiBaslik(), "[3]Renamed");
+
+    ed->GeriAl();
+    EXPECT_EQ(ed->Html(), tasinmis);   // the edit undone, byte for byte
+    EXPECT_EQ(sayfadakiBaslik(), "First");
+    ed->GeriAl();
+    EXPECT_EQ(ed->Html(), ilk);        // the move before it is still in the history
+    ed->Yinele();
+    ed->Yinele();
+    EXPECT_EQ(ed->Html(), duzenli);
+    EXPECT_EQ(sayfadakiBaslik(), "[3]Renamed");
+    EXPECT_FALSE(ed->YineleVar());
+}
+
+TEST_F(AnaEkranDiyalogXTest, FtpPageBrowsesAndSearchesTheServer)
+{
+    // iNews folder names start with "."; a queue path is the names joined.
+    SahteFtp ftp;
+    ftp.dizin("SHOW");
+    ftp.altDizin("SHOW", ".EVENING", "SHOW.EVENING");
+    ftp.altDizin("SHOW", ".MORNING", "SHOW.MORNING");
+    ftp.altDizin("SHOW.EVENING", ".RUNDOWN", "SHOW.EVENING.RUNDOWN");
+    ftp.altDizin("SHOW.EVENING", ".LATE", "SHOW.EVENING.LATE");
+    ftp.altDizin("SHOW.MORNING", ".RUNDOWN", "SHOW.MORNING.RUNDOWN");
+    ac();
+
+    QStringList liste;
+    ASSERT_TRUE(DiyalogIsle<TAyarEkran>([&] { QTest::keyClick(ekran.get(), Qt::Key_F1); }, [&](TAyarEkran *e) {
+        e->SayfaSec(TAyarEkranMantik::SayfaFtp);
+        // Typed, not saved: both searches use the fields as they stand.
+        Bul<QLineEdit>(e, "INewsAdres")->setText("127.0.0.1");
+        Bul<QSpinBox>(e, "INewsPort")->setValue(ftp.port());
+        Bul<QLineEdit>(e, "INewsKullanici")->setText("news");
+        Bul<QLineEdit>(e, "INewsParola")->setText("gizli");
+        Bul<QLineEdit>(e, "INewsDizin")->setText("SHOW");
+        auto *memo = Bul<QPlainTextEdit>(e, "INewsRundownListe");
+        memo->clear();
+
+        // "+": the picker lists the server's folders; each queue added lands in the list.
+        const bool secici = DiyalogIsle<TAyarAkisSec>([&] { Tikla(e, "INewsRundownEkle"); }, [&](TAyarAkisSec *s) {
+            QTreeWidgetItem *kok = s->AgacKokOge;
+            auto cocuk = [](QTreeWidgetItem *o, const QString &ad) -> QTreeWidgetItem * {
+                for (int i = 0; i < o->childCount(); ++i)
+                    if (o->child(i)->text(0) == ad)
+                        return o->child(i);
+                return nullptr;
+            };
+            // Always closed at the end, whatever failed: the settings dialog waits for it.
+            const bool listelendi = bekle([&] { return kok->childCount() == 2 && !s->Dolduruluyor(); });
+            EXPECT_TRUE(listelendi);
+            if (listelendi) {
+                EXPECT_EQ(kok->text(0), "SHOW");
+                QTreeWidgetItem *aksam = cocuk(kok, ".EVENING");
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(s));
+                s->Agac->scrollToItem(aksam);
+                const QPoint p = s->Agac->visualItemRect(aksam).center();
+                QTest::mouseClick(s->Agac->viewport(), Qt::LeftButton, {}, p);
+                QTest::mouseDClick(s->Agac->viewport(), Qt::LeftButton, {}, p);
+                const bool acildi = bekle([&] { return aksam->childCount() == 2 && !s->Dolduruluyor(); });
+                EXPECT_TRUE(acildi);
+                if (acildi) {
+                    s->Agac->setCurrentItem(cocuk(aksam, ".RUNDOWN"));
+                    QTest::mouseClick(s->EkleBtn, Qt::LeftButton);
+                }
+                s->Agac->setCurrentItem(cocuk(kok, ".MORNING"));
+                QTest::mouseClick(s->EkleBtn, Qt::LeftButton);
+            }
+            Tikla(s, "KapatBtn");
+        });
+        EXPECT_TRUE(secici);
+        EXPECT_EQ(memo->toPlainText(), "SHOW.EVENING.RUNDOWN\nSHOW.MORNING");
+
+        // "Find All Rundowns": every matching queue one level down, after asking.
+        mesaj->cevaplar = {TMesajCevap::Evet};
+        const int cikis = ftp.sayi("QUIT");
+        Tikla(e, "INewsTumRundownBul");
+        EXPECT_EQ(mesaj->sorular, QStringList{"2 rundowns found. Replace the Rundown List?\r\n\r\n"
+                                              "SHOW.EVENING.RUNDOWN\r\nSHOW.MORNING.RUNDOWN"});
+        EXPECT_EQ(memo->toPlainText(), "SHOW.EVENING.RUNDOWN\nSHOW.MORNING.RUNDOWN");
+        EXPECT_TRUE(bekle([&] { return ftp.sayi("QUIT") == cikis + 1; }));   // its client left the server
+
+        // A refused login: the server's words, and the list stays.
+        mesaj->sorular.clear();
+        Bul<QLineEdit>(e, "INewsParola")->setText("wrong");
+        Tikla(e, "INewsTumRundownBul");
+        EXPECT_EQ(mesaj->bilgiler, QStringList{"530 Login incorrect."});
+        EXPECT_TRUE(mesaj->sorular.isEmpty());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        Bul<QLineEdit>(e, "INewsParola")->setText("gizli");
+        Tikla(e, "KomutTamam");
+    }));
+    // OK hands the list to the main window's iNews rundowns.
+    for (int i = 0; i < ekran->AkisListeInews->count(); ++i)
+        liste << ekran->AkisListeInews->item(i)->text();
+    EXPECT_EQ(liste, (QStringList{"SHOW.EVENING.RUNDOWN", "SHOW.MORNING.RUNDOWN"}));
 }

@@ -18,7 +18,11 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QStandardPaths>
+#include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -76,20 +80,37 @@ TEST_F(AnaEkranDosyaXTest, OpenImportsTextAndFailuresKeepTheDocument)
     Yaz(ev->yol("broken.pptx"), "not a deck at all");
     Yaz(ev->yol("empty.rtf"), "");
     Yaz(ev->yol("pic.png"), "\x89PNG");
+    Yaz(ev->yol("locked.docx"), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 an encrypted document");
+    Yaz(ev->yol("really-text.pdf"), "just some text");
+    Yaz(ev->yol("news.docx"), "PK\x03\x04 a word document");
+    QByteArray elliMb(50 * 1024 * 1024, 'a');
+    for (qsizetype i = 80; i < elliMb.size(); i += 81)
+        elliMb[i] = '\n';
+    Yaz(ev->yol("fifty.txt"), elliMb);
+    elliMb.clear();
 
     // Failures: each message is shown and the document stays as it was.
-    struct Hata { const char *dosya; };
-    for (const Hata &h : {Hata{"broken.pptx"}, Hata{"empty.rtf"}, Hata{"pic.png"}}) {
+    struct Hata { const char *dosya; const char *mesaj; bool cevirici = true; };
+    for (const Hata &h : {Hata{"broken.pptx", "The file could not be opened!"},
+                          Hata{"empty.rtf", "The file holds no text to import."},
+                          Hata{"pic.png", "Unsupported file format!"},
+                          Hata{"locked.docx", "The file could not be opened!\r\n\r\nThe file is protected by a password."},
+                          Hata{"really-text.pdf", "The file could not be opened!\r\n\r\nIts content does not match"},
+                          Hata{"fifty.txt", "File too big!\r\n\r\nThe imported script must be less than 20 MB."},
+                          Hata{"news.docx", "The file could not be opened!\r\n\r\nLibreOffice is needed", false}}) {
         SCOPED_TRACE(h.dosya);
+        TOfisDonusturucu::ProgramAyarla(h.cevirici ? QString() : ev->yol("no-such-office/soffice"));
         belgeKoy(Betik);
         mesaj->bilgiler.clear();
         mesaj->acYolu = ev->yol(h.dosya);
         menu("BarDosya_Ac");
-        EXPECT_EQ(mesaj->bilgiler.size(), 1);
+        ASSERT_EQ(mesaj->bilgiler.size(), 1);
+        EXPECT_TRUE(mesaj->bilgiler[0].startsWith(h.mesaj)) << mesaj->bilgiler[0].toStdString();
         EXPECT_TRUE(ekran->Editor()->Html().contains("First"));
         EXPECT_FALSE(ekran->Editor()->Degisti());
         EXPECT_TRUE(ekran->SonDosyalar()->Liste().isEmpty());
     }
+    TOfisDonusturucu::ProgramAyarla(QString());
     // The open dialog cancelled, or a file that is gone: nothing at all.
     mesaj->bilgiler.clear();
     mesaj->acYolu.clear();
@@ -210,4 +231,43 @@ TEST_F(AnaEkranDosyaXTest, PdfExportWritesTheFileAndShowsItInTheFileManager)
     // Without a file manager on the bus, its folder is opened.
     EXPECT_EQ(acici.acilanlar().value(0), QUrl::fromLocalFile(QFileInfo(ev->yol("show.pdf")).absolutePath()).toString());
     EXPECT_TRUE(mesaj->bilgiler.isEmpty());
+}
+
+TEST_F(AnaEkranDosyaXTest, PrintGoesThroughQtsPrintSupport)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "pdftotext (poppler-utils) is needed";
+    belgeKoy("<h1 id=\"first0story1\">First &amp; foremost</h1><p>One <span style=\"font-size:90px\">big</span> word</p>");
+    const QString pdf = ev->yol("printed.pdf");
+
+    // The dialog cancelled: nothing is printed.
+    int soruldu = 0;
+    ekran->YaziciSor = [&](QPrinter &) { return ++soruldu, false; };
+    menu("BarDosya_Yazdir");
+    EXPECT_EQ(soruldu, 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // A printer that writes a PDF file stands for the one the dialog chose.
+    ekran->YaziciSor = [&](QPrinter &y) {
+        y.setOutputFormat(QPrinter::PdfFormat);
+        y.setOutputFileName(pdf);
+        return true;
+    };
+    menu("BarDosya_Yazdir");
+    QProcess p;
+    p.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).simplified(), "First & foremost One big word");
+    // Without its font size, the big word is set like its neighbours.
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString kutular = QString::fromUtf8(p.readAllStandardOutput());
+    auto yukseklik = [&](const QString &sozcuk) {
+        const QRegularExpression r("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">" + sozcuk + "<");
+        const auto m = r.match(kutular);
+        return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : -1.0;
+    };
+    EXPECT_GT(yukseklik("word"), 0) << kutular.toStdString();
+    EXPECT_NEAR(yukseklik("big"), yukseklik("word"), 0.5) << kutular.toStdString();
+    EXPECT_TRUE(mesaj->bilgiler.isEmpty());
+    EXPECT_FALSE(ekran->Editor()->Degisti());   // printing is no change
 }
