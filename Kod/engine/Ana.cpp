@@ -2,6 +2,7 @@
 #include "engine/EylemBag.h"
 
 #include "engine/CikisYuzey.h"
+#include "engine/DecklinkYardimci.h"
 #include "engine/EngineAyar.h"
 #include "engine/EngineAyarEkran.h"
 #include "engine/GpuYardimci.h"
@@ -9,6 +10,7 @@
 #include "engine/KayanYardimci.h"
 #include "engine/KomutSunucu.h"
 #include "engine/PrompterDurum.h"
+#include "engine/SdiCikis.h"
 #include "engine/kumanda/JogContourYardimci.h"
 #include "engine/kumanda/KumandaYonetim.h"
 #include "jogreg/JogKayit.h"
@@ -110,6 +112,7 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     setObjectName(QStringLiteral("PVEngine"));
     setWindowTitle(QStringLiteral("Pravio Engine"));
     FAyar.Init();
+    OnizleYazici.SetFPS(60);
 
     TGpuUtil::Create();
     FKatman = std::make_unique<TIsaretciKatman>();
@@ -220,6 +223,11 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
 TPVEngine::~TPVEngine()
 {
     log(QStringLiteral("Engine Destroy"));
+    // The output thread ends here; the window it reports to is going.
+    if (FSdi) {
+        FSdi->YayinDegisti = nullptr;
+        FSdi.reset();
+    }
     if (FSunucu)
         FSunucu->Durdur();
     // Their events run actions: gone before the action table.
@@ -263,6 +271,7 @@ void TPVEngine::YayinCikisHazirla()
     FBesteci->SetCerceveBoyut(cerceve);
     FKatman->SetCerceveBoyut(cerceve);
     FYuzey->SetDonusum(FAyar.YayinEkranMirror, FAyar.YayinEkranFlip);
+    FSdi->SetDonusum(FAyar.YayinCihazFlip, FAyar.YayinCihazMirror);
     log(QStringLiteral("TPVEngine.YayinCikisHazirla"));
     IsaretciAyarla(false);
     resizeEvent(nullptr);
@@ -403,7 +412,7 @@ void TPVEngine::kapatmaSirasi()
     if (FKapandi)
         return;
     FKapandi = true;
-    FOnizleAktif = false;
+    OnizleYazici.Aktif = false;
     FKatman->bilgi.BilgiSaatDurdur();
     FKatman->spot.SunucuKomutIsle_Spot(QStringLiteral("AL"), QString());
     ProMesaj_EditoreGonder(MesajKapaniyor);
@@ -506,7 +515,18 @@ void TPVEngine::CikislariVer()
         FYuzey->update();
 }
 
-void TPVEngine::decklinkHazirla() {}
+void TPVEngine::decklinkHazirla()
+{
+    DecklinkManager = std::make_unique<TDecklinkManager>();
+    DecklinkManager->Init();
+    DecklinkManager->CihazSec(FAyar.CikisKart, FAyar.CikisMod);
+    FSdi = std::make_unique<TSdiCikis>(*DecklinkManager);
+    FSdi->KareFps = &DeckFps;
+    FSdi->SetDonusum(FAyar.YayinCihazFlip, FAyar.YayinCihazMirror);
+    // The screen hides while the SDI output runs, when the settings say so.
+    FSdi->YayinDegisti = [this] { AnaCikisGoster(!(FAyar.YayinCikistaEkranGizle && FSdi->OnAir())); };
+}
+
 void TPVEngine::ndiHazirla()
 {
     log(QStringLiteral("NDI: Create"));
@@ -575,6 +595,10 @@ TBilgiVeri TPVEngine::bilgiVeri()
     FSonCizim = cizim;
     FSonCizimZaman = simdi;
     v.DeckFps = DeckFps.Fps();
+    if (DecklinkManager && DecklinkManager->OnAir()) {
+        v.SdiEtkin = true;
+        v.SdiModAd = DecklinkManager->ActiveDevice()->ActiveMode().Title;
+    }
     return v;
 }
 
@@ -582,12 +606,12 @@ TBilgiVeri TPVEngine::bilgiVeri()
 
 void TPVEngine::OnizleAktifYap(bool aktif)
 {
-    FOnizleAktif = aktif;   // the preview writer does nothing on this platform
+    OnizleYazici.Aktif = aktif;
 }
 
 void TPVEngine::OnizleFpsYap(int fps)
 {
-    FOnizleFps = fps;
+    OnizleYazici.SetFPS(fps);
 }
 
 void TPVEngine::IcerikYazi(const QString &html)

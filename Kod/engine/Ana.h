@@ -1,7 +1,9 @@
 #pragma once
+#include "engine/CCYardimci.h"
 #include "engine/Eylem.h"
 #include "engine/KomutIsle.h"
 #include "engine/MotorYardimci.h"
+#include "engine/Onizle.h"
 
 #include <QImage>
 #include <QRectF>
@@ -13,6 +15,8 @@ struct TBilgiVeri;
 class QToolButton;
 class TCerceveBesteci;
 class TCikisYuzey;
+class TDecklinkManager;
+class TSdiCikis;
 class TEngineAyar;
 class TIsaretciKatman;
 class TKayanBelgeYonetim;
@@ -66,6 +70,8 @@ public:
     TKomutSunucu &Sunucu() { return *FSunucu; }
     TPrompterDurum &Durum() { return *FDurum; }
     TKayanBelgeYonetim &Belge() { return *FBelge; }
+    // The SDI output and its cards; made at creation, kept for the run.
+    TSdiCikis &Sdi() { return *FSdi; }
     TIsaretciKatman &Katman() { return *FKatman; }
     // The controller manager; null only before creation reached it.
     TKumandaYonetim *KumandaYonetim() { return FKumandaYonetim.get(); }
@@ -179,8 +185,10 @@ private:
     bool FKapatSorusuz = false;
     bool FKapandi = false;
     bool FFareGizli = false;
-    bool FOnizleAktif = false;
-    int FOnizleFps = 60;
+    TOnizleYazici OnizleYazici;
+    TCCFabYonetim CCFabYonetim;
+    std::unique_ptr<TDecklinkManager> DecklinkManager;
+    std::unique_ptr<TSdiCikis> FSdi;
     QImage YayinGoruntu;
     quint32 YayinGoruntuZaman = 0;
     QByteArray GoruntuKodlamaVeri;
