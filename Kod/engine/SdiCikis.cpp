@@ -71,8 +71,16 @@ void TSdiCikis::CerceveVer(const QImage &Cerceve, bool HemenVer)
     TDecklinkDevice *d = FYonetici.ActiveDevice();
     if (!d || d->ActiveModeIndex() < 0 || Cerceve.isNull())
         return;
-    if (!d->OnAir() && !baslat())
-        return;
+    if (!d->OnAir()) {
+        if (d == FBasarisiz && d->ActiveModeIndex() == FBasarisizMod)
+            return;
+        // The thread starts once this first frame waits for it, so it goes out on the first slot.
+        if (!baslat(false)) {
+            FBasarisiz = d;
+            FBasarisizMod = d->ActiveModeIndex();
+            return;
+        }
+    }
 
     int yuva = -1;
     {
@@ -115,6 +123,8 @@ void TSdiCikis::CerceveVer(const QImage &Cerceve, bool HemenVer)
         FYuvalar[yuva].Sira = ++FSiraNo;
         ++FSayac.Verilen;
     }
+    if (FCihaz && !FIsci.joinable())
+        isciBaslat();
     if (KareFps)
         KareFps->Tik();
 }
@@ -122,6 +132,7 @@ void TSdiCikis::CerceveVer(const QImage &Cerceve, bool HemenVer)
 void TSdiCikis::Uygula(int Cihaz, int Mod)
 {
     OutputStop();
+    FBasarisiz = nullptr;
     FYonetici.SetActiveDeviceIndex(Cihaz);
     TDecklinkDevice *d = FYonetici.ActiveDevice();
     if (!d)
@@ -137,7 +148,7 @@ void TSdiCikis::OutputStop()
     durdur();
 }
 
-bool TSdiCikis::baslat()
+bool TSdiCikis::baslat(bool IsciIle)
 {
     TDecklinkDevice *d = FYonetici.ActiveDevice();
     if (!d)
@@ -158,12 +169,18 @@ bool TSdiCikis::baslat()
             if (y.Durum == TYuvaDurum::Dolu)
                 y.Durum = TYuvaDurum::Bos;
     }
-    if (FThreaded) {
-        FDur = false;
-        FIsci = std::thread([this] { calis(); });
-    }
+    if (IsciIle)
+        isciBaslat();
     yayinBildir();
     return true;
+}
+
+void TSdiCikis::isciBaslat()
+{
+    if (!FThreaded || FIsci.joinable())
+        return;
+    FDur = false;
+    FIsci = std::thread([this] { calis(); });
 }
 
 void TSdiCikis::durdur()

@@ -73,7 +73,8 @@ private:
     static constexpr int YuvaSayisi = 3;
     static constexpr int KareHavuzu = 4;
 
-    bool baslat();
+    bool baslat(bool IsciIle = true);
+    void isciBaslat();
     void durdur();
     void yayinBildir();
     std::shared_ptr<platform::DecklinkKare> yeniKare();
@@ -95,6 +96,9 @@ private:
     // Set while on air; written on the UI thread with the output thread stopped.
     TDecklinkDevice *FCihaz = nullptr;
     TDecklinkDisplayMode FMod;
+    // A device and mode that would not start are not tried at every frame.
+    const TDecklinkDevice *FBasarisiz = nullptr;
+    int FBasarisizMod = -1;
     std::vector<std::shared_ptr<platform::DecklinkKare>> FHavuz;
     std::shared_ptr<platform::DecklinkKare> FSon;
 

@@ -301,6 +301,29 @@ TEST_F(SdiTest, ASlowPictureOrAStalledThreadHoldsTheFrameAndIsNeverLate)
     EXPECT_EQ(ekranPiksel(0, 0), 0xFF0000AAu);
 }
 
+TEST_F(SdiTest, AModeWithoutAUsableSizeOrRateIsRefusedWithOneLogLine)
+{
+    QStringList loglar;
+    const auto eski = TDecklinkManager::Logla;
+    TDecklinkManager::Logla = [&](const QString &m) { loglar << m; };
+    const DecklinkModKaydi bozuk[] = {
+        {"no rate", 16, 9, 0, 50000, dortKod("prog"), dortKod("bz01"), 0},
+        {"no size", 0, 0, 1000, 50000, dortKod("prog"), dortKod("bz02"), 0},
+        {"too large", 16384, 9, 1000, 50000, dortKod("prog"), dortKod("bz03"), 0},
+    };
+    for (const DecklinkModKaydi &m : bozuk) {
+        loglar.clear();
+        kur({{"Card", "Card", {m}, 1}}, "Card", m.ad);
+        cikis->CerceveVer(renkli(0xFF00FF00, {16, 9}));
+        cikis->CerceveVer(renkli(0xFF00FF00, {16, 9}));
+        EXPECT_FALSE(cikis->OnAir()) << m.ad.toStdString();
+        EXPECT_FALSE(kart().videoAcik()) << m.ad.toStdString();
+        EXPECT_EQ(loglar.size(), 1) << m.ad.toStdString();
+        EXPECT_TRUE(loglar.value(0).contains("cannot be used")) << loglar.join(";").toStdString();
+    }
+    TDecklinkManager::Logla = eski;
+}
+
 TEST_F(SdiTest, TheDialogsChoiceStopsStartsOrClearsTheOutput)
 {
     standart("1080p60");
