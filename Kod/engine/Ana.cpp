@@ -12,6 +12,8 @@
 #include "engine/cikis/SunumSecim.h"
 #include "engine/cikis/CikisSozlesme.h"
 #include "engine/cikis/NdiCikis.h"
+#include "engine/cikis/DecklinkYardimci.h"
+#include "engine/cikis/SdiCikis.h"
 #include "engine/kumanda/JogContourYardimci.h"
 #include "engine/kumanda/KumandaYonetim.h"
 #include "jogreg/JogKayit.h"
@@ -116,6 +118,7 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     setObjectName(QStringLiteral("PVEngine"));
     setWindowTitle(QStringLiteral("Pravio Engine"));
     FAyar.Init();
+    OnizleYazici.SetFPS(60);
 
     TSunumSecim::Logla = [](const QString &m) { TProYardimci::GunlukYaz(m); };
     TGpuUtil::Create();
@@ -163,6 +166,7 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     FBesteci = std::make_unique<TCerceveBesteci>(*FBelge);
     FBesteci->KatmanEkle(FKatman.get(), 0);
     FCikis = std::make_unique<TCikisDagitici>(*FBesteci);
+    FCikis->Ekle(FSdi.get());   // SDI ahead of NDI, which joins at first show
     // no GL context, or a software one: the raster surface, never a crash
     FSunum = ICikisSunum::Olustur(*FBesteci, TSunumSecim::Karar().Yol, this);
     FYuzey = FSunum->Pencere();
@@ -230,6 +234,13 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
 TPVEngine::~TPVEngine()
 {
     log(QStringLiteral("Engine Destroy"));
+    // The output thread ends here; the window it reports to is going.
+    if (FSdi) {
+        if (FCikis)
+            FCikis->Cikar(FSdi.get());
+        FSdi->YayinDegisti = nullptr;
+        FSdi.reset();
+    }
     if (FSunucu)
         FSunucu->Durdur();
     // Their events run actions: gone before the action table.
@@ -281,6 +292,7 @@ void TPVEngine::YayinCikisHazirla()
     FBesteci->SetCerceveBoyut(cerceve);
     FKatman->SetCerceveBoyut(cerceve);
     FSunum->SetDonusum(FAyar.YayinEkranMirror, FAyar.YayinEkranFlip);
+    FSdi->SetDonusum(FAyar.YayinCihazFlip, FAyar.YayinCihazMirror);
     log(QStringLiteral("TPVEngine.YayinCikisHazirla"));
     IsaretciAyarla(false);
     resizeEvent(nullptr);
@@ -448,7 +460,7 @@ void TPVEngine::kapatmaSirasi()
     if (FKapandi)
         return;
     FKapandi = true;
-    FOnizleAktif = false;
+    OnizleYazici.Aktif = false;
     FKatman->bilgi.BilgiSaatDurdur();
     FKatman->spot.SunucuKomutIsle_Spot(QStringLiteral("AL"), QString());
     ProMesaj_EditoreGonder(MesajKapaniyor);
@@ -569,7 +581,17 @@ void TPVEngine::cikislariVer(bool hemenVer)
         FCikis->CikislariVer(hemenVer);
 }
 
-void TPVEngine::decklinkHazirla() {}
+void TPVEngine::decklinkHazirla()
+{
+    DecklinkManager = std::make_unique<TDecklinkManager>();
+    DecklinkManager->Init();
+    DecklinkManager->CihazSec(FAyar.CikisKart, FAyar.CikisMod);
+    FSdi = std::make_unique<TSdiCikis>(*DecklinkManager);
+    FSdi->KareFps = &DeckFps;
+    FSdi->SetDonusum(FAyar.YayinCihazFlip, FAyar.YayinCihazMirror);
+    // The screen hides while the SDI output runs, when the settings say so.
+    FSdi->YayinDegisti = [this] { AnaCikisGoster(!(FAyar.YayinCikistaEkranGizle && FSdi->OnAir())); };
+}
 
 void TPVEngine::ndiHazirla()
 {
@@ -682,6 +704,10 @@ TBilgiVeri TPVEngine::bilgiVeri()
         v.YayinFPS = n.Fps;
         v.BilgiYayinAdi = n.YayinAdi;
     }
+    if (DecklinkManager && DecklinkManager->OnAir()) {
+        v.SdiEtkin = true;
+        v.SdiModAd = DecklinkManager->ActiveDevice()->ActiveMode().Title;
+    }
     return v;
 }
 
@@ -689,12 +715,12 @@ TBilgiVeri TPVEngine::bilgiVeri()
 
 void TPVEngine::OnizleAktifYap(bool aktif)
 {
-    FOnizleAktif = aktif;   // the preview writer does nothing on this platform
+    OnizleYazici.Aktif = aktif;
 }
 
 void TPVEngine::OnizleFpsYap(int fps)
 {
-    FOnizleFps = fps;
+    OnizleYazici.SetFPS(fps);
 }
 
 void TPVEngine::IcerikYazi(const QString &html)

@@ -2,6 +2,8 @@
 #include "engine/eylem/Eylem.h"
 #include "engine/komut/KomutIsle.h"
 #include "engine/cikis/MotorYardimci.h"
+#include "engine/cikis/CCYardimci.h"
+#include "engine/cikis/Onizle.h"
 
 #include <QImage>
 #include <QMargins>
@@ -16,6 +18,8 @@ class TCerceveBesteci;
 class ICikisSunum;
 class TCikisDagitici;
 class TNdiCikis;
+class TDecklinkManager;
+class TSdiCikis;
 class TEngineAyar;
 class TIsaretciKatman;
 class TKayanBelgeYonetim;
@@ -74,6 +78,8 @@ public:
     TKomutSunucu &Sunucu() { return *FSunucu; }
     TPrompterDurum &Durum() { return *FDurum; }
     TKayanBelgeYonetim &Belge() { return *FBelge; }
+    // The SDI output and its cards; made at creation, kept for the run.
+    TSdiCikis &Sdi() { return *FSdi; }
     TIsaretciKatman &Katman() { return *FKatman; }
     // The controller manager; null only before creation reached it.
     TKumandaYonetim *KumandaYonetim() { return FKumandaYonetim.get(); }
@@ -207,8 +213,10 @@ private:
     bool FKapatSorusuz = false;
     bool FKapandi = false;
     bool FFareGizli = false;
-    bool FOnizleAktif = false;
-    int FOnizleFps = 60;
+    TOnizleYazici OnizleYazici;
+    TCCFabYonetim CCFabYonetim;
+    std::unique_ptr<TDecklinkManager> DecklinkManager;
+    std::unique_ptr<TSdiCikis> FSdi;
     QImage YayinGoruntu;
     quint32 YayinGoruntuZaman = 0;
     QByteArray GoruntuKodlamaVeri;

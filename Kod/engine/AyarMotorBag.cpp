@@ -5,6 +5,8 @@
 #include "engine/katman/IsaretciKatman.h"
 #include "engine/komut/KomutSunucu.h"
 #include "engine/kaydir/PrompterDurum.h"
+#include "engine/cikis/DecklinkYardimci.h"
+#include "engine/cikis/SdiCikis.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -36,6 +38,46 @@ int TAyarMotorBag::EkranSayisi() const
 QStringList TAyarMotorBag::BaglantiAdresleri() const
 {
     return FMotor.Sunucu().BaglantiAdresleri();
+}
+
+bool TAyarMotorBag::DecklinkVar() const
+{
+    return FMotor.Sdi().Yonetici().DecklinkDestegi;
+}
+
+QList<TDecklinkCihazBilgi> TAyarMotorBag::DecklinkCihazlar() const
+{
+    QList<TDecklinkCihazBilgi> l;
+    for (const auto &d : FMotor.Sdi().Yonetici().Devices) {
+        TDecklinkCihazBilgi c{d->Baslik, {}};
+        for (const TDecklinkDisplayMode &m : d->Modes)
+            c.Modlar << TDecklinkModBilgi{m.Title, m.Width, m.Height, m.FrameTimeScale};
+        l << c;
+    }
+    return l;
+}
+
+int TAyarMotorBag::DecklinkAktifCihaz() const
+{
+    return FMotor.Sdi().Yonetici().ActiveDeviceIndex();
+}
+
+int TAyarMotorBag::DecklinkAktifMod() const
+{
+    const TDecklinkDevice *d = FMotor.Sdi().Yonetici().ActiveDevice();
+    return d ? d->ActiveModeIndex() : -1;
+}
+
+bool TAyarMotorBag::DecklinkCikisAktif() const
+{
+    return FMotor.Sdi().OnAir();
+}
+
+void TAyarMotorBag::DecklinkUygula(int cihaz, int mod)
+{
+    FMotor.Sdi().Uygula(cihaz, mod);
+    if (FMotor.Sdi().OnAir())
+        FMotor.CikislariVer();
 }
 
 void TAyarMotorBag::ProsesOncelikAyarla()

@@ -5,8 +5,7 @@ class TEngineAyarEkran;
 
 class TPVEngine;
 
-// The settings dialog's view of the running engine window. The engine has no
-// DeckLink support yet, so it reports no devices and no output. UI thread.
+// The settings dialog's view of the running engine window. UI thread.
 class TAyarMotorBag : public TAyarMotorHedef {
 public:
     // Creates the settings dialog on first use (owned by the engine window),
@@ -17,12 +16,12 @@ public:
 
     int EkranSayisi() const override;
     QStringList BaglantiAdresleri() const override;
-    bool DecklinkVar() const override { return false; }
-    QList<TDecklinkCihazBilgi> DecklinkCihazlar() const override { return {}; }
-    int DecklinkAktifCihaz() const override { return -1; }
-    int DecklinkAktifMod() const override { return -1; }
-    bool DecklinkCikisAktif() const override { return false; }
-    void DecklinkUygula(int, int) override {}
+    bool DecklinkVar() const override;
+    QList<TDecklinkCihazBilgi> DecklinkCihazlar() const override;
+    int DecklinkAktifCihaz() const override;
+    int DecklinkAktifMod() const override;
+    bool DecklinkCikisAktif() const override;
+    void DecklinkUygula(int cihaz, int mod) override;
     void ProsesOncelikAyarla() override;
     void UstteTut(bool ustte) override;
     void BilgiPanelGoster(bool goster) override;

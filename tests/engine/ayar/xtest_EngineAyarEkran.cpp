@@ -6,7 +6,11 @@
 #include "engine/ayar/EngineAyarEkran.h"
 #include "engine/katman/IsaretciKatman.h"
 #include "engine/komut/KomutSunucu.h"
+#include "engine/cikis/CikisYuzey.h"
+#include "engine/cikis/DecklinkYardimci.h"
+#include "engine/cikis/SdiCikis.h"
 #include "Yardimci/Corvane/IniDosya.h"
+#include "platform/SanalDecklink.h"
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
@@ -189,7 +193,7 @@ TEST_F(AyarEkranTest, ListsHoldTheirEntries)
     EXPECT_EQ(kontrol<QComboBox>(e, "PromptDokuBoyut")->currentText(), "2k");
     EXPECT_EQ(kontrol<QComboBox>(e, "PromptEkranSira")->itemText(1), "Monitor 1");
     EXPECT_EQ(kontrol<QComboBox>(e, "NdiFps")->count(), 8);
-    EXPECT_EQ(kontrol<QComboBox>(e, "OutputDecklink")->count(), 1);   // no DeckLink devices here
+    EXPECT_EQ(kontrol<QComboBox>(e, "OutputDecklink")->count(), 2);   // the empty item and the virtual card
     int renk = 0;
     while (e->findChild<QToolButton *>(QString("PointerOkRenk_%1").arg(renk)))
         ++renk;
@@ -314,6 +318,64 @@ TEST_F(AyarEkranTest, ApplyActsAtOnceAndSaves)
     ASSERT_TRUE(bekle([&] { return pencere->isVisible(); }));
     EXPECT_EQ(ac(), e);
     EXPECT_TRUE(e->windowFlags() & Qt::WindowStaysOnTopHint);
+    e->reject();
+}
+
+TEST_F(AyarEkranTest, TheSdiPageStartsAndStopsTheVirtualCard)
+{
+    auto &kart = *static_cast<platform::SanalDecklink &>(platform::varsayilanDecklinkApi()).aygit(0);
+    // the on-screen surface: OpenGL, or raster on a software rasteriser
+    QWidget *yuzey = pencere->findChild<TCikisYuzey *>();
+    if (!yuzey)
+        yuzey = pencere->findChild<TCikisRaster *>();
+    ASSERT_TRUE(yuzey);
+    TEngineAyarEkran *e = ac();
+    ASSERT_TRUE(e);
+    sayfa(e, 3, 1);
+    auto *cihaz = kontrol<QComboBox>(e, "OutputDecklink");
+    auto *mod = kontrol<QComboBox>(e, "OutputDecklinkMod");
+    EXPECT_EQ(cihaz->currentIndex(), 0);
+    EXPECT_EQ(mod->count(), 1);
+    sec(e, "OutputDecklink", "Pravio Virtual SDI");
+    EXPECT_EQ(mod->count(), 25);
+    sec(e, "OutputDecklinkMod", "1080p59.94");
+    EXPECT_EQ(kontrol<QLabel>(e, "OutputDecklinkModBilgi")->text(), "1920x1080 60fps");
+    tikla(e, "OutputEkranGizle");
+    tikla(e, "KomutUygula");
+
+    // On air in that mode, with the screen hidden as asked.
+    EXPECT_TRUE(pencere->Sdi().OnAir());
+    EXPECT_TRUE(kart.oynuyor());
+    EXPECT_EQ(kart.mod().ad, "1080p59.94");
+    EXPECT_FALSE(yuzey->isVisible());
+    const TAnahtarlar dosyada = dosyaOku(dosya);
+    EXPECT_EQ(dosyada.value("Prompt/OutputBoard"), "Pravio Virtual SDI");
+    EXPECT_EQ(dosyada.value("Prompt/OutputMode"), "1080p59.94");
+    EXPECT_EQ(dosyada.value("Prompt/HideDisplayWhenOutput"), "1");
+    // Frames handed to the output reach the card on its own clock.
+    QImage kare(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    kare.fill(0xFF204060);
+    pencere->Sdi().CerceveVer(kare);
+    ASSERT_TRUE(bekle([&] { return kart.sayac().gosterilen >= 3; }));
+    EXPECT_EQ(kart.sayac().gec, 0);
+    e->reject();
+
+    // Shown again, the dialog has the running choice.
+    e = ac();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(kontrol<QComboBox>(e, "OutputDecklink")->currentText(), "Pravio Virtual SDI");
+    EXPECT_EQ(kontrol<QComboBox>(e, "OutputDecklinkMod")->currentText(), "1080p59.94");
+
+    // The empty device stops the output; the screen comes back.
+    sayfa(e, 3, 1);
+    kontrol<QComboBox>(e, "OutputDecklink")->setCurrentIndex(0);
+    EXPECT_EQ(kontrol<QComboBox>(e, "OutputDecklinkMod")->count(), 1);
+    tikla(e, "KomutUygula");
+    EXPECT_FALSE(pencere->Sdi().OnAir());
+    EXPECT_FALSE(kart.oynuyor());
+    EXPECT_EQ(pencere->Sdi().Yonetici().ActiveDevice(), nullptr);
+    EXPECT_TRUE(yuzey->isVisible());
+    EXPECT_EQ(dosyaOku(dosya).value("Prompt/OutputBoard"), "");
     e->reject();
 }
 
