@@ -1,6 +1,8 @@
 // The script editor on the real WebEngine page with a 5 MB, 2,000-story script:
 // opening it, typing a character, moving a story and a find, each timed until
 // both the page and our copy of the document hold the change. Prints medians in ms.
+// Each step starts from a page at rest (keys come at typing pace): a step sent
+// while the page still draws the last one would time that drawing too.
 // Needs an X display (run under xvfb-run); as root also QTWEBENGINE_DISABLE_SANDBOX=1.
 
 #include "studio/BelgeEsitleyici.h"
@@ -12,7 +14,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QThread>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -48,6 +49,15 @@ bool Bekle(const std::function<bool()> &kosul, int msn = 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+// Lets the page finish drawing; the event loop runs (a sleep would stop the
+// browser side, which lives on this thread).
+void Dinlen(int msn)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < msn) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 double Orta(std::vector<double> v)
@@ -105,7 +115,7 @@ int main(int argc, char **argv)
             break;
         }
         yazim.push_back(t.nsecsElapsed() / 1e6);
-        QThread::msleep(20);
+        Dinlen(150);
     }
     std::printf("type a character                                %8.1f ms  (target <= 50)\n", Orta(yazim));
     {
@@ -132,6 +142,7 @@ int main(int argc, char **argv)
     std::printf("flush with nothing pending                      %8.1f ms\n", Orta(bosalt));
     std::vector<double> tasima, tasimaBiz;
     for (int i = 0; i < 9; ++i) {
+        Dinlen(300);
         t.restart();
         editor.HaberTasi(1500 - i, 10 + i);
         tasimaBiz.push_back(t.nsecsElapsed() / 1e6);
@@ -143,6 +154,7 @@ int main(int argc, char **argv)
 
     std::vector<double> geri;
     for (int i = 0; i < 5; ++i) {
+        Dinlen(300);
         t.restart();
         editor.GeriAl();
         editor.Belge();
@@ -154,6 +166,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < 9; ++i) {
         editor.MetinBul("Story number 0");   // back near the top
         editor.Belge();
+        Dinlen(300);
         t.restart();
         const bool var = editor.MetinBul(QString("Word%1_2 ").arg(1900 + i));
         bulBiz.push_back(t.nsecsElapsed() / 1e6);
