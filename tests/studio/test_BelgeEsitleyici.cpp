@@ -69,7 +69,7 @@ TEST(BelgeEsitleyici, HaberTasimaSayfayaAyniGecerGeriAlBaytBaytDondurur)
 
 // Stories are found by their trimmed id, the first match, as the document
 // helper finds them: with repeated or padded ids the same story moves.
-TEST(BelgeEsitleyici, HaberTasimaKodKuraliniYardimciGibiUygular)
+TEST(BelgeEsitleyici, StoryMoveFollowsTheIdRuleOfTheHtmlHelper)
 {
     const QString belge = QStringLiteral(
         "<body>x<h1 id=\"aaaa0001\">A</h1><p>a</p><h1 id=\" aaaa0002\">B</h1><p>b</p>"

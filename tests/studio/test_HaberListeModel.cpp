@@ -86,7 +86,7 @@ TEST(HaberListeModel, SuruklemeKurallari)
     }
 }
 
-TEST(HaberListeModel, TasimaSatirlariYerindeKaydirir)
+TEST(HaberListeModel, MovingARowShiftsTheRowsBetween)
 {
     const THtmlBelge b("<h1 id=\"k1\">A</h1><h1 id=\"k2\" name=\"7\">B</h1><h1 id=\"k3\">C</h1><h1 id=\"k4\">D</h1>");
     const struct { int kaynak, hedef; bool oldu; QString sira, numara; } vakalar[] = {
