@@ -160,8 +160,7 @@ void olc(quint16 port, int istek, int sureSn)
     const long beklenen = gonderilen * adet;   // each poll is broadcast to all
     QElapsedTimer bitis;
     bitis.start();
-    while (bitis.elapsed() < 10000
-           && std::any_of(alinan.begin(), alinan.end(), [&](long a) { return a < beklenen; })) {
+    while (bitis.elapsed() < 10000 && std::any_of(alinan.begin(), alinan.end(), [&](long a) { return a < beklenen; })) {
         for (int i = 0; i < adet; ++i) {
             istemciler[size_t(i)]->waitForReadyRead(5);
             alinan[size_t(i)] += cevapSay(*istemciler[size_t(i)], tamponlar[size_t(i)]);
@@ -173,7 +172,7 @@ void olc(quint16 port, int istek, int sureSn)
     std::printf("memory: %ld kB before, %ld kB after\n", rssBas, rssKb());
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -28,13 +28,15 @@ QString Senaryo(int haberSayisi, int hedefBayt)
     QString s;
     s.reserve(hedefBayt + 4096);
     s += "<html><head></head><body>\n";
-    const QString dolgu =
-        "The council met on Tuesday &amp; agreed the budget after a long debate about "
-        "roads, schools and the new <b>bus station</b>, which opens <i>next spring</i>. ";
+    const QString dolgu = "The council met on Tuesday &amp; agreed the budget after a long debate about "
+                          "roads, schools and the new <b>bus station</b>, which opens <i>next spring</i>. ";
     const int paragraf = hedefBayt / haberSayisi / (dolgu.size() * 2 + 10);
     for (int i = 0; i < haberSayisi; ++i) {
-        s += QString("<h1 id=\"story%1x\" name=\"%2\"><pagenum>[%2]</pagenum> Story number %1</h1>\n").arg(i).arg(100 + i);
-        for (int p = 0; p < paragraf; ++p) s += "<p>" + QString("Word%1_%2 ").arg(i).arg(p) + dolgu + dolgu + "</p>\n";
+        s += QString("<h1 id=\"story%1x\" name=\"%2\"><pagenum>[%2]</pagenum> Story number %1</h1>\n")
+                 .arg(i)
+                 .arg(100 + i);
+        for (int p = 0; p < paragraf; ++p)
+            s += "<p>" + QString("Word%1_%2 ").arg(i).arg(p) + dolgu + dolgu + "</p>\n";
     }
     s += "</body></html>";
     return s;
@@ -45,7 +47,8 @@ bool Bekle(const std::function<bool()> &kosul, int msn = 20000)
     QElapsedTimer t;
     t.start();
     while (!kosul()) {
-        if (t.elapsed() > msn) return false;
+        if (t.elapsed() > msn)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
@@ -57,7 +60,8 @@ void Dinlen(int msn)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < msn) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (t.elapsed() < msn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 double Orta(std::vector<double> v)
@@ -66,11 +70,12 @@ double Orta(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     QApplication app(argc, argv);
     const QString html = Senaryo(2000, 5 * 1024 * 1024);
     std::printf("script: %.2f MB UTF-8, 2000 stories\n", html.toUtf8().size() / 1048576.0);
@@ -172,7 +177,8 @@ int main(int argc, char **argv)
         bulBiz.push_back(t.nsecsElapsed() / 1e6);
         editor.Belge();
         bul.push_back(t.nsecsElapsed() / 1e6);
-        if (!var) std::printf("find missed\n");
+        if (!var)
+            std::printf("find missed\n");
     }
     std::printf("  of which the Studio side                      %8.1f ms\n", Orta(bulBiz));
     std::printf("find (document top to story 1900)               %8.1f ms  (target <= 50)\n", Orta(bul));

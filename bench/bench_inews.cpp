@@ -17,11 +17,12 @@ int main(int argc, char **argv)
     const QByteArray govde = QByteArray("<p>") + QByteArray(600, 'x') + "</p>";
     for (int i = 1; i <= n; ++i) {
         const QString kod = QString("%1").arg(i, 8, 16, QChar('0')).toUpper();
-        ftp.hikaye("SHOW.RUNDOWN",
-                   QString("-rw-r--r-- 1 news news 1234 2026-12-16 12:00:00 %1:00000001:66321A0B STORY %2").arg(kod).arg(i),
-                   kod,
-                   "<head><meta words=90 rate=180></head><fields><f id=title>Story " + QByteArray::number(i)
-                       + "</f></fields><body>" + govde + "</body>");
+        ftp.hikaye(
+            "SHOW.RUNDOWN",
+            QString("-rw-r--r-- 1 news news 1234 2026-12-16 12:00:00 %1:00000001:66321A0B STORY %2").arg(kod).arg(i),
+            kod,
+            "<head><meta words=90 rate=180></head><fields><f id=title>Story " + QByteArray::number(i)
+                + "</f></fields><body>" + govde + "</body>");
     }
     TInewsFtpYonetim inews;
     inews.BaglantiHazirla("127.0.0.1", ftp.port(), "news", "gizli", false, true, true, false);
@@ -37,7 +38,7 @@ int main(int argc, char **argv)
     ftp.komutlariSil();
     t.restart();
     const bool degisti = inews.AkisGuncelle();
-    std::printf("update pass without change: %lld ms, changed=%d, LIST=%d RETR=%d (goal: listing only)\n",
-                t.elapsed(), int(degisti), ftp.sayi("LIST"), ftp.sayi("RETR"));
+    std::printf("update pass without change: %lld ms, changed=%d, LIST=%d RETR=%d (goal: listing only)\n", t.elapsed(),
+                int(degisti), ftp.sayi("LIST"), ftp.sayi("RETR"));
     return 0;
 }

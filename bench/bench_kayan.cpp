@@ -51,7 +51,8 @@ QString Senaryo(qsizetype hedef)
                          "text moves up <b>smoothly</b> through the frame at the commanded speed.</p>")
                      .arg(p)
                      .arg(n);
-        if (n % 10 == 3) r += "<p disabled>Hidden paragraph that never goes on air.</p>";
+        if (n % 10 == 3)
+            r += "<p disabled>Hidden paragraph that never goes on air.</p>";
         ++n;
     }
     return r;
@@ -62,7 +63,8 @@ bool Bekle(const std::function<bool()> &kosul, int msn)
     QElapsedTimer t;
     t.start();
     while (!kosul()) {
-        if (t.elapsed() > msn) return false;
+        if (t.elapsed() > msn)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
@@ -70,7 +72,8 @@ bool Bekle(const std::function<bool()> &kosul, int msn)
 
 double Yuzdelik(std::vector<double> v, double p)
 {
-    if (v.empty()) return 0;
+    if (v.empty())
+        return 0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(p * (v.size() - 1) + 0.5))];
 }
@@ -92,15 +95,19 @@ void IlkSayfa(const char *ad, qsizetype boyut, int P, double Hedef)
     bool ilk = false;
     double ilkMs = 0;
     QObject::connect(&belge, &TKayanBelgeYonetim::SayfaHazir, [&](int) {
-        if (!ilk && belge.GorunenSayfalarHazir()) { ilk = true; ilkMs = t.nsecsElapsed() / 1e6; }
+        if (!ilk && belge.GorunenSayfalarHazir()) {
+            ilk = true;
+            ilkMs = t.nsecsElapsed() / 1e6;
+        }
     });
     const bool tamam = Bekle([&] { return belge.AktifSayfalarHazir(); }, 120000);
     const double hepsi = t.nsecsElapsed() / 1e6;
-    const QString hedef = Hedef > 0 ? QString(" (goal <= %1 ms: %2)").arg(Hedef).arg(ilkMs <= Hedef ? "met" : "NOT met")
-                                    : QString();
-    std::printf("apply->first frame %-7s %8.0f chars  H=%9.0f px  pages=%4d  layout(UI)=%8.1f ms  first frame=%8.1f ms%s  active window=%8.1f ms%s\n",
-                ad, double(html.size()), belge.KayanBlokYuk(), belge.ToplamSayfalar(), duzen, ilkMs,
-                qPrintable(hedef), hepsi, tamam ? "" : "  (timed out)");
+    const QString hedef =
+        Hedef > 0 ? QString(" (goal <= %1 ms: %2)").arg(Hedef).arg(ilkMs <= Hedef ? "met" : "NOT met") : QString();
+    std::printf("apply->first frame %-7s %8.0f chars  H=%9.0f px  pages=%4d  layout(UI)=%8.1f ms  first frame=%8.1f "
+                "ms%s  active window=%8.1f ms%s\n",
+                ad, double(html.size()), belge.KayanBlokYuk(), belge.ToplamSayfalar(), duzen, ilkMs, qPrintable(hedef),
+                hepsi, tamam ? "" : "  (timed out)");
 }
 
 // Adim: pixels per frame; 2.5 (speed 5 at 60 Hz) gives half pixels, 3 whole ones only.
@@ -116,7 +123,8 @@ void KareMaliyet(int P, double Adim)
     std::vector<double> ms;
     double y = -1000;
     for (int i = 0; i < 600; ++i) {
-        if (belge.SetGorunenAlan(-y, 1080 - y)) belge.AktifOlmayanResimleriSil();
+        if (belge.SetGorunenAlan(-y, 1080 - y))
+            belge.AktifOlmayanResimleriSil();
         belge.SetKayanBlokY(y);
         Bekle([&] { return belge.AktifSayfalarHazir(); }, 30000);
         QElapsedTimer t;
@@ -158,11 +166,13 @@ void KaydirmaDogruluk(const char *ad, qsizetype boyut, int P)
     int bekleyen = 0;   // frames of the run whose visible pages were not drawn yet
     bool kosuyor = false;
     durum.CikislariVer = [&](bool) {
-        if (kosuyor && !belge.GorunenSayfalarHazir()) ++bekleyen;
+        if (kosuyor && !belge.GorunenSayfalarHazir())
+            ++bekleyen;
         QPainter p(&kare);
         besteci.Ciz(p);
         const qint64 t = saat.nsecsElapsed();
-        if (son >= 0) aralik.push_back((t - son) / 1e6);
+        if (son >= 0)
+            aralik.push_back((t - son) / 1e6);
         son = t;
     };
     durum.SetPrompterKonum(0);
@@ -173,9 +183,12 @@ void KaydirmaDogruluk(const char *ad, qsizetype boyut, int P)
     qint64 saat0 = 0;
     int geri = 0, ayni = 0;
     QObject::connect(&durum, &TPrompterDurum::KonumDegisti, [&](double k) {
-        if (!kosuyor || !durum.PrompterAktif()) return;
-        if (k > onceki) ++geri;
-        else if (k == onceki) ++ayni;
+        if (!kosuyor || !durum.PrompterAktif())
+            return;
+        if (k > onceki)
+            ++geri;
+        else if (k == onceki)
+            ++ayni;
         onceki = k;
         const double beklenen = 150.0 * (adim.ZamanOnceki() - saat0) / 1e7;
         enBuyukHata = std::max(enBuyukHata, std::abs((bas - k) - beklenen));
@@ -204,8 +217,8 @@ void KaydirmaDogruluk(const char *ad, qsizetype boyut, int P)
                 ad, gecen, yol, beklenen, (yol - beklenen) * 100 / beklenen, enBuyukHata, geri, ayni, bekleyen,
                 aralik.size() + 1, (aralik.size() + 1) / gecen, durum.KaydirKanal().YenilemeHizi(),
                 Yuzdelik(aralik, 0.5), Yuzdelik(aralik, 0.99), gec, periyot);
-    std::printf("cpu while scrolling %-7s (driver + raster compose, platform %s): %.3f s in %.3f s = %.2f core\n",
-                ad, qPrintable(QGuiApplication::platformName()), cpu, gecen, cpu / gecen);
+    std::printf("cpu while scrolling %-7s (driver + raster compose, platform %s): %.3f s in %.3f s = %.2f core\n", ad,
+                qPrintable(QGuiApplication::platformName()), cpu, gecen, cpu / gecen);
 }
 
 void SayfaBellek(int P)
@@ -221,15 +234,19 @@ void SayfaBellek(int P)
     const int gorunen = int(std::ceil(1080.0 / P)) + 1;
     // 30 places spread over the whole script, then a stretch scrolled frame by frame
     std::vector<double> yerler;
-    for (int i = 0; i < 30; ++i) yerler.push_back(-H * i / 30.0);
-    for (double y = -H / 2; y > -H / 2 - 3.0 * P; y -= 2.5 * 60) yerler.push_back(y);
+    for (int i = 0; i < 30; ++i)
+        yerler.push_back(-H * i / 30.0);
+    for (double y = -H / 2; y > -H / 2 - 3.0 * P; y -= 2.5 * 60)
+        yerler.push_back(y);
     for (double y : yerler) {
-        if (belge.SetGorunenAlan(-y, 1080 - y)) belge.AktifOlmayanResimleriSil();
+        if (belge.SetGorunenAlan(-y, 1080 - y))
+            belge.AktifOlmayanResimleriSil();
         belge.SetKayanBlokY(y);
         Bekle([&] { return belge.AktifSayfalarHazir(); }, 60000);
         enCok = std::max(enCok, belge.SayfaBellek());
         QSet<int> sayfalar;
-        for (const auto &p : belge.SayfaResimleri()) sayfalar.insert(p.Sayfa);
+        for (const auto &p : belge.SayfaResimleri())
+            sayfalar.insert(p.Sayfa);
         enCokSayfa = std::max(enCokSayfa, int(sayfalar.size()));
     }
     std::printf("page memory over a %.0f-px script, P=%d: max %.1f MB in %d pages (bound %d pages = %.1f MB); "
@@ -242,11 +259,13 @@ void SayfaBellek(int P)
 double SurecCpu(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
     const QByteArray satir = f.readAll();
     // fields after the command name, which is in parentheses and may hold blanks
     const QList<QByteArray> alan = satir.mid(satir.lastIndexOf(')') + 2).split(' ');
-    if (alan.size() < 13) return 0;
+    if (alan.size() < 13)
+        return 0;
     return (alan[11].toDouble() + alan[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
@@ -281,10 +300,18 @@ int SunumCocuk()
     std::vector<double> anlar;
     struct TSuzgec : QObject {
         std::function<void()> f;
-        bool eventFilter(QObject *, QEvent *e) override { if (e->type() == QEvent::Paint) f(); return false; }
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                f();
+            return false;
+        }
     } suzgec;
     bool kayit = false;
-    suzgec.f = [&] { if (kayit) anlar.push_back(saat.nsecsElapsed() / 1e6); };
+    suzgec.f = [&] {
+        if (kayit)
+            anlar.push_back(saat.nsecsElapsed() / 1e6);
+    };
     yuzey->installEventFilter(&suzgec);
     durum.SetPrompterHiz(5);
     QEventLoop dongu;
@@ -299,7 +326,8 @@ int SunumCocuk()
     const double sn = (saat.nsecsElapsed() - t0) / 1e9;
     durum.PrompterDurdur();
     std::vector<double> aralik;
-    for (size_t i = 1; i < anlar.size(); ++i) aralik.push_back(anlar[i] - anlar[i - 1]);
+    for (size_t i = 1; i < anlar.size(); ++i)
+        aralik.push_back(anlar[i] - anlar[i - 1]);
     std::printf("BITTI %s %.2f %.2f %.2f %.2f %.1f %s\n", qPrintable(TSunumSecim::YolAdi(sunum->Yol())),
                 anlar.size() / sn, Yuzdelik(aralik, 0.5), Yuzdelik(aralik, 0.95), Yuzdelik(aralik, 0.99),
                 durum.KaydirKanal().YenilemeHizi(), qPrintable(TSunumSecim::GlDurum().Renderer.left(40)));
@@ -312,7 +340,9 @@ void SunumOlc(bool glx, const char *program)
 {
     QProcess x;
     QStringList xarg{"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset"};
-    if (!glx) xarg << "-extension" << "GLX";
+    if (!glx)
+        xarg << "-extension"
+             << "GLX";
     x.start(QStringLiteral("Xvfb"), xarg);
     if (!x.waitForStarted(5000)) {
         std::printf("present: Xvfb could not be started, skipped\n");
@@ -336,8 +366,14 @@ void SunumOlc(bool glx, const char *program)
     while (c.state() != QProcess::NotRunning && t.elapsed() < 180000) {
         c.waitForReadyRead(100);
         cikti += c.readAllStandardOutput();
-        if (c0 == 0 && cikti.contains("BASLA\n")) { c0 = SurecCpu(c.processId()); x0 = SurecCpu(x.processId()); }
-        if (c1 == 0 && cikti.contains("BITTI")) { c1 = SurecCpu(c.processId()); x1 = SurecCpu(x.processId()); }
+        if (c0 == 0 && cikti.contains("BASLA\n")) {
+            c0 = SurecCpu(c.processId());
+            x0 = SurecCpu(x.processId());
+        }
+        if (c1 == 0 && cikti.contains("BITTI")) {
+            c1 = SurecCpu(c.processId());
+            x1 = SurecCpu(x.processId());
+        }
     }
     c.waitForFinished(10000);
     cikti += c.readAllStandardOutput();
@@ -345,7 +381,8 @@ void SunumOlc(bool glx, const char *program)
     x.waitForFinished(3000);
     const qsizetype i = cikti.indexOf("BITTI ");
     if (i < 0 || c0 == 0) {
-        std::printf("present (Xvfb%s): no figure (%s)\n", glx ? "" : " without GLX", c.readAllStandardError().left(300).constData());
+        std::printf("present (Xvfb%s): no figure (%s)\n", glx ? "" : " without GLX",
+                    c.readAllStandardError().left(300).constData());
         return;
     }
     const QList<QByteArray> f = cikti.mid(i + 6, cikti.indexOf('\n', i) - i - 6).split(' ');
@@ -357,15 +394,17 @@ void SunumOlc(bool glx, const char *program)
                 f.value(3).constData(), f.value(4).constData());
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
     const bool cocuk = argc > 1 && QByteArray(argv[1]) == "sunum-cocuk";
-    if (!cocuk && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!cocuk && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (cocuk) return SunumCocuk();
+    if (cocuk)
+        return SunumCocuk();
     // "sunum": the presenting figures alone
     if (argc > 1 && QByteArray(argv[1]) == "sunum") {
         SunumOlc(true, argv[0]);
@@ -386,7 +425,8 @@ int main(int argc, char **argv)
         IlkSayfa("300 KB", 300 * 1024, P, P == 8192 ? 250 : 0);
         IlkSayfa("5 MB", 5 * 1024 * 1024, P, P == 8192 ? 2000 : 0);
     }
-    if (ilk) return 0;
+    if (ilk)
+        return 0;
     KareMaliyet(8192, 2.5);
     KareMaliyet(8192, 3.0);
     KaydirmaDogruluk("300 KB", 300 * 1024, 8192);

@@ -63,7 +63,7 @@ double medyan(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {
@@ -119,9 +119,10 @@ int main(int argc, char **argv)
             });
             std::vector<double> sure;
             for (int i = 0; i < 200; ++i) {
-                const QString hb = QStringLiteral("<mos><mosID>Pravio</mosID><ncsID>NCS</ncsID><messageID>%1</messageID>"
-                                                  "<heartbeat><time>2026-01-01T00:00:00</time></heartbeat></mos>")
-                                       .arg(i);
+                const QString hb =
+                    QStringLiteral("<mos><mosID>Pravio</mosID><ncsID>NCS</ncsID><messageID>%1</messageID>"
+                                   "<heartbeat><time>2026-01-01T00:00:00</time></heartbeat></mos>")
+                        .arg(i);
                 QElapsedTimer t;
                 t.start();
                 kalp.gonder(hb);

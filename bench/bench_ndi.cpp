@@ -41,7 +41,9 @@ QString Senaryo(qsizetype hedef)
         r += QString("<h1 id=\"story%1\">Story %1</h1>").arg(n);
         for (int p = 0; p < 6; ++p)
             r += QString("<p>Paragraph %1 of story %2: the presenter reads this sentence aloud while the text "
-                         "moves up <b>smoothly</b> through the frame.</p>").arg(p).arg(n);
+                         "moves up <b>smoothly</b> through the frame.</p>")
+                     .arg(p)
+                     .arg(n);
         ++n;
     }
     return r;
@@ -52,7 +54,8 @@ bool Bekle(const std::function<bool()> &kosul, int msn)
     QElapsedTimer t;
     t.start();
     while (!kosul()) {
-        if (t.elapsed() > msn) return false;
+        if (t.elapsed() > msn)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
@@ -60,7 +63,8 @@ bool Bekle(const std::function<bool()> &kosul, int msn)
 
 double Yuzdelik(std::vector<double> v, double p)
 {
-    if (v.empty()) return 0;
+    if (v.empty())
+        return 0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(p * (v.size() - 1) + 0.5))];
 }
@@ -126,7 +130,8 @@ struct Ortam {
     }
     void ndiKapat()
     {
-        if (!ndi) return;
+        if (!ndi)
+            return;
         aliciDur = true;
         alici.join();
         ndi->NdiDurdur();
@@ -136,7 +141,8 @@ struct Ortam {
     }
     void git(double y)
     {
-        if (belge.SetGorunenAlan(-y, 1080 - y)) belge.AktifOlmayanResimleriSil();
+        if (belge.SetGorunenAlan(-y, 1080 - y))
+            belge.AktifOlmayanResimleriSil();
         belge.SetKayanBlokY(y);
         Bekle([&] { return belge.AktifSayfalarHazir(); }, 30000);
     }
@@ -169,7 +175,8 @@ void KareMaliyet(double Adim)
     }
     Bekle([&] { return o.ndi->Gonderilen() + o.ndi->Dusen() >= 600; }, 20000);
     std::printf("NDI output frame 1920x1080 (compose + overlays + convert + hand-off, UI thread on one core, "
-                "%.1f px a frame%s):\n", Adim, Adim == std::floor(Adim) ? ", whole-pixel Y" : ", fractional Y");
+                "%.1f px a frame%s):\n",
+                Adim, Adim == std::floor(Adim) ? ", whole-pixel Y" : ", fractional Y");
     std::printf("  median=%.2f ms (goal <= 2)  p99=%.2f ms (goal <= 4)  max=%.2f ms\n", Yuzdelik(cikis, 0.5),
                 Yuzdelik(cikis, 0.99), Yuzdelik(cikis, 1.0));
     std::printf("  of which the compose (as the window's frame): median=%.2f ms  p99=%.2f ms\n", Yuzdelik(sade, 0.5),
@@ -184,7 +191,8 @@ void KareMaliyet(double Adim)
 void Kaydirma(bool ndiAcik)
 {
     Ortam o;
-    if (ndiAcik) o.ndiAc();
+    if (ndiAcik)
+        o.ndiAc();
     TPrompterDurum durum(o.belge);
     QImage pencere(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     std::vector<double> aralik, adimMs;
@@ -199,7 +207,8 @@ void Kaydirma(bool ndiAcik)
         o.dagitici.CikislariVer(hemen);
         const qint64 t = saat.nsecsElapsed();
         adimMs.push_back((t - t0) / 1e6);
-        if (son >= 0) aralik.push_back((t0 - son) / 1e6);
+        if (son >= 0)
+            aralik.push_back((t0 - son) / 1e6);
         son = t0;
     };
     durum.SetPrompterKonum(0);
@@ -218,14 +227,13 @@ void Kaydirma(bool ndiAcik)
                 ndiAcik ? "on" : "off", aralik.size() + 1, Yuzdelik(aralik, 0.5), Yuzdelik(aralik, 0.99),
                 Yuzdelik(adimMs, 0.5), Yuzdelik(adimMs, 0.99), yol, 150.0 * gecen);
     if (ndiAcik)
-        std::printf(", NDI sent %llu dropped %llu, %.0f per second",
-                    (unsigned long long)o.ndi->Gonderilen(), (unsigned long long)o.ndi->Dusen(),
-                    o.ndi->Gonderilen() / gecen);
+        std::printf(", NDI sent %llu dropped %llu, %.0f per second", (unsigned long long)o.ndi->Gonderilen(),
+                    (unsigned long long)o.ndi->Dusen(), o.ndi->Gonderilen() / gecen);
     std::printf("\n");
     o.ndiKapat();
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

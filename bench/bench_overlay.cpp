@@ -13,8 +13,7 @@
 
 namespace {
 
-struct BosPrompter : TPrompterIslem
-{
+struct BosPrompter : TPrompterIslem {
     double PrompterHiz() const override { return 0; }
     void SetPrompterHiz(double) override {}
     double PrompterKonum() const override { return 0; }
@@ -46,7 +45,7 @@ double Olc(TIsaretciKatman &k, QImage &kare, const QImage &zemin, int tekrar, bo
     return t.nsecsElapsed() / 1e6 / tekrar;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

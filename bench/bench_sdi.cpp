@@ -108,17 +108,17 @@ void gercekZaman(const char *mod)
     const TSdiCikis::TSayac c = cikis.Sayac();
     const TDecklinkDisplayMode m = yon.ActiveDevice()->ActiveMode();
     cikis.OutputStop();
-    std::printf("%-11s 10 s real time (%lld/%d fps): card slot %lld, first frame on slot %lld, slots shown %lld, late %lld (goal 0), dropped %lld, "
+    std::printf("%-11s 10 s real time (%lld/%d fps): card slot %lld, first frame on slot %lld, slots shown %lld, late "
+                "%lld (goal 0), dropped %lld, "
                 "repeated %lld; handed over %lld, overtaken %lld, held %lld, skipped %lld, refused %lld  %s\n",
                 mod, static_cast<long long>(m.FrameTimeScale), m.FrameDuration, static_cast<long long>(slot),
-                static_cast<long long>(ilk),                static_cast<long long>(s.gosterilen),
-                static_cast<long long>(s.gec), static_cast<long long>(s.dusen), static_cast<long long>(s.tekrar),
-                static_cast<long long>(c.Verilen), static_cast<long long>(c.Gecilen),
-                static_cast<long long>(c.Tutulan), static_cast<long long>(c.Atlanan),
+                static_cast<long long>(ilk), static_cast<long long>(s.gosterilen), static_cast<long long>(s.gec),
+                static_cast<long long>(s.dusen), static_cast<long long>(s.tekrar), static_cast<long long>(c.Verilen),
+                static_cast<long long>(c.Gecilen), static_cast<long long>(c.Tutulan), static_cast<long long>(c.Atlanan),
                 static_cast<long long>(c.Reddedilen), s.gec == 0 ? "ok" : "MISSED");
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

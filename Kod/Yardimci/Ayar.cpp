@@ -4,10 +4,7 @@ TAyar Ayar;
 TAyarDurum AyarDurum;
 TEngineDurum EngineDurum;
 
-TAyar::TAyar() : TAyarOrtak(TProgramTur::Studio)
-{
-    AktifProfil.Editor_DefaultFontSize = 170;
-}
+TAyar::TAyar() : TAyarOrtak(TProgramTur::Studio) { AktifProfil.Editor_DefaultFontSize = 170; }
 
 void TAyar::Init()
 {

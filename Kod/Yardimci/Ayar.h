@@ -17,7 +17,7 @@ enum class TYapistirBicim { Normal, Orjinal, Temiz };
 struct IAkisSayfalar {
     virtual ~IAkisSayfalar() = default;
     virtual int SayfaSayisi() const = 0;
-    virtual int AktifSayfa() const = 0;          // -1 when none
+    virtual int AktifSayfa() const = 0;   // -1 when none
     virtual void AktifSayfaYap(int sira) = 0;
 };
 
@@ -33,11 +33,11 @@ public:
         QString Adres;
         int Port = 21;
         QString Kullanici;
-        QString Parola;          // in clear in memory only; never logged
+        QString Parola;   // in clear in memory only; never logged
         bool FtpSecure = false;
         bool FtpPassive = true;
         bool FtpBinary = true;
-        QString RundownListe;    // queue paths joined with ";"
+        QString RundownListe;   // queue paths joined with ";"
         QString AnaDizin;
         QString TumAra;
     };
@@ -48,8 +48,8 @@ public:
     QString AyarDosyaKullanici;
     bool SonBelgeKaydet = true;
     QString SonBelgeDosya;
-    QString SonBelgeYazi;        // working folder + "Editor/LastText.dat"
-    QString SonBelgeStil;        // working folder + "Editor/LastStyle.dat"
+    QString SonBelgeYazi;   // working folder + "Editor/LastText.dat"
+    QString SonBelgeStil;   // working folder + "Editor/LastStyle.dat"
     int Editor_DefaultMarjin = 80;
     bool Editor_MarjinAktif = false;
     bool Editor_RtlOpsiyon = false;

@@ -27,7 +27,7 @@ QString SonEgik(QString yol)
 
 const QString BolumProfiller = QStringLiteral("Profiles");
 
-} // namespace
+}   // namespace
 
 TAyarOrtak *AyarOrtakGetir() { return programAyar.load(); }
 
@@ -68,8 +68,8 @@ void TAyarOrtak::Create()
 
 void TAyarOrtak::DizinleriBul()
 {
-    DizinProgram = QCoreApplication::instance() ? SonEgik(QCoreApplication::applicationDirPath())
-                                                : SonEgik(QDir::currentPath());
+    DizinProgram =
+        QCoreApplication::instance() ? SonEgik(QCoreApplication::applicationDirPath()) : SonEgik(QDir::currentPath());
 
     QString onbellek = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (onbellek.isEmpty())
@@ -117,8 +117,12 @@ void TAyarOrtak::ProfilleriYukle()
     const int sira = ini.SayiOku(BolumProfiller, QStringLiteral("ActiveProfileIndex"), -1);
     SecilenProfilSira = n == 0 ? -1 : std::clamp(sira, -1, n - 1);
     if (adet != n || sira != SecilenProfilSira)
-        TProYardimci::GunlukYaz(QStringLiteral("PV Profiles.ini: Count %1 and ActiveProfileIndex %2 out of range, %3 and %4 used")
-                                    .arg(adet).arg(sira).arg(n).arg(SecilenProfilSira));
+        TProYardimci::GunlukYaz(
+            QStringLiteral("PV Profiles.ini: Count %1 and ActiveProfileIndex %2 out of range, %3 and %4 used")
+                .arg(adet)
+                .arg(sira)
+                .arg(n)
+                .arg(SecilenProfilSira));
 
     Profiller.clear();
     Profiller.resize(n);

@@ -59,7 +59,7 @@ public:
     bool AktifDilRTL = false;
     QString SistemDil;
     QString AyarSurum;
-    QString DizinProgram;     // all folders end with "/"
+    QString DizinProgram;   // all folders end with "/"
     QString DizinCalisma;
     QString DizinLog;
     std::atomic<bool> LogAktif{false};

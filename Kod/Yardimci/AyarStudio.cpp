@@ -25,22 +25,13 @@ constexpr int EnFazlaListe = 100;
 
 // Ports end up in a 16-bit socket call: outside 1..65535 the program would
 // listen on or dial a different port than the one shown.
-int PortSinirla(int port)
-{
-    return std::clamp(port, 1, 65535);
-}
+int PortSinirla(int port) { return std::clamp(port, 1, 65535); }
 
 // A port below 1 means "not set": the default takes its place.
-int PortVarsayilanli(int port, int varsayilan)
-{
-    return port < 1 ? varsayilan : PortSinirla(port);
-}
+int PortVarsayilanli(int port, int varsayilan) { return port < 1 ? varsayilan : PortSinirla(port); }
 
 // Hot keys are virtual-key codes kept in a byte.
-quint8 DusukBayt(int deger)
-{
-    return quint8(deger & 0xFF);
-}
+quint8 DusukBayt(int deger) { return quint8(deger & 0xFF); }
 
 TAlphaColor RenkOku(const TIniDosya &ini, const QString &bolum, const QString &anahtar, TAlphaColor varsayilan)
 {
@@ -52,10 +43,7 @@ void RenkYaz(TIniDosya &ini, const QString &bolum, const QString &anahtar, TAlph
     ini.SayiYaz(bolum, anahtar, int(renk));   // signed decimal: 0xFF000000 is -16777216
 }
 
-QString Sira(const QString &ad, int n)
-{
-    return ad + QString::number(n);
-}
+QString Sira(const QString &ad, int n) { return ad + QString::number(n); }
 
 // "start<TAB>end": the value trimmed, then cut twice at the tab.
 QPair<QString, QString> ParCoz(const QString &deger)
@@ -79,7 +67,7 @@ QString YerlesimBolum(const TAyarOrtak &ayar)
     return ayar.ProgramTur() == TProgramTur::Engine ? QStringLiteral("Engine") : QStringLiteral("Editor");
 }
 
-} // namespace
+}   // namespace
 
 void TAyar::AyarlariGetir(IAkisSayfalar *sayfalar)
 {
@@ -93,7 +81,8 @@ bool TAyar::AyarlariKaydet(IAkisSayfalar *sayfalar, QString *hata)
     if (!QDir(DizinCalisma).exists() && !QDir().mkpath(DizinCalisma)) {
         if (hata)
             *hata = QStringLiteral("The working folder cannot be created: ") + DizinCalisma;
-        TProYardimci::GunlukYaz(QStringLiteral("Settings not saved: the working folder cannot be created: ") + DizinCalisma);
+        TProYardimci::GunlukYaz(QStringLiteral("Settings not saved: the working folder cannot be created: ")
+                                + DizinCalisma);
         return false;
     }
     return AyarlariKaydet_Global(hata) && AyarlariKaydet_Studio(hata) && AyarlariKaydet_Kullanici(sayfalar, hata);

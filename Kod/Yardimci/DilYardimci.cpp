@@ -118,12 +118,9 @@ bool Ozellik(QObject *o, const QString &ozellik, QString &deger, bool yaz)
     return false;
 }
 
-} // namespace
+}   // namespace
 
-bool TDil::DilKoduGecerli(const QString &Dil)
-{
-    return TAyarOrtak::DilKoduGecerli(Dil);
-}
+bool TDil::DilKoduGecerli(const QString &Dil) { return TAyarOrtak::DilKoduGecerli(Dil); }
 
 QString TDil::DilDizin()
 {
@@ -137,7 +134,7 @@ QStringList TDil::DilBolumleri()
     if (ayar && ayar->ProgramTur() == TProgramTur::Engine)
         return {QStringLiteral("Language"), QStringLiteral("Main"), QStringLiteral("EngMain"),
                 QStringLiteral("EngSettings")};
-    return {QStringLiteral("Language"), QStringLiteral("Main"), QStringLiteral("StdMain"),
+    return {QStringLiteral("Language"), QStringLiteral("Main"),        QStringLiteral("StdMain"),
             QStringLiteral("StdAbout"), QStringLiteral("StdSettings"), QStringLiteral("StdLayout")};
 }
 

@@ -9,7 +9,8 @@ class QObject;
 // objectName, the property set, and the language key.
 struct TDilGirdi {
     const char *Kontrol;   // objectName; "" or nullptr = the window itself
-    const char *Ozellik;   // "Text", "Hint", "Caption", "Title", "Header", "TextPrompt", "Items[n]", "AutoOptionsMenuText"
+    const char
+        *Ozellik;   // "Text", "Hint", "Caption", "Title", "Header", "TextPrompt", "Items[n]", "AutoOptionsMenuText"
     const char *Anahtar;   // "<Section>_<Name>"
     const char *Ek = "";   // appended to the looked-up text (e.g. an ellipsis)
 };

@@ -13,10 +13,7 @@ const QString BNetwork = QStringLiteral("Network");
 const QString BNdi = QStringLiteral("NDI");
 const QString BCC = QStringLiteral("CC");
 
-int sinirla(int d, int alt, int ust)
-{
-    return std::clamp(d, alt, ust);
-}
+int sinirla(int d, int alt, int ust) { return std::clamp(d, alt, ust); }
 
 int tamSayi(const QString &metin)
 {
@@ -25,12 +22,9 @@ int tamSayi(const QString &metin)
     return ok ? d : 0;
 }
 
-int portSinirla(int d)
-{
-    return std::clamp(d, 1, 65535);
-}
+int portSinirla(int d) { return std::clamp(d, 1, 65535); }
 
-} // namespace
+}   // namespace
 
 TEngineAyar &EngineAyar()
 {
@@ -180,7 +174,9 @@ void TEngineAyar::AyarlariGetir()
     if (AyarDosyaEngine.isEmpty())
         AyarDosyaEngine = DizinCalisma + QStringLiteral("PV Engine Settings.ini");
     const TIniDosya ini(AyarDosyaEngine);
-    const auto b = [&](const QString &bol, const char *ad, bool v) { return ini.MantiksalOku(bol, QLatin1String(ad), v); };
+    const auto b = [&](const QString &bol, const char *ad, bool v) {
+        return ini.MantiksalOku(bol, QLatin1String(ad), v);
+    };
     const auto s = [&](const QString &bol, const char *ad, int v) { return ini.SayiOku(bol, QLatin1String(ad), v); };
     const auto m = [&](const QString &bol, const char *ad, const QString &v) {
         return ini.MetinOku(bol, QLatin1String(ad), v);
@@ -336,10 +332,7 @@ bool TEngineAyar::AyarlariKaydet(QString *hata)
     return true;
 }
 
-QString TEngineAyar::YerlesimDosya() const
-{
-    return DizinCalisma + QStringLiteral("PV User Layouts.ini");
-}
+QString TEngineAyar::YerlesimDosya() const { return DizinCalisma + QStringLiteral("PV User Layouts.ini"); }
 
 void TEngineAyar::YerlesimOku(int &monitorIndex, QString &monitorRect) const
 {

@@ -37,7 +37,7 @@ public:
 
     bool IsaretciGoster = false;
     bool IsaretciSagda = false;
-    int IsaretciMarjin = 0;           // set by the margin command, never stored
+    int IsaretciMarjin = 0;   // set by the margin command, never stored
     int IsaretciTurSira = 0;
     int IsaretciOkKonum = 0;
     quint32 IsaretciOkRenk = 0xFF778899;
@@ -87,8 +87,8 @@ public:
     bool PromptEkranUstte = false;
     bool PromptInfoPanel = false;
 
-    int NetPort = VarsayilanNetPort;  // 1..65535
-    bool NetAktif = false;            // remote computers may connect (off unless chosen)
+    int NetPort = VarsayilanNetPort;   // 1..65535
+    bool NetAktif = false;             // remote computers may connect (off unless chosen)
     bool NetAdresKisitla = false;
     QStringList NetAdresListe;
 

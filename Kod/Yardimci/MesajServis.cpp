@@ -11,29 +11,25 @@ QString Baslik() { return QStringLiteral("Pravio Studio"); }
 
 class TKutuServis : public TMesajServis {
 public:
-    void Bilgi(QWidget *sahip, const QString &metin) override
-    {
-        QMessageBox::information(sahip, Baslik(), metin);
-    }
+    void Bilgi(QWidget *sahip, const QString &metin) override { QMessageBox::information(sahip, Baslik(), metin); }
     TMesajCevap Sor(QWidget *sahip, const QString &metin, bool vazgecli) override
     {
         auto d = QMessageBox::Yes | QMessageBox::No;
         if (vazgecli)
             d |= QMessageBox::Cancel;
-        const auto c = QMessageBox::question(sahip, Baslik(), metin, d,
-                                             vazgecli ? QMessageBox::Cancel : QMessageBox::No);
+        const auto c =
+            QMessageBox::question(sahip, Baslik(), metin, d, vazgecli ? QMessageBox::Cancel : QMessageBox::No);
         if (c == QMessageBox::Yes)
             return TMesajCevap::Evet;
         if (c == QMessageBox::Cancel || (vazgecli && c != QMessageBox::No))
             return TMesajCevap::Vazgec;
         return TMesajCevap::Hayir;
     }
-    bool MetinSor(QWidget *sahip, const QString &baslik, const QString &istem, bool gizli,
-                  QString &metin) override
+    bool MetinSor(QWidget *sahip, const QString &baslik, const QString &istem, bool gizli, QString &metin) override
     {
         bool tamam = false;
-        const QString s = QInputDialog::getText(sahip, baslik, istem,
-                                                gizli ? QLineEdit::Password : QLineEdit::Normal, metin, &tamam);
+        const QString s =
+            QInputDialog::getText(sahip, baslik, istem, gizli ? QLineEdit::Password : QLineEdit::Normal, metin, &tamam);
         if (tamam)
             metin = s;
         return tamam;
@@ -49,8 +45,8 @@ public:
     bool DosyaAcSor(QWidget *sahip, const QString &baslik, const QString &filtre, QString &yol) override
     {
         // Not the desktop's own dialog: it would add the file to the system's recent list.
-        const QString s = QFileDialog::getOpenFileName(sahip, baslik, yol, filtre, nullptr,
-                                                       QFileDialog::DontUseNativeDialog);
+        const QString s =
+            QFileDialog::getOpenFileName(sahip, baslik, yol, filtre, nullptr, QFileDialog::DontUseNativeDialog);
         if (s.isEmpty())
             return false;
         yol = s;
@@ -61,7 +57,7 @@ public:
 TKutuServis kutular;
 TMesajServis *etkin = nullptr;
 
-} // namespace
+}   // namespace
 
 TMesajServis &MesajServis() { return etkin ? *etkin : kutular; }
 

@@ -17,8 +17,7 @@ public:
     // (Cancel when there is one).
     virtual TMesajCevap Sor(QWidget *sahip, const QString &metin, bool vazgecli = false) = 0;
     // A one-line entry (masked with gizli); false on Cancel.
-    virtual bool MetinSor(QWidget *sahip, const QString &baslik, const QString &istem, bool gizli,
-                          QString &metin) = 0;
+    virtual bool MetinSor(QWidget *sahip, const QString &baslik, const QString &istem, bool gizli, QString &metin) = 0;
     // A save-file dialog; yol comes in as the suggestion. False on Cancel.
     virtual bool DosyaKaydetSor(QWidget *sahip, const QString &baslik, const QString &filtre, QString &yol) = 0;
     // An open-file dialog for an existing file; yol comes in as the

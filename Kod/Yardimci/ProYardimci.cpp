@@ -87,7 +87,7 @@ bool HaberLogYaz(const QString &altDizin, const QString &IP, const QString &ad, 
     return tamam;
 }
 
-} // namespace
+}   // namespace
 
 void TProYardimci::GunlukBagla(const std::atomic<bool> *aktif, const QString &dizinLog, const QString &altDizin)
 {
@@ -148,7 +148,8 @@ bool TProYardimci::LogMos(const QString &IP, const QString &Baslik, const QStrin
     QString ad = Corvane::KarakterDegistir(Corvane::YolSonParca(Baslik), u'_');
     qsizetype bayt = 0, son = 0;
     for (qsizetype i = 0; i < ad.size(); ++i) {
-        const char32_t c = ad[i].isHighSurrogate() && i + 1 < ad.size() ? QChar::surrogateToUcs4(ad[i], ad[i + 1]) : ad[i].unicode();
+        const char32_t c =
+            ad[i].isHighSurrogate() && i + 1 < ad.size() ? QChar::surrogateToUcs4(ad[i], ad[i + 1]) : ad[i].unicode();
         const int n = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
         if (bayt + n > 120)
             break;

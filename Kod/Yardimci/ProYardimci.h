@@ -46,7 +46,6 @@ public:
                           const QString &Parametre = QString());
     static QByteArray GoruntuKodla(const QImage &FmxBmp, double BoyutOran);
 
-
     // ---- release check (ProYardimciSurum.cpp); UI thread, never blocks ----
     struct TSurumBilgi {
         QString Eleman;     // the feed's "<Release" ... "</Release>", or empty
@@ -68,9 +67,8 @@ public:
     // HTTP request on the calling thread's event loop. Sonuc gets the reply
     // text whatever the HTTP status, or Hata on a transport failure or time-out.
     // Nothing is called once Baglam is gone.
-    static void NetGetir(const QString &Adres, const QString &Metot, const QString &Parametre,
-                         QObject *Baglam, std::function<void(const QString &Yanit, bool Hata)> Sonuc,
-                         int ZamanAsimiMs = 20000);
+    static void NetGetir(const QString &Adres, const QString &Metot, const QString &Parametre, QObject *Baglam,
+                         std::function<void(const QString &Yanit, bool Hata)> Sonuc, int ZamanAsimiMs = 20000);
     // The release element of the feed's reply (empty on any failure).
     static void SiteSurumVeriGetir(QObject *Baglam, std::function<void(const QString &Eleman)> Sonuc);
     // Silent: only a log line on failure, no box, no busy cursor. Otherwise the

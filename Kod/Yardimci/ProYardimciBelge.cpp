@@ -63,7 +63,7 @@ void ListeMaddeleriniKapat(QString &metin)
     }
 }
 
-} // namespace
+}   // namespace
 
 QString TProYardimci::EditorHtmlDuzelt(const QString &Html)
 {
@@ -131,7 +131,7 @@ QByteArray TProYardimci::GoruntuKodla(const QImage &FmxBmp, double BoyutOran)
 {
     const double oran = std::clamp(BoyutOran, 0.1, 1.0);
     if (FmxBmp.isNull())
-        return QByteArray();  // nothing is written for an empty picture
+        return QByteArray();   // nothing is written for an empty picture
     QImage kucuk;
     const QImage *kaynak = &FmxBmp;
     if (oran != 1.0) {

@@ -10,8 +10,8 @@ bool TProYardimci::EngineAc()
     const TAyarOrtak *a = AyarOrtakGetir();
     const QString dizin = a ? a->DizinProgram : QString();
     const bool basladi = Corvane::ProgramCalistir(dizin + QStringLiteral("PravioEngine"), dizin);
-    GunlukYaz(basladi ? QStringLiteral("Local engine started") : QStringLiteral("Local engine could not be started: ") + dizin
-                                                                       + QStringLiteral("PravioEngine"));
+    GunlukYaz(basladi ? QStringLiteral("Local engine started")
+                      : QStringLiteral("Local engine could not be started: ") + dizin + QStringLiteral("PravioEngine"));
     return basladi;
 }
 

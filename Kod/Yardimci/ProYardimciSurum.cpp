@@ -33,7 +33,7 @@ QString Ozellik(const QString &eleman, const QString &ad)
     return j < 0 ? QString() : eleman.mid(b, j - b);
 }
 
-} // namespace
+}   // namespace
 
 void TProYardimci::SurumSunucuAta(const QString &Adres) { sunucu() = Adres.trimmed(); }
 
@@ -44,8 +44,7 @@ QString TProYardimci::SurumIstekAdres()
     QString kok = sunucu();
     while (kok.endsWith(QLatin1Char('/')))
         kok.chop(1);
-    return kok + QStringLiteral("/download/pravio/release.xml?")
-           + Corvane::RastgeleMetin(8, true, false, true, false);
+    return kok + QStringLiteral("/download/pravio/release.xml?") + Corvane::RastgeleMetin(8, true, false, true, false);
 }
 
 QString TProYardimci::SurumIstekGovde()
@@ -133,23 +132,26 @@ void TProYardimci::SonSurumDenetle(bool Sessiz, QObject *Baglam, std::function<v
             yeni = true;
             if (!Sessiz) {
                 const QString crlf = QStringLiteral("\r\n");
-                const QString metin = TDil::Dil(QStringLiteral("StdMain_NewReleased"), QStringLiteral("New version released"))
-                                      + QStringLiteral(": ") + bilgi.Surum + crlf + crlf
-                                      + TDil::Dil(QStringLiteral("Main_NewUsing"), QStringLiteral("You are using"))
-                                      + QStringLiteral(": ") + QLatin1String(ProgramSurum) + crlf + crlf + crlf
-                                      + TDil::Dil(QStringLiteral("Main_NewOpenPage"),
-                                                  QStringLiteral("Do you want open the product page?"));
+                const QString metin =
+                    TDil::Dil(QStringLiteral("StdMain_NewReleased"), QStringLiteral("New version released"))
+                    + QStringLiteral(": ") + bilgi.Surum + crlf + crlf
+                    + TDil::Dil(QStringLiteral("Main_NewUsing"), QStringLiteral("You are using")) + QStringLiteral(": ")
+                    + QLatin1String(ProgramSurum) + crlf + crlf + crlf
+                    + TDil::Dil(QStringLiteral("Main_NewOpenPage"),
+                                QStringLiteral("Do you want open the product page?"));
                 if (MesajServis().Sor(sahip, metin) == TMesajCevap::Evet) {
                     // The address comes from the network: only a web page is handed to the desktop.
                     const QUrl u(bilgi.AnaSayfa);
                     if (u.isValid() && (u.scheme() == QLatin1String("https") || u.scheme() == QLatin1String("http")))
                         AdreseGit(bilgi.AnaSayfa);
                     else
-                        GunlukYaz(QStringLiteral("Release check: product page is not a web address: ") + bilgi.AnaSayfa);
+                        GunlukYaz(QStringLiteral("Release check: product page is not a web address: ")
+                                  + bilgi.AnaSayfa);
                 }
             }
         } else if (!Sessiz) {
-            MesajServis().Bilgi(sahip, TDil::Dil(QStringLiteral("Main_ServerNoUpdate"), QStringLiteral("No new updates.")));
+            MesajServis().Bilgi(sahip,
+                                TDil::Dil(QStringLiteral("Main_ServerNoUpdate"), QStringLiteral("No new updates.")));
         }
         if (Sonuc)
             Sonuc(yeni);

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int AnahtarBoy = 32;  // AES-256
-constexpr int NonceBoy = 12;    // GCM standard nonce
-constexpr int EtiketBoy = 16;   // GCM tag
+constexpr int AnahtarBoy = 32;   // AES-256
+constexpr int NonceBoy = 12;     // GCM standard nonce
+constexpr int EtiketBoy = 16;    // GCM tag
 // Binds the ciphertext to this use, so a blob made for something else fails.
 const QByteArray Baglam = QByteArrayLiteral("pravio-sifre-1");
 
@@ -80,7 +80,7 @@ bool DizinHazirla(const QString &dizin)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 QString TSifreKasa::AnahtarDizin()
 {
@@ -92,15 +92,9 @@ QString TSifreKasa::AnahtarDizin()
     return kok + QStringLiteral("pravio/");
 }
 
-QString TSifreKasa::AnahtarDosya()
-{
-    return AnahtarDizin() + QStringLiteral("kasa.key");
-}
+QString TSifreKasa::AnahtarDosya() { return AnahtarDizin() + QStringLiteral("kasa.key"); }
 
-bool TSifreKasa::KorumaliMi(const QString &deger)
-{
-    return deger.startsWith(Isaret);
-}
+bool TSifreKasa::KorumaliMi(const QString &deger) { return deger.startsWith(Isaret); }
 
 bool TSifreKasa::AnahtarOku(QByteArray &anahtar)
 {
@@ -109,8 +103,7 @@ bool TSifreKasa::AnahtarOku(QByteArray &anahtar)
     if (fd < 0)
         return false;
     struct stat st {};
-    bool tamam = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-                 && st.st_size == AnahtarBoy;
+    bool tamam = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size == AnahtarBoy;
     if (tamam) {
         if ((st.st_mode & 077) != 0)
             ::fchmod(fd, 0600);
@@ -159,7 +152,8 @@ QString TSifreKasa::Koru(const QString &duz)
         return QString();
     QByteArray anahtar;
     if (!AnahtarOku(anahtar) && !AnahtarOlustur(anahtar)) {
-        TProYardimci::GunlukYaz(QStringLiteral("Password store: the key file could not be created, password not saved"));
+        TProYardimci::GunlukYaz(
+            QStringLiteral("Password store: the key file could not be created, password not saved"));
         return QString();
     }
     QByteArray metin = duz.toUtf8();
@@ -170,13 +164,15 @@ QString TSifreKasa::Koru(const QString &duz)
     int n = 0;
     tamam = tamam && ctx
             && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                                  reinterpret_cast<const unsigned char *>(anahtar.constData()), p) == 1
+                                  reinterpret_cast<const unsigned char *>(anahtar.constData()), p)
+                   == 1
             && EVP_EncryptUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char *>(Baglam.constData()),
-                                 int(Baglam.size())) == 1
-            && EVP_EncryptUpdate(ctx.get(), p + NonceBoy, &n, reinterpret_cast<const unsigned char *>(metin.constData()),
-                                 int(metin.size())) == 1
-            && n == metin.size()
-            && EVP_EncryptFinal_ex(ctx.get(), p + NonceBoy + n, &n) == 1
+                                 int(Baglam.size()))
+                   == 1
+            && EVP_EncryptUpdate(ctx.get(), p + NonceBoy, &n,
+                                 reinterpret_cast<const unsigned char *>(metin.constData()), int(metin.size()))
+                   == 1
+            && n == metin.size() && EVP_EncryptFinal_ex(ctx.get(), p + NonceBoy + n, &n) == 1
             && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, EtiketBoy, p + NonceBoy + metin.size()) == 1;
     Unut(anahtar);
     Unut(metin);
@@ -194,15 +190,16 @@ QString TSifreKasa::Coz(const QString &deger, bool *Eski)
     if (!KorumaliMi(deger))
         return deger;
 
-    auto coz = QByteArray::fromBase64Encoding(deger.mid(Isaret.size()).toLatin1(),
-                                              QByteArray::AbortOnBase64DecodingErrors);
+    auto coz =
+        QByteArray::fromBase64Encoding(deger.mid(Isaret.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!coz || coz.decoded.size() < NonceBoy + EtiketBoy) {
         TProYardimci::GunlukYaz(QStringLiteral("Password store: the stored password is damaged, it is ignored"));
         return QString();
     }
     QByteArray anahtar;
     if (!AnahtarOku(anahtar)) {
-        TProYardimci::GunlukYaz(QStringLiteral("Password store: no key for the stored password (other user or PC), it is ignored"));
+        TProYardimci::GunlukYaz(
+            QStringLiteral("Password store: no key for the stored password (other user or PC), it is ignored"));
         return QString();
     }
     const QByteArray &veri = coz.decoded;
@@ -216,16 +213,19 @@ QString TSifreKasa::Coz(const QString &deger, bool *Eski)
     QByteArray etiket = veri.right(EtiketBoy);
     bool tamam = ctx
                  && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                                       reinterpret_cast<const unsigned char *>(anahtar.constData()), p) == 1
-                 && EVP_DecryptUpdate(ctx.get(), nullptr, &n, reinterpret_cast<const unsigned char *>(Baglam.constData()),
-                                      int(Baglam.size())) == 1
+                                       reinterpret_cast<const unsigned char *>(anahtar.constData()), p)
+                        == 1
+                 && EVP_DecryptUpdate(ctx.get(), nullptr, &n,
+                                      reinterpret_cast<const unsigned char *>(Baglam.constData()), int(Baglam.size()))
+                        == 1
                  && EVP_DecryptUpdate(ctx.get(), m, &n, p + NonceBoy, boy) == 1
                  && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, EtiketBoy, etiket.data()) == 1
                  && EVP_DecryptFinal_ex(ctx.get(), m + n, &son) == 1;
     Unut(anahtar);
     if (!tamam) {
         Unut(metin);
-        TProYardimci::GunlukYaz(QStringLiteral("Password store: the stored password cannot be opened with this user's key, it is ignored"));
+        TProYardimci::GunlukYaz(
+            QStringLiteral("Password store: the stored password cannot be opened with this user's key, it is ignored"));
         return QString();
     }
     QString sonuc = QString::fromUtf8(metin.constData(), n + son);

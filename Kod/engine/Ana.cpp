@@ -39,11 +39,8 @@
 #include <utility>
 
 namespace {
-void log(const QString &m)
-{
-    TProYardimci::GunlukYaz(m);
-}
-} // namespace
+void log(const QString &m) { TProYardimci::GunlukYaz(m); }
+}   // namespace
 
 QRectF TPVEngine::OlcekHesapla(const QSizeF &istemci, const QSizeF &cerceve)
 {
@@ -315,10 +312,7 @@ TIsaretciAyar TPVEngine::isaretciAyarAl() const
 
 // ---- placement ----
 
-bool TPVEngine::TamEkran() const
-{
-    return isFullScreen();
-}
+bool TPVEngine::TamEkran() const { return isFullScreen(); }
 
 void TPVEngine::SetTamEkran(bool tam)
 {
@@ -507,8 +501,8 @@ void TPVEngine::resizeEvent(QResizeEvent *)
         setCursor(Qt::BlankCursor);
     }
     // a window above its screen's top comes down to it
-    if (const QScreen *ekran = screen(); ekran && isVisible() && !isFullScreen()
-        && frameGeometry().top() < ekran->geometry().top())
+    if (const QScreen *ekran = screen();
+        ekran && isVisible() && !isFullScreen() && frameGeometry().top() < ekran->geometry().top())
         move(x(), ekran->geometry().top());
     if (FYuzey)
         FYuzey->setGeometry(FOlcek.toRect());
@@ -545,20 +539,14 @@ QPointF TPVEngine::cerceveNoktasi(const QPointF &p) const
     return {x, y};
 }
 
-void TPVEngine::keyPressEvent(QKeyEvent *olay)
-{
-    FEylem->TusBasildi(*olay);
-}
+void TPVEngine::keyPressEvent(QKeyEvent *olay) { FEylem->TusBasildi(*olay); }
 
 void TPVEngine::mousePressEvent(QMouseEvent *olay)
 {
     FEylem->FareBasildi(olay->button(), cerceveNoktasi(olay->position()));
 }
 
-void TPVEngine::mouseDoubleClickEvent(QMouseEvent *)
-{
-    FEylem->FareCiftTik();
-}
+void TPVEngine::mouseDoubleClickEvent(QMouseEvent *) { FEylem->FareCiftTik(); }
 
 void TPVEngine::wheelEvent(QWheelEvent *olay)
 {
@@ -567,10 +555,7 @@ void TPVEngine::wheelEvent(QWheelEvent *olay)
 
 // ---- outputs and units still to come ----
 
-void TPVEngine::CikislariVer()
-{
-    cikislariVer(false);
-}
+void TPVEngine::CikislariVer() { cikislariVer(false); }
 
 void TPVEngine::cikislariVer(bool hemenVer)
 {
@@ -713,15 +698,9 @@ TBilgiVeri TPVEngine::bilgiVeri()
 
 // ---- TKomutHedef ----
 
-void TPVEngine::OnizleAktifYap(bool aktif)
-{
-    OnizleYazici.Aktif = aktif;
-}
+void TPVEngine::OnizleAktifYap(bool aktif) { OnizleYazici.Aktif = aktif; }
 
-void TPVEngine::OnizleFpsYap(int fps)
-{
-    OnizleYazici.SetFPS(fps);
-}
+void TPVEngine::OnizleFpsYap(int fps) { OnizleYazici.SetFPS(fps); }
 
 void TPVEngine::IcerikYazi(const QString &html)
 {
@@ -735,20 +714,11 @@ void TPVEngine::IcerikStil(const QString &stil)
     FBelge->BelgeStilUygula(stil);
 }
 
-QString TPVEngine::IcerikMetin() const
-{
-    return FBelge->BelgeMetin();
-}
+QString TPVEngine::IcerikMetin() const { return FBelge->BelgeMetin(); }
 
-void TPVEngine::IcerikSil()
-{
-    FBelge->BelgeMetinUygula(QString());
-}
+void TPVEngine::IcerikSil() { FBelge->BelgeMetinUygula(QString()); }
 
-void TPVEngine::IcerikUygula()
-{
-    IsaretciAyarla(true);
-}
+void TPVEngine::IcerikUygula() { IsaretciAyarla(true); }
 
 void TPVEngine::ZeminRenkYap(quint32 argb)
 {
@@ -834,15 +804,9 @@ QByteArray TPVEngine::GoruntuKodla(int kalite)
     return GoruntuKodlamaVeri;
 }
 
-void TPVEngine::SpotKomut(const QString &par1, const QString &par2)
-{
-    FKatman->spot.SunucuKomutIsle_Spot(par1, par2);
-}
+void TPVEngine::SpotKomut(const QString &par1, const QString &par2) { FKatman->spot.SunucuKomutIsle_Spot(par1, par2); }
 
-void TPVEngine::TusKomut(quint16 vk, bool ctrl, bool shift)
-{
-    FEylem->TusIsle(vk, QChar(), shift, ctrl, false);
-}
+void TPVEngine::TusKomut(quint16 vk, bool ctrl, bool shift) { FEylem->TusIsle(vk, QChar(), shift, ctrl, false); }
 
 TDurumBilgi TPVEngine::DurumBilgi() const
 {
@@ -864,8 +828,8 @@ TDurumBilgi TPVEngine::DurumBilgi() const
                                           KumandaDurumKodu(k->KullaniciZaman, simdi)};
         }
         for (const TKumandaCihaz &e : FKumandaYonetim->ListeElcikler())
-            d.Elcikler << TDurumElcik{e.CihazTip, e.TurAd, e.Model, e.Seri, e.Pil, e.Mesafe,
-                                      KumandaDurumKodu(e.ElcikZaman, simdi)};
+            d.Elcikler << TDurumElcik{
+                e.CihazTip, e.TurAd, e.Model, e.Seri, e.Pil, e.Mesafe, KumandaDurumKodu(e.ElcikZaman, simdi)};
         for (const TKumandaCihaz &u : FKumandaYonetim->ListeUSB())
             d.Usbler << TDurumUsb{u.CihazTip, u.TurAd, u.Model, u.Seri};
     }
@@ -893,20 +857,11 @@ TEylemAyar TPVEngine::EylemAyar() const
     return a;
 }
 
-void TPVEngine::MenuBtnGoster()
-{
-    FMenuBtn->show();
-}
+void TPVEngine::MenuBtnGoster() { FMenuBtn->show(); }
 
-void TPVEngine::EkranAyarAc()
-{
-    TAyarMotorBag::AyarEkranAc(*this, FAyar);
-}
+void TPVEngine::EkranAyarAc() { TAyarMotorBag::AyarEkranAc(*this, FAyar); }
 
-void TPVEngine::TamEkranDegistir()
-{
-    SetTamEkran(!TamEkran());
-}
+void TPVEngine::TamEkranDegistir() { SetTamEkran(!TamEkran()); }
 
 void TPVEngine::PencereSurukle()
 {
@@ -914,10 +869,7 @@ void TPVEngine::PencereSurukle()
         w->startSystemMove();
 }
 
-bool TPVEngine::FareImleciGizli() const
-{
-    return FFareGizli;
-}
+bool TPVEngine::FareImleciGizli() const { return FFareGizli; }
 
 void TPVEngine::FareImleciGoster()
 {
@@ -931,7 +883,4 @@ void TPVEngine::IsaretciGosterDegistir()
     IsaretciAyarla(false);
 }
 
-void TPVEngine::BilgiPanelDegisti(bool gorunur)
-{
-    FAyar.PromptInfoPanel = gorunur;
-}
+void TPVEngine::BilgiPanelDegisti(bool gorunur) { FAyar.PromptInfoPanel = gorunur; }

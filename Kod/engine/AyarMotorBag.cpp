@@ -18,8 +18,7 @@ TEngineAyarEkran *TAyarMotorBag::AyarEkranAc(TPVEngine &motor, TEngineAyar &ayar
         ekran = new TEngineAyarEkran(ayar, std::make_unique<TAyarMotorBag>(motor, ayar), &motor);
         QObject::connect(&motor.Sunucu(), &TKomutSunucu::IstemciBaglandi, ekran,
                          &TEngineAyarEkran::NetAktifListeDoldur);
-        QObject::connect(&motor.Sunucu(), &TKomutSunucu::IstemciAyrildi, ekran,
-                         &TEngineAyarEkran::NetAktifListeDoldur);
+        QObject::connect(&motor.Sunucu(), &TKomutSunucu::IstemciAyrildi, ekran, &TEngineAyarEkran::NetAktifListeDoldur);
     }
     const bool ustte = motor.windowFlags() & Qt::WindowStaysOnTopHint;
     if (bool(ekran->windowFlags() & Qt::WindowStaysOnTopHint) != ustte)
@@ -30,20 +29,11 @@ TEngineAyarEkran *TAyarMotorBag::AyarEkranAc(TPVEngine &motor, TEngineAyar &ayar
     return ekran;
 }
 
-int TAyarMotorBag::EkranSayisi() const
-{
-    return int(QGuiApplication::screens().size());
-}
+int TAyarMotorBag::EkranSayisi() const { return int(QGuiApplication::screens().size()); }
 
-QStringList TAyarMotorBag::BaglantiAdresleri() const
-{
-    return FMotor.Sunucu().BaglantiAdresleri();
-}
+QStringList TAyarMotorBag::BaglantiAdresleri() const { return FMotor.Sunucu().BaglantiAdresleri(); }
 
-bool TAyarMotorBag::DecklinkVar() const
-{
-    return FMotor.Sdi().Yonetici().DecklinkDestegi;
-}
+bool TAyarMotorBag::DecklinkVar() const { return FMotor.Sdi().Yonetici().DecklinkDestegi; }
 
 QList<TDecklinkCihazBilgi> TAyarMotorBag::DecklinkCihazlar() const
 {
@@ -57,10 +47,7 @@ QList<TDecklinkCihazBilgi> TAyarMotorBag::DecklinkCihazlar() const
     return l;
 }
 
-int TAyarMotorBag::DecklinkAktifCihaz() const
-{
-    return FMotor.Sdi().Yonetici().ActiveDeviceIndex();
-}
+int TAyarMotorBag::DecklinkAktifCihaz() const { return FMotor.Sdi().Yonetici().ActiveDeviceIndex(); }
 
 int TAyarMotorBag::DecklinkAktifMod() const
 {
@@ -68,10 +55,7 @@ int TAyarMotorBag::DecklinkAktifMod() const
     return d ? d->ActiveModeIndex() : -1;
 }
 
-bool TAyarMotorBag::DecklinkCikisAktif() const
-{
-    return FMotor.Sdi().OnAir();
-}
+bool TAyarMotorBag::DecklinkCikisAktif() const { return FMotor.Sdi().OnAir(); }
 
 void TAyarMotorBag::DecklinkUygula(int cihaz, int mod)
 {
@@ -111,22 +95,10 @@ void TAyarMotorBag::BosEkranYukle()
     FMotor.Yenile();
 }
 
-void TAyarMotorBag::YayinCikisHazirla()
-{
-    FMotor.YayinCikisHazirla();
-}
+void TAyarMotorBag::YayinCikisHazirla() { FMotor.YayinCikisHazirla(); }
 
-void TAyarMotorBag::AnaCikisGoster(bool goster)
-{
-    FMotor.AnaCikisGoster(goster);
-}
+void TAyarMotorBag::AnaCikisGoster(bool goster) { FMotor.AnaCikisGoster(goster); }
 
-void TAyarMotorBag::IsaretciOnizle(const TIsaretciAyar &ayar)
-{
-    FMotor.IsaretciOnizle(ayar);
-}
+void TAyarMotorBag::IsaretciOnizle(const TIsaretciAyar &ayar) { FMotor.IsaretciOnizle(ayar); }
 
-void TAyarMotorBag::IsaretciAyarla()
-{
-    FMotor.IsaretciAyarla(false);
-}
+void TAyarMotorBag::IsaretciAyarla() { FMotor.IsaretciAyarla(false); }

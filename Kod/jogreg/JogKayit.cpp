@@ -31,18 +31,22 @@ void udevYenile(const QString &dizin)
     if (ContourKomutCalistir(udevadm, {QStringLiteral("control"), QStringLiteral("--reload-rules")}, 30000) != 0)
         std::fprintf(stderr, "DialbridgeReg: udev did not reload its rules; replug the device.\n");
     // Devices already plugged in get the new access rights now.
-    ContourKomutCalistir(udevadm, {QStringLiteral("trigger"), QStringLiteral("--action=change"),
-                                   QStringLiteral("--subsystem-match=hidraw")}, 30000);
+    ContourKomutCalistir(
+        udevadm,
+        {QStringLiteral("trigger"), QStringLiteral("--action=change"), QStringLiteral("--subsystem-match=hidraw")},
+        30000);
 }
 
-} // namespace
+}   // namespace
 
 QString ContourKuralMetni()
 {
     QString m = QString::fromLatin1(ContourKuralIsaret) + QLatin1Char('\n');
-    m += QStringLiteral("# Contour shuttle devices (ShuttlePRO, ShuttleXpress, ShuttlePRO v2) for the logged-in user\n");
+    m +=
+        QStringLiteral("# Contour shuttle devices (ShuttlePRO, ShuttleXpress, ShuttlePRO v2) for the logged-in user\n");
     for (const char *pid : {"0010", "0020", "0030"})
-        m += QStringLiteral("SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"0b33\", ATTRS{idProduct}==\"%1\", TAG+=\"uaccess\"\n")
+        m += QStringLiteral(
+                 "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"0b33\", ATTRS{idProduct}==\"%1\", TAG+=\"uaccess\"\n")
                  .arg(QLatin1String(pid));
     return m;
 }
@@ -131,10 +135,7 @@ std::function<bool()> &ContourRootMu()
     return f;
 }
 
-QString DialbridgeRegYolu()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/DialbridgeReg");
-}
+QString DialbridgeRegYolu() { return QCoreApplication::applicationDirPath() + QStringLiteral("/DialbridgeReg"); }
 
 static bool yetkiIle(const QString &yardimci, const char *kip)
 {
@@ -156,15 +157,9 @@ static bool yetkiIle(const QString &yardimci, const char *kip)
     return ContourCalistirici()(yukselt, {yardimci, QString::fromLatin1(kip)}) == 0;
 }
 
-bool ContourIstemciKaydet(const QString &yardimci)
-{
-    return yetkiIle(yardimci, "--install");
-}
+bool ContourIstemciKaydet(const QString &yardimci) { return yetkiIle(yardimci, "--install"); }
 
-bool ContourIstemciKaldir(const QString &yardimci)
-{
-    return yetkiIle(yardimci, "--remove");
-}
+bool ContourIstemciKaldir(const QString &yardimci) { return yetkiIle(yardimci, "--remove"); }
 
 void JogMesajGoster(const QString &baslik, const QString &metin)
 {
@@ -188,9 +183,9 @@ int DialbridgeRegCalistir(const QStringList &argumanlar,
             ContourIstemciKaydet();
             kayitli = ContourKayitliMi();
         }
-        mesaj(QString::fromLatin1(DialbridgeBaslik),
-              kayitli ? QStringLiteral("Dialbridge Support installed successfully.")
-                      : QStringLiteral("Error: Installation is unsuccessful!"));
+        mesaj(QString::fromLatin1(DialbridgeBaslik), kayitli
+                                                         ? QStringLiteral("Dialbridge Support installed successfully.")
+                                                         : QStringLiteral("Error: Installation is unsuccessful!"));
         return 0;
     }
     if (argumanlar.size() == 1

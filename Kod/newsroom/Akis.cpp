@@ -102,10 +102,7 @@ QString TAkis::DosyaMetni() const
     return s;
 }
 
-void TAkis::DosyaKaydet(const QString &Dosya) const
-{
-    DosyaYaz(Dosya, DosyaMetni(), QStringConverter::Utf8);
-}
+void TAkis::DosyaKaydet(const QString &Dosya) const { DosyaYaz(Dosya, DosyaMetni(), QStringConverter::Utf8); }
 
 namespace {
 
@@ -114,7 +111,7 @@ QString alan(const QString &metin, const QString &ad)
     return XmlKodCoz(AraliktakiniAl(metin, 1, "<" + ad + ">", "</" + ad + ">", true));
 }
 
-} // namespace
+}   // namespace
 
 void TAkis::MetindenYukle(const QString &Metin, const QString &Dosya)
 {
@@ -145,10 +142,7 @@ void TAkis::DosyaYukle(const QString &Dosya)
     MetindenYukle(DosyaOku(Dosya, QStringConverter::Utf8), Dosya);
 }
 
-QString MosAkisDizini(const QString &DizinCalisma)
-{
-    return DizinCalisma + QStringLiteral("Editor/MosState/");
-}
+QString MosAkisDizini(const QString &DizinCalisma) { return DizinCalisma + QStringLiteral("Editor/MosState/"); }
 
 void MosAkislariKaydet(const QString &Dizin, const std::vector<const TAkis *> &Akislar)
 {

@@ -11,10 +11,10 @@ enum class TAkisTur { atYok, atDosya, atMos, atInews };
 
 // One story of a rundown.
 struct TAkisHaber {
-    QString Kod;      // MOS storyID, or the id of the story's h1 in the editor
-    QString Baslik;   // storySlug, or the h1 text
-    QString Sayfa;    // storyNum, or the h1 name
-    QString Metin;    // body as prompter HTML
+    QString Kod;                   // MOS storyID, or the id of the story's h1 in the editor
+    QString Baslik;                // storySlug, or the h1 text
+    QString Sayfa;                 // storyNum, or the h1 name
+    QString Metin;                 // body as prompter HTML
     bool MetinAlindi = false;      // body received by a story send
     bool NesneGorunuyor = false;   // in view in the editor
     bool Gizli = false;            // hidden (disabled) in the document
@@ -38,8 +38,8 @@ public:
     QString AkisBaslik;   // roSlug, queue or file name
     bool YayinaHazir = false;
     TAkisTur Tur = TAkisTur::atYok;
-    QString Kaynak;       // MOS: the NCS ID of the creating message
-    QString Hedef;        // MOS: the MOS ID of that message
+    QString Kaynak;   // MOS: the NCS ID of the creating message
+    QString Hedef;    // MOS: the MOS ID of that message
     std::vector<std::unique_ptr<TAkisHaber>> Haberler;
 
     int HaberSayisi() const { return int(Haberler.size()); }

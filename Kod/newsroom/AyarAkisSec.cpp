@@ -17,10 +17,10 @@
 namespace {
 // Tag of a tree item: 0 not listed, 1 listed, 2 being listed.
 constexpr int EtiketRol = Qt::UserRole;
-}
+}   // namespace
 
-TAyarAkisSec::TAyarAkisSec(const TAkisSecBaglanti &baglanti,
-                           std::function<void(const QString &)> rundownEkle, QWidget *parent)
+TAyarAkisSec::TAyarAkisSec(const TAkisSecBaglanti &baglanti, std::function<void(const QString &)> rundownEkle,
+                           QWidget *parent)
     : QDialog(parent), FBaglanti(baglanti), FRundownEkle(std::move(rundownEkle))
 {
     setObjectName(QStringLiteral("AyarAkisSec"));
@@ -104,10 +104,7 @@ QString TAyarAkisSec::AkisSecYolGetir(const QTreeWidgetItem *oge)
     return yol;
 }
 
-bool TAyarAkisSec::Dolduruluyor() const
-{
-    return FIzleyici->isRunning();
-}
+bool TAyarAkisSec::Dolduruluyor() const { return FIzleyici->isRunning(); }
 
 bool TAyarAkisSec::AkisSecDalDoldur(QTreeWidgetItem *oge)
 {
@@ -177,10 +174,7 @@ void TAyarAkisSec::EkleBtnClick()
     }
 }
 
-void TAyarAkisSec::KapatBtnClick()
-{
-    close();
-}
+void TAyarAkisSec::KapatBtnClick() { close(); }
 
 void TAyarAkisSec::Mesaj(const QString &metin)
 {

@@ -26,7 +26,7 @@ struct TAkisSecBaglanti {
     bool INewsFtpSecure = false;
     bool INewsFtpPassive = true;
     bool INewsFtpBinary = true;
-    QString INewsDizin;          // start folder, the root of the tree
+    QString INewsDizin;   // start folder, the root of the tree
 };
 
 class TAyarAkisSec : public QDialog {

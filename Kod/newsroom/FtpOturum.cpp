@@ -14,32 +14,24 @@ std::once_flag curlBaslat;
 bool BaglantiKaldi(CURLcode kod)
 {
     switch (kod) {
-    case CURLE_REMOTE_ACCESS_DENIED:       // CWD refused
+    case CURLE_REMOTE_ACCESS_DENIED:   // CWD refused
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_FTP_COULDNT_RETR_FILE:
-    case CURLE_QUOTE_ERROR:
-        return true;
-    default:
-        return false;
+    case CURLE_QUOTE_ERROR: return true;
+    default: return false;
     }
 }
 
-long Saniye(int msn)
-{
-    return std::max(1L, static_cast<long>(std::ceil(msn / 1000.0)));
-}
+long Saniye(int msn) { return std::max(1L, static_cast<long>(std::ceil(msn / 1000.0))); }
 
-} // namespace
+}   // namespace
 
 TFtpOturum::TFtpOturum()
 {
     std::call_once(curlBaslat, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-TFtpOturum::~TFtpOturum()
-{
-    Kapat();
-}
+TFtpOturum::~TFtpOturum() { Kapat(); }
 
 void TFtpOturum::Hazirla(const TFtpAyar &ayar)
 {
@@ -83,10 +75,7 @@ bool TFtpOturum::Baglan()
     return true;
 }
 
-bool TFtpOturum::DizinDene(const QString &dizin)
-{
-    return Calistir(TIs::Dizin, dizin, QString(), QString(), nullptr);
-}
+bool TFtpOturum::DizinDene(const QString &dizin) { return Calistir(TIs::Dizin, dizin, QString(), QString(), nullptr); }
 
 bool TFtpOturum::Listele(const QString &dizin, const QString &komut, QByteArray &veri)
 {
@@ -159,8 +148,7 @@ size_t TFtpOturum::BaslikYaz(char *p, size_t boyut, size_t adet, void *kullanici
     return n;
 }
 
-bool TFtpOturum::Calistir(TIs is, const QString &dizin, const QString &dosya, const QString &komut,
-                          QByteArray *veri)
+bool TFtpOturum::Calistir(TIs is, const QString &dizin, const QString &dosya, const QString &komut, QByteArray *veri)
 {
     if (FAyar.Adres.trimmed().isEmpty()) {
         FHata = QStringLiteral("No FTP server address is set.");
@@ -217,19 +205,13 @@ bool TFtpOturum::Calistir(TIs is, const QString &dizin, const QString &dosya, co
             curl_easy_setopt(FCurl, CURLOPT_CAINFO, ca.constData());
     }
     switch (is) {
-    case TIs::Dizin:
-        curl_easy_setopt(FCurl, CURLOPT_NOBODY, 1L);
-        break;
+    case TIs::Dizin: curl_easy_setopt(FCurl, CURLOPT_NOBODY, 1L); break;
     case TIs::Liste:
         if (!ozel.isEmpty())
             curl_easy_setopt(FCurl, CURLOPT_CUSTOMREQUEST, ozel.constData());
         break;
-    case TIs::Isimler:
-        curl_easy_setopt(FCurl, CURLOPT_DIRLISTONLY, 1L);
-        break;
-    case TIs::Dosya:
-        curl_easy_setopt(FCurl, CURLOPT_TRANSFERTEXT, FAyar.Ikili ? 0L : 1L);
-        break;
+    case TIs::Isimler: curl_easy_setopt(FCurl, CURLOPT_DIRLISTONLY, 1L); break;
+    case TIs::Dosya: curl_easy_setopt(FCurl, CURLOPT_TRANSFERTEXT, FAyar.Ikili ? 0L : 1L); break;
     }
 
     QByteArray gelen;
@@ -246,8 +228,8 @@ bool TFtpOturum::Calistir(TIs is, const QString &dizin, const QString &dosya, co
         return true;
     }
     if (FDurdu)
-        FSonYanit = QByteArray("Read timed out: the server sent nothing for ")
-                    + QByteArray::number(FAyar.ZamanAsimiMsn) + " ms.";
+        FSonYanit = QByteArray("Read timed out: the server sent nothing for ") + QByteArray::number(FAyar.ZamanAsimiMsn)
+                    + " ms.";
     const char ilk = FSonYanit.isEmpty() ? '\0' : FSonYanit.at(0);
     if (ilk == '4' || ilk == '5' || FDurdu)
         FHata = QString::fromUtf8(FSonYanit);

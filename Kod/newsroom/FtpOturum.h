@@ -13,12 +13,12 @@ struct TFtpAyar {
     QString Adres;
     int Port = 21;
     QString Kullanici;
-    QString Parola;              // used only to log in; never logged or put in a URL
-    bool Guvenli = false;        // explicit FTPS, TLS on control and data
+    QString Parola;         // used only to log in; never logged or put in a URL
+    bool Guvenli = false;   // explicit FTPS, TLS on control and data
     bool Pasif = true;
-    bool Ikili = true;           // TYPE I, else TYPE A
-    QString CaDosya;             // extra CA file; empty: the system's CAs
-    int ZamanAsimiMsn = 8000;    // connect, server reply and stalled transfer
+    bool Ikili = true;          // TYPE I, else TYPE A
+    QString CaDosya;            // extra CA file; empty: the system's CAs
+    int ZamanAsimiMsn = 8000;   // connect, server reply and stalled transfer
 };
 
 class TFtpOturum {
@@ -52,8 +52,7 @@ public:
 
 private:
     enum class TIs { Dizin, Liste, Isimler, Dosya };
-    bool Calistir(TIs is, const QString &dizin, const QString &dosya, const QString &komut,
-                  QByteArray *veri);
+    bool Calistir(TIs is, const QString &dizin, const QString &dosya, const QString &komut, QByteArray *veri);
     CURLcode Yurut();
     QString Url(const QString &dizin, const QString &dosya) const;
     static size_t VeriYaz(char *p, size_t boyut, size_t adet, void *kullanici);
@@ -66,7 +65,7 @@ private:
     bool FBagli = false;
     QString FGirisDizin;
     QString FHata;
-    QByteArray FSonYanit;        // last server reply line
+    QByteArray FSonYanit;   // last server reply line
     QByteArray *FHedef = nullptr;
     QElapsedTimer FSonHareket;   // last time a byte or a reply came
     qint64 FSonAlinan = -1;

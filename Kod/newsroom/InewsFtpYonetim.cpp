@@ -34,10 +34,7 @@ QString SpanSil(const QString &metin, const QString &a, const QString &b)
 }
 
 // Story token: longer than 8 characters with exactly two ":".
-bool HikayeAnahtariMi(const QString &kelime)
-{
-    return kelime.size() > 8 && kelime.count(QLatin1Char(':')) == 2;
-}
+bool HikayeAnahtariMi(const QString &kelime) { return kelime.size() > 8 && kelime.count(QLatin1Char(':')) == 2; }
 
 QString IlkKelimeKes(QString &satir)
 {
@@ -64,7 +61,7 @@ QStringList Satirlar(const QString &metin)
     return sonuc;
 }
 
-} // namespace
+}   // namespace
 
 TInewsIcerikAyar TInewsIcerikAyar::AyardanAl()
 {
@@ -91,9 +88,8 @@ TInewsFtpYonetim::~TInewsFtpYonetim()
     FFtp.Kapat();
 }
 
-void TInewsFtpYonetim::BaglantiHazirla(const QString &Adres, int Port, const QString &Kullanici,
-                                       const QString &Parola, bool FtpSecure, bool FtpPassive,
-                                       bool FtpBinary, bool FtpSecureSSL)
+void TInewsFtpYonetim::BaglantiHazirla(const QString &Adres, int Port, const QString &Kullanici, const QString &Parola,
+                                       bool FtpSecure, bool FtpPassive, bool FtpBinary, bool FtpSecureSSL)
 {
     Q_UNUSED(FtpSecureSSL);   // TLS 1.2 or newer either way
     Kilit k(FKilit);
@@ -219,8 +215,8 @@ TINewsDosyaListe TInewsFtpYonetim::ListeCoz(const QString &liste)
         QString satir = ham.trimmed();
         if (satir.isEmpty())
             continue;
-        const QString ilk = satir.left(satir.indexOf(QLatin1Char(' ')) < 0 ? satir.size()
-                                                                            : satir.indexOf(QLatin1Char(' ')));
+        const QString ilk =
+            satir.left(satir.indexOf(QLatin1Char(' ')) < 0 ? satir.size() : satir.indexOf(QLatin1Char(' ')));
         if (ilk.size() > 1 && ilk.at(1) == QLatin1Char('f'))
             continue;
         QString anahtar;
@@ -307,8 +303,7 @@ QString TInewsFtpYonetim::DosyaMetinIndir(const QString &DosyaKod)
     return QString::fromUtf8(veri);
 }
 
-TINewsDosya TInewsFtpYonetim::HikayeCoz(const QString &Veri, const QString &Baslik,
-                                        const TInewsIcerikAyar &ayar)
+TINewsDosya TInewsFtpYonetim::HikayeCoz(const QString &Veri, const QString &Baslik, const TInewsIcerikAyar &ayar)
 {
     TINewsDosya d;
     d.Veri = Veri;
@@ -564,8 +559,8 @@ bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin)
     }
     if (FAktifDizin != AkisDizin)
         return false;
-    DoDurum(TDil::Dil(QStringLiteral("Main_FtpReceived"), QStringLiteral("FTP received"))
-            + QStringLiteral(": ") + QString::number(n));
+    DoDurum(TDil::Dil(QStringLiteral("Main_FtpReceived"), QStringLiteral("FTP received")) + QStringLiteral(": ")
+            + QString::number(n));
     return true;
 }
 
@@ -602,8 +597,8 @@ bool TInewsFtpYonetim::AkisGuncelleKilitli()
     }
     if (degisti) {
         FDosyalar = yeni;
-        DoDurum(TDil::Dil(QStringLiteral("Main_FtpReceived"), QStringLiteral("FTP received"))
-                + QStringLiteral(": ") + QString::number(sayi));
+        DoDurum(TDil::Dil(QStringLiteral("Main_FtpReceived"), QStringLiteral("FTP received")) + QStringLiteral(": ")
+                + QString::number(sayi));
     }
     return degisti;
 }

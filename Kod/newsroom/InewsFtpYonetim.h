@@ -24,9 +24,9 @@
 // A failure that reaches the caller (connection, download); What() carries no secret.
 class EInewsHata : public std::runtime_error {
 public:
-    explicit EInewsHata(const QString &mesaj)
-        : std::runtime_error(mesaj.toStdString()), FMesaj(mesaj) {}
+    explicit EInewsHata(const QString &mesaj) : std::runtime_error(mesaj.toStdString()), FMesaj(mesaj) {}
     QString Mesaj() const { return FMesaj; }
+
 private:
     QString FMesaj;
 };
@@ -80,7 +80,7 @@ struct TInewsIcerikAyar {
     QString YorumAyiracA;
     QString YorumAyiracB;
     bool Logging = false;
-    QString LogAdres;            // server address the story log names
+    QString LogAdres;   // server address the story log names
     // From the Studio's settings record (call on the UI thread).
     static TInewsIcerikAyar AyardanAl();
 };
@@ -102,9 +102,8 @@ public:
     TOnAkisYukleniyor OnAkisYukleniyor;
 
     // Set before the first connection (UI thread, no worker running).
-    void BaglantiHazirla(const QString &Adres, int Port, const QString &Kullanici,
-                         const QString &Parola, bool FtpSecure, bool FtpPassive, bool FtpBinary,
-                         bool FtpSecureSSL);
+    void BaglantiHazirla(const QString &Adres, int Port, const QString &Kullanici, const QString &Parola,
+                         bool FtpSecure, bool FtpPassive, bool FtpBinary, bool FtpSecureSSL);
     void IcerikAyarAta(const TInewsIcerikAyar &ayar);
     // A CA file for an in-house certificate authority; empty: the system's CAs.
     void CaDosyaAta(const QString &dosya);
@@ -152,8 +151,7 @@ public:
     // The parsers, on their own so they can be checked without a server.
     static TINewsDosyaListe ListeCoz(const QString &liste);
     static QVector<TFtpListeOge> FtpListeCoz(const QString &liste);
-    static TINewsDosya HikayeCoz(const QString &Veri, const QString &Baslik,
-                                 const TInewsIcerikAyar &ayar);
+    static TINewsDosya HikayeCoz(const QString &Veri, const QString &Baslik, const TInewsIcerikAyar &ayar);
     // Raw story markup to script HTML: parsed and written by the DOM, so text
     // is escaped; script elements and event attributes are dropped.
     static QString HtmlTemizle(const QString &html);

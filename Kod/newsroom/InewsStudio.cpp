@@ -9,11 +9,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
-QString Govde(const QString &metin)
-{
-    return QStringLiteral("<body>") + metin + QStringLiteral("</body>");
-}
-} // namespace
+QString Govde(const QString &metin) { return QStringLiteral("<body>") + metin + QStringLiteral("</body>"); }
+}   // namespace
 
 TInewsStudio::TInewsStudio(IInewsPencere *pencere, QObject *parent)
     : QObject(parent), FPencere(pencere), FYonetim(std::make_shared<TInewsFtpYonetim>())
@@ -22,18 +19,26 @@ TInewsStudio::TInewsStudio(IInewsPencere *pencere, QObject *parent)
     // for a worker without a deadlock.
     QPointer<TInewsStudio> ben(this);
     FYonetim->OnDurum = [ben](TInewsFtpYonetim *, const QString &durum) {
-        QMetaObject::invokeMethod(ben, [ben, durum] { if (ben) ben->INews_OnDurum(durum); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            ben,
+            [ben, durum] {
+                if (ben)
+                    ben->INews_OnDurum(durum);
+            },
+            Qt::QueuedConnection);
     };
     FYonetim->OnAkisYukleniyor = [ben](TInewsFtpYonetim *, const QString &metin) {
-        QMetaObject::invokeMethod(ben, [ben, metin] { if (ben) ben->INews_OnAkisYukleniyor(metin); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            ben,
+            [ben, metin] {
+                if (ben)
+                    ben->INews_OnAkisYukleniyor(metin);
+            },
+            Qt::QueuedConnection);
     };
 }
 
-TInewsStudio::~TInewsStudio()
-{
-    Kapat();
-}
+TInewsStudio::~TInewsStudio() { Kapat(); }
 
 void TInewsStudio::Kapat()
 {
@@ -119,12 +124,15 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
         s.Baglandi = true;
         try {
             if (inews->AktifDizin() != Rundown) {
-                QMetaObject::invokeMethod(ben, [ben] {
-                    if (!ben)
-                        return;
-                    ben->FPencere->HaberListeTemizle();
-                    ben->FPencere->EditorAkis().HaberleriSil();
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    ben,
+                    [ben] {
+                        if (!ben)
+                            return;
+                        ben->FPencere->HaberListeTemizle();
+                        ben->FPencere->EditorAkis().HaberleriSil();
+                    },
+                    Qt::QueuedConnection);
                 s.Sonuc = inews->AkisYukle(Rundown);
                 if (!s.Sonuc && inews->AktifDizin() != Rundown)
                     s.Hata = inews->SonHata();
@@ -139,10 +147,7 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
     }));
 }
 
-void TInewsStudio::INewsYuklemeIptal()
-{
-    FYonetim->AkisYukleIptal();
-}
+void TInewsStudio::INewsYuklemeIptal() { FYonetim->AkisYukleIptal(); }
 
 void TInewsStudio::INews_OnAkisYukleniyor(const QString &AkisMetin)
 {

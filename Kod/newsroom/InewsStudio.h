@@ -67,8 +67,7 @@ public:
     // Connects when needed, then a full load (another queue) or an update (the
     // same queue), then the editor text. Returns at once; `bitti` gets the
     // result on the UI thread, with the error text when one occurred.
-    void INewsRundownYukle(const QString &Rundown,
-                           std::function<void(bool sonuc, const QString &hata)> bitti = {});
+    void INewsRundownYukle(const QString &Rundown, std::function<void(bool sonuc, const QString &hata)> bitti = {});
     // Escape during a load.
     void INewsYuklemeIptal();
     bool Yukleniyor() const { return !FYuklemeler.isEmpty(); }
@@ -96,9 +95,9 @@ private:
     IInewsPencere *FPencere;
     std::shared_ptr<TInewsFtpYonetim> FYonetim;
     TInewsYukleyici *FYukleyici = nullptr;
-    QList<TInewsYukleyici *> FBitenler;     // asked to end, not yet joined
+    QList<TInewsYukleyici *> FBitenler;   // asked to end, not yet joined
     QList<QFutureWatcher<TYukSonuc> *> FYuklemeler;
-    quint64 FYuklemeNo = 0;                  // only the newest load changes the editor
+    quint64 FYuklemeNo = 0;   // only the newest load changes the editor
     int FAralikMsn = 1700;
     bool FKapandi = false;
 };

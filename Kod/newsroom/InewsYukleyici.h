@@ -37,5 +37,5 @@ private:
     mutable std::mutex FKilit;
     std::condition_variable FUyandir;
     bool FBitir = false;
-    quint64 FTeslim = 0;        // hand-offs the UI has finished
+    quint64 FTeslim = 0;   // hand-offs the UI has finished
 };

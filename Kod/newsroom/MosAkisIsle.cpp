@@ -19,10 +19,7 @@ quint32 tik()
 
 // Newsroom values are XML text: resolved to plain text here, escaped again
 // wherever they go into HTML.
-QString alan(const QString &blok, const QString &ad)
-{
-    return MosMetin(MosOgeIc(blok, ad));
-}
+QString alan(const QString &blok, const QString &ad) { return MosMetin(MosOgeIc(blok, ad)); }
 
 bool alanVar(const QString &blok, const QString &ad)
 {
@@ -62,21 +59,21 @@ void onuneTasi(TAkis &a, int kaynak, const QString &hedefKod)
 }
 
 struct TOgeKural {
-    const char *ad;     // spelling written out
-    bool blok;          // stands on its own line in a story
+    const char *ad;   // spelling written out
+    bool blok;        // stands on its own line in a story
 };
 
 // The elements a script knows; anything else is reduced to its text.
 const TOgeKural *kural(const THtmlDugum *d, bool baslikParagraf = false)
 {
     static const TOgeKural kurallar[] = {
-        {"p", true},     {"div", true},         {"blockquote", true}, {"ul", true},
-        {"ol", true},    {"li", true},          {"h2", true},         {"h3", true},
-        {"h4", true},    {"h5", true},          {"h6", true},         {"storyPresenter", true},
-        {"storyItem", true}, {"br", false},     {"b", false},         {"i", false},
-        {"u", false},    {"em", false},         {"strong", false},    {"s", false},
-        {"sub", false},  {"sup", false},        {"span", false},      {"pi", false},
-        {"comment", false}, {"pagenum", false}, {"cc", false},        {"hidden", false},
+        {"p", true},         {"div", true},      {"blockquote", true}, {"ul", true},
+        {"ol", true},        {"li", true},       {"h2", true},         {"h3", true},
+        {"h4", true},        {"h5", true},       {"h6", true},         {"storyPresenter", true},
+        {"storyItem", true}, {"br", false},      {"b", false},         {"i", false},
+        {"u", false},        {"em", false},      {"strong", false},    {"s", false},
+        {"sub", false},      {"sup", false},     {"span", false},      {"pi", false},
+        {"comment", false},  {"pagenum", false}, {"cc", false},        {"hidden", false},
     };
     if (baslikParagraf && d->AdEsit(u"h1"))
         return &kurallar[0];
@@ -88,10 +85,10 @@ const TOgeKural *kural(const THtmlDugum *d, bool baslikParagraf = false)
 
 bool atilir(const THtmlDugum *d)
 {
-    static const char *const adlar[] = {"script", "style", "head", "title", "object", "embed", "iframe",
-                                        "img", "svg", "math", "video", "audio", "link", "meta",
-                                        "noscript", "template", "form", "input", "button", "select",
-                                        "textarea", "frame", "frameset", "applet", "base"};
+    static const char *const adlar[] = {"script",   "style",    "head",   "title", "object", "embed",  "iframe",
+                                        "img",      "svg",      "math",   "video", "audio",  "link",   "meta",
+                                        "noscript", "template", "form",   "input", "button", "select", "textarea",
+                                        "frame",    "frameset", "applet", "base"};
     for (const char *a : adlar)
         if (d->AdEsit(QString::fromLatin1(a)))
             return true;
@@ -104,7 +101,7 @@ bool blokMu(const THtmlDugum *d)
     return k && k->blok;
 }
 
-} // namespace
+}   // namespace
 
 TMosAkisIsle::TMosAkisIsle(IMosAkisEkran &Ekran, const TAyar &Ayarlar, QObject *parent)
     : QObject(parent), FEkran(Ekran), FAyar(Ayarlar), FTik(tik)
@@ -184,8 +181,7 @@ void TMosAkisIsle::Yenile(TAkis *Akis)
         AkisEditorGuncelleSaatli();
 }
 
-QString TMosAkisIsle::MosYonetim_OnMosMesaj(const PMosBaglanti &AContext, TMosYonetim *Sender,
-                                            const TMosXml &MosXml)
+QString TMosAkisIsle::MosYonetim_OnMosMesaj(const PMosBaglanti &AContext, TMosYonetim *Sender, const TMosXml &MosXml)
 {
     const QString &tur = MosXml.VeriTur;
     const QString bilinmeyen = QStringLiteral("Unknown roID");
@@ -235,9 +231,9 @@ QString TMosAkisIsle::MosYonetim_OnMosMesaj(const PMosBaglanti &AContext, TMosYo
         return {};
     }
 
-    static const QStringList roIster = {"roDelete", "roReadyToAir", "roMetadataReplace", "roStorySend",
-                                        "roStoryDelete", "roStoryInsert", "roStoryAppend", "roStoryReplace",
-                                        "roStoryMove", "roElementAction"};
+    static const QStringList roIster = {"roDelete",      "roReadyToAir",   "roMetadataReplace", "roStorySend",
+                                        "roStoryDelete", "roStoryInsert",  "roStoryAppend",     "roStoryReplace",
+                                        "roStoryMove",   "roElementAction"};
     if (!roIster.contains(tur))
         return {};
     const int sira = MosAkisBul(MosMetin(MosXml.VeriRoID));
@@ -339,8 +335,8 @@ QString TMosAkisIsle::ElementAction(TAkis &a, const TMosXml &M)
     const QString kaynak = MosOgeIc(deger, QStringLiteral("element_source"));
     // Item operations (a target with an itemID, a source of items) are not
     // story operations: they must not touch the stories.
-    const bool ogeIslemi = alanVar(hedef, "itemID") || (!kaynak.isEmpty() && !alanVar(kaynak, "story")
-                                                        && alanVar(kaynak, "item"));
+    const bool ogeIslemi =
+        alanVar(hedef, "itemID") || (!kaynak.isEmpty() && !alanVar(kaynak, "story") && alanVar(kaynak, "item"));
     if (islem == QLatin1String("DELETE")) {
         if (ogeIslemi)
             return {};
@@ -700,8 +696,8 @@ bool TMosAkisIsle::AkisListeOgeSilMos(int Sira)
 {
     if (Sira < 0 || Sira >= AkisSayisi())
         return false;
-    if (!FEkran.Onayla(TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"),
-                                 QStringLiteral("Delete selected rundown?"))))
+    if (!FEkran.Onayla(
+            TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?"))))
         return false;
     AkisKaldir(Sira);
     if (AkisSayisi() > 0)

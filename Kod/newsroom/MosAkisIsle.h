@@ -37,8 +37,8 @@ public:
 
     // The story list grid and EditorAkis.
     virtual int HaberListeUstSatir() const = 0;
-    virtual void HaberListeBosalt() = 0;               // grid emptied, EditorAkis stories freed
-    virtual void HaberListeGuncelle(int UstSatir) = 0; // rebuilt from the editor's headers
+    virtual void HaberListeBosalt() = 0;                 // grid emptied, EditorAkis stories freed
+    virtual void HaberListeGuncelle(int UstSatir) = 0;   // rebuilt from the editor's headers
     // The grid draws its default look exactly when there is no active source.
     virtual void AkisAktifKaynakDegisti(const TAkis *Kaynak) = 0;
 
@@ -142,7 +142,7 @@ private:
     quint32 FSonYapim = 0;
     // What the last build of the active source put into the editor.
     const TAkis *FSonKaynak = nullptr;
-    QStringList FSonKodlar;                 // story ids in document order
-    QHash<QString, QString> FSonParcalar;   // id -> its part as built
-    QHash<QString, QString> FSonBasliklar;  // id -> its header text as built
+    QStringList FSonKodlar;                  // story ids in document order
+    QHash<QString, QString> FSonParcalar;    // id -> its part as built
+    QHash<QString, QString> FSonBasliklar;   // id -> its header text as built
 };

@@ -9,10 +9,7 @@ using namespace Corvane;
 
 namespace {
 
-bool bosluk(QChar c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+bool bosluk(QChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Index of the ">" that ends the tag whose name ends before `i`; quoted
 // attribute values may hold ">". -1 when the tag never ends.
@@ -84,13 +81,13 @@ QString ogeleriSil(QString m, const QString &ad)
 const std::array<const char *, 16> &turTablosu()
 {
     static const std::array<const char *, 16> t = {
-        "roCreate", "roReplace", "roDelete", "roReadyToAir", "roMetadataReplace", "roReq",
-        "roReqAll", "roList", "roListAll", "roStorySend", "roStoryDelete", "roStoryInsert",
+        "roCreate",      "roReplace",   "roDelete",       "roReadyToAir",   "roMetadataReplace", "roReq",
+        "roReqAll",      "roList",      "roListAll",      "roStorySend",    "roStoryDelete",     "roStoryInsert",
         "roStoryAppend", "roStoryMove", "roStoryReplace", "roElementAction"};
     return t;
 }
 
-} // namespace
+}   // namespace
 
 bool MosOgeBul(const QString &Metin, int Baslangic, const QString &Ad, TMosOgeYer &Yer)
 {
@@ -163,10 +160,7 @@ QString MosMetin(const QString &Ham)
     return b.Kok()->MetinIcerik();
 }
 
-void TMosXml::Temizle()
-{
-    *this = TMosXml();
-}
+void TMosXml::Temizle() { *this = TMosXml(); }
 
 bool TMosXml::XmlYukle(const QString &Metin)
 {
@@ -246,10 +240,7 @@ TXmlOgeDizi TMosXml::OgelerBul(const QString &Etiket) const
     return d;
 }
 
-QString TMosXml::TurDegerGetir() const
-{
-    return VeriTur.isEmpty() ? QString() : OgeDeger(VeriTur);
-}
+QString TMosXml::TurDegerGetir() const { return VeriTur.isEmpty() ? QString() : OgeDeger(VeriTur); }
 
 TXmlOge TMosXml::TurOgeGetir() const
 {
@@ -257,20 +248,14 @@ TXmlOge TMosXml::TurOgeGetir() const
     return i < 0 ? TXmlOge() : Ogeler[i];
 }
 
-QString TMosXml::TurAltOgeDeger(const QString &Etiket) const
-{
-    return Kirp(MosOgeIc(TurDegerGetir(), Etiket));
-}
+QString TMosXml::TurAltOgeDeger(const QString &Etiket) const { return Kirp(MosOgeIc(TurDegerGetir(), Etiket)); }
 
 TMetinDizi TMosXml::TurAltOgelerDizi(const QString &Etiket, bool Kirp) const
 {
     return MosOgeler(TurDegerGetir(), Etiket, Kirp);
 }
 
-QString TMosXml::VeriDuzelt(const QString &Metin) const
-{
-    return VeriDuzelt(Metin, Ayar);
-}
+QString TMosXml::VeriDuzelt(const QString &Metin) const { return VeriDuzelt(Metin, Ayar); }
 
 QString TMosXml::GizliVeYorumDuzelt(const QString &Metin, const TAyar &Ayarlar)
 {

@@ -49,10 +49,10 @@ QString MosMetin(const QString &Ham);
 
 struct TMosXml {
     TXmlOgeDizi Ogeler;
-    QString Xml;              // the whole text given to XmlYukle
+    QString Xml;   // the whole text given to XmlYukle
     TMosSunucuKatman SunucuKatman = TMosSunucuKatman::skLower;
-    QString VeriTur;          // the message type
-    QString VeriMosID;        // received IDs, raw
+    QString VeriTur;     // the message type
+    QString VeriMosID;   // received IDs, raw
     QString VeriNcsID;
     QString VeriMsgID;
     QString VeriRoID;

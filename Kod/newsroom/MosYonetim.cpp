@@ -31,16 +31,12 @@ quint32 tik()
     return quint32(quint64(ts.tv_sec) * 1000u + quint64(ts.tv_nsec) / 1000000u);
 }
 
-QString hataMetni(int e)
-{
-    return QString::fromLocal8Bit(std::strerror(e));
-}
+QString hataMetni(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
 // "<mos>" or "<mos" with attributes (never "<mosID>").
 qsizetype mosAcilisBul(const QString &m, qsizetype bas)
 {
-    for (qsizetype i = m.indexOf(QLatin1String("<mos"), bas); i >= 0;
-         i = m.indexOf(QLatin1String("<mos"), i + 1)) {
+    for (qsizetype i = m.indexOf(QLatin1String("<mos"), bas); i >= 0; i = m.indexOf(QLatin1String("<mos"), i + 1)) {
         if (i + 4 >= m.size())
             return -1;
         const QChar c = m[i + 4];
@@ -53,24 +49,21 @@ qsizetype mosAcilisBul(const QString &m, qsizetype bas)
 bool roTuru(const QString &tur)
 {
     static const QStringList tablo = {
-        "roCreate", "roReplace", "roDelete", "roReadyToAir", "roMetadataReplace", "roReq",
-        "roReqAll", "roList", "roListAll", "roStorySend", "roStoryDelete", "roStoryInsert",
+        "roCreate",      "roReplace",   "roDelete",       "roReadyToAir",    "roMetadataReplace", "roReq",
+        "roReqAll",      "roList",      "roListAll",      "roStorySend",     "roStoryDelete",     "roStoryInsert",
         "roStoryAppend", "roStoryMove", "roStoryReplace", "roElementAction", "roReqAll/"};
     return tablo.contains(tur);
 }
 
 QString cevapBaslik(const TMosXml &m)
 {
-    return "<mos>" + crlf + "<mosID>" + m.VeriMosID + "</mosID>" + crlf + "<ncsID>" + m.VeriNcsID
-           + "</ncsID>" + crlf + "<messageID>" + m.VeriMsgID + "</messageID>" + crlf;
+    return "<mos>" + crlf + "<mosID>" + m.VeriMosID + "</mosID>" + crlf + "<ncsID>" + m.VeriNcsID + "</ncsID>" + crlf
+           + "<messageID>" + m.VeriMsgID + "</messageID>" + crlf;
 }
 
-QString zaman(const QDateTime &t)
-{
-    return t.toString(QStringLiteral("yyyy-MM-dd'T'hh:mm:ss"));
-}
+QString zaman(const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd'T'hh:mm:ss")); }
 
-} // namespace
+}   // namespace
 
 // ---- connection ----
 
@@ -103,8 +96,7 @@ bool TMosBaglanti::Yaz(const QString &Mesaj)
         return false;
     qsizetype gonderilen = 0;
     while (gonderilen < veri.size()) {
-        const ssize_t n = ::send(FSoket, veri.constData() + gonderilen, size_t(veri.size() - gonderilen),
-                                 MSG_NOSIGNAL);
+        const ssize_t n = ::send(FSoket, veri.constData() + gonderilen, size_t(veri.size() - gonderilen), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -292,8 +284,7 @@ struct TMosYonetim::TTeslim {
 };
 
 TMosYonetim::TMosYonetim(const TAyar &Ayarlar, QObject *parent)
-    : QObject(parent),
-      FDinleyiciL(std::make_unique<TMosDinleyici>(this, TMosSunucuKatman::skLower)),
+    : QObject(parent), FDinleyiciL(std::make_unique<TMosDinleyici>(this, TMosSunucuKatman::skLower)),
       FDinleyiciU(std::make_unique<TMosDinleyici>(this, TMosSunucuKatman::skUpper))
 {
     TProYardimci::GunlukYaz(QStringLiteral("MOS: Create"));
@@ -304,10 +295,7 @@ TMosYonetim::TMosYonetim(const TAyar &Ayarlar, QObject *parent)
     TProYardimci::GunlukYaz(QStringLiteral("MOS: Create completed"));
 }
 
-TMosYonetim::~TMosYonetim()
-{
-    SunucuAktifAyarla(false);
-}
+TMosYonetim::~TMosYonetim() { SunucuAktifAyarla(false); }
 
 void TMosYonetim::AyarlariAl(const TAyar &Ayarlar)
 {
@@ -360,15 +348,9 @@ bool TMosYonetim::SunucuAktifAyarla(bool Aktif)
     return true;
 }
 
-bool TMosYonetim::SunucuAktif() const
-{
-    return FDinleyiciL->Aktif() && FDinleyiciU->Aktif();
-}
+bool TMosYonetim::SunucuAktif() const { return FDinleyiciL->Aktif() && FDinleyiciU->Aktif(); }
 
-QString TMosYonetim::SonHata() const
-{
-    return FSonHata;
-}
+QString TMosYonetim::SonHata() const { return FSonHata; }
 
 void TMosYonetim::VeriMosIDAyarla(const QString &Kimlik)
 {
@@ -399,10 +381,7 @@ std::vector<PMosBaglanti> TMosYonetim::Baglantilar(TMosSunucuKatman Katman) cons
     return (Katman == TMosSunucuKatman::skLower ? FDinleyiciL : FDinleyiciU)->Baglantilar();
 }
 
-QString TMosYonetim::SonrakiKimlik()
-{
-    return QString::number(++FMosMesajSira);
-}
+QString TMosYonetim::SonrakiKimlik() { return QString::number(++FMosMesajSira); }
 
 QString TMosYonetim::Baslik(const QString &MosID, const QString &NcsID)
 {
@@ -412,16 +391,16 @@ QString TMosYonetim::Baslik(const QString &MosID, const QString &NcsID)
 
 void TMosYonetim::MosMesaj_HeartBeat(const PMosBaglanti &Baglanti)
 {
-    const QString m = Baslik(Corvane::XmlKodla(VeriMosID()), Corvane::XmlKodla(VeriNcsID())) + "<heartbeat>"
-                      + crlf + "  <time>" + zaman(QDateTime::currentDateTime()) + "</time>" + crlf
-                      + "</heartbeat>" + crlf + "</mos>";
+    const QString m = Baslik(Corvane::XmlKodla(VeriMosID()), Corvane::XmlKodla(VeriNcsID())) + "<heartbeat>" + crlf
+                      + "  <time>" + zaman(QDateTime::currentDateTime()) + "</time>" + crlf + "</heartbeat>" + crlf
+                      + "</mos>";
     Baglanti->Yaz(m);
 }
 
 void TMosYonetim::MosMesaj_RoReqAll(const PMosBaglanti &Baglanti)
 {
-    Baglanti->Yaz(Baslik(Corvane::XmlKodla(VeriMosID()), Corvane::XmlKodla(VeriNcsID())) + "<roReqAll/>"
-                  + crlf + "</mos>");
+    Baglanti->Yaz(Baslik(Corvane::XmlKodla(VeriMosID()), Corvane::XmlKodla(VeriNcsID())) + "<roReqAll/>" + crlf
+                  + "</mos>");
 }
 
 void TMosYonetim::MosMesaj_RoReqAll_TumOturumlar()
@@ -444,9 +423,8 @@ void TMosYonetim::MosMesaj_ReqMachInfo(const PMosBaglanti &Baglanti, const TMosX
 
 void TMosYonetim::MosMesaj_RoAck(const PMosBaglanti &Baglanti, const TMosXml &Mesaj, const QString &Durum)
 {
-    Baglanti->Yaz(cevapBaslik(Mesaj) + "<roAck>" + crlf + "<roID>" + Mesaj.VeriRoID + "</roID>" + crlf
-                  + "<roStatus>" + Corvane::XmlKodla(Durum) + "</roStatus>" + crlf + "</roAck>" + crlf
-                  + "</mos>");
+    Baglanti->Yaz(cevapBaslik(Mesaj) + "<roAck>" + crlf + "<roID>" + Mesaj.VeriRoID + "</roID>" + crlf + "<roStatus>"
+                  + Corvane::XmlKodla(Durum) + "</roStatus>" + crlf + "</roAck>" + crlf + "</mos>");
 }
 
 void TMosYonetim::MosMesaj_MosAck(const PMosBaglanti &Baglanti, const TMosXml &Mesaj, const QString &Durum,
@@ -454,8 +432,7 @@ void TMosYonetim::MosMesaj_MosAck(const PMosBaglanti &Baglanti, const TMosXml &M
 {
     const QString deger = Mesaj.TurDegerGetir();
     QString m = cevapBaslik(Mesaj) + "<mosAck>" + crlf + "<objID>" + MosOgeIc(deger, "objID") + "</objID>" + crlf
-                + "<objRev>" + MosOgeIc(deger, "objRev") + "</objRev>" + crlf + "<status>" + Durum
-                + "</status>" + crlf;
+                + "<objRev>" + MosOgeIc(deger, "objRev") + "</objRev>" + crlf + "<status>" + Durum + "</status>" + crlf;
     if (!Aciklama.isEmpty())
         m += "<statusDescription>" + Corvane::XmlKodla(Aciklama) + "</statusDescription>" + crlf;
     Baglanti->Yaz(m + "</mosAck>" + crlf + "</mos>");
@@ -472,15 +449,16 @@ void TMosYonetim::MosMesaj_ListMachInfo(const PMosBaglanti &Baglanti, const TMos
     // Profiles 0 (basic), 2 (running orders) and 4 (full running orders) are what this device does.
     QString p;
     for (int i = 0; i <= 7; ++i)
-        p += QStringLiteral("<mosProfile number=\"%1\">%2</mosProfile>").arg(i).arg(i == 0 || i == 2 || i == 4 ? "YES" : "NO")
+        p += QStringLiteral("<mosProfile number=\"%1\">%2</mosProfile>")
+                 .arg(i)
+                 .arg(i == 0 || i == 2 || i == 4 ? "YES" : "NO")
              + crlf;
     Baglanti->Yaz(cevapBaslik(Mesaj) + "<listMachInfo>" + crlf + "<manufacturer>Pravio</manufacturer>" + crlf
                   + "<model>PravioStudio</model>" + crlf + "<hwRev></hwRev>" + crlf + "<swRev>3.9.1</swRev>" + crlf
-                  + "<DOM></DOM>" + crlf + "<SN></SN>" + crlf + "<ID>" + Corvane::XmlKodla(VeriMosID()) + "</ID>"
-                  + crlf + "<time>" + zaman(QDateTime::currentDateTime()) + "</time>" + crlf + "<opTime>"
-                  + FAcilisZamani + "</opTime>" + crlf + "<mosRev>2.8.5</mosRev>" + crlf
-                  + "<supportedProfiles deviceType=\"MOS\">" + crlf + p + "</supportedProfiles>" + crlf
-                  + "</listMachInfo>" + crlf + "</mos>");
+                  + "<DOM></DOM>" + crlf + "<SN></SN>" + crlf + "<ID>" + Corvane::XmlKodla(VeriMosID()) + "</ID>" + crlf
+                  + "<time>" + zaman(QDateTime::currentDateTime()) + "</time>" + crlf + "<opTime>" + FAcilisZamani
+                  + "</opTime>" + crlf + "<mosRev>2.8.5</mosRev>" + crlf + "<supportedProfiles deviceType=\"MOS\">"
+                  + crlf + p + "</supportedProfiles>" + crlf + "</listMachInfo>" + crlf + "</mos>");
 }
 
 void TMosYonetim::HeartbeatKontrol(const PMosBaglanti &Baglanti)
@@ -491,8 +469,7 @@ void TMosYonetim::HeartbeatKontrol(const PMosBaglanti &Baglanti)
     const quint32 simdi = tik();
     quint32 eski = FHeartbeatDamga.load();
     // One stamp for every connection: within an interval one of them sends.
-    if (quint32(simdi - eski) > quint32(ara)
-        && FHeartbeatDamga.compare_exchange_strong(eski, simdi))
+    if (quint32(simdi - eski) > quint32(ara) && FHeartbeatDamga.compare_exchange_strong(eski, simdi))
         MosMesaj_HeartBeat(Baglanti);
 }
 
@@ -580,16 +557,17 @@ void TMosYonetim::Oku(const PMosBaglanti &Baglanti)
     bool ReqAllGonderildi = false;
     bool ilkGecis = true;
     QString Havuz;
-    qsizetype tara = 0;        // "</mos>" cannot end before this index
-    bool atla = false;         // dropping an over-long message up to its "</mos>"
-    QString atlananBas;        // its start, for the IDs of the error answer
+    qsizetype tara = 0;   // "</mos>" cannot end before this index
+    bool atla = false;    // dropping an over-long message up to its "</mos>"
+    QString atlananBas;   // its start, for the IDs of the error answer
     QStringDecoder coz(QStringConverter::Utf16BE);
     QByteArray tampon(256 * 1024, Qt::Uninitialized);
     const QLatin1String son("</mos>");
 
     auto buyukBildir = [&](const QString &bas) {
         TProYardimci::GunlukYaz(QStringLiteral("MOS: Message over %1 characters from %2 dropped")
-                                    .arg(FMesajSiniri.load()).arg(Baglanti->Adres()));
+                                    .arg(FMesajSiniri.load())
+                                    .arg(Baglanti->Adres()));
         TMosXml m;
         m.VeriMosID = MosOgeIc(bas, "mosID");
         m.VeriNcsID = MosOgeIc(bas, "ncsID");

@@ -38,7 +38,7 @@ public:
 private:
     friend class TMosDinleyici;
     friend class TMosYonetim;
-    void Kapat();         // shuts the socket; the descriptor lives until destruction
+    void Kapat();   // shuts the socket; the descriptor lives until destruction
     int FSoket;
     TMosSunucuKatman FKatman;
     QString FAdres;
@@ -49,8 +49,7 @@ using PMosBaglanti = std::shared_ptr<TMosBaglanti>;
 
 // The handler: UI thread; the connection thread waits for it. The result is
 // the roStatus of the answer: empty means "OK".
-using TMosMesajEvent = std::function<QString(const PMosBaglanti &AContext, TMosYonetim *Sender,
-                                             const TMosXml &MosXml)>;
+using TMosMesajEvent = std::function<QString(const PMosBaglanti &AContext, TMosYonetim *Sender, const TMosXml &MosXml)>;
 
 class TMosYonetim : public QObject {
     Q_OBJECT

@@ -28,7 +28,7 @@ QString hazirla(const QString &dizin)
     return guvenli(yol) ? dizin + u'/' : QString();
 }
 
-} // namespace
+}   // namespace
 
 QString calismaZamaniDizini()
 {
@@ -41,4 +41,4 @@ QString calismaZamaniDizini()
     return hazirla(QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/pravio-") + QString::number(::getuid()));
 }
 
-} // namespace platform
+}   // namespace platform

@@ -9,4 +9,4 @@ namespace platform {
 // not ours, is a symbolic link or is open to others is refused (empty).
 QString calismaZamaniDizini();
 
-} // namespace platform
+}   // namespace platform

@@ -23,10 +23,7 @@ QString oku(const QString &yol)
     return QString::fromUtf8(f.read(4096)).trimmed();
 }
 
-QString gercekYol(const QString &yol)
-{
-    return QFileInfo(yol).canonicalFilePath();
-}
+QString gercekYol(const QString &yol) { return QFileInfo(yol).canonicalFilePath(); }
 
 QStringList girdiler(const QString &dizin)
 {
@@ -44,10 +41,7 @@ QString dugum(const CihazKokleri &kok, const QString &aygit, const QString &ad)
     return kok.dev + QLatin1Char('/') + ad;
 }
 
-QString hex4(quint32 v)
-{
-    return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper();
-}
+QString hex4(quint32 v) { return QStringLiteral("%1").arg(v, 4, 16, QLatin1Char('0')).toUpper(); }
 
 // Instance part of an ID: the sysfs name with its separators as "&".
 QString ornek(const QString &onEk, const QString &ad)
@@ -59,16 +53,13 @@ QString ornek(const QString &onEk, const QString &ad)
     return onEk + s.toUpper();
 }
 
-bool surucuVar(const QString &aygit)
-{
-    return QFileInfo::exists(aygit + QStringLiteral("/driver"));
-}
+bool surucuVar(const QString &aygit) { return QFileInfo::exists(aygit + QStringLiteral("/driver")); }
 
 // The USB device and interface a sysfs device sits under (walking up the
 // resolved path to a folder with idVendor); empty when it is not on USB.
 struct UsbYer {
-    QString aygit;      // the usb_device folder
-    QString arayuz;     // the interface folder below it, if any
+    QString aygit;    // the usb_device folder
+    QString arayuz;   // the interface folder below it, if any
 };
 
 UsbYer usbBul(const CihazKokleri &kok, const QString &yol)
@@ -95,10 +86,7 @@ quint32 hexOku(const QString &yol)
     return ok ? v : 0;
 }
 
-bool bilesik(const QString &usbAygit)
-{
-    return oku(usbAygit + QStringLiteral("/bNumInterfaces")).toInt() > 1;
-}
+bool bilesik(const QString &usbAygit) { return oku(usbAygit + QStringLiteral("/bNumInterfaces")).toInt() > 1; }
 
 QString usbKimlik(const QString &usbAygit)
 {
@@ -121,7 +109,8 @@ QString arayuzNo(const QString &arayuz)
 
 const QRegularExpression &hidAdi()
 {
-    static const QRegularExpression r(QStringLiteral("^([0-9A-Fa-f]{4}):([0-9A-Fa-f]{4}):([0-9A-Fa-f]{4})\\.([0-9A-Fa-f]+)$"));
+    static const QRegularExpression r(
+        QStringLiteral("^([0-9A-Fa-f]{4}):([0-9A-Fa-f]{4}):([0-9A-Fa-f]{4})\\.([0-9A-Fa-f]+)$"));
     return r;
 }
 
@@ -183,7 +172,7 @@ void kokDenetle(const CihazKokleri &kok)
         throw CihazHatasi("device tree not found: " + kok.sysfs.toStdString());
 }
 
-} // namespace
+}   // namespace
 
 CihazKokleri CihazKokleri::varsayilan()
 {
@@ -288,7 +277,8 @@ QList<PnpCihaz> pnpCihazlar(const CihazKokleri &kok)
         const QString y = gercekYol(hid + QLatin1Char('/') + ad);
         if (y.isEmpty())
             continue;
-        QString kimlik = QStringLiteral("VID_") + m.captured(2).toUpper() + QStringLiteral("&PID_") + m.captured(3).toUpper();
+        QString kimlik =
+            QStringLiteral("VID_") + m.captured(2).toUpper() + QStringLiteral("&PID_") + m.captured(3).toUpper();
         const UsbYer u = usbBul(kok, y);
         if (!u.aygit.isEmpty() && !u.arayuz.isEmpty() && bilesik(u.aygit))
             kimlik += QStringLiteral("&MI_") + arayuzNo(u.arayuz);
@@ -296,7 +286,8 @@ QList<PnpCihaz> pnpCihazlar(const CihazKokleri &kok)
         c.deviceId = QStringLiteral("HID\\") + kimlik + QLatin1Char('\\') + ornek(QStringLiteral("7&"), ad);
         c.status = surucuVar(y) ? QStringLiteral("OK") : QStringLiteral("Unknown");
         c.classGuid = hidSinif(y);
-        c.caption = oku(y + QStringLiteral("/uevent")).section(QStringLiteral("HID_NAME="), 1).section(QLatin1Char('\n'), 0, 0);
+        c.caption =
+            oku(y + QStringLiteral("/uevent")).section(QStringLiteral("HID_NAME="), 1).section(QLatin1Char('\n'), 0, 0);
         l << c;
     }
     return l;
@@ -374,4 +365,4 @@ void CihazIzleyici::udevOku()
         emit degisti();
 }
 
-} // namespace platform
+}   // namespace platform

@@ -50,13 +50,13 @@ struct SeriPort {
 struct PnpCihaz {
     QString deviceId;
     QString status;
-    QString classGuid;     // ports for a tty interface, mouse/keyboard by its input device
+    QString classGuid;   // ports for a tty interface, mouse/keyboard by its input device
     QString caption;
 };
 
 // A hidraw node with the USB (or Bluetooth) identity of its HID device.
 struct HidrawCihaz {
-    QString dugum;         // device node
+    QString dugum;   // device node
     quint16 vid = 0;
     quint16 pid = 0;
 };
@@ -90,4 +90,4 @@ private:
     QFileSystemWatcher *izci_ = nullptr;
 };
 
-} // namespace platform
+}   // namespace platform

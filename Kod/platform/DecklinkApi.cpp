@@ -13,8 +13,7 @@ class SistemSaat : public SdiSaat {
 public:
     qint64 simdiNs() const override
     {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     }
 
@@ -41,7 +40,7 @@ private:
     quint64 FNesil = 0;
 };
 
-} // namespace
+}   // namespace
 
 SdiSaat &SdiSaat::sistem()
 {
@@ -55,4 +54,4 @@ DecklinkApi &varsayilanDecklinkApi()
     return api;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -13,7 +13,8 @@ namespace platform {
 // Four-character codes of the card's API ('prog', 'BGRA', 'peid', ...).
 constexpr quint32 dortKod(const char (&s)[5])
 {
-    return quint32(quint8(s[0])) << 24 | quint32(quint8(s[1])) << 16 | quint32(quint8(s[2])) << 8 | quint32(quint8(s[3]));
+    return quint32(quint8(s[0])) << 24 | quint32(quint8(s[1])) << 16 | quint32(quint8(s[2])) << 8
+           | quint32(quint8(s[3]));
 }
 
 // Monotonic time of the card, in nanoseconds. The output thread waits on it,
@@ -21,12 +22,12 @@ constexpr quint32 dortKod(const char (&s)[5])
 class SdiSaat {
 public:
     virtual ~SdiSaat() = default;
-    virtual qint64 simdiNs() const = 0;                  // any thread
+    virtual qint64 simdiNs() const = 0;   // any thread
     // Blocks until simdiNs() >= hedefNs or uyandir() is called (then it
     // returns early); returns at once when the time has come.
     virtual void bekle(qint64 hedefNs) = 0;
     virtual void uyandir() = 0;
-    static SdiSaat &sistem();                            // steady clock
+    static SdiSaat &sistem();   // steady clock
 };
 
 // One output mode as the card lists it.
@@ -34,9 +35,9 @@ struct DecklinkModKaydi {
     QString ad;
     int genislik = 0;
     int yukseklik = 0;
-    qint64 kareSuresi = 0;      // frame rate = zamanOlcegi / kareSuresi, exactly
+    qint64 kareSuresi = 0;   // frame rate = zamanOlcegi / kareSuresi, exactly
     qint64 zamanOlcegi = 0;
-    quint32 alanBaskinligi = 0; // 'lowr', 'uppr', 'prog', 'psf ' or 0
+    quint32 alanBaskinligi = 0;   // 'lowr', 'uppr', 'prog', 'psf ' or 0
     quint32 modKodu = 0;
     quint32 bayraklar = 0;
 };
@@ -74,14 +75,14 @@ private:
 class DecklinkAygit {
 public:
     virtual ~DecklinkAygit() = default;
-    virtual QString gorunenAd() const = 0;                        // empty when unknown
+    virtual QString gorunenAd() const = 0;   // empty when unknown
     virtual QString modelAdi() const = 0;
     // Integer attributes 'peid', 'vios', 'dbus'; false when the card has none.
     virtual bool tamsayiOzellik(quint32 kimlik, qint64 &deger) const = 0;
     // Configuration flags 'smta', 'fdfr'; false when not supported.
     virtual bool bayrakAyarla(quint32 kimlik, bool deger) = 0;
 
-    virtual bool cikisVar() const = 0;                            // has a video output
+    virtual bool cikisVar() const = 0;   // has a video output
     virtual void sesKapat() = 0;
     virtual QList<DecklinkModKaydi> modlar() const = 0;
     virtual bool videoAc(quint32 modKodu) = 0;
@@ -104,12 +105,12 @@ class DecklinkApi {
 public:
     virtual ~DecklinkApi() = default;
     virtual bool yuklu() const = 0;
-    virtual bool surum(qint64 &deger) const = 0;                  // 'vers'
-    virtual QList<DecklinkAygit *> aygitlar() = 0;                // owned by the API
+    virtual bool surum(qint64 &deger) const = 0;     // 'vers'
+    virtual QList<DecklinkAygit *> aygitlar() = 0;   // owned by the API
     virtual SdiSaat &saat() = 0;
 };
 
 // The API of this platform: the virtual card, living for the whole process.
 DecklinkApi &varsayilanDecklinkApi();
 
-} // namespace platform
+}   // namespace platform

@@ -26,7 +26,7 @@ struct flock tumDosya(short tur)
     return fl;
 }
 
-} // namespace
+}   // namespace
 
 QString IsimliMutex::yol(const QString &ad)
 {
@@ -76,4 +76,4 @@ IsimliMutex::~IsimliMutex()
         ::close(fd_);
 }
 
-} // namespace platform
+}   // namespace platform

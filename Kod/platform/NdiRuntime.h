@@ -25,12 +25,12 @@ enum class NdiKareBicim : qint32 { Alanli = 0, Ilerleyen = 1 };   // interleaved
 struct NdiVideoKare {
     int xres = 0, yres = 0;
     quint32 fourCC = NdiBGRA;
-    int oranN = 0, oranD = 0;          // frame rate N / D
-    float enBoy = 0;                   // picture aspect; 0 = square pixels
+    int oranN = 0, oranD = 0;   // frame rate N / D
+    float enBoy = 0;            // picture aspect; 0 = square pixels
     NdiKareBicim bicim = NdiKareBicim::Ilerleyen;
     qint64 zamanKodu = 0;
     const uchar *veri = nullptr;
-    int satirAdim = 0;                 // bytes per row
+    int satirAdim = 0;   // bytes per row
     qint64 zamanDamgasi = 0;
 };
 
@@ -88,4 +88,4 @@ public:
     static NdiRuntime &varsayilan();
 };
 
-} // namespace platform
+}   // namespace platform

@@ -196,8 +196,7 @@ public:
     int baglantiSayisi(int beklemeMs) override
     {
         std::unique_lock<std::mutex> k(kilit_);
-        kosul_.wait_for(k, std::chrono::milliseconds(std::max(0, beklemeMs)),
-                        [this] { return !baglantilar_.empty(); });
+        kosul_.wait_for(k, std::chrono::milliseconds(std::max(0, beklemeMs)), [this] { return !baglantilar_.empty(); });
         return int(baglantilar_.size());
     }
 
@@ -237,7 +236,8 @@ public:
     {
         if (videoSaat_ && kare.oranN > 0 && kare.oranD > 0) {
             using namespace std::chrono;
-            const auto periyot = duration_cast<steady_clock::duration>(duration<double>(double(kare.oranD) / kare.oranN));
+            const auto periyot =
+                duration_cast<steady_clock::duration>(duration<double>(double(kare.oranD) / kare.oranN));
             const auto simdi = steady_clock::now();
             if (sonraki_ > simdi)
                 std::this_thread::sleep_until(sonraki_);
@@ -552,7 +552,7 @@ private:
     QList<QByteArray> meta_;
 };
 
-} // namespace
+}   // namespace
 
 NdiRuntime &NdiRuntime::varsayilan()
 {
@@ -574,10 +574,7 @@ QString NdiYerel::kok() const
     return k;
 }
 
-QString NdiYerel::surum() const
-{
-    return QStringLiteral("Pravio loopback NDI 1.0");
-}
+QString NdiYerel::surum() const { return QStringLiteral("Pravio loopback NDI 1.0"); }
 
 QString NdiYerel::tamAd(const QString &ad)
 {
@@ -628,4 +625,4 @@ QStringList NdiYerel::kaynaklar()
     return sonuc;
 }
 
-} // namespace platform
+}   // namespace platform

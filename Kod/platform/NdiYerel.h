@@ -36,4 +36,4 @@ private:
     QString kok_;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -55,7 +55,7 @@ bool satirGonder(const QString &sinif, const QByteArray &satir, bool cevapBekle,
     return sonuc;
 }
 
-} // namespace
+}   // namespace
 
 // Holds the endpoint's liveness lock alongside the server.
 struct UcuKilidi : QObject {
@@ -165,8 +165,8 @@ bool PencereUcu::mesajGonder(const QString &sinifAdi, const QString &mesajAdi, q
 {
     if (!adGecerli(mesajAdi))
         return false;
-    const QByteArray satir = "MSG " + mesajAdi.toUtf8() + ' ' + QByteArray::number(wParam) + ' ' +
-                             QByteArray::number(lParam);
+    const QByteArray satir =
+        "MSG " + mesajAdi.toUtf8() + ' ' + QByteArray::number(wParam) + ' ' + QByteArray::number(lParam);
     return satirGonder(sinifAdi, satir, false, BaglanmaSuresiMs * 5);
 }
 
@@ -183,4 +183,4 @@ bool PencereUcu::oneGetir(const QString &sinifAdi)
     return satirGonder(sinifAdi, "RAISE", false, BaglanmaSuresiMs * 5);
 }
 
-} // namespace platform
+}   // namespace platform

@@ -31,13 +31,11 @@ public:
     static bool varMi(const QString &sinifAdi);
     // PostMessage of a registered message. False when no endpoint answers or
     // the name holds white space.
-    static bool mesajGonder(const QString &sinifAdi, const QString &mesajAdi,
-                            qint64 wParam, qint64 lParam = 0);
+    static bool mesajGonder(const QString &sinifAdi, const QString &mesajAdi, qint64 wParam, qint64 lParam = 0);
     // WM_COPYDATA: synchronous; returns after the receiver handled it (true)
     // or on failure / time-out (false). Don't call it for an endpoint served
     // by the calling thread.
-    static bool veriGonder(const QString &sinifAdi, qint64 dwData, const QByteArray &veri,
-                           int zamanAsimiMs = 10000);
+    static bool veriGonder(const QString &sinifAdi, qint64 dwData, const QByteArray &veri, int zamanAsimiMs = 10000);
     // Asks the window of that class to come to the front.
     static bool oneGetir(const QString &sinifAdi);
     // Socket path of a class (empty when there is no runtime folder).
@@ -57,4 +55,4 @@ private:
     QLocalServer *sunucu_ = nullptr;
 };
 
-} // namespace platform
+}   // namespace platform

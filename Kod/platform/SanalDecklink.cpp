@@ -8,12 +8,13 @@ namespace {
 
 constexpr qint64 NsSaniye = 1000000000;
 
-DecklinkModKaydi mod(const char *ad, int g, int y, qint64 sure, qint64 olcek, const char (&alan)[5], const char (&kod)[5])
+DecklinkModKaydi mod(const char *ad, int g, int y, qint64 sure, qint64 olcek, const char (&alan)[5],
+                     const char (&kod)[5])
 {
     return {QString::fromLatin1(ad), g, y, sure, olcek, dortKod(alan), dortKod(kod), 0};
 }
 
-} // namespace
+}   // namespace
 
 SanalAygit::SanalAygit(SdiSaat &saat, QString ad, QString model, QList<DecklinkModKaydi> modlar, qint64 kimlik,
                        bool cikis, qint64 arayuz)
@@ -118,8 +119,8 @@ void SanalAygit::oynatmaDurdur(qint64, qint64)
 std::shared_ptr<DecklinkKare> SanalAygit::kareOlustur(int genislik, int yukseklik, int satirBayt, quint32 bicim)
 {
     std::lock_guard<std::mutex> k(FKilit);
-    if (!FVideo || bicim != dortKod("BGRA") || genislik != FMod.genislik || yukseklik != FMod.yukseklik ||
-        satirBayt < genislik * 4)
+    if (!FVideo || bicim != dortKod("BGRA") || genislik != FMod.genislik || yukseklik != FMod.yukseklik
+        || satirBayt < genislik * 4)
         return {};
     return std::make_shared<DecklinkKare>(genislik, yukseklik, satirBayt, bicim);
 }
@@ -160,9 +161,8 @@ void SanalAygit::ilerlet(qint64 slot) const
 bool SanalAygit::kareZamanla(const std::shared_ptr<DecklinkKare> &kare, qint64 zaman, qint64 sure, qint64 zamanOlcegi)
 {
     std::lock_guard<std::mutex> k(FKilit);
-    if (!kare || !FOynuyor || zamanOlcegi != FOlcek || sure != FMod.kareSuresi || zaman < 0 || zaman % sure != 0 ||
-        kare->genislik() != FMod.genislik || kare->yukseklik() != FMod.yukseklik ||
-        int(FSira.size()) >= Kapasite)
+    if (!kare || !FOynuyor || zamanOlcegi != FOlcek || sure != FMod.kareSuresi || zaman < 0 || zaman % sure != 0
+        || kare->genislik() != FMod.genislik || kare->yukseklik() != FMod.yukseklik || int(FSira.size()) >= Kapasite)
         return false;
     const qint64 simdi = slotSimdi();
     ilerlet(simdi);
@@ -306,4 +306,4 @@ QList<DecklinkModKaydi> SanalDecklink::standartModlar()
     };
 }
 
-} // namespace platform
+}   // namespace platform

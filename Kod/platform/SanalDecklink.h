@@ -11,11 +11,11 @@
 namespace platform {
 
 struct SanalSayac {
-    qint64 zamanlanan = 0;  // schedules accepted
-    qint64 gosterilen = 0;  // slots that showed a new frame
-    qint64 gec = 0;         // scheduled for a slot that had already begun: never shown
-    qint64 dusen = 0;       // replaced by another frame for the same slot
-    qint64 tekrar = 0;      // slots with no new frame: the previous one shown again
+    qint64 zamanlanan = 0;   // schedules accepted
+    qint64 gosterilen = 0;   // slots that showed a new frame
+    qint64 gec = 0;          // scheduled for a slot that had already begun: never shown
+    qint64 dusen = 0;        // replaced by another frame for the same slot
+    qint64 tekrar = 0;       // slots with no new frame: the previous one shown again
 };
 
 // Any thread; every call holds the device's lock. Slots are counted as the
@@ -55,7 +55,7 @@ public:
     std::vector<qint64> gosterilenSlotlar() const;
 
 private:
-    qint64 slotSimdi() const;      // -1 when not playing
+    qint64 slotSimdi() const;   // -1 when not playing
     void ilerlet(qint64 slot) const;
 
     SdiSaat &FSaat;
@@ -113,4 +113,4 @@ private:
     std::vector<std::unique_ptr<SanalAygit>> FAygitlar;
 };
 
-} // namespace platform
+}   // namespace platform

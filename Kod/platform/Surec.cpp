@@ -86,4 +86,4 @@ bool dosyaGezgindeGoster(const QString &yol)
     return dosyaAc(fi.absolutePath());
 }
 
-} // namespace platform
+}   // namespace platform

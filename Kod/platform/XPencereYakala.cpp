@@ -28,7 +28,8 @@ struct Cevap {
 
 xcb_atom_t atomAl(xcb_connection_t *c, const char *ad)
 {
-    Cevap<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(ad)), ad), nullptr));
+    Cevap<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(ad)), ad), nullptr));
     return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -40,7 +41,7 @@ QByteArray ozellikBaytlari(xcb_get_property_reply_t *r)
     return QByteArray(static_cast<const char *>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
 }
 
-} // namespace
+}   // namespace
 
 struct XPencereYakala::Ozel {
     xcb_connection_t *c = nullptr;
@@ -238,7 +239,8 @@ QImage XPencereYakala::yakala(quint32 pencere)
     if (composite_) {
         if (d->yonlenen != pencere) {
             birak();
-            if (!xcb_request_check(c, xcb_composite_redirect_window_checked(c, pencere, XCB_COMPOSITE_REDIRECT_AUTOMATIC)))
+            if (!xcb_request_check(c,
+                                   xcb_composite_redirect_window_checked(c, pencere, XCB_COMPOSITE_REDIRECT_AUTOMATIC)))
                 d->yonlenen = pencere;
         }
         pixmap = xcb_generate_id(c);
@@ -284,10 +286,11 @@ QImage XPencereYakala::yakala(quint32 pencere)
                 shmSegment_ = 0;   // a remote server: plain reads from now on
         }
         if (d->shmAdres) {
-            Cevap<xcb_shm_get_image_reply_t> r(xcb_shm_get_image_reply(
-                c, xcb_shm_get_image(c, kaynak, 0, 0, uint16_t(gen), uint16_t(yuk), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                                     shmSegment_, 0),
-                nullptr));
+            Cevap<xcb_shm_get_image_reply_t> r(
+                xcb_shm_get_image_reply(c,
+                                        xcb_shm_get_image(c, kaynak, 0, 0, uint16_t(gen), uint16_t(yuk), ~0u,
+                                                          XCB_IMAGE_FORMAT_Z_PIXMAP, shmSegment_, 0),
+                                        nullptr));
             if (r) {
                 kopyala(d->shmAdres, r->size ? r->size : boyut);
                 okundu = true;
@@ -317,4 +320,4 @@ void XPencereYakala::birak()
     d->yonlenen = 0;
 }
 
-} // namespace platform
+}   // namespace platform

@@ -50,4 +50,4 @@ private:
     quint32 shmSegment_ = 0;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -31,7 +31,7 @@ std::vector<xcb_keycode_t> tusKodlari(xcb_key_symbols_t *s, xcb_keysym_t ks)
     return v;
 }
 
-} // namespace
+}   // namespace
 
 struct XTusYakala::Ozel {
     xcb_connection_t *c = nullptr;
@@ -202,4 +202,4 @@ void XTusYakala::olaylariIsle()
     }
 }
 
-} // namespace platform
+}   // namespace platform

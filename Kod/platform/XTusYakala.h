@@ -19,9 +19,9 @@ class XTusYakala : public QObject {
     Q_OBJECT
 public:
     struct Olay {
-        quint32 keysym = 0;   // of the key, without modifiers (XK_F5, ...)
-        bool ctrl = false;    // some Control key held
-        bool solCtrl = false; // the left Control key held
+        quint32 keysym = 0;     // of the key, without modifiers (XK_F5, ...)
+        bool ctrl = false;      // some Control key held
+        bool solCtrl = false;   // the left Control key held
         bool alt = false;
     };
 
@@ -30,10 +30,10 @@ public:
 
     struct Sonuc {
         quint32 keysym = 0;
-        bool tamam = false;       // grabbed
-        bool tutuluyor = false;   // another program holds the combination
-        bool tusYok = false;      // no key of the keyboard map gives the keysym
-        bool vtDegistirir = false;// the keyboard map switches virtual terminals on it
+        bool tamam = false;          // grabbed
+        bool tutuluyor = false;      // another program holds the combination
+        bool tusYok = false;         // no key of the keyboard map gives the keysym
+        bool vtDegistirir = false;   // the keyboard map switches virtual terminals on it
     };
 
     // Grabs Control+Alt+each keysym, with and without CapsLock and NumLock;
@@ -59,4 +59,4 @@ private:
     int yakalanan_ = 0;
 };
 
-} // namespace platform
+}   // namespace platform

@@ -10,4 +10,4 @@ QString dilKodu(const QLocale &yerel)
     return QLocale::languageToCode(yerel.language()).toUpper();
 }
 
-} // namespace platform
+}   // namespace platform

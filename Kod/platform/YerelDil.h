@@ -8,4 +8,4 @@ namespace platform {
 // upper case ("TR" for tr_TR.UTF-8); empty for the C/POSIX locale or an unknown language.
 QString dilKodu(const QLocale &yerel = QLocale::system());
 
-} // namespace platform
+}   // namespace platform

@@ -115,7 +115,7 @@ void YaziRenk(QAbstractButton *d, quint32 argb)
         d->setStyleSheet(QStringLiteral("color: %1;").arg(RenkCss(argb)));
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- start-up
 
@@ -237,9 +237,11 @@ void TAnaEkran::FormCreate(const QStringList &Argumanlar)
     connect(FIstemci, &TIstemciYonetim::OnBaglantiKoptu, this, &TAnaEkran::IstemciBaglantiKoptu);
     DurumBaglantiYaz();
 
-    FSonDosyalar = new TSonDosyalar(BarDosya_SonDosyalar, Ayar.DizinCalisma + QStringLiteral("Editor/Recent.dat"), this);
+    FSonDosyalar =
+        new TSonDosyalar(BarDosya_SonDosyalar, Ayar.DizinCalisma + QStringLiteral("Editor/Recent.dat"), this);
     // Opening a recent file is what an operator expects of the menu.
-    connect(FSonDosyalar, &TSonDosyalar::OnMenuTiklandi, this, [this](const QString &yol) { EditorDosyaAc_Harici(yol); });
+    connect(FSonDosyalar, &TSonDosyalar::OnMenuTiklandi, this,
+            [this](const QString &yol) { EditorDosyaAc_Harici(yol); });
     FSonDosyalar->MenuleriOlustur();
 
     // Initial document.
@@ -311,7 +313,8 @@ void TAnaEkran::FormShow()
 
 void TAnaEkran::SurumIsaretiGoster()
 {
-    DurumSurumDenetle->setText(TDil::Dil(QStringLiteral("StdMain_NewReleased"), QStringLiteral("New version released!")));
+    DurumSurumDenetle->setText(
+        TDil::Dil(QStringLiteral("StdMain_NewReleased"), QStringLiteral("New version released!")));
     DurumSurumDenetlePanel->setMinimumWidth(DurumSurumDenetle->sizeHint().width() + 32);
     DurumSurumDenetlePanel->show();
     auto *etki = new QGraphicsOpacityEffect(DurumSurumDenetle);
@@ -392,7 +395,8 @@ bool TAnaEkran::SonBelgeKaydet()
         QSaveFile f(yol);
         if (f.open(QIODevice::WriteOnly) && f.write(veri) == veri.size() && f.commit())
             return true;
-        TProYardimci::GunlukYaz(QStringLiteral("Studio Close: not saved: ") + yol + QStringLiteral(": ") + f.errorString());
+        TProYardimci::GunlukYaz(QStringLiteral("Studio Close: not saved: ") + yol + QStringLiteral(": ")
+                                + f.errorString());
         return false;
     };
     const bool y = yaz(Ayar.SonBelgeYazi, FEditor->Html().toUtf8());
@@ -506,7 +510,8 @@ void TAnaEkran::ArayuzKur()
     });
     connect(FEditor, &TBetikEditor::MarjinRtlDegisti, this, &TAnaEkran::OnizleEngineIsaretciClick);
     connect(FEditor, &TBetikEditor::IcerikDegisti, this, [this] { EkranBaslikYaz(); });
-    connect(FEditor, &TBetikEditor::HaberDuzenleIstendi, this, [this](int satir) { HaberListeDuzenle(*FEditor, satir, this); });
+    connect(FEditor, &TBetikEditor::HaberDuzenleIstendi, this,
+            [this](int satir) { HaberListeDuzenle(*FEditor, satir, this); });
 
     // Left: story list above the rundowns.
     auto *sol = new QSplitter(Qt::Vertical, this);
@@ -657,7 +662,8 @@ void TAnaEkran::ArayuzKur()
     DurumSaat = new QTimer(this);
     DurumSaat->setObjectName(QStringLiteral("DurumSaat"));
     DurumSaat->setInterval(500);
-    connect(DurumSaat, &QTimer::timeout, this, [this] { IstemciKomutGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI")); });
+    connect(DurumSaat, &QTimer::timeout, this,
+            [this] { IstemciKomutGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI")); });
     FEngineBekleSaat = new QTimer(this);
     FEngineBekleSaat->setSingleShot(true);
 }
@@ -700,9 +706,11 @@ void TAnaEkran::MenuKur()
 
     QMenu *engine = mb->addMenu(QStringLiteral("Engine"));
     engine->setObjectName(QStringLiteral("BarEngine"));
-    QAction *baglan = engine->addAction(QStringLiteral("Connect / Disconnect"), this, [this] { EngineBaglanClick(nullptr); });
+    QAction *baglan =
+        engine->addAction(QStringLiteral("Connect / Disconnect"), this, [this] { EngineBaglanClick(nullptr); });
     baglan->setObjectName(QStringLiteral("BarEngine_Baglan"));
-    QAction *getir = engine->addAction(QStringLiteral("Get teleprompter text..."), this, &TAnaEkran::EngineIcerikGetirClick);
+    QAction *getir =
+        engine->addAction(QStringLiteral("Get teleprompter text..."), this, &TAnaEkran::EngineIcerikGetirClick);
     getir->setObjectName(QStringLiteral("BarEngine_IcerikGetir"));
     QAction *kapat = engine->addAction(QStringLiteral("Close Local Engine"), this, &TAnaEkran::EngineKapatClick);
     kapat->setObjectName(QStringLiteral("BarEngine_Kapat"));
@@ -755,7 +763,7 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     PromptGitOnceki = Dugme(p, "PromptGitOnceki", Simge::GitOnceki, "Previous Story");
     PromptGitSonraki = Dugme(p, "PromptGitSonraki", Simge::GitSonraki, "Next Story");
     PrompterHabereGit = Dugme(p, "PrompterHabereGit", Simge::ImleceGit, "Jump to cursor");
-    const QList<QWidget *> sira = {PromptVer, PromptGuncelle, PromptBaslat, PromptDurdur, PrompterHabereGit,
+    const QList<QWidget *> sira = {PromptVer,    PromptGuncelle,  PromptBaslat,     PromptDurdur, PrompterHabereGit,
                                    PromptGitBas, PromptGitOnceki, PromptGitSonraki, PromptGitSon};
     for (int i = 0; i < sira.size(); ++i)
         g->addWidget(sira[i], i / 5, i % 5);
@@ -770,7 +778,8 @@ QWidget *TAnaEkran::KontrolPaneliKur()
         IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("BASLAT"));
         HizRenkAyarla(HizBar->value());
     });
-    connect(PromptDurdur, &QToolButton::clicked, this, [this] { IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("DURDUR")); });
+    connect(PromptDurdur, &QToolButton::clicked, this,
+            [this] { IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("DURDUR")); });
     const QList<std::pair<TSpeedSvg *, const char *>> gitler = {
         {PromptGitBas, "BAS"}, {PromptGitSon, "SON"}, {PromptGitOnceki, "ONCEKI"}, {PromptGitSonraki, "SONRAKI"}};
     for (const auto &[d, hedef] : gitler) {
@@ -944,7 +953,8 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     SpotTarihVer->setObjectName(QStringLiteral("SpotTarihVer"));
     SpotTarihVer->setText(QStringLiteral("DATE"));
     SpotTarihVer->setToolTip(QStringLiteral("Send date"));
-    for (QAbstractButton *d : std::initializer_list<QAbstractButton *>{SpotYaziGonder, SpotSayacVer, SpotSaatVer, SpotTarihVer})
+    for (QAbstractButton *d :
+         std::initializer_list<QAbstractButton *>{SpotYaziGonder, SpotSayacVer, SpotSaatVer, SpotTarihVer})
         YaziRenk(d, White);
     sml->addWidget(SpotYazi, 0, 0, 1, 3);
     sml->addWidget(SpotYaziGonder, 0, 3);
@@ -972,11 +982,12 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     auto *skl = new QVBoxLayout(sk);
     CihazListe = new QTableWidget(0, 5, sk);
     CihazListe->setObjectName(QStringLiteral("CihazListe"));
-    CihazListe->setHorizontalHeaderLabels({QStringLiteral("Type"), QStringLiteral("Model"), QStringLiteral("Status"),
-                                           QString(), QString()});
-    CihazListe->setProperty("dilSutunlari", QStringList{QStringLiteral("CihazListe_Device"), QStringLiteral("CihazListe_Model"),
-                                                        QStringLiteral("CihazListe_Status"), QStringLiteral("CihazListe_Mesafe"),
-                                                        QStringLiteral("CihazListe_Pil")});
+    CihazListe->setHorizontalHeaderLabels(
+        {QStringLiteral("Type"), QStringLiteral("Model"), QStringLiteral("Status"), QString(), QString()});
+    CihazListe->setProperty("dilSutunlari",
+                            QStringList{QStringLiteral("CihazListe_Device"), QStringLiteral("CihazListe_Model"),
+                                        QStringLiteral("CihazListe_Status"), QStringLiteral("CihazListe_Mesafe"),
+                                        QStringLiteral("CihazListe_Pil")});
     for (auto [s, g2] : {std::pair{0, 65}, {1, 120}, {2, 48}, {3, 24}, {4, 24}})
         CihazListe->setColumnWidth(s, g2);
     CihazListe->verticalHeader()->hide();
@@ -1038,7 +1049,8 @@ bool TAnaEkran::eventFilter(QObject *o, QEvent *e)
             return true;
         }
         // Seen once, at the widget that has the focus; the key still goes on to it.
-        if (auto *w = qobject_cast<QWidget *>(o); w && w->window() == this && (w == QApplication::focusWidget() || w == this)
+        if (auto *w = qobject_cast<QWidget *>(o); w && w->window() == this
+                                                  && (w == QApplication::focusWidget() || w == this)
                                                   && (k->key() == Qt::Key_F1 || k->key() == Qt::Key_F6))
             TusBasildi(k->key());
         break;
@@ -1083,8 +1095,7 @@ bool TAnaEkran::eventFilter(QObject *o, QEvent *e)
             HizBarResize();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QMainWindow::eventFilter(o, e);
 }
@@ -1150,8 +1161,8 @@ std::optional<TMesajCevap> TAnaEkran::EditorDosyaDegistiKontrol()
 {
     if (!FEditor->Degisti())
         return std::nullopt;
-    return MesajServis().Sor(this, TDil::Dil(QStringLiteral("StdMain_EditorSaveChanges"), QStringLiteral("Save changes?")),
-                             true);
+    return MesajServis().Sor(
+        this, TDil::Dil(QStringLiteral("StdMain_EditorSaveChanges"), QStringLiteral("Save changes?")), true);
 }
 
 bool TAnaEkran::EditorDosyaAc(const QString &Dosya)
@@ -1256,7 +1267,8 @@ bool TAnaEkran::MenuDosyaKaydetClick()
 bool TAnaEkran::MenuDosyaYeniAdlaKaydetClick()
 {
     QString yol = FDosyaAdi;
-    if (!MesajServis().DosyaKaydetSor(this, QStringLiteral("Save As"), TBetikDosya::DosyaKaydetFiltre(), yol) || yol.isEmpty())
+    if (!MesajServis().DosyaKaydetSor(this, QStringLiteral("Save As"), TBetikDosya::DosyaKaydetFiltre(), yol)
+        || yol.isEmpty())
         return false;
     if (QFileInfo(yol).suffix().isEmpty())
         yol += QLatin1Char('.') + TBetikDosya::VarsayilanUzanti();
@@ -1279,7 +1291,8 @@ void TAnaEkran::MenuDosyaAcClick()
     if (cevap == TMesajCevap::Vazgec)
         return;
     QString yol = FDosyaAdi.isEmpty() ? QString() : QFileInfo(FDosyaAdi).absolutePath();
-    if (!MesajServis().DosyaAcSor(this, TBetikDosya::DosyaAcBaslik(), TBetikDosya::DosyaAcFiltre(), yol) || yol.isEmpty())
+    if (!MesajServis().DosyaAcSor(this, TBetikDosya::DosyaAcBaslik(), TBetikDosya::DosyaAcFiltre(), yol)
+        || yol.isEmpty())
         return;
     if (cevap == TMesajCevap::Evet && !MenuDosyaKaydetClick())
         return;
@@ -1327,7 +1340,8 @@ void TAnaEkran::PopMenuPrintPdfClick()
     QString yol = FDosyaAdi.isEmpty() ? QString() : QFileInfo(FDosyaAdi).completeBaseName() + QStringLiteral(".pdf");
     if (!FDosyaAdi.isEmpty())
         yol = QFileInfo(FDosyaAdi).absolutePath() + QLatin1Char('/') + yol;
-    if (!MesajServis().DosyaKaydetSor(this, QStringLiteral("Export to PDF"), TBetikDosya::DosyaKaydetPdfFiltre(), yol) || yol.isEmpty())
+    if (!MesajServis().DosyaKaydetSor(this, QStringLiteral("Export to PDF"), TBetikDosya::DosyaKaydetPdfFiltre(), yol)
+        || yol.isEmpty())
         return;
     if (QFileInfo(yol).suffix().isEmpty())
         yol += QLatin1Char('.') + TBetikDosya::PdfUzanti();
@@ -1357,9 +1371,11 @@ bool TAnaEkran::IstemciKomutGonder(const QString &Komut, const QString &Par1, co
 
 void TAnaEkran::EngineHazirla()
 {
-    EngineAdres->setText(Ayar.Engine_Lokal ? QStringLiteral("(") + TDil::Dil(QStringLiteral("Main_LocalEngine"), QStringLiteral("Local Engine"))
-                                                 + QStringLiteral(")")
-                                           : Ayar.Engine_UzakAdres);
+    EngineAdres->setText(Ayar.Engine_Lokal
+                             ? QStringLiteral("(")
+                                   + TDil::Dil(QStringLiteral("Main_LocalEngine"), QStringLiteral("Local Engine"))
+                                   + QStringLiteral(")")
+                             : Ayar.Engine_UzakAdres);
 }
 
 void TAnaEkran::EngineBaglanClick(QObject *Sender)
@@ -1367,7 +1383,8 @@ void TAnaEkran::EngineBaglanClick(QObject *Sender)
     DurumBaglantiYaz();
     if (FIstemci->Bagli() || FBagliIsaret) {
         if (Sender == EngineBaglan
-            && MesajServis().Sor(this, TDil::Dil(QStringLiteral("StdMain_DisconnectEngine"), QStringLiteral("Disconnect from the engine?")))
+            && MesajServis().Sor(this, TDil::Dil(QStringLiteral("StdMain_DisconnectEngine"),
+                                                 QStringLiteral("Disconnect from the engine?")))
                    != TMesajCevap::Evet) {
             EngineBaglan->setChecked(true);
             return;
@@ -1491,9 +1508,10 @@ void TAnaEkran::EngineIcerikGetirClick()
 {
     if (!FIstemci->Bagli())
         return;
-    const QString soru = TDil::Dil(QStringLiteral("StdMain_GetEngineText"),
-                                   QStringLiteral("Do you want to load from the selected teleprompter engine's text to the editor?"))
-                         + QStringLiteral("\r\n\r\nThe current text will be deleted!");
+    const QString soru =
+        TDil::Dil(QStringLiteral("StdMain_GetEngineText"),
+                  QStringLiteral("Do you want to load from the selected teleprompter engine's text to the editor?"))
+        + QStringLiteral("\r\n\r\nThe current text will be deleted!");
     if (MesajServis().Sor(this, soru) != TMesajCevap::Evet)
         return;
     FIcerikIstendi = IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("GETIR"));
@@ -1532,7 +1550,8 @@ void TAnaEkran::PromptGuncelleClick(QObject *Sender)
 void TAnaEkran::GuncelleSirasi()
 {
     YayinGuncelle(true, true);
-    IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ZEMINRENK"), YayinKomut::RenkMetni(FEditor->SayfaZeminRenk()));
+    IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ZEMINRENK"),
+                       YayinKomut::RenkMetni(FEditor->SayfaZeminRenk()));
     OnizleKomutAktifClick();
     OnizleEngineIsaretciClick();
 }
@@ -1555,7 +1574,8 @@ void TAnaEkran::YayinGuncelle(bool Yazi, bool Stil)
     if (Yazi)
         IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"), YayinKomut::Base64Tek(FEditor->Html()));
     if (Stil)
-        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("STIL"), YayinKomut::Base64Tek(FEditor->EditorStilOlustur(true)));
+        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("STIL"),
+                           YayinKomut::Base64Tek(FEditor->EditorStilOlustur(true)));
     if (Yazi || Stil)
         IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("UYGULA"));
 }
@@ -1579,9 +1599,11 @@ void TAnaEkran::HizRenkAyarla(int Deger)
 {
     FHizRenk = YayinKomut::HizRengi(Deger);
     HizBar->setProperty("tutamakRenk", FHizRenk);
-    HizBar->setStyleSheet(QStringLiteral("QSlider::groove:vertical { background: #1b1e23; width: 8px; border-radius: 3px; }"
-                                         "QSlider::handle:vertical { background: %1; height: 14px; margin: 0 -10px; border-radius: 4px; }")
-                              .arg(RenkCss(FHizRenk)));
+    HizBar->setStyleSheet(
+        QStringLiteral(
+            "QSlider::groove:vertical { background: #1b1e23; width: 8px; border-radius: 3px; }"
+            "QSlider::handle:vertical { background: %1; height: 14px; margin: 0 -10px; border-radius: 4px; }")
+            .arg(RenkCss(FHizRenk)));
 }
 
 void TAnaEkran::HizDegistir(int Fark)
@@ -1598,29 +1620,31 @@ void TAnaEkran::OnizleKomutAktifClick()
     Ayar.Onizle_Aktif = OnizleKomutAktif->isChecked();
     if (Ayar.Onizle_Kaynak == 0) {
         IstemciKomutGonder(QStringLiteral("ONIZLE"), QStringLiteral("FPS"), QString::number(Ayar.Onizle_Fps));
-        IstemciKomutGonder(QStringLiteral("ONIZLE"), QStringLiteral("AKTIF"), Ayar.Onizle_Aktif ? QStringLiteral("1") : QStringLiteral("0"));
+        IstemciKomutGonder(QStringLiteral("ONIZLE"), QStringLiteral("AKTIF"),
+                           Ayar.Onizle_Aktif ? QStringLiteral("1") : QStringLiteral("0"));
     }
     FOnizleYakala->OnizleKomutAktifClick(Ayar.Onizle_Aktif);
 }
 
 void TAnaEkran::OnizleEngineIsaretciClick()
 {
-    const auto k = YayinKomut::IsaretciKomut(FEditor->MarjinAktif(), Ayar.Editor_DefaultMarjin, OnizleEngineIsaretci->isChecked(),
-                                             FEditor->RtlAktif());
+    const auto k = YayinKomut::IsaretciKomut(FEditor->MarjinAktif(), Ayar.Editor_DefaultMarjin,
+                                             OnizleEngineIsaretci->isChecked(), FEditor->RtlAktif());
     IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("MARJIN"), k.Marjin);
     IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ISARETCI"), k.Isaretci);
 }
 
 void TAnaEkran::OnizleBosEkranClick()
 {
-    IstemciKomutGonder(QStringLiteral("YAYIN"), QStringLiteral("EKRANBOS"), OnizleBosEkran->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    IstemciKomutGonder(QStringLiteral("YAYIN"), QStringLiteral("EKRANBOS"),
+                       OnizleBosEkran->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TAnaEkran::OnizleKlavyeClick()
 {
-    OnizleCerceve->setStyleSheet(OnizleKlavye->isChecked()
-                                     ? QStringLiteral("#OnizleCerceve { background: #000; border: 3px dotted #7fffd4; }")
-                                     : QStringLiteral("#OnizleCerceve { background: #000; }"));
+    OnizleCerceve->setStyleSheet(
+        OnizleKlavye->isChecked() ? QStringLiteral("#OnizleCerceve { background: #000; border: 3px dotted #7fffd4; }")
+                                  : QStringLiteral("#OnizleCerceve { background: #000; }"));
     OnizleCerceve->SetKenarGorunur(OnizleKlavye->isChecked());
     if (OnizleKlavye->isChecked())
         OnizleKlavye->setFocus();
@@ -1628,7 +1652,8 @@ void TAnaEkran::OnizleKlavyeClick()
 
 void TAnaEkran::SpotDugmeRenk(QAbstractButton *Secili)
 {
-    for (QAbstractButton *d : std::initializer_list<QAbstractButton *>{SpotYaziGonder, SpotSayacVer, SpotSaatVer, SpotTarihVer})
+    for (QAbstractButton *d :
+         std::initializer_list<QAbstractButton *>{SpotYaziGonder, SpotSayacVer, SpotSaatVer, SpotTarihVer})
         YaziRenk(d, d == Secili ? Aquamarine : White);
 }
 
@@ -1701,7 +1726,8 @@ void TAnaEkran::MesajParolaIsle(const QString &Mesaj)
         return;
     FParolaSoruldu = true;
     QString parola;
-    if (MesajServis().MetinSor(this, QStringLiteral("Password"), QStringLiteral("Enter teleprompter password:"), true, parola))
+    if (MesajServis().MetinSor(this, QStringLiteral("Password"), QStringLiteral("Enter teleprompter password:"), true,
+                               parola))
         IstemciKomutGonder(QStringLiteral("NET"), QStringLiteral("PAROLA"), parola);
 }
 
@@ -1783,7 +1809,8 @@ void TAnaEkran::MesajDurumIsle(const QString &Mesaj)
     CihazListe->setUpdatesEnabled(true);
 
     // The engine's state in the status bar, beside the link.
-    DurumBaglantiAdres->setToolTip(QStringLiteral("Speed %1, position %2%").arg(d.PrompterHiz).arg(d.PrompterKonumYuzde));
+    DurumBaglantiAdres->setToolTip(
+        QStringLiteral("Speed %1, position %2%").arg(d.PrompterHiz).arg(d.PrompterKonumYuzde));
 }
 
 void TAnaEkran::HizBarResize()
@@ -1806,7 +1833,8 @@ void TAnaEkran::DurumBaglantiYaz(bool Durum)
     if (Durum)
         DurumBaglantiAdres->setText(FIstemci->Host());
     else
-        DurumBaglantiAdres->setText(QStringLiteral("(") + TDil::Dil(QStringLiteral("Main_NotConnected"), QStringLiteral("Not Connected"))
+        DurumBaglantiAdres->setText(QStringLiteral("(")
+                                    + TDil::Dil(QStringLiteral("Main_NotConnected"), QStringLiteral("Not Connected"))
                                     + QStringLiteral(")"));
     const QString css = QStringLiteral("color: %1;").arg(RenkCss(renk));
     DurumBaglantiAdres->setStyleSheet(css);
@@ -1987,7 +2015,8 @@ void TAnaEkran::AkisListeOgeSilClick()
     const int sira = AkisListeInews->currentRow();
     if (sira < 0)
         return;
-    if (MesajServis().Sor(this, TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?")))
+    if (MesajServis().Sor(this, TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"),
+                                          QStringLiteral("Delete selected rundown?")))
         != TMesajCevap::Evet)
         return;
     delete AkisListeInews->takeItem(sira);
@@ -2007,7 +2036,9 @@ void TAnaEkran::GlobalTuslarOlustur()
 {
     FStudioKumanda = std::make_unique<TStudioKumanda>();
     TStudioKumanda &k = *FStudioKumanda;
-    k.IstemciKomutGonder = [this](const QString &a, const QString &b, const QString &c) { IstemciKomutGonder(a, b, c); };
+    k.IstemciKomutGonder = [this](const QString &a, const QString &b, const QString &c) {
+        IstemciKomutGonder(a, b, c);
+    };
     k.HizYukariClick = [this] { HizYukari->click(); };
     k.HizAsagiClick = [this] { HizAsagi->click(); };
     k.HizCubukAyarla = [this](int v) { HizBar->setValue(v); };
@@ -2032,7 +2063,9 @@ void TAnaEkran::KumandaYonetimOlustur()
 {
     FKumandaYonetim = new TKumandaYonetim(platform::CihazKokleri::varsayilan(), this);
     FKumandaYonetim->OnKumandaOkundu = [this](TKumanda *g) { FStudioKumanda->KumandaYonetim_OnVeri(g); };
-    FKumandaYonetim->OnTusUzunBasildi = [this](TKumanda *g, TKumandaTus t) { FStudioKumanda->KumandaYonetim_OnTus(g, t); };
+    FKumandaYonetim->OnTusUzunBasildi = [this](TKumanda *g, TKumandaTus t) {
+        FStudioKumanda->KumandaYonetim_OnTus(g, t);
+    };
 }
 
 void TAnaEkran::OnizleOkuyucuOlustur() { FOnizleOkuyucu = std::make_unique<TOnizleOkuyucu>(); }   // never connects
@@ -2048,7 +2081,8 @@ void TAnaEkran::AyarEkranGoster(int Sayfa)
 
 void TAnaEkran::YerlesimEkranGoster()
 {
-    ::YerlesimEkranGoster(Ayar, [this] { YerlesimUygula(); }, this);
+    ::YerlesimEkranGoster(
+        Ayar, [this] { YerlesimUygula(); }, this);
 }
 
 void TAnaEkran::OdakSiradakineGec()
@@ -2058,7 +2092,8 @@ void TAnaEkran::OdakSiradakineGec()
     QVector<bool> gorunur;
     for (QWidget *w : adaylar)
         gorunur << TPanelYerlesim::GercektenGorunur(w);
-    const int i = TPanelYerlesim::OdakSiradaki(gorunur, TAnaEkranYerlesim::OdakliAday(adaylar, QApplication::focusWidget()));
+    const int i =
+        TPanelYerlesim::OdakSiradaki(gorunur, TAnaEkranYerlesim::OdakliAday(adaylar, QApplication::focusWidget()));
     if (i >= 0)
         adaylar[i]->setFocus(Qt::TabFocusReason);
 }

@@ -227,12 +227,12 @@ private:
     QSequentialAnimationGroup *DurumSurumAnim = nullptr;
 
     bool SunucuBaslatGonderilecek = false;
-    bool FOtoGuncelle = false;        // "Update" Tag 1
-    bool FBagliIsaret = false;        // "Connect" Tag 1
-    bool FOperatorKesti = false;      // no automatic connect after the operator disconnected
-    bool FBaglanSessiz = false;       // the running connect reports failure in the status bar only
+    bool FOtoGuncelle = false;     // "Update" Tag 1
+    bool FBagliIsaret = false;     // "Connect" Tag 1
+    bool FOperatorKesti = false;   // no automatic connect after the operator disconnected
+    bool FBaglanSessiz = false;    // the running connect reports failure in the status bar only
     bool FParolaSoruldu = false;
-    bool FIcerikIstendi = false;      // "ICERIK" "GETIR" sent, its reply not yet applied
+    bool FIcerikIstendi = false;   // "ICERIK" "GETIR" sent, its reply not yet applied
     bool FKapandi = false;
     bool FGosterildi = false;
     TBekleyen FBekleyen = TBekleyen::Yok;

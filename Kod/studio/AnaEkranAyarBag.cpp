@@ -116,10 +116,7 @@ void TAnaEkranAyarBag::INewsRundownListeAta(const QStringList &Kuyruklar)
     FAna.AkisListeInews->addItems(Kuyruklar);
 }
 
-bool TAnaEkranAyarBag::MosCalisiyor()
-{
-    return FAna.MosYonetim() && FAna.MosYonetim()->SunucuAktif();
-}
+bool TAnaEkranAyarBag::MosCalisiyor() { return FAna.MosYonetim() && FAna.MosYonetim()->SunucuAktif(); }
 
 void TAnaEkranAyarBag::MosBaslat(int PortLower, int PortUpper)
 {
@@ -233,7 +230,7 @@ private:
     QPointer<QWidget> FSahip;
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<IAyarEkranAna::IINewsBulucu> TAnaEkranAyarBag::INewsBulucuOlustur()
 {

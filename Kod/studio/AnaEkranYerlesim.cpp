@@ -31,7 +31,7 @@ QGridLayout *IzgaraBul(QLayout *Ust, QWidget *W)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 // Searched below the central widget only: an open dialog of the window may
 // use the same names.

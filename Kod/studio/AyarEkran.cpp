@@ -43,15 +43,9 @@ T *Adli(T *w, const char *ad)
     return w;
 }
 
-QLabel *Etiket(const char *ad, const QString &metin)
-{
-    return Adli(new QLabel(metin), ad);
-}
+QLabel *Etiket(const char *ad, const QString &metin) { return Adli(new QLabel(metin), ad); }
 
-QCheckBox *Kutu(const char *ad, const QString &metin = {})
-{
-    return Adli(new QCheckBox(metin), ad);
-}
+QCheckBox *Kutu(const char *ad, const QString &metin = {}) { return Adli(new QCheckBox(metin), ad); }
 
 QComboBox *Secim(const char *ad, const QStringList &ogeler)
 {
@@ -128,7 +122,7 @@ QWidget *Sutun(std::initializer_list<QWidget *> ogeler)
     return w;
 }
 
-} // namespace
+}   // namespace
 
 TAyarEkran::TAyarEkran(TAyar &Ayar, TAyarDurum &Durum, IAyarEkranAna *Ana, QWidget *parent)
     : QDialog(parent), FAyar(Ayar), FDurum(Durum), FAna(Ana)
@@ -195,7 +189,8 @@ QWidget *TAyarEkran::SayfaGenel()
     auto *f = new QFormLayout(w);
     f->addRow(Etiket("GenelDilBaslik", QStringLiteral("Language")), GenelDil);
     f->addRow(KutuSatir(GenelLog, "GenelLogBaslik", QStringLiteral("Logging")));
-    f->addRow(KutuSatir(GenelYerlesimHatirla, "GenelYerlesimHatirlaBaslik", QStringLiteral("Remember Last Screen Layout")));
+    f->addRow(
+        KutuSatir(GenelYerlesimHatirla, "GenelYerlesimHatirlaBaslik", QStringLiteral("Remember Last Screen Layout")));
     f->addRow(ayarDizin);
     f->addRow(logDizin);
     return w;
@@ -293,7 +288,8 @@ QWidget *TAyarEkran::SayfaOnizle()
     OnizleMirror = Kutu("OnizleMirror");
     OnizleFps = Secim("OnizleFps", M::FpsListe());
     OnizleOlcek = Secim("OnizleOlcek", M::OlcekListe());
-    OnizleKaynak = Secim("OnizleKaynak", {QStringLiteral("Memory (Fastest)"), QStringLiteral("Capture (Compatibility)")});
+    OnizleKaynak =
+        Secim("OnizleKaynak", {QStringLiteral("Memory (Fastest)"), QStringLiteral("Capture (Compatibility)")});
     auto *kaynakBaslik = Etiket("OnizleKaynakBaslik", QStringLiteral("Preview Rendering Mode"));
     OnizleKaynak->hide();
     kaynakBaslik->hide();
@@ -332,7 +328,8 @@ QWidget *TAyarEkran::SayfaEngine()
     FEngineSayfa = w;
     w->installEventFilter(this);   // the highlight follows the page's size
     EngineSecZemin->setFrameShape(QFrame::StyledPanel);
-    EngineSecZemin->setStyleSheet(QStringLiteral("#EngineSecZemin { background: rgba(127,255,212,40); border: 1px solid #7fffd4; }"));
+    EngineSecZemin->setStyleSheet(
+        QStringLiteral("#EngineSecZemin { background: rgba(127,255,212,40); border: 1px solid #7fffd4; }"));
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(24, 24, 24, 24);
     v->setSpacing(10);
@@ -442,8 +439,8 @@ QWidget *TAyarEkran::SayfaMos()
     MosYorumAlan = Adli(new QWidget, "MosYorumAlan");
     auto *yl = new QHBoxLayout(MosYorumAlan);
     yl->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *o : std::initializer_list<QWidget *>{MosYorumAyiracA, MosYorumAyiracRenkA, MosYorumAyiracB,
-                                                       MosYorumAyiracRenkB})
+    for (QWidget *o :
+         std::initializer_list<QWidget *>{MosYorumAyiracA, MosYorumAyiracRenkA, MosYorumAyiracB, MosYorumAyiracRenkB})
         yl->addWidget(o);
     yl->addStretch(1);
     MosYorumAyiracA->setMaximumWidth(70);
@@ -452,10 +449,9 @@ QWidget *TAyarEkran::SayfaMos()
     auto *tercih = new QWidget;
     auto *tl = new QVBoxLayout(tercih);
     tl->setSpacing(2);
-    for (QWidget *o : std::initializer_list<QWidget *>{MosAkislariTut, MosBaslikNodaSayfaGoster, MosBasliktaSayfaGoster,
-                                                       MosEkMetinler, MosHaberciGoster, MosOtoGuncelOtoSec,
-                                                       MosAkislariBastaYukle, MosParGizle, MosParGizleAlan,
-                                                       MosYorumAyiraclar, MosYorumAlan})
+    for (QWidget *o : std::initializer_list<QWidget *>{
+             MosAkislariTut, MosBaslikNodaSayfaGoster, MosBasliktaSayfaGoster, MosEkMetinler, MosHaberciGoster,
+             MosOtoGuncelOtoSec, MosAkislariBastaYukle, MosParGizle, MosParGizleAlan, MosYorumAyiraclar, MosYorumAlan})
         tl->addWidget(o);
     tl->addStretch(1);
 
@@ -559,13 +555,13 @@ QWidget *TAyarEkran::SayfaKisayol()
 {
     KisayolAktif = Kutu("KisayolAktif");
     connect(KisayolAktif, &QCheckBox::toggled, this, &TAyarEkran::KisayolAktifChange);
-    const char *adlar[6] = {"Kisayol_BaslatDurdur", "Kisayol_HizYukari", "Kisayol_HizAsagi",
-                            "Kisayol_BosEkran", "Kisayol_FtpGuncelle", "Kisayol_ImleceGit"};
-    const char *basliklar[6] = {"Kisayol_BaslatDurdurBaslik", "Kisayol_HizYukariBaslik", "Kisayol_HizAsagiBaslik",
-                                "Kisayol_BosEkranBaslik", "Kisayol_FtpGuncelleBaslik", "Kisayol_ImleceGitBaslik"};
+    const char *adlar[6] = {"Kisayol_BaslatDurdur", "Kisayol_HizYukari",   "Kisayol_HizAsagi",
+                            "Kisayol_BosEkran",     "Kisayol_FtpGuncelle", "Kisayol_ImleceGit"};
+    const char *basliklar[6] = {"Kisayol_BaslatDurdurBaslik", "Kisayol_HizYukariBaslik",   "Kisayol_HizAsagiBaslik",
+                                "Kisayol_BosEkranBaslik",     "Kisayol_FtpGuncelleBaslik", "Kisayol_ImleceGitBaslik"};
     const QStringList metinler = {QStringLiteral("Play / Stop"), QStringLiteral("Speed Up"),
-                                  QStringLiteral("Speed Down"), QStringLiteral("Blank Screen"),
-                                  QStringLiteral("FTP Update"), QStringLiteral("Jump to Cursor")};
+                                  QStringLiteral("Speed Down"),  QStringLiteral("Blank Screen"),
+                                  QStringLiteral("FTP Update"),  QStringLiteral("Jump to Cursor")};
 
     auto *genel = Adli(new QGroupBox(QStringLiteral("Global Hotkeys")), "KisayolAnaBaslik");
     auto *gf = new QFormLayout(genel);
@@ -712,13 +708,12 @@ void TAyarEkran::AyarlariGoster()
 TAyarForm TAyarEkran::FormAl() const
 {
     TAyarForm f;
-    f.Dil = GenelDil->currentIndex() < 0 ? QString()
-                                          : GenelDil->currentData().value<Corvane::TStringObje>().Deger;
+    f.Dil = GenelDil->currentIndex() < 0 ? QString() : GenelDil->currentData().value<Corvane::TStringObje>().Deger;
     f.Log = GenelLog->isChecked();
     f.YerlesimHatirla = GenelYerlesimHatirla->isChecked();
     // A stored font that is not installed here stays as it was.
-    f.DefaultFont = EditorDefaultFont->currentIndex() < 0 ? FAyar.AktifProfil.Editor_DefaultFont
-                                                          : EditorDefaultFont->currentText();
+    f.DefaultFont =
+        EditorDefaultFont->currentIndex() < 0 ? FAyar.AktifProfil.Editor_DefaultFont : EditorDefaultFont->currentText();
     f.DefaultFontBold = EditorDefaultFontBold->isChecked();
     f.DefaultFontSize = EditorDefaultFontSize->value();
     f.DefaultFontAlign = FHizala;
@@ -947,8 +942,9 @@ void TAyarEkran::MosDurdurClick()
 void TAyarEkran::MosDurumSaatTimer()
 {
     const bool calisiyor = FAna && FAna->MosCalisiyor();
-    MosDurumEtiket->setText(calisiyor ? TDil::Dil(QStringLiteral("StdSettings_MosStarted"), QStringLiteral("MOS Started"))
-                                      : TDil::Dil(QStringLiteral("StdSettings_MosStopped"), QStringLiteral("MOS Stopped")));
+    MosDurumEtiket->setText(calisiyor
+                                ? TDil::Dil(QStringLiteral("StdSettings_MosStarted"), QStringLiteral("MOS Started"))
+                                : TDil::Dil(QStringLiteral("StdSettings_MosStopped"), QStringLiteral("MOS Stopped")));
     MosDurumEtiket->setStyleSheet(calisiyor ? QStringLiteral("color: #32cd32;") : QStringLiteral("color: #ff6347;"));
 }
 

@@ -30,12 +30,9 @@ QStringList Satirlar(const QString &memo)
     return m.split(u'\n');
 }
 
-} // namespace
+}   // namespace
 
-QStringList TAyarEkranMantik::ParaBoslukListe()
-{
-    return {"0", "0.2", "0.5", "0.8", "1.0", "1.2", "1.5"};
-}
+QStringList TAyarEkranMantik::ParaBoslukListe() { return {"0", "0.2", "0.5", "0.8", "1.0", "1.2", "1.5"}; }
 
 QStringList TAyarEkranMantik::BaslikOranListe()
 {
@@ -45,10 +42,7 @@ QStringList TAyarEkranMantik::BaslikOranListe()
     return l;
 }
 
-QStringList TAyarEkranMantik::BasBoslukListe()
-{
-    return {Varsayilan, "None", "Compact", "Normal", "Expanded"};
-}
+QStringList TAyarEkranMantik::BasBoslukListe() { return {Varsayilan, "None", "Compact", "Normal", "Expanded"}; }
 
 QStringList TAyarEkranMantik::FpsListe() { return {"15", "25", "30", "50", "60"}; }
 
@@ -81,10 +75,7 @@ int TAyarEkranMantik::FTusKodu(const QString &Ad)
     return tamam && n >= 1 && n <= 12 ? 111 + n : 0;
 }
 
-std::array<QString, 6> TAyarEkranMantik::KisayolVarsayilan()
-{
-    return {"F5", "F6", "F7", "F8", "F9", "F12"};
-}
+std::array<QString, 6> TAyarEkranMantik::KisayolVarsayilan() { return {"F5", "F6", "F7", "F8", "F9", "F12"}; }
 
 QVector<TAyarEkranMantik::TDilSecenek> TAyarEkranMantik::DilListesi(const QString &Dizin, const QString &AktifDil,
                                                                     const QString &SistemDil)
@@ -154,8 +145,8 @@ TAyarForm TAyarEkranMantik::AyarlariGoster(TAyar &Ayar)
     f.OnizleFlip = Ayar.Onizle_Flip;
     f.OnizleMirror = Ayar.Onizle_Mirror;
     f.OnizleFps = FpsListe().contains(QString::number(Ayar.Onizle_Fps)) ? QString::number(Ayar.Onizle_Fps) : QString();
-    f.OnizleOlcek = OlcekListe().contains(QString::number(Ayar.Onizle_Olcek)) ? QString::number(Ayar.Onizle_Olcek)
-                                                                              : QString();
+    f.OnizleOlcek =
+        OlcekListe().contains(QString::number(Ayar.Onizle_Olcek)) ? QString::number(Ayar.Onizle_Olcek) : QString();
     f.OnizleKaynak = Ayar.Onizle_Kaynak;
 
     f.EngineLokal = Ayar.Engine_Lokal;
@@ -212,8 +203,9 @@ TAyarForm TAyarEkranMantik::AyarlariGoster(TAyar &Ayar)
     f.INewsEnabled = Ayar.INews_Enabled;
 
     f.KisayolAktif = Ayar.Kisayol_Aktif;
-    f.Kisayol = {FTusAdi(Ayar.Kisayol_BaslatDurdur), FTusAdi(Ayar.Kisayol_HizYukari), FTusAdi(Ayar.Kisayol_HizAsagi),
-                 FTusAdi(Ayar.Kisayol_BosEkran), FTusAdi(Ayar.Kisayol_FtpGuncelle), FTusAdi(Ayar.Kisayol_ImleceGit)};
+    f.Kisayol = {FTusAdi(Ayar.Kisayol_BaslatDurdur), FTusAdi(Ayar.Kisayol_HizYukari),
+                 FTusAdi(Ayar.Kisayol_HizAsagi),     FTusAdi(Ayar.Kisayol_BosEkran),
+                 FTusAdi(Ayar.Kisayol_FtpGuncelle),  FTusAdi(Ayar.Kisayol_ImleceGit)};
     return f;
 }
 
@@ -384,8 +376,8 @@ QString TAyarEkranMantik::RundownBulSoru(const QStringList &Bulunan)
         return {};
     return QStringLiteral("%1 %2 found. Replace the Rundown List?\r\n\r\n")
                .arg(Bulunan.size())
-               .arg(Bulunan.size() > 1 ? QStringLiteral("rundowns") : QStringLiteral("rundown")) +
-           Bulunan.join(QStringLiteral("\r\n"));
+               .arg(Bulunan.size() > 1 ? QStringLiteral("rundowns") : QStringLiteral("rundown"))
+           + Bulunan.join(QStringLiteral("\r\n"));
 }
 
 bool TAyarEkranMantik::EngineKesilmeli(const TAyar &Ayar, const QString &Host)

@@ -84,8 +84,7 @@ struct TAyarForm {
     TAlphaColor BaslikRenk = 0, BaslikRenk2 = 0;
     int BasBosluk = 0;
     int DefaultMarjin = 10;
-    bool RtlOpsiyon = false, SonBelgeYukle = false, TakipSurekli = false, KelimeBol = false,
-         BookmarkParagraf = false;
+    bool RtlOpsiyon = false, SonBelgeYukle = false, TakipSurekli = false, KelimeBol = false, BookmarkParagraf = false;
     // Preview
     bool OnizleFlip = false, OnizleMirror = false;
     QString OnizleFps, OnizleOlcek;
@@ -101,8 +100,8 @@ struct TAyarForm {
     int MosPortL = 10540, MosPortU = 10541;
     bool MosLog = false;
     QVector<TAyar::TMosAdres> NcsListe;
-    bool AkislariTut = false, BaslikNodaSayfa = false, BasliktaSayfa = false, EkMetinler = false,
-         HaberciGoster = false, OtoGuncelOtoSec = false, AkislariBastaYukle = false;
+    bool AkislariTut = false, BaslikNodaSayfa = false, BasliktaSayfa = false, EkMetinler = false, HaberciGoster = false,
+         OtoGuncelOtoSec = false, AkislariBastaYukle = false;
     bool ParGizle = false;
     QVector<QPair<QString, QString>> ParGizleSatirlar;   // the grid's rows
     bool YorumAyiraclar = false;
@@ -122,8 +121,7 @@ class TAyarEkranMantik {
 public:
     TAyarEkranMantik() = delete;
 
-    enum TSayfa { SayfaGenel, SayfaEditor, SayfaOnizle, SayfaEngine, SayfaMos, SayfaFtp, SayfaKisayol,
-                  SayfaSayisi };
+    enum TSayfa { SayfaGenel, SayfaEditor, SayfaOnizle, SayfaEngine, SayfaMos, SayfaFtp, SayfaKisayol, SayfaSayisi };
 
     // Entries of the combo boxes.
     static QStringList ParaBoslukListe();
@@ -131,8 +129,8 @@ public:
     static QStringList BasBoslukListe();
     static QStringList FpsListe();
     static QStringList OlcekListe();
-    static QStringList KisayolListe();      // "(None)", "F1" .. "F12"
-    static QStringList HizalaListe();       // the four alignment hints
+    static QStringList KisayolListe();   // "(None)", "F1" .. "F12"
+    static QStringList HizalaListe();    // the four alignment hints
 
     // Bounds of the number boxes.
     static constexpr int FontEnAz = 10, FontEnCok = 300;
@@ -154,8 +152,7 @@ public:
     // The ".lang" files of the language folder, sorted by name ignoring case;
     // with a language set, "EN" first, and the system language (not "EN")
     // above it.
-    static QVector<TDilSecenek> DilListesi(const QString &Dizin, const QString &AktifDil,
-                                           const QString &SistemDil);
+    static QVector<TDilSecenek> DilListesi(const QString &Dizin, const QString &AktifDil, const QString &SistemDil);
 
     // Settings record -> controls. An empty MOS ID becomes "Pravio" in the
     // record first.

@@ -19,7 +19,7 @@ QCheckBox *Kutu(const char *ad, const QString &metin)
     return k;
 }
 
-} // namespace
+}   // namespace
 
 TAyarYerlesim::TAyarYerlesim(TAyar &Ayar, std::function<void()> Uygula, QWidget *parent)
     : QDialog(parent), FAyar(Ayar), FUygula(std::move(Uygula))
@@ -65,7 +65,11 @@ TAyarYerlesim::TAyarYerlesim(TAyar &Ayar, std::function<void()> Uygula, QWidget 
     rl->addStretch(1);
 
     auto *onAyar = new QHBoxLayout;
-    const struct { const char *ad; const char *metin; int etiket; } secenekler[] = {
+    const struct {
+        const char *ad;
+        const char *metin;
+        int etiket;
+    } secenekler[] = {
         {"SecTam", "Full", TYerlesimSecim::Tam},
         {"SecOrta", "Moderate", TYerlesimSecim::Orta},
         {"SecAz", "Simple", TYerlesimSecim::Basit},
@@ -133,10 +137,10 @@ TYerlesimSecim TAyarYerlesim::Secim() const
 
 void TAyarYerlesim::Goster(const TYerlesimSecim &s)
 {
-    const QCheckBox *kutular[] = {YerStory, YerRundown, YerRunMos, YerRunFtp, YerHiz,
-                                  YerPrompter, YerKumanda, YerEngine, YerMesaj, YerCC};
-    const bool degerler[] = {s.Story, s.Rundown, s.RunMos, s.RunFtp, s.Hiz,
-                             s.Prompter, s.Kumanda, s.Engine, s.Mesaj, s.CC};
+    const QCheckBox *kutular[] = {YerStory,    YerRundown, YerRunMos, YerRunFtp, YerHiz,
+                                  YerPrompter, YerKumanda, YerEngine, YerMesaj,  YerCC};
+    const bool degerler[] = {s.Story,    s.Rundown, s.RunMos, s.RunFtp, s.Hiz,
+                             s.Prompter, s.Kumanda, s.Engine, s.Mesaj,  s.CC};
     for (int i = 0; i < 10; ++i) {
         auto *k = const_cast<QCheckBox *>(kutular[i]);
         QSignalBlocker b(k);

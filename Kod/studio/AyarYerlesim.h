@@ -27,8 +27,8 @@ protected:
 private:
     TAyar &FAyar;
     std::function<void()> FUygula;
-    QCheckBox *YerStory, *YerRundown, *YerRunMos, *YerRunFtp, *YerHiz, *YerPrompter, *YerKumanda, *YerEngine,
-        *YerMesaj, *YerCC;
+    QCheckBox *YerStory, *YerRundown, *YerRunMos, *YerRunFtp, *YerHiz, *YerPrompter, *YerKumanda, *YerEngine, *YerMesaj,
+        *YerCC;
 
     void Goster(const TYerlesimSecim &s);
     void YerPrompterChange();

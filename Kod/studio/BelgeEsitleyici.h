@@ -23,13 +23,13 @@
 // One change, applied alike to the page and to our copy.
 struct TBirimIslem {
     enum TTur { Degistir, Tasi, Ozn } Tur = Degistir;
-    int Bas = 0;           // Degistir, Tasi: first unit
-    int Silinen = 0;       // Degistir: units removed
-    QStringList Html;      // Degistir: the units put there
-    int Adet = 0;          // Tasi: units moved ...
-    int Hedef = 0;         // ... before this unit (numbered before the move; count: to the end)
-    QJsonArray Yol;        // Ozn: path of the element
-    QString Ad, Deger;     // Ozn: attribute; Sil: remove it
+    int Bas = 0;         // Degistir, Tasi: first unit
+    int Silinen = 0;     // Degistir: units removed
+    QStringList Html;    // Degistir: the units put there
+    int Adet = 0;        // Tasi: units moved ...
+    int Hedef = 0;       // ... before this unit (numbered before the move; count: to the end)
+    QJsonArray Yol;      // Ozn: path of the element
+    QString Ad, Deger;   // Ozn: attribute; Sil: remove it
     bool Sil = false;
 
     QJsonObject Json() const;
@@ -74,7 +74,7 @@ public:
     struct TKayit {
         QList<TBirimIslem> Geri, Ileri;
         QJsonArray ImlecOnce, ImlecSonra;
-        bool Yazim = false;      // page typing: merged with the next one at the same place
+        bool Yazim = false;   // page typing: merged with the next one at the same place
         qint64 Zaman = 0;
     };
     void KayitEkle(TKayit kayit);

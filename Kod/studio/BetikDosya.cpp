@@ -31,14 +31,14 @@
 namespace {
 
 const std::array<const char *, 27> izinli = {
-    ".pravio", ".prompt", ".htm", ".html", ".xhtml", ".docx", ".pptx", ".rtf", ".pdf",
-    ".txt", ".text", ".md", ".markdown", ".xml", ".json", ".csv", ".tsv", ".ini", ".cfg",
-    ".conf", ".config", ".log", ".yaml", ".yml", ".tex", ".srt", ".vtt",
+    ".pravio", ".prompt", ".htm",    ".html",     ".xhtml", ".docx", ".pptx", ".rtf", ".pdf",
+    ".txt",    ".text",   ".md",     ".markdown", ".xml",   ".json", ".csv",  ".tsv", ".ini",
+    ".cfg",    ".conf",   ".config", ".log",      ".yaml",  ".yml",  ".tex",  ".srt", ".vtt",
 };
 const std::array<const char *, 33> reddedilen = {
     ".jpg", ".jpeg", ".png", ".bmp", ".gif", ".webp", ".tiff", ".ico", ".exe", ".dll", ".msi",
-    ".sys", ".bin", ".dat", ".mp3", ".wav", ".ogg", ".flac", ".mp4", ".mkv", ".avi", ".mov",
-    ".mpg", ".mpeg", ".zip", ".rar", ".7z", ".gz", ".tar", ".iso", ".psd", ".mdb", ".js",
+    ".sys", ".bin",  ".dat", ".mp3", ".wav", ".ogg",  ".flac", ".mp4", ".mkv", ".avi", ".mov",
+    ".mpg", ".mpeg", ".zip", ".rar", ".7z",  ".gz",   ".tar",  ".iso", ".psd", ".mdb", ".js",
 };
 const std::array<const char *, 6> kayitReddedilen = {".doc", ".docx", ".ppt", ".pptx", ".rtf", ".pdf"};
 
@@ -67,14 +67,12 @@ QString HataMesaj(TBelgeHataTur tur)
                + Dil("StdMain_FileWrongType", "Its content does not match its file name extension.");
     case TBelgeHataTur::ProgramYok:
         return AcilamadiMesaj() + Satir + Satir
-               + Dil("StdMain_ConverterMissing",
-                     "LibreOffice is needed to import this file, but it is not installed.");
+               + Dil("StdMain_ConverterMissing", "LibreOffice is needed to import this file, but it is not installed.");
     case TBelgeHataTur::ZamanAsimi:
         return AcilamadiMesaj() + Satir + Satir
                + Dil("StdMain_ConverterTimeout", "The conversion took too long and was stopped.");
     case TBelgeHataTur::Bozuk:
-    case TBelgeHataTur::Iptal:
-        break;
+    case TBelgeHataTur::Iptal: break;
     }
     return AcilamadiMesaj();
 }
@@ -243,7 +241,7 @@ bool KendiKapaliAc(THtmlBelge &belge)
     return degisti;
 }
 
-} // namespace
+}   // namespace
 
 int TBetikDosya::UzantiDurumuGetir(const QString &Uzanti)
 {
@@ -443,8 +441,8 @@ TKayitSonuc TBetikDosya::PdfAktar(const QString &Html, const QString &Dosya)
         {
             QPdfWriter pdf(&f);
             pdf.setResolution(300);
-            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                          QPageLayout::Millimeter));
             pdf.setCreator(QStringLiteral("Pravio Studio"));
             BelgeYazdir(Html, pdf);
         }

@@ -31,7 +31,7 @@ Q_DECLARE_METATYPE(TAcmaSonuc)
 
 struct TKayitSonuc {
     bool Tamam = false;
-    QString Mesaj;          // the message to show when it failed
+    QString Mesaj;   // the message to show when it failed
 };
 
 class TBetikDosya {

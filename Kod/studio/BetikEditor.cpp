@@ -68,8 +68,10 @@ QString JsMetin(const QString &m)
         case 0x2028: s += QLatin1String("\\u2028"); break;
         case 0x2029: s += QLatin1String("\\u2029"); break;
         default:
-            if (c.unicode() < 0x20) s += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else s += c;
+            if (c.unicode() < 0x20)
+                s += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                s += c;
         }
     }
     s += u'"';
@@ -79,10 +81,13 @@ QString JsMetin(const QString &m)
 // "rgb(r, g, b)" / "rgba(r, g, b, a)" as ARGB; transparent is 0.
 quint32 CssRenk(const QString &s)
 {
-    static const QRegularExpression re(QStringLiteral("rgba?\\(([\\d.]+),\\s*([\\d.]+),\\s*([\\d.]+)(?:,\\s*([\\d.]+))?\\)"));
+    static const QRegularExpression re(
+        QStringLiteral("rgba?\\(([\\d.]+),\\s*([\\d.]+),\\s*([\\d.]+)(?:,\\s*([\\d.]+))?\\)"));
     const auto m = re.match(s);
-    if (!m.hasMatch()) return 0;
-    if (!m.captured(4).isEmpty() && m.captured(4).toDouble() == 0) return 0;
+    if (!m.hasMatch())
+        return 0;
+    if (!m.captured(4).isEmpty() && m.captured(4).toDouble() == 0)
+        return 0;
     return 0xFF000000u | (m.captured(1).toUInt() << 16) | (m.captured(2).toUInt() << 8) | m.captured(3).toUInt();
 }
 
@@ -104,7 +109,7 @@ QIcon HizaIkon(Qt::Alignment hiza)
     return QIcon(p);
 }
 
-} // namespace
+}   // namespace
 
 struct TBetikEditor::TIc {
     TBetikEditor *q = nullptr;
@@ -112,9 +117,9 @@ struct TBetikEditor::TIc {
     QWebEngineView *gorunum = nullptr;
     QWebEnginePage *sayfa = nullptr;
     TEditorKopru *kopru = nullptr;
-    bool kabukHazir = false;     // the page's script runs and has been given the document
-    bool sayfaHazir = false;     // the page confirmed it shows the current document
-    int itmeSira = 0;            // numbers our loads and pushes; page edits carry the last one seen
+    bool kabukHazir = false;   // the page's script runs and has been given the document
+    bool sayfaHazir = false;   // the page confirmed it shows the current document
+    int itmeSira = 0;          // numbers our loads and pushes; page edits carry the last one seen
     int belirtec = 0, sonBelirtec = 0;
     bool bosaltiliyor = false;
     bool yukleKoru = false;
@@ -146,7 +151,7 @@ struct TBetikEditor::TIc {
     QWidget *gezAra = nullptr, *gezBookmark = nullptr;
     QLineEdit *gezAraMetin = nullptr;
     QString sonAra;
-    TBulTablo bulTablo;                // kept while the document does not change
+    TBulTablo bulTablo;   // kept while the document does not change
     quint64 bulNesil = ~0ull;
     std::function<bool(const QString &)> soru;
     std::function<int(const QString &)> ucluSoru;
@@ -171,14 +176,16 @@ struct TBetikEditor::TIc {
 
 void TBetikEditor::TIc::Bosalt()
 {
-    if (!kabukHazir || bosaltiliyor) return;
+    if (!kabukHazir || bosaltiliyor)
+        return;
     bosaltiliyor = true;
     const int t = ++belirtec;
     js(QStringLiteral("pravio.bosalt(%1)").arg(t));
     QEventLoop dongu;
     QDeadlineTimer son(5000);
     auto bak = [&] {
-        if (sonBelirtec >= t || son.hasExpired()) dongu.quit();
+        if (sonBelirtec >= t || son.hasExpired())
+            dongu.quit();
     };
     QTimer saat;
     saat.setInterval(50);
@@ -194,15 +201,20 @@ void TBetikEditor::TIc::SayfayaGonder()
 {
     ++itmeSira;
     sayfaHazir = false;
-    js(QStringLiteral("pravio.yukle(%1, %2, %3)").arg(itmeSira).arg(JsMetin(es.GovdeIcHtml())).arg(yukleKoru ? "true" : "false"));
+    js(QStringLiteral("pravio.yukle(%1, %2, %3)")
+           .arg(itmeSira)
+           .arg(JsMetin(es.GovdeIcHtml()))
+           .arg(yukleKoru ? "true" : "false"));
     yukleKoru = false;
 }
 
 void TBetikEditor::TIc::It(const QList<TBirimIslem> &islemler, const QJsonArray &imlec)
 {
-    if (!kabukHazir || (islemler.isEmpty() && imlec.isEmpty())) return;
+    if (!kabukHazir || (islemler.isEmpty() && imlec.isEmpty()))
+        return;
     QJsonArray a;
-    for (const TBirimIslem &i : islemler) a.append(i.Json());
+    for (const TBirimIslem &i : islemler)
+        a.append(i.Json());
     ++itmeSira;
     js(QStringLiteral("pravio.it(%1, %2, %3)").arg(itmeSira).arg(Js(a)).arg(imlec.isEmpty() ? "null" : Js(imlec)));
 }
@@ -212,27 +224,31 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
     const QString tur = m["tur"].toString();
     if (tur == "degisti") {
         QStringList html;
-        for (const QJsonValue v : m["html"].toArray()) html.append(v.toString());
+        for (const QJsonValue v : m["html"].toArray())
+            html.append(v.toString());
         const QJsonArray once = imlecYol;
         imlecYol = m["imlec"].toArray();
         // An edit made before our last push reached the page no longer fits our copy.
-        if (m["sira"].toInt() != itmeSira ||
-            !es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, once, imlecYol))
+        if (m["sira"].toInt() != itmeSira
+            || !es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, once, imlecYol))
             YenidenEsitle();
         Degisti();
     } else if (tur == "bosaltildi") {
         sonBelirtec = qMax(sonBelirtec, m["belirtec"].toInt());
     } else if (tur == "imlec") {
         const QJsonObject secim = m["secim"].toObject();
-        if (secim.contains("son")) imlecYol = secim["son"].toArray();
+        if (secim.contains("son"))
+            imlecYol = secim["son"].toArray();
         if (m.contains("stil")) {
             imlecStil = m["stil"].toObject();
             q->EditorStilDurumGuncelle();
         }
     } else if (tur == "gorunur") {
         QVector<bool> g;
-        for (const QJsonValue v : m["liste"].toArray()) g.append(v.toBool());
-        if (g.size() == model.rowCount()) model.GorunurAyarla(g);
+        for (const QJsonValue v : m["liste"].toArray())
+            g.append(v.toBool());
+        if (g.size() == model.rowCount())
+            model.GorunurAyarla(g);
     } else if (tur == "kaydir") {
         dikey = m["y"].toDouble();
     } else if (tur == "hazir") {
@@ -244,9 +260,11 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
                .arg(Ayar.Kisayol_ImleceGit)
                .arg(Ayar.Editor_RtlAktif ? "true" : "false"));
     } else if (tur == "yuklendi") {
-        if (m["sira"].toInt() != itmeSira) return;
+        if (m["sira"].toInt() != itmeSira)
+            return;
         sayfaHazir = true;
-        if (m["adet"].toInt() != es.BirimSayisi()) YenidenEsitle();
+        if (m["adet"].toInt() != es.BirimSayisi())
+            YenidenEsitle();
         emit q->SayfaYuklendi();
     } else if (tur == "tumu") {
         if (m["sira"].toInt() != itmeSira) {
@@ -254,7 +272,8 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
             return;
         }
         QStringList html;
-        for (const QJsonValue v : m["html"].toArray()) html.append(v.toString());
+        for (const QJsonValue v : m["html"].toArray())
+            html.append(v.toString());
         es.TumunuAyarla(html);
     } else if (tur == "imlecegit") {
         emit q->ImleceGitIstendi();
@@ -266,7 +285,8 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
     } else if (tur == "yinele") {
         q->Yinele();
     } else if (tur == "yapistir") {
-        const QString html = TYapistirHazirla::Hazirla(m["html"].toString(), m["metin"].toString(), AyarDurum.YapistirBicim);
+        const QString html =
+            TYapistirHazirla::Hazirla(m["html"].toString(), m["metin"].toString(), AyarDurum.YapistirBicim);
         AyarDurum.YapistirBicim = TYapistirBicim::Normal;
         js(QStringLiteral("pravio.htmlEkle(%1)").arg(Js(html)));
     }
@@ -293,7 +313,8 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     d->sayfa->setWebChannel(kanal);
     // Queued: a message may start work that waits for the page's next message,
     // which the channel delivers only once this one has returned.
-    connect(d->kopru, &TEditorKopru::Geldi, this, [this](const QJsonObject &m) { d->Mesaj(m); }, Qt::QueuedConnection);
+    connect(
+        d->kopru, &TEditorKopru::Geldi, this, [this](const QJsonObject &m) { d->Mesaj(m); }, Qt::QueuedConnection);
     d->gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
 
     // ---- the editor bar ----
@@ -329,21 +350,25 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     d->fontListe->installEventFilter(this);
     bl->addWidget(d->fontListe);
     connect(d->fontListe, &QFontComboBox::currentFontChanged, this, [this, komut](const QFont &f) {
-        if (!d->stilGuncelleniyor) komut("fontName", f.family());
+        if (!d->stilGuncelleniyor)
+            komut("fontName", f.family());
     });
     d->fontBoyut = new QComboBox(bar);
     d->fontBoyut->setObjectName("MenuFontBoyut");
     d->fontBoyut->setEditable(true);
     d->fontBoyut->setToolTip(tr("Font Size"));
     d->fontBoyut->setInsertPolicy(QComboBox::NoInsert);
-    for (int n : TEditorBicim::FontBoyutlari()) d->fontBoyut->addItem(QString::number(n));
+    for (int n : TEditorBicim::FontBoyutlari())
+        d->fontBoyut->addItem(QString::number(n));
     d->fontBoyut->setEditText(QStringLiteral("160"));
     bl->addWidget(d->fontBoyut);
     auto boyutUygula = [this] {
-        if (d->stilGuncelleniyor) return;
+        if (d->stilGuncelleniyor)
+            return;
         QString goster;
         const int n = TEditorBicim::FontBoyutSinirla(d->fontBoyut->currentText(), &goster);
-        if (!goster.isEmpty()) d->fontBoyut->setEditText(goster);
+        if (!goster.isEmpty())
+            d->fontBoyut->setEditText(goster);
         d->js(QStringLiteral("pravio.fontBoyut(%1)").arg(n));
     };
     connect(d->fontBoyut->lineEdit(), &QLineEdit::returnPressed, this, boyutUygula);
@@ -383,26 +408,28 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     bl->addWidget(d->renkYazi);
     bl->addWidget(d->renkFirca);
     connect(d->renkYazi, &TRenkSecici::RenkSecildi, this, [this, komut](quint32 c) {
-        if (!c) d->js(QStringLiteral("pravio.renkKaldir()"));
-        else komut("foreColor", CssRenkYaz(c));
+        if (!c)
+            d->js(QStringLiteral("pravio.renkKaldir()"));
+        else
+            komut("foreColor", CssRenkYaz(c));
     });
-    connect(d->renkFirca, &TRenkSecici::RenkSecildi, this, [komut](quint32 c) {
-        komut("hiliteColor", c ? CssRenkYaz(c) : QStringLiteral("transparent"));
-    });
+    connect(d->renkFirca, &TRenkSecici::RenkSecildi, this,
+            [komut](quint32 c) { komut("hiliteColor", c ? CssRenkYaz(c) : QStringLiteral("transparent")); });
 
     connect(dugme("HtActionOrderedList", QStringLiteral("1."), tr("Numbered list")), &QToolButton::clicked, this,
             [komut] { komut("insertOrderedList"); });
     connect(dugme("HtActionUnorderedList", QStringLiteral("•"), tr("Bulleted list")), &QToolButton::clicked, this,
             [komut] { komut("insertUnorderedList"); });
-    connect(dugme("HtActionDecreaseIndent", QStringLiteral("⇤"), tr("Decrease indent")), &QToolButton::clicked,
-            this, [komut] { komut("outdent"); });
-    connect(dugme("HtActionIncreaseIndent", QStringLiteral("⇥"), tr("Increase indent")), &QToolButton::clicked,
-            this, [komut] { komut("indent"); });
+    connect(dugme("HtActionDecreaseIndent", QStringLiteral("⇤"), tr("Decrease indent")), &QToolButton::clicked, this,
+            [komut] { komut("outdent"); });
+    connect(dugme("HtActionIncreaseIndent", QStringLiteral("⇥"), tr("Increase indent")), &QToolButton::clicked, this,
+            [komut] { komut("indent"); });
     connect(dugme("HtActionSetHeader", QStringLiteral("H"), tr("Story header")), &QToolButton::clicked, this,
             [this] { d->js(QStringLiteral("pravio.baslikDegistir()")); });
     auto *karakter = dugme("HtActionAddChar", QStringLiteral("Ω"), tr("Special character"));
     auto *karMenu = new QMenu(karakter);
-    for (const QString &c : QStringList{"…", "–", "—", "«", "»", "“", "”", "‘", "’", "•", "°", "©", "®", "™", "€", "₺", "£", "§"})
+    for (const QString &c :
+         QStringList{"…", "–", "—", "«", "»", "“", "”", "‘", "’", "•", "°", "©", "®", "™", "€", "₺", "£", "§"})
         connect(karMenu->addAction(c), &QAction::triggered, this, [komut, c] { komut("insertText", c); });
     karakter->setMenu(karMenu);
     karakter->setPopupMode(QToolButton::InstantPopup);
@@ -477,7 +504,8 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     bl->addWidget(d->olcekYuzde);
     connect(d->olcek, &QSlider::valueChanged, this, [this](int v) {
         d->olcekYuzde->setText(QStringLiteral("%1%").arg(v));
-        if (d->kabukHazir) d->js(QStringLiteral("pravio.olcek(%1)").arg(v / 100.0));
+        if (d->kabukHazir)
+            d->js(QStringLiteral("pravio.olcek(%1)").arg(v / 100.0));
     });
     connect(d->olcek, &QSlider::actionTriggered, this, [this] { d->olcekIsaret = true; });
 
@@ -533,19 +561,23 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
             [this] { BookmarkGit(true); });
     connect(bmDugme("BookmarkEkle", QStringLiteral("±"), tr("Add/remove bookmark")), &QToolButton::clicked, this,
             [this] {
-                if (ImlectekiBookmark()) BookmarkSil();
-                else BookmarkKoy();
+                if (ImlectekiBookmark())
+                    BookmarkSil();
+                else
+                    BookmarkKoy();
             });
     connect(bmDugme("BookmarkTemizle", QStringLiteral("✕"), tr("Clear all bookmarks")), &QToolButton::clicked, this,
             [this] {
-                if (d->Sor(tr("Clear all bookmarks?"))) BookmarklariTemizle();
+                if (d->Sor(tr("Clear all bookmarks?")))
+                    BookmarklariTemizle();
             });
     gl->addWidget(d->gezAra);
     gl->addWidget(d->gezBookmark);
     d->gezinti->hide();
     auto araBul = [this] {
         const QString t = d->gezAraMetin->text();
-        if (t.isEmpty()) return;
+        if (t.isEmpty())
+            return;
         MetinBul(t);
         d->sonAra = t;
     };
@@ -560,13 +592,15 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
         if (d->gezinti->isVisible() && d->gezAra->isVisible()) {
             d->gezinti->hide();
             d->gorunum->setFocus();
-        } else AramaPaneliGoster();
+        } else
+            AramaPaneliGoster();
     });
     connect(gezBmDugme, &QToolButton::clicked, this, [this] {
         if (d->gezinti->isVisible() && d->gezBookmark->isVisible()) {
             d->gezinti->hide();
             d->gorunum->setFocus();
-        } else BookmarkPaneliGoster();
+        } else
+            BookmarkPaneliGoster();
     });
 
     auto *l = new QVBoxLayout(this);
@@ -596,9 +630,8 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     eylem("BarDuzenBul", tr("Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { AramaPaneliGoster(); });
     eylem("BarDuzenBulSonraki", tr("Find Next"), QKeySequence(Qt::Key_F3), [this] { BulSonraki(); });
     eylem("BarDuzenBookmark", tr("Bookmarks..."), QKeySequence(), [this] { BookmarkPaneliGoster(); });
-    eylem("MenuKelimeBilgi", tr("Document Info..."), QKeySequence(), [this] {
-        QMessageBox::information(this, QString(), BelgeBilgiMetni());
-    });
+    eylem("MenuKelimeBilgi", tr("Document Info..."), QKeySequence(),
+          [this] { QMessageBox::information(this, QString(), BelgeBilgiMetni()); });
     connect(d->gorunum, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         QMenu m(this);
         m.addAction(tr("Cut"), this, &TBetikEditor::Kes);
@@ -621,7 +654,8 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     connect(d->panel, &THaberListePanel::GizleIstendi, this, &TBetikEditor::HaberListeHaberGizle);
     connect(d->panel, &THaberListePanel::DuzenleIstendi, this, &TBetikEditor::HaberDuzenleIstendi);
     connect(d->panel, &THaberListePanel::HabereGitTiklandi, this, [this](int satir) {
-        if (!HabereGit(satir)) return;
+        if (!HabereGit(satir))
+            return;
         if (d->Sor(TDil::Dil("StdMain_JumpStoryMsg", "Jump to this story in engine?")))
             emit HaberGitIstendi(d->model.Haber(satir)->Kod);
     });
@@ -677,7 +711,8 @@ void TBetikEditor::PrompterImlecEkle()
 {
     if (!d->kabukHazir) {
         THtmlKonum k = d->Konum();
-        if (!k.Dugum) k = {d->es.Belge().HikayeKabi(), 0};
+        if (!k.Dugum)
+            k = {d->es.Belge().HikayeKabi(), 0};
         THtmlEditor_Yardimci::PrompterImlecEkle(d->es.Belge(), k);
         d->es.NesilArttir();
         return;
@@ -691,7 +726,8 @@ int TBetikEditor::PrompterImlecTemizle()
 {
     d->Bosalt();
     const int n = THtmlEditor_Yardimci::EtiketOgeleriGetir(d->es.Belge(), u"promptercursor").size();
-    if (!n) return 0;
+    if (!n)
+        return 0;
     if (!d->kabukHazir) {
         d->es.NesilArttir();
         return THtmlEditor_Yardimci::PrompterImlecTemizle(d->es.Belge());
@@ -726,30 +762,40 @@ void TBetikEditor::EditorStilAyarla()
 
 void TBetikEditor::EditorStilYukle(const QString &stil)
 {
-    if (stil == d->stil) return;
+    if (stil == d->stil)
+        return;
     d->stil = stil;
-    if (d->kabukHazir) d->js(QStringLiteral("pravio.stil(%1)").arg(Js(stil)));
+    if (d->kabukHazir)
+        d->js(QStringLiteral("pravio.stil(%1)").arg(Js(stil)));
 }
 
 QStringList TBetikEditor::StilSatirlari() const { return d->stil.split(QStringLiteral("\r\n")); }
-void TBetikEditor::StilSatirlariAyarla(const QStringList &satirlar) { EditorStilYukle(satirlar.join(QStringLiteral("\r\n"))); }
+void TBetikEditor::StilSatirlariAyarla(const QStringList &satirlar)
+{
+    EditorStilYukle(satirlar.join(QStringLiteral("\r\n")));
+}
 
 void TBetikEditor::EditorStilDurumGuncelle()
 {
     const QJsonObject &s = d->imlecStil;
-    if (s.isEmpty()) return;
+    if (s.isEmpty())
+        return;
     d->stilGuncelleniyor = true;
     QString font = s["font"].toString().section(u',', 0, 0).trimmed();
     font.remove(u'"').remove(u'\'');
-    if (!font.isEmpty() && d->fontListe->currentFont().family() != font) d->fontListe->setCurrentFont(QFont(font));
+    if (!font.isEmpty() && d->fontListe->currentFont().family() != font)
+        d->fontListe->setCurrentFont(QFont(font));
     const QString boyut = QString::number(Yuvarla(s["boyut"].toDouble()));
-    if (d->fontBoyut->currentText() != boyut) d->fontBoyut->setEditText(boyut);
+    if (d->fontBoyut->currentText() != boyut)
+        d->fontBoyut->setEditText(boyut);
     d->bold->setChecked(s["kalin"].toBool());
     d->italik->setChecked(s["italik"].toBool());
     d->alti->setChecked(s["alti"].toBool());
     const QString h = s["hiza"].toString();
-    QAction *e = h == "right" || h == "end" ? d->hSag : h == "center" || h == "-webkit-center" ? d->hOrta
-               : h == "justify" ? d->hGenis : d->hSol;
+    QAction *e = h == "right" || h == "end"               ? d->hSag
+                 : h == "center" || h == "-webkit-center" ? d->hOrta
+                 : h == "justify"                         ? d->hGenis
+                                                          : d->hSol;
     d->hizala->setIcon(e->icon());
     d->hizala->update();
     d->renkYazi->RenkAyarla(CssRenk(s["renk"].toString()));
@@ -796,8 +842,10 @@ void TBetikEditor::TIc::ListeKur(int secilecek)
         d->It(d->es.KodlariDuzelt(false));
         d->model.Kur(d->es.Belge());
         d->model.AktifAyarla(d->aktifKod, d->bagli);
-        if (secili >= 0 && secili < d->model.rowCount()) g->selectRow(secili);
-        if (d->kabukHazir) d->js(QStringLiteral("pravio.gorunurlerSaatli()"));
+        if (secili >= 0 && secili < d->model.rowCount())
+            g->selectRow(secili);
+        if (d->kabukHazir)
+            d->js(QStringLiteral("pravio.gorunurlerSaatli()"));
         if (secilecek >= 0 && secilecek < d->model.rowCount() && g->rowAt(0) != secilecek)
             g->verticalScrollBar()->setValue(g->rowViewportPosition(secilecek) + g->verticalScrollBar()->value());
     }
@@ -809,16 +857,23 @@ void TBetikEditor::HaberListeTakipEt(const QString &haberKodu)
     d->aktifKod = haberKodu;
     d->model.AktifAyarla(haberKodu, d->bagli);
     THaberListeGrid *g = d->panel->Grid();
-    if (!d->model.rowCount() || !d->takip) return;
+    if (!d->model.rowCount() || !d->takip)
+        return;
     const int satir = d->model.KodBul(haberKodu);
-    if (satir < 0) return;
+    if (satir < 0)
+        return;
     const int ust = g->rowAt(0);
     int alt = g->rowAt(g->viewport()->height() - 1);
-    if (alt < 0) alt = d->model.rowCount() - 1;
+    if (alt < 0)
+        alt = d->model.rowCount() - 1;
     const int gorunen = qMax(1, alt - ust + 1);
-    auto usteAl = [g](int r) { g->verticalScrollBar()->setValue(g->rowViewportPosition(r) + g->verticalScrollBar()->value()); };
-    if (satir < ust) usteAl(satir);
-    else if (satir > alt) usteAl(qMax(0, satir - gorunen + 2));
+    auto usteAl = [g](int r) {
+        g->verticalScrollBar()->setValue(g->rowViewportPosition(r) + g->verticalScrollBar()->value());
+    };
+    if (satir < ust)
+        usteAl(satir);
+    else if (satir > alt)
+        usteAl(qMax(0, satir - gorunen + 2));
     g->viewport()->update();
 }
 
@@ -832,26 +887,30 @@ void TBetikEditor::EngineBagliAyarla(bool bagli)
 
 bool TBetikEditor::HaberTasi(int kaynak, int hedef)
 {
-    if (THaberListeModel::TasimaBos(kaynak, hedef)) return false;
+    if (THaberListeModel::TasimaBos(kaynak, hedef))
+        return false;
     d->Bosalt();
     // With no rebuild pending the rows are the document's stories and their ids
     // were repaired by the last rebuild, so the rows can follow the move.
     const bool listeGuncel = !d->listeSaat.isActive() && d->model.rowCount() > 0;
-    if (!listeGuncel) d->It(d->es.KodlariDuzelt(false));
+    if (!listeGuncel)
+        d->It(d->es.KodlariDuzelt(false));
     bool oldu = false;
     d->It(d->es.HaberTasi(kaynak, hedef, &oldu));
-    if (!oldu) return false;
+    if (!oldu)
+        return false;
     const int yeni = THaberListeModel::TasimaSonrasiSatir(kaynak, qMin(hedef, d->model.rowCount()));
     bool izledi = listeGuncel && d->model.Tasi(kaynak, qMin(hedef, d->model.rowCount()));
     if (izledi) {
         const auto ara = d->es.HaberAraliklari();
         const QVector<TBelgeEsitleyici::TBirim> u = d->es.Birimler();
         const THaberSatir *h = d->model.Haber(yeni);
-        izledi = ara.size() == d->model.rowCount() && h && u.value(ara.value(yeni).first).Ilk &&
-                 u[ara[yeni].first].Ilk->Ozn(u"id") == h->Kod;
+        izledi = ara.size() == d->model.rowCount() && h && u.value(ara.value(yeni).first).Ilk
+                 && u[ara[yeni].first].Ilk->Ozn(u"id") == h->Kod;
     }
     if (izledi) {
-        if (d->kabukHazir) d->js(QStringLiteral("pravio.gorunurlerSaatli()"));
+        if (d->kabukHazir)
+            d->js(QStringLiteral("pravio.gorunurlerSaatli()"));
         emit OtoGuncelleIstendi(true, true);
     } else {
         d->ListeKur(-1);
@@ -864,25 +923,30 @@ bool TBetikEditor::HaberTasi(int kaynak, int hedef)
 void TBetikEditor::HaberListeHaberGizle(int satir, bool gizli)
 {
     const THaberSatir *h = d->model.Haber(satir);
-    if (!h) return;
+    if (!h)
+        return;
     d->Bosalt();
     const QString kod = h->Kod;
     d->model.GizliAyarla(satir, gizli);
     bool oldu = false;
     d->It(d->es.HaberGizle(kod, gizli, &oldu));
-    if (oldu) emit IcerikDegisti();
+    if (oldu)
+        emit IcerikDegisti();
     emit OtoGuncelleIstendi(true, true);
 }
 
 bool TBetikEditor::HabereGit(int satir)
 {
     const THaberSatir *h = d->model.Haber(satir);
-    if (!h || !d->kabukHazir) return false;
+    if (!h || !d->kabukHazir)
+        return false;
     d->Bosalt();
     bool var = false;
     for (const THtmlDugum *b : THtmlEditor_Yardimci::BasliklariGetir(d->es.Belge()))
-        if (b->Ozn(u"id") == h->Kod) var = true;
-    if (!var) return false;
+        if (b->Ozn(u"id") == h->Kod)
+            var = true;
+    if (!var)
+        return false;
     if (d->takip) {
         d->takip = false;
         emit EngineTakipDegisti(false);
@@ -905,19 +969,23 @@ THtmlDugum *TBetikEditor::ImlectekiBookmark() const
 {
     d->Bosalt();
     const THtmlKonum k = d->Konum();
-    if (!k.Dugum) return nullptr;
+    if (!k.Dugum)
+        return nullptr;
     if (!k.Dugum->MetinMi()) {
         // The caret cannot enter the bookmark span: it stands just before it.
         THtmlDugum *c = k.Dugum->IlkCocuk();
-        for (int i = 0; c && i < k.Ofset; ++i) c = c->Sonraki();
-        if (c && THtmlEditor_Yardimci::BookmarkMi(c)) return c;
+        for (int i = 0; c && i < k.Ofset; ++i)
+            c = c->Sonraki();
+        if (c && THtmlEditor_Yardimci::BookmarkMi(c))
+            return c;
     }
     return THtmlEditor_Yardimci::ImlectekiBookmark(k.Dugum);
 }
 
 void TBetikEditor::BookmarkKoy()
 {
-    if (!d->kabukHazir) return;
+    if (!d->kabukHazir)
+        return;
     d->Bosalt();
     d->js(QStringLiteral("pravio.bookmarkKoy()"));
     d->Bosalt();
@@ -926,7 +994,8 @@ void TBetikEditor::BookmarkKoy()
 bool TBetikEditor::BookmarkSil()
 {
     THtmlDugum *b = ImlectekiBookmark();
-    if (!b || !d->kabukHazir) return false;
+    if (!b || !d->kabukHazir)
+        return false;
     d->js(QStringLiteral("pravio.ogeSil(%1)").arg(Js(d->es.OgeYol(b))));
     d->Bosalt();
     GorunumYenile();
@@ -940,16 +1009,21 @@ bool TBetikEditor::BookmarkGit(bool ileri)
     const THtmlDugum *bas = k.Dugum;
     if (bas && !bas->MetinMi()) {
         THtmlDugum *c = bas->IlkCocuk();
-        for (int i = 0; c && i < k.Ofset; ++i) c = c->Sonraki();
-        if (c) bas = c;
-        else if (bas->SonCocuk()) bas = bas->SonCocuk();
+        for (int i = 0; c && i < k.Ofset; ++i)
+            c = c->Sonraki();
+        if (c)
+            bas = c;
+        else if (bas->SonCocuk())
+            bas = bas->SonCocuk();
     }
     THtmlDugum *dur = THtmlEditor_Yardimci::BookmarkDurakBul(d->es.Belge(), bas, ileri, Ayar.Editor_BookmarkParagrafli);
-    if (!dur) return false;
+    if (!dur)
+        return false;
     THtmlKonum hedef{dur, 0};
     if (THtmlEditor_Yardimci::BookmarkMi(dur) || !dur->CocukVar()) {
         int sira = 0;
-        for (THtmlDugum *c = dur->Ebeveyn()->IlkCocuk(); c && c != dur; c = c->Sonraki()) ++sira;
+        for (THtmlDugum *c = dur->Ebeveyn()->IlkCocuk(); c && c != dur; c = c->Sonraki())
+            ++sira;
         hedef = {dur->Ebeveyn(), sira};
     }
     const QJsonArray yol = d->es.KonumYol(hedef);
@@ -963,8 +1037,10 @@ int TBetikEditor::BookmarklariTemizle()
     d->Bosalt();
     int n = 0;
     for (THtmlDugum *s : THtmlEditor_Yardimci::EtiketOgeleriGetir(d->es.Belge(), u"span"))
-        if (THtmlEditor_Yardimci::BookmarkMi(s)) ++n;
-    if (!n) return 0;
+        if (THtmlEditor_Yardimci::BookmarkMi(s))
+            ++n;
+    if (!n)
+        return 0;
     if (!d->kabukHazir) {
         d->es.NesilArttir();
         return THtmlEditor_Yardimci::BookmarklariTemizle(d->es.Belge());
@@ -983,7 +1059,8 @@ bool TBetikEditor::MetinBul(const QString &metin, bool geri, bool harfDuyarli)
         d->bulNesil = d->es.Nesil();
     }
     const TBulSonuc r = THtmlEditor_Yardimci::MetinBul(d->bulTablo, metin, geri, d->Konum());
-    if (!r.Bulundu) return false;
+    if (!r.Bulundu)
+        return false;
     const QJsonArray bas = d->es.KonumYol(r.Bas), son = d->es.KonumYol(r.Son);
     d->js(QStringLiteral("pravio.yolaKoy(%1, %2)").arg(Js(bas), Js(son)));
     d->imlecYol = son;
@@ -1008,7 +1085,8 @@ void TBetikEditor::KaydirmaCanlandir(int hedef, double saniye)
 void TBetikEditor::GorunumYenile()
 {
     d->gorunum->update();
-    if (d->kabukHazir) d->js(QStringLiteral("pravio.imlecBildir()"));
+    if (d->kabukHazir)
+        d->js(QStringLiteral("pravio.imlecBildir()"));
 }
 
 int TBetikEditor::Olcek() const { return d->olcek->value(); }
@@ -1035,7 +1113,8 @@ void TBetikEditor::GeriAl()
     d->Bosalt();
     QJsonArray imlec;
     const QList<TBirimIslem> i = d->es.GeriAl(&imlec);
-    if (i.isEmpty()) return;
+    if (i.isEmpty())
+        return;
     d->It(i, imlec);
     d->Degisti();
 }
@@ -1045,7 +1124,8 @@ void TBetikEditor::Yinele()
     d->Bosalt();
     QJsonArray imlec;
     const QList<TBirimIslem> i = d->es.Yinele(&imlec);
-    if (i.isEmpty()) return;
+    if (i.isEmpty())
+        return;
     d->It(i, imlec);
     d->Degisti();
 }
@@ -1090,17 +1170,19 @@ void TBetikEditor::BookmarkPaneliGoster()
 
 void TBetikEditor::BulSonraki()
 {
-    if (d->sonAra.isEmpty()) AramaPaneliGoster();
-    else MetinBul(d->sonAra);
+    if (d->sonAra.isEmpty())
+        AramaPaneliGoster();
+    else
+        MetinBul(d->sonAra);
 }
 
 QString TBetikEditor::BelgeBilgiMetni() const
 {
     const auto [harf, kelime] = TEditorBicim::HarfKelime(Corvane::HtmlDuzMetin(Html()));
     const QString crlf = QStringLiteral("\r\n");
-    return TDil::Dil("StdMain_TextInfo", "Text info") + ":" + crlf + crlf + "    " + QString::number(harf) + "\t " +
-           TDil::Dil("StdMain_TextInfoLetters", "letters") + crlf + "    " + QString::number(kelime) + "\t " +
-           TDil::Dil("StdMain_TextInfoWords", "words") + crlf;
+    return TDil::Dil("StdMain_TextInfo", "Text info") + ":" + crlf + crlf + "    " + QString::number(harf) + "\t "
+           + TDil::Dil("StdMain_TextInfoLetters", "letters") + crlf + "    " + QString::number(kelime) + "\t "
+           + TDil::Dil("StdMain_TextInfoWords", "words") + crlf;
 }
 
 QList<QAction *> TBetikEditor::DuzenEylemleri() const { return d->duzen; }
@@ -1110,9 +1192,11 @@ void TBetikEditor::UcluSoruAyarla(std::function<int(const QString &)> soru) { d-
 
 int TBetikEditor::DosyaDegistiKontrol()
 {
-    if (!Degisti()) return QMessageBox::NoButton;
+    if (!Degisti())
+        return QMessageBox::NoButton;
     const QString metin = TDil::Dil("StdMain_EditorSaveChanges", "Save changes?");
-    if (d->ucluSoru) return d->ucluSoru(metin);
+    if (d->ucluSoru)
+        return d->ucluSoru(metin);
     return QMessageBox::information(this, QString(), metin, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
@@ -1121,7 +1205,8 @@ bool TBetikEditor::eventFilter(QObject *nesne, QEvent *olay)
     if (nesne == d->olcekYuzde && (olay->type() == QEvent::Enter || olay->type() == QEvent::MouseButtonPress)) {
         d->olcek->show();
     } else if (nesne == d->olcek) {
-        if (olay->type() == QEvent::Leave || olay->type() == QEvent::FocusOut) d->olcek->hide();
+        if (olay->type() == QEvent::Leave || olay->type() == QEvent::FocusOut)
+            d->olcek->hide();
         else if (olay->type() == QEvent::Wheel) {
             const int yon = static_cast<QWheelEvent *>(olay)->angleDelta().y();
             d->olcekIsaret = true;
@@ -1146,9 +1231,10 @@ bool TBetikEditor::eventFilter(QObject *nesne, QEvent *olay)
     } else if (nesne == d->fontListe && olay->type() == QEvent::KeyPress) {
         const int tus = static_cast<QKeyEvent *>(olay)->key();
         const int yeni = TEditorBicim::FontListeTus(d->fontListe->currentIndex(), d->fontListe->count(), tus);
-        if (yeni != d->fontListe->currentIndex() || tus == Qt::Key_Up || tus == Qt::Key_Down ||
-            tus == Qt::Key_PageUp || tus == Qt::Key_PageDown || tus == Qt::Key_Home || tus == Qt::Key_End) {
-            if (yeni >= 0) d->fontListe->setCurrentIndex(yeni);
+        if (yeni != d->fontListe->currentIndex() || tus == Qt::Key_Up || tus == Qt::Key_Down || tus == Qt::Key_PageUp
+            || tus == Qt::Key_PageDown || tus == Qt::Key_Home || tus == Qt::Key_End) {
+            if (yeni >= 0)
+                d->fontListe->setCurrentIndex(yeni);
             return true;
         }
     }
@@ -1168,20 +1254,25 @@ bool TBetikEditor::BaslikDuzenle(const QString &kod, const std::function<void(TH
             baslik = b;
             break;
         }
-    if (!baslik || !kap) return false;
+    if (!baslik || !kap)
+        return false;
     // The body-level unit holding the header is what the page and the history replace.
     THtmlDugum *ust = baslik;
-    while (ust->Ebeveyn() && ust->Ebeveyn() != kap) ust = ust->Ebeveyn();
+    while (ust->Ebeveyn() && ust->Ebeveyn() != kap)
+        ust = ust->Ebeveyn();
     const QVector<TBelgeEsitleyici::TBirim> birimler = es.Birimler();
     int bas = -1;
     for (int i = 0; i < birimler.size() && bas < 0; ++i)
-        if (birimler[i].Ilk == ust) bas = i;
-    if (bas < 0) return false;
+        if (birimler[i].Ilk == ust)
+            bas = i;
+    if (bas < 0)
+        return false;
     const QString eski = TBelgeEsitleyici::BirimYaz(birimler[bas]);
     duzenle(baslik);
     es.Belge().DegistiAyarla(true);
     const QString yeni = TBelgeEsitleyici::BirimYaz(es.Birimler()[bas]);
-    if (yeni == eski) return true;
+    if (yeni == eski)
+        return true;
     es.NesilArttir();
     TBirimIslem ileri;
     ileri.Bas = bas;

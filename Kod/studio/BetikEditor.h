@@ -35,7 +35,7 @@ public:
     // Document. HtmlYukle replaces the script; Html() reflects it at once, and
     // edits made in the page reach it before any later call returns.
     void HtmlYukle(const QString &html, bool konumKoru = false);
-    QString Html() const;              // outer HTML of the whole document (saved and sent)
+    QString Html() const;   // outer HTML of the whole document (saved and sent)
     const THtmlBelge &Belge() const;
     bool Degisti() const;
     void DegistiAyarla(bool degisti);
@@ -47,7 +47,7 @@ public:
     // hands the page the jump key and right-to-left setting.
     void EditorStilAyarla();
     QString EditorStilOlustur(bool motor) const;
-    QStringList StilSatirlari() const;            // kept in "LastStyle.dat"
+    QStringList StilSatirlari() const;   // kept in "LastStyle.dat"
     void StilSatirlariAyarla(const QStringList &satirlar);
 
     // Story list (the main window places the panel).
@@ -61,7 +61,7 @@ public:
     bool RtlAktif() const;
     void RtlAktifAyarla(bool aktif);
     void RtlOpsiyonAyarla(bool gorunur);
-    quint32 SayfaZeminRenk() const;               // ARGB
+    quint32 SayfaZeminRenk() const;   // ARGB
 
     // ---- added ----
     // True once the page shows the current document (tests and the bench wait for it).
@@ -73,15 +73,15 @@ public:
     void EditorStilYukle(const QString &stil);
     // Mirrors the caret's text style in the formatting bar.
     void EditorStilDurumGuncelle();
-    quint32 SayfaYaziRenk() const;                 // ARGB
-    QString SatirAralik() const;                   // line spacing item, e.g. "1.0"
+    quint32 SayfaYaziRenk() const;   // ARGB
+    QString SatirAralik() const;     // line spacing item, e.g. "1.0"
     bool BuyukHarfAktif() const;
 
     // Story operations (also reached from the list).
-    void HaberListeGuncelleSaatli();               // rebuild after a second of quiet
-    bool HaberTasi(int kaynak, int hedef);         // story kaynak before story hedef
+    void HaberListeGuncelleSaatli();         // rebuild after a second of quiet
+    bool HaberTasi(int kaynak, int hedef);   // story kaynak before story hedef
     void HaberListeHaberGizle(int satir, bool gizli);
-    bool HabereGit(int satir);                     // editor to the story, caret on its header
+    bool HabereGit(int satir);   // editor to the story, caret on its header
     // The follow-the-engine toggle and the engine link (they drive the list's
     // follow and its active-story highlight).
     void EngineTakipAyarla(bool takip);
@@ -104,7 +104,7 @@ public:
     void GorunumYenile();
     int Olcek() const;
     void OlcekAyarla(int yuzde);
-    bool OlcekIsaretli() const;                     // the operator changed the zoom
+    bool OlcekIsaretli() const;   // the operator changed the zoom
     void OlcekIsaretAyarla(bool isaret);
 
     // Edit commands.
@@ -119,8 +119,8 @@ public:
     void TumunuSec();
     void AramaPaneliGoster();
     void BookmarkPaneliGoster();
-    void BulSonraki();                               // "Find Next"
-    QString BelgeBilgiMetni() const;                 // text of "Document Info..."
+    void BulSonraki();                 // "Find Next"
+    QString BelgeBilgiMetni() const;   // text of "Document Info..."
     // Find..., Find Next, Bookmarks..., Document Info..., Undo, Redo, Cut, Copy,
     // Paste, for the main window's Edit menu (shortcuts work in the editor).
     QList<QAction *> DuzenEylemleri() const;
@@ -141,8 +141,8 @@ public:
     bool BaslikDuzenle(const QString &kod, const std::function<void(THtmlDugum *baslik)> &duzenle);
 
 signals:
-    void IcerikDegisti();                          // the script was edited
-    void HaberGitIstendi(const QString &haberKodu); // story list: jump the engine there
+    void IcerikDegisti();                             // the script was edited
+    void HaberGitIstendi(const QString &haberKodu);   // story list: jump the engine there
     // Would refresh the engine while automatic update is on: a full update
     // (story list rebuilt, story hidden) or the style only (page colours,
     // capitals, margin, right-to-left, line spacing).
@@ -150,11 +150,11 @@ signals:
     // Margin or right-to-left button toggled.
     void MarjinRtlDegisti();
     // ---- added ----
-    void SayfaYuklendi();                           // the page shows the document
-    void ImleceGitIstendi();                        // the jump key in the editor
-    void HaberDuzenleIstendi(int satir);            // "Edit..." / Edit Story button
-    void EngineTakipDegisti(bool takip);            // a jump in the list released following
-    void SayfaZeminDegisti(quint32 renk);           // page background chosen (for ZEMINRENK)
+    void SayfaYuklendi();                   // the page shows the document
+    void ImleceGitIstendi();                // the jump key in the editor
+    void HaberDuzenleIstendi(int satir);    // "Edit..." / Edit Story button
+    void EngineTakipDegisti(bool takip);    // a jump in the list released following
+    void SayfaZeminDegisti(quint32 renk);   // page background chosen (for ZEMINRENK)
 
 protected:
     bool eventFilter(QObject *nesne, QEvent *olay) override;

@@ -12,7 +12,7 @@ int Sayi(const QString &s)
     const int n = s.trimmed().toInt(&tamam);
     return tamam ? n : 0;
 }
-} // namespace
+}   // namespace
 
 quint32 TCihazHucreCizici::DurumRengi(int durum)
 {
@@ -73,8 +73,7 @@ void TCihazHucreCizici::HucreCiz(QPainter &p, int sutun, const QRect &hucre, con
         p.fillRect(QRectF(hucre.left() + 6, y0 - 3 - 2, 3, 2), dolgu);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     p.restore();
 }

@@ -15,20 +15,23 @@ int FontBoyutSinirla(const QString &metin, QString *gosterilecek)
     const QString t = metin.trimmed();
     bool tamam = false;
     int n = t.toInt(&tamam);
-    if (!tamam) n = 0;
+    if (!tamam)
+        n = 0;
     n = qBound(FontBoyutlari().first(), n, FontBoyutlari().last());
-    if (gosterilecek) *gosterilecek = t == QString::number(n) ? QString() : QString::number(n);
+    if (gosterilecek)
+        *gosterilecek = t == QString::number(n) ? QString() : QString::number(n);
     return n;
 }
 
 QVector<quint32> Palet(bool sayfa)
 {
     QVector<quint32> p;
-    if (sayfa) p << 0xFF000000 << 0xFFFFFFFF;
-    else p << 0xFFFFFFFF << 0xFF000000;
-    p << 0xFFC3C3C3 << 0xFF585858 << 0xFF88001B << 0xFFEC1C24 << 0xFFFF7F27 << 0xFFFFCA18 << 0xFFFDECA6
-      << 0xFFFFF200 << 0xFFC4FF0E << 0xFF0ED145 << 0xFF8CFFFB << 0xFF00A8F3 << 0xFF3F48CC << 0xFFB83DBA
-      << 0xFFFFAEC8 << 0;
+    if (sayfa)
+        p << 0xFF000000 << 0xFFFFFFFF;
+    else
+        p << 0xFFFFFFFF << 0xFF000000;
+    p << 0xFFC3C3C3 << 0xFF585858 << 0xFF88001B << 0xFFEC1C24 << 0xFFFF7F27 << 0xFFFFCA18 << 0xFFFDECA6 << 0xFFFFF200
+      << 0xFFC4FF0E << 0xFF0ED145 << 0xFF8CFFFB << 0xFF00A8F3 << 0xFF3F48CC << 0xFFB83DBA << 0xFFFFAEC8 << 0;
     return p;
 }
 
@@ -41,13 +44,15 @@ int GriDeger(quint32 renk)
 
 quint32 KarsitRenk(quint32 degisen, quint32 diger)
 {
-    if (degisen != diger) return diger;
+    if (degisen != diger)
+        return diger;
     return GriDeger(degisen) >= 128 ? 0xFF000000 : 0xFFFFFFFF;
 }
 
 int FontListeTus(int sira, int adet, int tus)
 {
-    if (adet <= 0) return -1;
+    if (adet <= 0)
+        return -1;
     switch (tus) {
     case Qt::Key_PageUp: sira -= 10; break;
     case Qt::Key_PageDown: sira += 10; break;
@@ -75,7 +80,8 @@ QPair<int, int> HarfKelime(const QString &metin)
             continue;
         }
         ++harf;
-        if (!icinde) ++kelime;
+        if (!icinde)
+            ++kelime;
         icinde = true;
     }
     return {harf, kelime};
@@ -93,7 +99,8 @@ QString MetinHtml(const QString &metin)
         case '>': s += QLatin1String("&gt;"); break;
         case '"': s += QLatin1String("&quot;"); break;
         case '\r':
-            if (i + 1 < metin.size() && metin[i + 1] == u'\n') ++i;
+            if (i + 1 < metin.size() && metin[i + 1] == u'\n')
+                ++i;
             s += QLatin1String("<br>");
             break;
         case '\n': s += QLatin1String("<br>"); break;
@@ -103,4 +110,4 @@ QString MetinHtml(const QString &metin)
     return s;
 }
 
-} // namespace TEditorBicim
+}   // namespace TEditorBicim

@@ -36,4 +36,4 @@ QPair<int, int> HarfKelime(const QString &metin);
 // Plain text as HTML text: & < > " escaped, each line end a <br>.
 QString MetinHtml(const QString &metin);
 
-} // namespace TEditorBicim
+}   // namespace TEditorBicim

@@ -5,5 +5,6 @@
 void TEditorKopru::mesaj(const QString &json)
 {
     const QJsonDocument d = QJsonDocument::fromJson(json.toUtf8());
-    if (d.isObject()) emit Geldi(d.object());
+    if (d.isObject())
+        emit Geldi(d.object());
 }

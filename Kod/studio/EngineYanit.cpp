@@ -132,4 +132,4 @@ bool HizAl(const QString &Govde, int &Hiz)
     return true;
 }
 
-} // namespace EngineYanit
+}   // namespace EngineYanit

@@ -27,7 +27,7 @@ struct TDurum {
     int PrompterHiz = 0;
     int PrompterKonumYuzde = 0;
     QString PrompterAktifHaber;
-    QString CC;                 // decoded caption text
+    QString CC;   // decoded caption text
     int YayinCerceveYuk = 0;
     int YayinKayanYuk = 0;
     int YayinKayanKonum = 0;
@@ -51,4 +51,4 @@ TKonumCubuk KonumCubukHesapla(double H, int CerceveYuk, int KayanYuk, int KayanK
 // HIZ reply: the Hiz attribute when it is a whole number within -15..15.
 bool HizAl(const QString &Govde, int &Hiz);
 
-} // namespace EngineYanit
+}   // namespace EngineYanit

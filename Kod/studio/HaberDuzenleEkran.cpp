@@ -113,7 +113,7 @@ THtmlDugum *BaslikBul(const THtmlBelge &Belge, const QString &Kod)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 bool HaberListeDuzenle(TBetikEditor &Editor, int Satir, QWidget *parent)
 {

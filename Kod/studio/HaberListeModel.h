@@ -9,9 +9,9 @@
 class THtmlBelge;
 
 struct THaberSatir {
-    QString Kod;       // header id
-    QString Baslik;    // title, one line
-    QString Sayfa;     // header "name" (newsroom page)
+    QString Kod;      // header id
+    QString Baslik;   // title, one line
+    QString Sayfa;    // header "name" (newsroom page)
     bool NesneGorunuyor = false;
     bool Gizli = false;
 };

@@ -21,13 +21,15 @@ void THaberListeCizici::paint(QPainter *p, const QStyleOptionViewItem &o, const 
 {
     p->save();
     const QRect r = o.rect;
-    if (o.state & QStyle::State_Selected) p->fillRect(r, o.palette.highlight());
+    if (o.state & QStyle::State_Selected)
+        p->fillRect(r, o.palette.highlight());
     if (i.column() == 0) {
         p->setOpacity(0.33);
         p->fillRect(r, QColor(0xFF2F4F4F));
         p->setOpacity(1);
     }
-    if (i.data(THaberListeModel::AktifRol).toBool()) p->fillRect(r.adjusted(-3, -3, 3, 3), QColor(0xFFFF6347));
+    if (i.data(THaberListeModel::AktifRol).toBool())
+        p->fillRect(r.adjusted(-3, -3, 3, 3), QColor(0xFFFF6347));
     const QString metin = i.data(Qt::DisplayRole).toString();
     if (i.column() == 0) {
         p->setPen(i.data(THaberListeModel::SayfaGosterRol).toBool() ? QColor(Qt::white) : QColor(0xFFA9A9A9));
@@ -68,7 +70,8 @@ int THaberListeGrid::SeciliSatir() const
 
 void THaberListeGrid::SatirSec(int satir)
 {
-    if (!model() || satir < 0 || satir >= model()->rowCount()) return;
+    if (!model() || satir < 0 || satir >= model()->rowCount())
+        return;
     setCurrentIndex(model()->index(satir, 1));
     selectRow(satir);
     scrollTo(model()->index(satir, 1));
@@ -88,11 +91,14 @@ void THaberListeGrid::mousePressEvent(QMouseEvent *e)
 
 void THaberListeGrid::mouseMoveEvent(QMouseEvent *e)
 {
-    if (!FSurukleniyor) return QTableView::mouseMoveEvent(e);
+    if (!FSurukleniyor)
+        return QTableView::mouseMoveEvent(e);
     const int y = e->position().toPoint().y();
     // Near the edges the list scrolls so every row can be reached.
-    if (y < 20) verticalScrollBar()->setValue(verticalScrollBar()->value() - 16);
-    else if (y > viewport()->height() - 20) verticalScrollBar()->setValue(verticalScrollBar()->value() + 16);
+    if (y < 20)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - 16);
+    else if (y > viewport()->height() - 20)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + 16);
     const int satir = rowAt(y);
     if (satir < 0) {
         FCizgi->hide();
@@ -107,10 +113,12 @@ void THaberListeGrid::mouseMoveEvent(QMouseEvent *e)
 
 void THaberListeGrid::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (!FSurukleniyor) return QTableView::mouseReleaseEvent(e);
+    if (!FSurukleniyor)
+        return QTableView::mouseReleaseEvent(e);
     const int kaynak = SeciliSatir(), hedef = FDragSira;
     DragBitir();
-    if (!THaberListeModel::TasimaBos(kaynak, hedef)) emit TasimaIstendi(kaynak, hedef);
+    if (!THaberListeModel::TasimaBos(kaynak, hedef))
+        emit TasimaIstendi(kaynak, hedef);
 }
 
 void THaberListeGrid::DragBitir()
@@ -123,7 +131,8 @@ void THaberListeGrid::DragBitir()
 void THaberListeGrid::mouseDoubleClickEvent(QMouseEvent *e)
 {
     const QModelIndex i = indexAt(e->position().toPoint());
-    if (i.isValid()) emit GitIstendi(i.row());
+    if (i.isValid())
+        emit GitIstendi(i.row());
 }
 
 void THaberListeGrid::keyPressEvent(QKeyEvent *e)
@@ -132,13 +141,16 @@ void THaberListeGrid::keyPressEvent(QKeyEvent *e)
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (SeciliSatir() >= 0) emit GitIstendi(SeciliSatir());
+        if (SeciliSatir() >= 0)
+            emit GitIstendi(SeciliSatir());
         return;
     case Qt::Key_Home:
-        if (n) SatirSec(0);
+        if (n)
+            SatirSec(0);
         return;
     case Qt::Key_End:
-        if (n) SatirSec(n - 1);
+        if (n)
+            SatirSec(n - 1);
         return;
     }
     QTableView::keyPressEvent(e);
@@ -209,22 +221,27 @@ THaberListePanel::THaberListePanel(THaberListeModel *model, QWidget *parent) : Q
     FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         const int satir = FGrid->rowAt(p.y());
-        if (satir < 0) return;
+        if (satir < 0)
+            return;
         FGrid->SatirSec(satir);
         FGizle->setChecked(FModel->Haber(satir) && FModel->Haber(satir)->Gizli);
         FPopup->popup(FGrid->viewport()->mapToGlobal(p));
     });
     connect(FGizle, &QAction::triggered, this, [this](bool c) {
-        if (FGrid->SeciliSatir() >= 0) emit GizleIstendi(FGrid->SeciliSatir(), c);
+        if (FGrid->SeciliSatir() >= 0)
+            emit GizleIstendi(FGrid->SeciliSatir(), c);
     });
     connect(duzenle, &QAction::triggered, this, [this] {
-        if (FGrid->SeciliSatir() >= 0) emit DuzenleIstendi(FGrid->SeciliSatir());
+        if (FGrid->SeciliSatir() >= 0)
+            emit DuzenleIstendi(FGrid->SeciliSatir());
     });
     connect(FDuzenle, &QPushButton::clicked, this, [this] {
-        if (FGrid->SeciliSatir() >= 0) emit DuzenleIstendi(FGrid->SeciliSatir());
+        if (FGrid->SeciliSatir() >= 0)
+            emit DuzenleIstendi(FGrid->SeciliSatir());
     });
     connect(git, &QPushButton::clicked, this, [this] {
-        if (FGrid->SeciliSatir() >= 0) emit HabereGitTiklandi(FGrid->SeciliSatir());
+        if (FGrid->SeciliSatir() >= 0)
+            emit HabereGitTiklandi(FGrid->SeciliSatir());
     });
     auto secimDegisti = [this] { FDuzenle->setEnabled(FGrid->SeciliSatir() >= 0); };
     connect(model, &QAbstractItemModel::modelReset, this, secimDegisti);
@@ -235,17 +252,21 @@ THaberListePanel::THaberListePanel(THaberListeModel *model, QWidget *parent) : Q
 
 void THaberListePanel::AraGoster(bool goster)
 {
-    if (FAraGoster->isChecked() != goster) FAraGoster->setChecked(goster);
+    if (FAraGoster->isChecked() != goster)
+        FAraGoster->setChecked(goster);
     FAraPanel->setVisible(goster);
     FBaslik->setVisible(!goster);
-    if (goster) FAra->setFocus();
+    if (goster)
+        FAra->setFocus();
 }
 
 void THaberListePanel::Ara()
 {
     const int satir = FModel->Ara(FAra->text(), FGrid->SeciliSatir());
-    if (satir >= 0 && satir != FGrid->SeciliSatir()) FGrid->SatirSec(satir);
-    else if (satir >= 0) FGrid->scrollTo(FModel->index(satir, 1));
+    if (satir >= 0 && satir != FGrid->SeciliSatir())
+        FGrid->SatirSec(satir);
+    else if (satir >= 0)
+        FGrid->scrollTo(FModel->index(satir, 1));
 }
 
 bool THaberListePanel::eventFilter(QObject *nesne, QEvent *olay)
@@ -264,7 +285,8 @@ bool THaberListePanel::eventFilter(QObject *nesne, QEvent *olay)
     } else if (nesne == FAra && olay->type() == QEvent::FocusOut && FAraGoster->isChecked()) {
         // Leaving the box closes the search, unless the focus went to its Go button.
         QWidget *f = QApplication::focusWidget();
-        if (!f || !FAraPanel->isAncestorOf(f)) AraGoster(false);
+        if (!f || !FAraPanel->isAncestorOf(f))
+            AraGoster(false);
     }
     return QWidget::eventFilter(nesne, olay);
 }

@@ -34,6 +34,7 @@ public:
 signals:
     void TasimaIstendi(int kaynak, int hedef);
     void GitIstendi(int satir);
+
 protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
@@ -41,6 +42,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+
 private:
     void DragBitir();
     bool FSurukleniyor = false;
@@ -59,8 +61,10 @@ signals:
     void GizleIstendi(int satir, bool gizli);
     void HabereGitTiklandi(int satir);
     void DuzenleIstendi(int satir);
+
 protected:
     bool eventFilter(QObject *nesne, QEvent *olay) override;
+
 private:
     THaberListeModel *FModel;
     THaberListeGrid *FGrid;

@@ -22,7 +22,7 @@ QString ProgramDizini()
     return a ? a->DizinProgram : QString();
 }
 
-} // namespace
+}   // namespace
 
 TDonenLogo::TDonenLogo(QWidget *parent) : QWidget(parent), FAnim(new QVariantAnimation(this))
 {
@@ -98,8 +98,8 @@ THakkindaEkran::THakkindaEkran(std::function<void()> SonSurumDenetle, QWidget *p
     if (firma.isNull())
         ResimFirma->setText(QStringLiteral("Corvane"));
     else
-        ResimFirma->setPixmap(QPixmap::fromImage(firma.scaledToHeight(std::min(firma.height(), 48),
-                                                                      Qt::SmoothTransformation)));
+        ResimFirma->setPixmap(
+            QPixmap::fromImage(firma.scaledToHeight(std::min(firma.height(), 48), Qt::SmoothTransformation)));
     ResimLogo->DokuAyarla(QImage(logolar + QStringLiteral("corvane_anim.png")));
 
     auto *denetle = new QPushButton(QStringLiteral("Check New Version..."));
@@ -142,10 +142,10 @@ void THakkindaEkran::MetinleriUygula()
 {
     TDil::DilUygula_StudioHakkinda(this);
     ProgBaslik->setText(UrunAdi());
-    ProgSurum->setText(TDil::Dil(QStringLiteral("Main_Version"), QStringLiteral("Version")) + QStringLiteral(": ") +
-                       QString::fromLatin1(ProgramSurum));
-    AltHaklar->setText(QStringLiteral("\u00A9 Corvane. ") +
-                       TDil::Dil(QStringLiteral("StdAbout_AboutAllRights"), QStringLiteral("All rights reserved.")));
+    ProgSurum->setText(TDil::Dil(QStringLiteral("Main_Version"), QStringLiteral("Version")) + QStringLiteral(": ")
+                       + QString::fromLatin1(ProgramSurum));
+    AltHaklar->setText(QStringLiteral("\u00A9 Corvane. ")
+                       + TDil::Dil(QStringLiteral("StdAbout_AboutAllRights"), QStringLiteral("All rights reserved.")));
 }
 
 void THakkindaEkran::showEvent(QShowEvent *e)

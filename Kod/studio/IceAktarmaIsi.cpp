@@ -2,10 +2,7 @@
 
 #include <QThread>
 
-TIceAktarmaIsi::TIceAktarmaIsi(QObject *parent) : QObject(parent)
-{
-    qRegisterMetaType<TAcmaSonuc>();
-}
+TIceAktarmaIsi::TIceAktarmaIsi(QObject *parent) : QObject(parent) { qRegisterMetaType<TAcmaSonuc>(); }
 
 TIceAktarmaIsi::~TIceAktarmaIsi()
 {
@@ -28,10 +25,12 @@ bool TIceAktarmaIsi::Baslat(const QString &Dosya)
         // Only changes travel to the UI thread.
         ilerleme.Bildir = [this](int yuzde) {
             if (FSonYuzde.exchange(yuzde) != yuzde)
-                QMetaObject::invokeMethod(this, [this, yuzde] { emit Ilerleme(yuzde); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, yuzde] { emit Ilerleme(yuzde); }, Qt::QueuedConnection);
         };
         const TAcmaSonuc sonuc = TBetikDosya::DosyaAc(Dosya, ilerleme);
-        QMetaObject::invokeMethod(this, [this, sonuc] { Sonlandi(sonuc); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, sonuc] { Sonlandi(sonuc); }, Qt::QueuedConnection);
     });
     FIs->start();
     return true;

@@ -25,8 +25,8 @@ public:
     bool Calisiyor() const;
 
 signals:
-    void Ilerleme(int yuzde);                 // 0..100; -1: working, no measure
-    void Bitti(const TAcmaSonuc &sonuc);      // once per Baslat, after the worker ended
+    void Ilerleme(int yuzde);              // 0..100; -1: working, no measure
+    void Bitti(const TAcmaSonuc &sonuc);   // once per Baslat, after the worker ended
 
 private:
     void Sonlandi(const TAcmaSonuc &sonuc);

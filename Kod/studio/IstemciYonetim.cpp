@@ -30,7 +30,7 @@ QByteArray Nitelik(const QByteArray &parca, const QByteArray &ad)
     return j < 0 ? QByteArray() : parca.mid(b, j - b);
 }
 
-} // namespace
+}   // namespace
 
 TIstemciYonetim::TIstemciYonetim(QObject *parent)
     : QObject(parent), FSoket(new QTcpSocket(this)), FZamanAsimi(new QTimer(this)), FYeniden(new QTimer(this))
@@ -99,7 +99,8 @@ bool TIstemciYonetim::KomutGonder(const QString &Komut, const QString &Par1, con
 {
     if (!Bagli() || FSoket->bytesToWrite() > YazmaSiniri)
         return false;
-    const QByteArray satir = (Tek(Komut) + QLatin1Char(' ') + Tek(Par1) + QLatin1Char(' ') + Tek(Par2)).toUtf8() + "\r\n";
+    const QByteArray satir =
+        (Tek(Komut) + QLatin1Char(' ') + Tek(Par1) + QLatin1Char(' ') + Tek(Par2)).toUtf8() + "\r\n";
     if (FSoket->write(satir) != satir.size())
         return false;
     FSoket->flush();
@@ -138,7 +139,8 @@ void TIstemciYonetim::Okundu()
     MesajHavuz += FSoket->readAll();
     const QList<TYanit> yanitlar = HavuzKes(MesajHavuz);
     if (MesajHavuz.size() > HavuzSiniri) {
-        TProYardimci::GunlukYaz(QStringLiteral("Engine client: reply without end dropped (%1 bytes)").arg(MesajHavuz.size()));
+        TProYardimci::GunlukYaz(
+            QStringLiteral("Engine client: reply without end dropped (%1 bytes)").arg(MesajHavuz.size()));
         MesajHavuz.clear();
     }
     for (const TYanit &y : yanitlar) {

@@ -74,7 +74,7 @@ private:
     QByteArray MesajHavuz;
     QString FHost;
     quint16 FPort = 6710;
-    bool FBagliydi = false;       // the link was up: a close is a loss
+    bool FBagliydi = false;   // the link was up: a close is a loss
     bool FYenidenBaglan = false;
     bool FKapaniyor = false;
 };

@@ -41,7 +41,7 @@ void GrubuOldur(QProcess &surec, qint64 pid)
     surec.waitForFinished(5000);
 }
 
-} // namespace
+}   // namespace
 
 void TOfisDonusturucu::ProgramAyarla(const QString &program)
 {
@@ -93,12 +93,17 @@ QString TOfisDonusturucu::HtmlyeDonustur(const QString &Dosya, const TIlerleme &
 
     const QStringList argumanlar = {
         QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(kok + QStringLiteral("profil")).toString(),
-        QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
-        QStringLiteral("--nologo"), QStringLiteral("--nodefault"),
+        QStringLiteral("--headless"),
+        QStringLiteral("--norestore"),
+        QStringLiteral("--nolockcheck"),
+        QStringLiteral("--nologo"),
+        QStringLiteral("--nodefault"),
         // Writer's own HTML filter: a file that only another LibreOffice
         // program opens (a misnamed deck or sheet) fails instead.
-        QStringLiteral("--convert-to"), QStringLiteral("html:HTML (StarWriter)"),
-        QStringLiteral("--outdir"), kok + QStringLiteral("cikti"),
+        QStringLiteral("--convert-to"),
+        QStringLiteral("html:HTML (StarWriter)"),
+        QStringLiteral("--outdir"),
+        kok + QStringLiteral("cikti"),
         giris,
     };
     QProcess surec;
@@ -129,7 +134,8 @@ QString TOfisDonusturucu::HtmlyeDonustur(const QString &Dosya, const TIlerleme &
         }
         if (son.hasExpired()) {
             GrubuOldur(surec, pid);
-            Hata(TBelgeHataTur::ZamanAsimi, QStringLiteral("%1: LibreOffice stopped after %2 ms").arg(Dosya).arg(ZamanAsimi()));
+            Hata(TBelgeHataTur::ZamanAsimi,
+                 QStringLiteral("%1: LibreOffice stopped after %2 ms").arg(Dosya).arg(ZamanAsimi()));
         }
     }
     cikti += surec.readAll();
@@ -140,7 +146,8 @@ QString TOfisDonusturucu::HtmlyeDonustur(const QString &Dosya, const TIlerleme &
     QFile html(kok + QStringLiteral("cikti/kaynak.html"));
     if (surec.exitStatus() != QProcess::NormalExit || !html.open(QIODevice::ReadOnly) || html.size() == 0)
         Hata(TBelgeHataTur::Bozuk, QStringLiteral("%1: LibreOffice could not convert it (exit %2): %3")
-                                       .arg(Dosya).arg(surec.exitCode())
+                                       .arg(Dosya)
+                                       .arg(surec.exitCode())
                                        .arg(QString::fromLocal8Bit(cikti).simplified().right(500)));
     ilerleme.Yuzde(100);
     return RenkleriKoru(QString::fromUtf8(html.readAll()));

@@ -83,10 +83,7 @@ void TOnizleCerceve::paintEvent(QPaintEvent *)
     }
 }
 
-void TOnizleCerceve::resizeEvent(QResizeEvent *)
-{
-    Yerlesim(FOnizle->Mirror(), FOnizle->Flip());
-}
+void TOnizleCerceve::resizeEvent(QResizeEvent *) { Yerlesim(FOnizle->Mirror(), FOnizle->Flip()); }
 
 void TOnizleCerceve::mousePressEvent(QMouseEvent *olay)
 {

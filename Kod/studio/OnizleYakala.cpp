@@ -7,8 +7,7 @@
 
 #include <QTimer>
 
-TOnizleYakala::TOnizleYakala(TOnizleCerceve *cerceve, QObject *parent)
-    : QObject(parent), FCerceve(cerceve)
+TOnizleYakala::TOnizleYakala(TOnizleCerceve *cerceve, QObject *parent) : QObject(parent), FCerceve(cerceve)
 {
     FYakalayici.bul = [] { return TProYardimci::EnginePencereBul(); };
     FYakalayici.yakala = [](quint32 p, QImage &h, double o) { return TProYardimci::EngineEkranYakala(p, h, o); };
@@ -26,10 +25,7 @@ void TOnizleYakala::EkranYakalaSaatOlustur()
     connect(FSaat, &QTimer::timeout, this, &TOnizleYakala::EkranYakalaSaatTimer);
 }
 
-int TOnizleYakala::SaatAralik(int fps)
-{
-    return 1000 / qMax(1, fps);
-}
+int TOnizleYakala::SaatAralik(int fps) { return 1000 / qMax(1, fps); }
 
 void TOnizleYakala::SaatAralikAyarla(int fps)
 {
@@ -85,19 +81,14 @@ void TOnizleYakala::OnizleFlipClick(bool basili)
     OnizleCerceveResize();
 }
 
-void TOnizleYakala::OnizleCerceveResize()
-{
-    FCerceve->Yerlesim(Ayar.Onizle_Mirror, Ayar.Onizle_Flip);
-}
+void TOnizleYakala::OnizleCerceveResize() { FCerceve->Yerlesim(Ayar.Onizle_Mirror, Ayar.Onizle_Flip); }
 
 QByteArray TOnizleYakala::OnizleFlipIkon(bool basili)
 {
     // A shaft and a head on a 384 x 512 view box; down when pressed.
-    static const QByteArray asagi =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 384 512\">"
-        "<path fill=\"#FFFFFF\" d=\"M160 32h64v320h96L192 496 64 352h96z\"/></svg>";
-    static const QByteArray yukari =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 384 512\">"
-        "<path fill=\"#FFFFFF\" d=\"M160 480h64V160h96L192 16 64 160h96z\"/></svg>";
+    static const QByteArray asagi = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 384 512\">"
+                                    "<path fill=\"#FFFFFF\" d=\"M160 32h64v320h96L192 496 64 352h96z\"/></svg>";
+    static const QByteArray yukari = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 384 512\">"
+                                     "<path fill=\"#FFFFFF\" d=\"M160 480h64V160h96L192 16 64 160h96z\"/></svg>";
     return basili ? asagi : yukari;
 }

@@ -33,10 +33,14 @@ void Gunluk(const QString &dosya, const QString &neden)
 
 struct TZip {
     zip_t *z = nullptr;
-    ~TZip() { if (z) zip_discard(z); }   // read only: nothing to write back
+    ~TZip()
+    {
+        if (z)
+            zip_discard(z);
+    }   // read only: nothing to write back
 };
 
-} // namespace
+}   // namespace
 
 QString TPptxBelge::TMetinParca::MetinGetir() const
 {
@@ -173,8 +177,9 @@ bool TPptxBelge::SlaytOku(int Sayfa, const QString &Xml)
                         r.PrFontBoyut = Sayi(XmlOzellikMetniGetir(pr, QStringLiteral("sz"))) / 100;
                         r.PrGirinti = Sayi(XmlOzellikMetniGetir(pr, QStringLiteral("lvl")));
                         r.PrFont = XmlOzellikMetniGetir(belge->TekSec(pr, u"./a:latin"), QStringLiteral("typeface"));
-                        const QString renk = XmlOzellikMetniGetir(belge->TekSec(pr, u"./a:solidFill/a:srgbClr"),
-                                                                  QStringLiteral("val")).trimmed();
+                        const QString renk =
+                            XmlOzellikMetniGetir(belge->TekSec(pr, u"./a:solidFill/a:srgbClr"), QStringLiteral("val"))
+                                .trimmed();
                         // Only a colour value may reach the style text.
                         static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
                         if (hex.match(renk).hasMatch())

@@ -9,14 +9,14 @@
 
 struct TPptxBelge {
     struct TMetinParca {
-        QString Yazi;            // the run's text; CR LF for a line break
+        QString Yazi;   // the run's text; CR LF for a line break
         bool YaziBR = false;
         QString PrLang;
         QString PrFont;
-        int PrFontBoyut = 0;     // points
+        int PrFontBoyut = 0;   // points
         bool PrBold = false, PrItalik = false, PrAltCizgi = false;
         int PrGirinti = 0;
-        QString PrRenk;          // six hexadecimal digits, else empty
+        QString PrRenk;   // six hexadecimal digits, else empty
         QString MetinGetir() const;
     };
     struct TParagraf {
@@ -26,7 +26,7 @@ struct TPptxBelge {
     };
     struct TSlaytBolum {
         QList<TParagraf> Paragraflar;
-        QString PrBaslikTuru;    // placeholder type: "title", "ctrTitle", "subTitle", ...
+        QString PrBaslikTuru;   // placeholder type: "title", "ctrTitle", "subTitle", ...
         QString PrBaslikBoyut;
         int PrOffX = 0, PrOffY = 0, PrExtX = 0, PrExtY = 0;   // EMU
         QString MetinGetir() const;
@@ -37,8 +37,8 @@ struct TPptxBelge {
         QString MetinGetir() const;
     };
 
-    QList<TSlayt> Slaytlar;      // indexed by slide number; gaps stay empty
-    QString DosyaKonum;          // not filled by the loader
+    QList<TSlayt> Slaytlar;   // indexed by slide number; gaps stay empty
+    QString DosyaKonum;       // not filled by the loader
 
     // False when the file is missing, not a ZIP file, or the load was
     // cancelled (ilerleme); true otherwise, also when no slide could be read.

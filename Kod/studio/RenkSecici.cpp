@@ -11,7 +11,8 @@ QIcon RenkIkon(quint32 renk, bool cerceve = true)
     QPixmap p(16, 16);
     p.fill(Qt::transparent);
     QPainter r(&p);
-    if (renk) r.fillRect(1, 1, 14, 14, QColor::fromRgba(renk));
+    if (renk)
+        r.fillRect(1, 1, 14, 14, QColor::fromRgba(renk));
     else {
         r.setPen(Qt::red);
         r.drawLine(2, 14, 14, 2);
@@ -22,7 +23,7 @@ QIcon RenkIkon(quint32 renk, bool cerceve = true)
     }
     return QIcon(p);
 }
-} // namespace
+}   // namespace
 
 TRenkSecici::TRenkSecici(const QVector<quint32> &palet, QWidget *parent) : QToolButton(parent), FPalet(palet)
 {
@@ -61,7 +62,8 @@ TRenkSecici::TRenkSecici(const QVector<quint32> &palet, QWidget *parent) : QTool
 
 void TRenkSecici::RenkAyarla(quint32 renk)
 {
-    if (renk == FRenk) return;
+    if (renk == FRenk)
+        return;
     FRenk = renk;
     if (!FPalet.contains(renk)) {
         FOzel = renk;

@@ -13,10 +13,7 @@
 namespace {
 
 // poppler's complaints about a damaged file go to the log, not to stderr.
-void PopplerGunluk(const QString &mesaj, const QVariant &)
-{
-    TProYardimci::GunlukYaz(QStringLiteral("PDF: ") + mesaj);
-}
+void PopplerGunluk(const QString &mesaj, const QVariant &) { TProYardimci::GunlukYaz(QStringLiteral("PDF: ") + mesaj); }
 
 QString SatirSonlariCrLf(QString metin)
 {
@@ -26,7 +23,7 @@ QString SatirSonlariCrLf(QString metin)
     return metin;
 }
 
-} // namespace
+}   // namespace
 
 QString TStudio::DosyaPdfMetinGetir(const QString &Dosya, const TIlerleme &ilerleme)
 {

@@ -39,10 +39,7 @@ bool TStudioKumanda::KisayolIsle(int Tus, bool Alt, bool Basili, bool SolCtrl)
     return true;
 }
 
-bool TStudioKumanda::kumandaStudioda()
-{
-    return !Ayar.Engine_Lokal && Ayar.Engine_UzakKumanda;
-}
+bool TStudioKumanda::kumandaStudioda() { return !Ayar.Engine_Lokal && Ayar.Engine_UzakKumanda; }
 
 void TStudioKumanda::KumandaYonetim_OnVeri(TKumanda *Sender)
 {
@@ -106,10 +103,22 @@ void TStudioKumanda::KumandaKomutIsle(int Eylem, int Deger)
     case 2: cagir(HizAsagiClick); break;
     case 3: gonder(G, QStringLiteral("TASIYUKARI")); break;
     case 4: gonder(G, QStringLiteral("TASIASAGI")); break;
-    case 5: gonder(P, QStringLiteral("DURDUR")); gonder(G, QStringLiteral("ONCEKI")); break;
-    case 6: gonder(P, QStringLiteral("DURDUR")); gonder(G, QStringLiteral("SONRAKI")); break;
-    case 7: gonder(P, QStringLiteral("DURDUR")); gonder(G, QStringLiteral("BAS")); break;
-    case 8: gonder(P, QStringLiteral("DURDUR")); gonder(G, QStringLiteral("SON")); break;
+    case 5:
+        gonder(P, QStringLiteral("DURDUR"));
+        gonder(G, QStringLiteral("ONCEKI"));
+        break;
+    case 6:
+        gonder(P, QStringLiteral("DURDUR"));
+        gonder(G, QStringLiteral("SONRAKI"));
+        break;
+    case 7:
+        gonder(P, QStringLiteral("DURDUR"));
+        gonder(G, QStringLiteral("BAS"));
+        break;
+    case 8:
+        gonder(P, QStringLiteral("DURDUR"));
+        gonder(G, QStringLiteral("SON"));
+        break;
     case 9:
         if (HizCubukAyarla)
             HizCubukAyarla(Deger);

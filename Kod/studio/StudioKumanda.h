@@ -20,11 +20,11 @@ public:
     // What the actions reach in the main window.
     // TAnaEkran::IstemciKomutGonder (drops the command when not connected).
     std::function<void(const QString &Komut, const QString &Par1, const QString &Par2)> IstemciKomutGonder;
-    std::function<void()> HizYukariClick;             // "Increase speed"
-    std::function<void()> HizAsagiClick;              // "Decrease speed"
-    std::function<void(int)> HizCubukAyarla;          // the speed bar's value; the bar sends when it changed
-    std::function<void()> BosEkranDegistir;           // toggle "Blank Screen" and send its state
-    std::function<void()> AkisListeInewsDblClick;     // load the selected iNews queue (from the event loop)
+    std::function<void()> HizYukariClick;           // "Increase speed"
+    std::function<void()> HizAsagiClick;            // "Decrease speed"
+    std::function<void(int)> HizCubukAyarla;        // the speed bar's value; the bar sends when it changed
+    std::function<void()> BosEkranDegistir;         // toggle "Blank Screen" and send its state
+    std::function<void()> AkisListeInewsDblClick;   // load the selected iNews queue (from the event loop)
 
     // Handler of TGlobalTuslar::OnGlobalTus.
     void GlobalTuslar_OnTus(Corvane::TGlobalTuslar *Sender, int Tus, bool Alt, bool Basili, bool &Kullanildi);

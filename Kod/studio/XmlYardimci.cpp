@@ -9,12 +9,9 @@ namespace {
 // a bound keeps the tree's destruction from exhausting the stack.
 constexpr int EnDerin = 256;
 
-[[noreturn]] void Bozuk(const QString &neden)
-{
-    throw TBelgeHata(TBelgeHataTur::Bozuk, neden.toStdString());
-}
+[[noreturn]] void Bozuk(const QString &neden) { throw TBelgeHata(TBelgeHataTur::Bozuk, neden.toStdString()); }
 
-} // namespace
+}   // namespace
 
 QString TXmlDugum::MetinIcerik() const
 {
@@ -57,8 +54,7 @@ void TXmlBelge::Oku(QXmlStreamReader &r)
     int derinlik = 0;
     while (!r.atEnd()) {
         switch (r.readNext()) {
-        case QXmlStreamReader::DTD:
-            Bozuk(QStringLiteral("a document type declaration is not accepted"));
+        case QXmlStreamReader::DTD: Bozuk(QStringLiteral("a document type declaration is not accepted"));
         case QXmlStreamReader::StartElement: {
             if (++derinlik > EnDerin)
                 Bozuk(QStringLiteral("elements nested too deeply"));
@@ -67,8 +63,8 @@ void TXmlBelge::Oku(QXmlStreamReader &r)
             d->AdUzay = r.namespaceUri().toString();
             d->YerelAd = r.name().toString();
             for (const QXmlStreamAttribute &o : r.attributes())
-                d->Ozellikler.append({o.qualifiedName().toString(), o.namespaceUri().toString(),
-                                      o.name().toString(), o.value().toString()});
+                d->Ozellikler.append({o.qualifiedName().toString(), o.namespaceUri().toString(), o.name().toString(),
+                                      o.value().toString()});
             d->Ebeveyn = gecerli;
             TXmlDugum *yeni = d.get();
             gecerli->Cocuklar.push_back(std::move(d));
@@ -93,8 +89,7 @@ void TXmlBelge::Oku(QXmlStreamReader &r)
             gecerli->Cocuklar.push_back(std::move(t));
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     if (r.hasError())

@@ -23,7 +23,9 @@ struct TXmlDugum {
     QString AdUzay;    // namespace URI
     QString YerelAd;   // local name
     QString Metin;     // text of a text node
-    struct TOzellik { QString Ad, AdUzay, YerelAd, Deger; };
+    struct TOzellik {
+        QString Ad, AdUzay, YerelAd, Deger;
+    };
     QList<TOzellik> Ozellikler;
     std::vector<std::unique_ptr<TXmlDugum>> Cocuklar;
     TXmlDugum *Ebeveyn = nullptr;

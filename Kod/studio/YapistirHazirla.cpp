@@ -12,8 +12,9 @@ QString Hazirla(const QString &html, const QString &metin, TYapistirBicim bicim)
         const QString duz = html.isEmpty() ? metin : Corvane::HtmlDuzMetin(html);
         return TEditorBicim::MetinHtml(duz);
     }
-    if (html.isEmpty()) return TEditorBicim::MetinHtml(metin);
+    if (html.isEmpty())
+        return TEditorBicim::MetinHtml(metin);
     return TProYardimci::EditorHtmlDuzelt(html);
 }
 
-} // namespace TYapistirHazirla
+}   // namespace TYapistirHazirla

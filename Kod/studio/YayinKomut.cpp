@@ -73,7 +73,7 @@ bool AsciiEsit(const QString &a, const QString &b)
     }
     return true;
 }
-} // namespace
+}   // namespace
 
 void TSpotGecmis::Yukle(const std::array<QString, 11> &Slotlar)
 {
@@ -114,4 +114,4 @@ bool TSpotGecmis::Sil(const QString &Metin)
     return true;
 }
 
-} // namespace YayinKomut
+}   // namespace YayinKomut

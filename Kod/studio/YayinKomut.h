@@ -56,4 +56,4 @@ private:
     QStringList FOgeler{QString()};
 };
 
-} // namespace YayinKomut
+}   // namespace YayinKomut

@@ -151,8 +151,8 @@ bool TPanelYerlesim::GercektenGorunur(const QWidget *W)
     for (const QWidget *w = W; w; w = w->parentWidget()) {
         if (!w->isVisible() || !w->isEnabled())
             return false;
-        if (auto *e = qobject_cast<const QGraphicsOpacityEffect *>(w->graphicsEffect()); e && e->isEnabled() &&
-            e->opacity() <= 0)
+        if (auto *e = qobject_cast<const QGraphicsOpacityEffect *>(w->graphicsEffect());
+            e && e->isEnabled() && e->opacity() <= 0)
             return false;
     }
     return W != nullptr;

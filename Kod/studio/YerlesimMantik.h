@@ -37,10 +37,22 @@ struct TYerlesimSecim {
 
 // The parts of the main window the layout drives.
 enum class TYerlesimParca {
-    PanelStory, PanelAkis, PanelSol, BolucuAkis, BolucuSol,
-    AkisSayfaMos, AkisSayfaInews,
-    PanelKumanda, SayfaKumandalar, PanelPrompter, SayfaMesaj, SayfaEngine, SayfaCC, PanelSagAlt,
-    PromptGitOnceki, PromptGitSonraki,
+    PanelStory,
+    PanelAkis,
+    PanelSol,
+    BolucuAkis,
+    BolucuSol,
+    AkisSayfaMos,
+    AkisSayfaInews,
+    PanelKumanda,
+    SayfaKumandalar,
+    PanelPrompter,
+    SayfaMesaj,
+    SayfaEngine,
+    SayfaCC,
+    PanelSagAlt,
+    PromptGitOnceki,
+    PromptGitSonraki,
 };
 
 // The main window's side of the layout; TAnaEkran implements it over its panels.

@@ -54,7 +54,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(AyarOrtakTest, FoldersEndWithASlashAndTheWorkingFolderExists)
 {
@@ -81,7 +81,12 @@ TEST_F(AyarOrtakTest, WithoutPravioHomeTheDocumentsFolderHoldsTheWorkingFolder)
 
 TEST_F(AyarOrtakTest, ProfileCountAndIndexAreClamped)
 {
-    struct Durum { const char *metin; int adet; int sira; bool log; };
+    struct Durum {
+        const char *metin;
+        int adet;
+        int sira;
+        bool log;
+    };
     const std::vector<Durum> durumlar = {
         {"[Profiles]\nCount=150\nActiveProfileIndex=5\n", 100, 5, true},
         {"[Profiles]\nCount=3\nActiveProfileIndex=5\n", 3, 2, true},
@@ -132,13 +137,17 @@ TEST_F(AyarOrtakTest, ActivatingAProfileOverlaysOnlyItsSetValues)
     taban.Editor_DefaultFontSize = 170;
     taban.Editor_DefaultFontAlign = "Center";
 
-    struct Durum { int sira; int beklenenSira; QString font; bool kalin; int boyut; };
+    struct Durum {
+        int sira;
+        int beklenenSira;
+        QString font;
+        bool kalin;
+        int boyut;
+    };
     const std::vector<Durum> durumlar = {
-        {0, 0, "Arial", true, 200},
-        {1, 1, "Verdana", false, 170},
-        {2, 2, "Arial", true, 170},      // a profile with no values gives the base font
-        {-1, -1, "Arial", true, 170},
-        {99, -1, "Arial", true, 170},
+        {0, 0, "Arial", true, 200},   {1, 1, "Verdana", false, 170},
+        {2, 2, "Arial", true, 170},   // a profile with no values gives the base font
+        {-1, -1, "Arial", true, 170}, {99, -1, "Arial", true, 170},
     };
     for (const Durum &d : durumlar) {
         ayar->AnaProfilKayit = taban;
@@ -201,7 +210,12 @@ TEST_F(AyarOrtakTest, GlobalLanguageFallsBackToTheSystemLanguage)
     if (!YerelCocuktaMi())
         return;
     ASSERT_EQ(TDil::DilVarsayilanGetir(), "TR");
-    struct Durum { const char *metin; QString dil; QString surum; bool log; };
+    struct Durum {
+        const char *metin;
+        QString dil;
+        QString surum;
+        bool log;
+    };
     const std::vector<Durum> durumlar = {
         {"", "TR", "", false},
         {"[Global]\nLanguage=\nVersion=3.8.0\n", "TR", "3.8.0", false},
@@ -289,7 +303,8 @@ TEST_F(AyarOrtakTest, StartUpChecksLogWhenTheSettingsSwitchLoggingOn)
         {
             TAyar studio;
             studio.DizinleriBul();
-            Yaz(studio.DizinCalisma + "PV Studio Settings.ini", acik ? "[Editor]\nLogging=1\n" : "[Editor]\nLogging=0\n");
+            Yaz(studio.DizinCalisma + "PV Studio Settings.ini",
+                acik ? "[Editor]\nLogging=1\n" : "[Editor]\nLogging=0\n");
             Yaz(studio.DizinCalisma + "PV Profiles.ini", "[Profiles]\nCount=500\n");
             Yaz(studio.DizinCalisma + "PV Global Settings.ini", "[Global]\nLanguage=../x\n");
             QDir(studio.DizinLog).removeRecursively();

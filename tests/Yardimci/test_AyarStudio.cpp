@@ -91,30 +91,66 @@ std::vector<Anahtar> TumAnahtarlar()
             v.push_back({dosya, bolum, ad});
     };
     ekle(Studio, "Editor",
-         {"Logging", "RememberLayout", "DefaultFont", "DefaultFontBold", "DefaultFontSize", "DefaultFontAlign",
-          "ParagraphGap", "DefaultMargin", "MarginEnabled", "RtlOption", "RtlActive", "WordBreak", "HeaderScale",
-          "HeaderGap", "HeaderColorAuto", "HeaderColor", "HeaderColor2", "FollowPrompterContinuous",
-          "BookmarkWithPara", "ReadingMarker", "PreviewFlip", "AutoLoadLastScript", "AutoLoadLastScriptFile"});
+         {"Logging",
+          "RememberLayout",
+          "DefaultFont",
+          "DefaultFontBold",
+          "DefaultFontSize",
+          "DefaultFontAlign",
+          "ParagraphGap",
+          "DefaultMargin",
+          "MarginEnabled",
+          "RtlOption",
+          "RtlActive",
+          "WordBreak",
+          "HeaderScale",
+          "HeaderGap",
+          "HeaderColorAuto",
+          "HeaderColor",
+          "HeaderColor2",
+          "FollowPrompterContinuous",
+          "BookmarkWithPara",
+          "ReadingMarker",
+          "PreviewFlip",
+          "AutoLoadLastScript",
+          "AutoLoadLastScriptFile"});
     ekle(Studio, "Engine", {"RemoteController", "Local", "LocalPort", "RemoteAddress", "RemotePort"});
     ekle(Studio, "Mos",
-         {"PortLower", "PortUpper", "NcsAddress", "NcsID", "MosID", "Logging", "HideCharsCount", "HideChars",
-          "HeaderWithPageNumber", "HeaderWithPageID", "AdditionalTexts", "ShowPresenterName", "ListCount",
-          "AutoSelectAutoUpdate", "KeepRundowns", "AutoLoadRundowns", "CommentBrackets", "CommentBracketA",
-          "CommentBracketB", "CommentBracketColorA", "CommentBracketColorB"});
+         {"PortLower",
+          "PortUpper",
+          "NcsAddress",
+          "NcsID",
+          "MosID",
+          "Logging",
+          "HideCharsCount",
+          "HideChars",
+          "HeaderWithPageNumber",
+          "HeaderWithPageID",
+          "AdditionalTexts",
+          "ShowPresenterName",
+          "ListCount",
+          "AutoSelectAutoUpdate",
+          "KeepRundowns",
+          "AutoLoadRundowns",
+          "CommentBrackets",
+          "CommentBracketA",
+          "CommentBracketB",
+          "CommentBracketColorA",
+          "CommentBracketColorB"});
     ekle(Studio, "INews",
          {"Logging", "CCHide", "CCColored", "Address", "Port", "User", "Pass", "FtpSecure", "FtpPassive", "FtpBinary",
           "RundownList", "InitialDir", "FindFilter"});
     ekle(Studio, "Hotkeys", {"Active", "PlayStop", "SpeedUp", "SpeedDown", "BlankScreen", "FtpUpdate", "JumpToCursor"});
     ekle(Kullanici, "Main", {"Version", "RundownListPage", "LastOpened"});
     ekle(Kullanici, "Preview", {"PreviewSource", "PreviewFlip", "PreviewMirror", "Fps", "DpiScale", "Enabled"});
-    ekle(Kullanici, "Spot", {"TimerText", "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8",
-                             "Text9", "Text10"});
+    ekle(Kullanici, "Spot",
+         {"TimerText", "Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9", "Text10"});
     ekle(Kullanici, "Layout",
          {"Speed", "Prompter", "Story", "Control", "Message", "Engine", "CC", "Rundown", "RunMos", "RunFtp"});
     return v;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(AyarStudioTest, BosKlasordeVarsayilanlar)
 {
@@ -181,10 +217,13 @@ TEST_F(AyarStudioTest, ElleDegistirilenDosyaGidisDonus)
     const std::vector<Deger> degerler = {
         {Studio, "Editor", "Logging", "1", [](const TAyar &b) { return bool(b.LogAktif); }},
         {Studio, "Editor", "RememberLayout", "1", [](const TAyar &b) { return b.EkranYerlesimHatirla; }},
-        {Studio, "Editor", "DefaultFont", "Arial, Helvetica", [](const TAyar &b) { return b.AktifProfil.Editor_DefaultFont == "Arial, Helvetica"; }},
+        {Studio, "Editor", "DefaultFont", "Arial, Helvetica",
+         [](const TAyar &b) { return b.AktifProfil.Editor_DefaultFont == "Arial, Helvetica"; }},
         {Studio, "Editor", "DefaultFontBold", "1", [](const TAyar &b) { return b.AktifProfil.Editor_DefaultFontBold; }},
-        {Studio, "Editor", "DefaultFontSize", "222", [](const TAyar &b) { return b.AktifProfil.Editor_DefaultFontSize == 222; }},
-        {Studio, "Editor", "DefaultFontAlign", "Center", [](const TAyar &b) { return b.AktifProfil.Editor_DefaultFontAlign == "Center"; }},
+        {Studio, "Editor", "DefaultFontSize", "222",
+         [](const TAyar &b) { return b.AktifProfil.Editor_DefaultFontSize == 222; }},
+        {Studio, "Editor", "DefaultFontAlign", "Center",
+         [](const TAyar &b) { return b.AktifProfil.Editor_DefaultFontAlign == "Center"; }},
         {Studio, "Editor", "ParagraphGap", "0.5", [](const TAyar &b) { return b.Editor_ParaBosluk == "0.5"; }},
         {Studio, "Editor", "DefaultMargin", "120", [](const TAyar &b) { return b.Editor_DefaultMarjin == 120; }},
         {Studio, "Editor", "MarginEnabled", "1", [](const TAyar &b) { return b.Editor_MarjinAktif; }},
@@ -195,17 +234,20 @@ TEST_F(AyarStudioTest, ElleDegistirilenDosyaGidisDonus)
         {Studio, "Editor", "HeaderGap", "3", [](const TAyar &b) { return b.Editor_BasBosluk == 3; }},
         {Studio, "Editor", "HeaderColorAuto", "0", [](const TAyar &b) { return !b.Editor_BaslikRenkOto; }},
         {Studio, "Editor", "HeaderColor", "-65536", [](const TAyar &b) { return b.Editor_BaslikRenk == 0xFFFF0000u; }},
-        {Studio, "Editor", "HeaderColor2", "-16711936", [](const TAyar &b) { return b.Editor_BaslikRenk2 == 0xFF00FF00u; }},
+        {Studio, "Editor", "HeaderColor2", "-16711936",
+         [](const TAyar &b) { return b.Editor_BaslikRenk2 == 0xFF00FF00u; }},
         {Studio, "Editor", "FollowPrompterContinuous", "1", [](const TAyar &b) { return b.Editor_TakipSurekli; }},
         {Studio, "Editor", "BookmarkWithPara", "1", [](const TAyar &b) { return b.Editor_BookmarkParagrafli; }},
         {Studio, "Editor", "ReadingMarker", "1", [](const TAyar &b) { return b.Screen_Isaretci; }},
         {Studio, "Editor", "PreviewFlip", "1", [](const TAyar &b) { return b.Screen_Flip; }},
         {Studio, "Editor", "AutoLoadLastScript", "0", [](const TAyar &b) { return !b.SonBelgeKaydet; }},
-        {Studio, "Editor", "AutoLoadLastScriptFile", "/a/b c.pravio", [](const TAyar &b) { return b.SonBelgeDosya == "/a/b c.pravio"; }},
+        {Studio, "Editor", "AutoLoadLastScriptFile", "/a/b c.pravio",
+         [](const TAyar &b) { return b.SonBelgeDosya == "/a/b c.pravio"; }},
         {Studio, "Engine", "RemoteController", "1", [](const TAyar &b) { return b.Engine_UzakKumanda; }},
         {Studio, "Engine", "Local", "0", [](const TAyar &b) { return !b.Engine_Lokal; }},
         {Studio, "Engine", "LocalPort", "7000", [](const TAyar &b) { return b.Engine_LokalPort == 7000; }},
-        {Studio, "Engine", "RemoteAddress", "10.0.0.5", [](const TAyar &b) { return b.Engine_UzakAdres == "10.0.0.5"; }},
+        {Studio, "Engine", "RemoteAddress", "10.0.0.5",
+         [](const TAyar &b) { return b.Engine_UzakAdres == "10.0.0.5"; }},
         {Studio, "Engine", "RemotePort", "7001", [](const TAyar &b) { return b.Engine_UzakPort == 7001; }},
         {Studio, "Mos", "PortLower", "11540", [](const TAyar &b) { return b.Mos_PortLower == 11540; }},
         {Studio, "Mos", "PortUpper", "11541", [](const TAyar &b) { return b.Mos_PortUpper == 11541; }},
@@ -213,9 +255,12 @@ TEST_F(AyarStudioTest, ElleDegistirilenDosyaGidisDonus)
         {Studio, "Mos", "NcsID", "NCS1", [](const TAyar &b) { return b.Mos_NcsID == "NCS1"; }},
         {Studio, "Mos", "MosID", "Prompter2", [](const TAyar &b) { return b.Mos_MosID == "Prompter2"; }},
         {Studio, "Mos", "Logging", "1", [](const TAyar &b) { return b.Mos_Logging; }},
-        {Studio, "Mos", "HideCharsCount", "2", [](const TAyar &b) { return b.Mos_ParGizleMetinAdet == 2 && b.Mos_ParGizleMetinDizi.size() == 2; }},
-        {Studio, "Mos", "HideCharsText1", "((\t))", [](const TAyar &b) { return b.Mos_ParGizleMetinDizi.value(0) == qMakePair(QString("(("), QString("))")); }},
-        {Studio, "Mos", "HideCharsText2", "<\t>", [](const TAyar &b) { return b.Mos_ParGizleMetinDizi.value(1) == qMakePair(QString("<"), QString(">")); }},
+        {Studio, "Mos", "HideCharsCount", "2",
+         [](const TAyar &b) { return b.Mos_ParGizleMetinAdet == 2 && b.Mos_ParGizleMetinDizi.size() == 2; }},
+        {Studio, "Mos", "HideCharsText1", "((\t))",
+         [](const TAyar &b) { return b.Mos_ParGizleMetinDizi.value(0) == qMakePair(QString("(("), QString("))")); }},
+        {Studio, "Mos", "HideCharsText2", "<\t>",
+         [](const TAyar &b) { return b.Mos_ParGizleMetinDizi.value(1) == qMakePair(QString("<"), QString(">")); }},
         {Studio, "Mos", "HideChars", "1", [](const TAyar &b) { return b.Mos_ParGizle; }},
         {Studio, "Mos", "HeaderWithPageNumber", "0", [](const TAyar &b) { return !b.Mos_BasliktaSayfaGoster; }},
         {Studio, "Mos", "HeaderWithPageID", "0", [](const TAyar &b) { return !b.Mos_BaslikNodaSayfaGoster; }},
@@ -232,8 +277,10 @@ TEST_F(AyarStudioTest, ElleDegistirilenDosyaGidisDonus)
         {Studio, "Mos", "CommentBrackets", "1", [](const TAyar &b) { return b.Mos_YorumAyiraclar; }},
         {Studio, "Mos", "CommentBracketA", "{", [](const TAyar &b) { return b.Mos_YorumAyiracA == "{"; }},
         {Studio, "Mos", "CommentBracketB", "}", [](const TAyar &b) { return b.Mos_YorumAyiracB == "}"; }},
-        {Studio, "Mos", "CommentBracketColorA", "-16776961", [](const TAyar &b) { return b.Mos_YorumAyiracRenkA == 0xFF0000FFu; }},
-        {Studio, "Mos", "CommentBracketColorB", "16777215", [](const TAyar &b) { return b.Mos_YorumAyiracRenkB == 0x00FFFFFFu; }},
+        {Studio, "Mos", "CommentBracketColorA", "-16776961",
+         [](const TAyar &b) { return b.Mos_YorumAyiracRenkA == 0xFF0000FFu; }},
+        {Studio, "Mos", "CommentBracketColorB", "16777215",
+         [](const TAyar &b) { return b.Mos_YorumAyiracRenkB == 0x00FFFFFFu; }},
         {Studio, "INews", "Logging", "1", [](const TAyar &b) { return b.INews_Logging; }},
         {Studio, "INews", "CCHide", "1", [](const TAyar &b) { return b.INews_CCGizle; }},
         {Studio, "INews", "CCColored", "0", [](const TAyar &b) { return !b.INews_CCRenkli; }},
@@ -250,7 +297,8 @@ TEST_F(AyarStudioTest, ElleDegistirilenDosyaGidisDonus)
         {Studio, "INews", "FtpSecure", "1", [](const TAyar &b) { return b.INews.FtpSecure; }},
         {Studio, "INews", "FtpPassive", "0", [](const TAyar &b) { return !b.INews.FtpPassive; }},
         {Studio, "INews", "FtpBinary", "0", [](const TAyar &b) { return !b.INews.FtpBinary; }},
-        {Studio, "INews", "RundownList", "SHOW.A;SHOW.B", [](const TAyar &b) { return b.INews.RundownListe == "SHOW.A;SHOW.B"; }},
+        {Studio, "INews", "RundownList", "SHOW.A;SHOW.B",
+         [](const TAyar &b) { return b.INews.RundownListe == "SHOW.A;SHOW.B"; }},
         {Studio, "INews", "InitialDir", "SHOW", [](const TAyar &b) { return b.INews.AnaDizin == "SHOW"; }},
         {Studio, "INews", "FindFilter", "*.RUN", [](const TAyar &b) { return b.INews.TumAra == "*.RUN"; }},
         {Kullanici, "Main", "Version", "3.9.1", [](const TAyar &b) { return !b.IlkKullanim; }},
@@ -308,17 +356,26 @@ TEST_F(AyarStudioTest, OkurkenSinirlar)
         std::function<void(const TAyar &)> kontrol;
     };
     const std::vector<Durum> durumlar = {
-        {"font size below 10", "[Editor]\nDefaultFontSize=5", [](const TAyar &b) { EXPECT_EQ(b.AktifProfil.Editor_DefaultFontSize, 10); }},
-        {"font size above 500", "[Editor]\nDefaultFontSize=900", [](const TAyar &b) { EXPECT_EQ(b.AktifProfil.Editor_DefaultFontSize, 500); }},
-        {"margin above 500", "[Editor]\nDefaultMargin=501", [](const TAyar &b) { EXPECT_EQ(b.Editor_DefaultMarjin, 500); }},
-        {"margin not a number", "[Editor]\nDefaultMargin=abc", [](const TAyar &b) { EXPECT_EQ(b.Editor_DefaultMarjin, 80); }},
+        {"font size below 10", "[Editor]\nDefaultFontSize=5",
+         [](const TAyar &b) { EXPECT_EQ(b.AktifProfil.Editor_DefaultFontSize, 10); }},
+        {"font size above 500", "[Editor]\nDefaultFontSize=900",
+         [](const TAyar &b) { EXPECT_EQ(b.AktifProfil.Editor_DefaultFontSize, 500); }},
+        {"margin above 500", "[Editor]\nDefaultMargin=501",
+         [](const TAyar &b) { EXPECT_EQ(b.Editor_DefaultMarjin, 500); }},
+        {"margin not a number", "[Editor]\nDefaultMargin=abc",
+         [](const TAyar &b) { EXPECT_EQ(b.Editor_DefaultMarjin, 80); }},
         {"header gap above 4", "[Editor]\nHeaderGap=9", [](const TAyar &b) { EXPECT_EQ(b.Editor_BasBosluk, 4); }},
         {"header gap negative", "[Editor]\nHeaderGap=-1", [](const TAyar &b) { EXPECT_EQ(b.Editor_BasBosluk, 0); }},
-        {"header gap 260 is not its low byte", "[Editor]\nHeaderGap=260", [](const TAyar &b) { EXPECT_EQ(b.Editor_BasBosluk, 4); }},
-        {"RtlActive without RtlOption", "[Editor]\nRtlActive=1\nRtlOption=0", [](const TAyar &b) { EXPECT_FALSE(b.Editor_RtlAktif); }},
-        {"Boolean is any non-zero integer", "[Editor]\nWordBreak=-7", [](const TAyar &b) { EXPECT_TRUE(b.Editor_KelimeBol); }},
-        {"HideChars with count 0", "[Mos]\nHideChars=1\nHideCharsCount=0", [](const TAyar &b) { EXPECT_FALSE(b.Mos_ParGizle); }},
-        {"HideCharsCount 250", "[Mos]\nHideChars=1\nHideCharsCount=250", [](const TAyar &b) {
+        {"header gap 260 is not its low byte", "[Editor]\nHeaderGap=260",
+         [](const TAyar &b) { EXPECT_EQ(b.Editor_BasBosluk, 4); }},
+        {"RtlActive without RtlOption", "[Editor]\nRtlActive=1\nRtlOption=0",
+         [](const TAyar &b) { EXPECT_FALSE(b.Editor_RtlAktif); }},
+        {"Boolean is any non-zero integer", "[Editor]\nWordBreak=-7",
+         [](const TAyar &b) { EXPECT_TRUE(b.Editor_KelimeBol); }},
+        {"HideChars with count 0", "[Mos]\nHideChars=1\nHideCharsCount=0",
+         [](const TAyar &b) { EXPECT_FALSE(b.Mos_ParGizle); }},
+        {"HideCharsCount 250", "[Mos]\nHideChars=1\nHideCharsCount=250",
+         [](const TAyar &b) {
              EXPECT_EQ(b.Mos_ParGizleMetinAdet, 100);
              EXPECT_EQ(b.Mos_ParGizleMetinDizi.size(), 100);
              EXPECT_TRUE(b.Mos_ParGizle);
@@ -327,14 +384,18 @@ TEST_F(AyarStudioTest, OkurkenSinirlar)
         {"ListCount negative", "[Mos]\nListCount=-3", [](const TAyar &b) { EXPECT_TRUE(b.Mos_Liste.isEmpty()); }},
         {"PortLower 0", "[Mos]\nPortLower=0", [](const TAyar &b) { EXPECT_EQ(b.Mos_PortLower, 10540); }},
         {"PortLower -5", "[Mos]\nPortLower=-5", [](const TAyar &b) { EXPECT_EQ(b.Mos_PortLower, 10540); }},
-        {"PortLower 70000 is no port", "[Mos]\nPortLower=70000", [](const TAyar &b) { EXPECT_EQ(b.Mos_PortLower, 65535); }},
+        {"PortLower 70000 is no port", "[Mos]\nPortLower=70000",
+         [](const TAyar &b) { EXPECT_EQ(b.Mos_PortLower, 65535); }},
         {"PortUpper 0", "[Mos]\nPortUpper=0", [](const TAyar &b) { EXPECT_EQ(b.Mos_PortUpper, 10541); }},
         {"LocalPort 70000", "[Engine]\nLocalPort=70000", [](const TAyar &b) { EXPECT_EQ(b.Engine_LokalPort, 65535); }},
         {"RemotePort 0", "[Engine]\nRemotePort=0", [](const TAyar &b) { EXPECT_EQ(b.Engine_UzakPort, 1); }},
         {"iNews port 100000", "[INews]\nPort=100000", [](const TAyar &b) { EXPECT_EQ(b.INews.Port, 65535); }},
-        {"PlayStop 372 keeps the low byte", "[Hotkeys]\nPlayStop=372", [](const TAyar &b) { EXPECT_EQ(b.Kisayol_BaslatDurdur, 116); }},
-        {"JumpToCursor -1 keeps the low byte", "[Hotkeys]\nJumpToCursor=-1", [](const TAyar &b) { EXPECT_EQ(b.Kisayol_ImleceGit, 255); }},
-        {"section and key names without case", "[editor]\ndefaultmargin=99", [](const TAyar &b) { EXPECT_EQ(b.Editor_DefaultMarjin, 99); }},
+        {"PlayStop 372 keeps the low byte", "[Hotkeys]\nPlayStop=372",
+         [](const TAyar &b) { EXPECT_EQ(b.Kisayol_BaslatDurdur, 116); }},
+        {"JumpToCursor -1 keeps the low byte", "[Hotkeys]\nJumpToCursor=-1",
+         [](const TAyar &b) { EXPECT_EQ(b.Kisayol_ImleceGit, 255); }},
+        {"section and key names without case", "[editor]\ndefaultmargin=99",
+         [](const TAyar &b) { EXPECT_EQ(b.Editor_DefaultMarjin, 99); }},
     };
     for (const auto &d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -405,9 +466,7 @@ TEST_F(AyarStudioTest, GizliMetinCiftleri)
         QString deger, bas, son;
     };
     const std::vector<Durum> durumlar = {
-        {"a", "a", ""},
-        {"a\tb\tc", "a", "b"},
-        {"(( \t ))", "(( ", " ))"},
+        {"a", "a", ""},       {"a\tb\tc", "a", "b"}, {"(( \t ))", "(( ", " ))"},
         {"\tson", "son", ""},   // white space (a leading tab too) is trimmed first
         {"", "", ""},
     };
@@ -507,9 +566,17 @@ TEST_F(AyarStudioTest, BozukVeSaltOkunurDosyalar)
 {
     QStringList bildirilen;
     TIniDosya::GunlukKancasiAta([&](const QString &m) { bildirilen << m; });
-    struct Durum { const char *ad; std::function<void()> hazirla; };
+    struct Durum {
+        const char *ad;
+        std::function<void()> hazirla;
+    };
     const std::vector<Durum> durumlar = {
-        {"binary", [&] { QFile f(Yol(Studio)); f.open(QIODevice::WriteOnly); f.write(QByteArray("[Mos]\nMosID=X\0\1", 15)); }},
+        {"binary",
+         [&] {
+             QFile f(Yol(Studio));
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray("[Mos]\nMosID=X\0\1", 15));
+         }},
         {"folder", [&] { QDir().mkpath(Yol(Studio)); }},
     };
     for (const Durum &d : durumlar) {

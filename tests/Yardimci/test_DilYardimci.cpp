@@ -45,21 +45,25 @@ protected:
 };
 
 const QByteArray TurkceDosya =
-    "\xEF\xBB\xBF[Language]\r\nName=T\xC3\xBCrk\xC3\xA7" "e\r\nRTL=0\r\n"
+    "\xEF\xBB\xBF[Language]\r\nName=T\xC3\xBCrk\xC3\xA7"
+    "e\r\nRTL=0\r\n"
     "[main]\r\nClose=Kapat\r\nEmpty=\r\nBlank=   \r\nTrim=  spaced  \r\nTwice=one\r\nTwice=two\r\n"
     "Lines=Line 1\\nLine 2\r\nclose=lower\r\nBreakOnly=\\n\r\n"
     "[StdMain]\r\nAlignCenter=Ortala\r\n"
     "[EngMain]\r\nSpeed=Hiz\r\n"
     "[Unknown]\r\nX=y\r\n";
 
-} // namespace
+}   // namespace
 
 TEST_F(DilTest, LookupsFollowTheLoadedFile)
 {
-    struct Durum { const char *anahtar; const char *varsayilan; QString beklenen; };
+    struct Durum {
+        const char *anahtar;
+        const char *varsayilan;
+        QString beklenen;
+    };
     const std::vector<Durum> yuklemeden = {
-        {"Main_Close", "Close", "Close"},
-        {"Main_Lines", "A\\nB", "A\r\nB"},   // defaults get their line breaks too
+        {"Main_Close", "Close", "Close"}, {"Main_Lines", "A\\nB", "A\r\nB"},   // defaults get their line breaks too
     };
     for (const Durum &d : yuklemeden)
         EXPECT_EQ(TDil::Dil(d.anahtar, d.varsayilan), d.beklenen) << d.anahtar;
@@ -68,19 +72,21 @@ TEST_F(DilTest, LookupsFollowTheLoadedFile)
     TDil::DilYukle("TR");
     ASSERT_NE(ayar->AktifDilVeri(), nullptr);
     const std::vector<Durum> durumlar = {
-        {"Main_Close", "Close", "Kapat"},           // section matched without case
-        {"Main_close", "Close", "lower"},           // keys keep their case
+        {"Main_Close", "Close", "Kapat"},   // section matched without case
+        {"Main_close", "Close", "lower"},   // keys keep their case
         {"Main_Empty", "Empty", "Empty"},
         {"Main_Blank", "Blank", "Blank"},
         {"Main_BreakOnly", "Default", "Default"},   // only white space after the line-break replacement
         {"Main_Trim", "x", "spaced"},
-        {"Main_Twice", "x", "two"},                 // the last of a name wins
+        {"Main_Twice", "x", "two"},   // the last of a name wins
         {"Main_Lines", "x", "Line 1\r\nLine 2"},
         {"Main_Missing", "Missing", "Missing"},
         {"StdMain_AlignCenter", "Center", "Ortala"},
-        {"EngMain_Speed", "Speed", "Speed"},        // the Studio does not read the engine's sections
+        {"EngMain_Speed", "Speed", "Speed"},   // the Studio does not read the engine's sections
         {"Unknown_X", "X", "X"},
-        {"Language_Name", "", QString::fromUtf8("T\xC3\xBCrk\xC3\xA7" "e")},
+        {"Language_Name", "",
+         QString::fromUtf8("T\xC3\xBCrk\xC3\xA7"
+                           "e")},
     };
     for (const Durum &d : durumlar)
         EXPECT_EQ(TDil::Dil(d.anahtar, d.varsayilan), d.beklenen) << d.anahtar;
@@ -115,10 +121,20 @@ TEST_F(DilTest, AFailedLoadKeepsThePreviousTexts)
     TDil::DilYukle("TR");
     EXPECT_FALSE(ayar->AktifDilRTL);   // a file without RTL, or without the section, is left to right
 
-    struct Kod { const char *kod; bool gecerli; };
-    for (const Kod &k : std::vector<Kod>{{"EN", true}, {"tr", true}, {"pt-BR", true}, {"zh_Hans", true},
-                                         {"", false}, {"..", false}, {"a/b", false}, {"EN.lang", false},
-                                         {"E N", false}, {"-EN", false}})
+    struct Kod {
+        const char *kod;
+        bool gecerli;
+    };
+    for (const Kod &k : std::vector<Kod>{{"EN", true},
+                                         {"tr", true},
+                                         {"pt-BR", true},
+                                         {"zh_Hans", true},
+                                         {"", false},
+                                         {"..", false},
+                                         {"a/b", false},
+                                         {"EN.lang", false},
+                                         {"E N", false},
+                                         {"-EN", false}})
         EXPECT_EQ(TDil::DilKoduGecerli(k.kod), k.gecerli) << k.kod;
 }
 
@@ -128,13 +144,17 @@ TEST_F(DilTest, AutomaticChoice)
     if (!YerelCocuktaMi())
         return;
     ASSERT_EQ(TDil::DilVarsayilanGetir(), "TR");
-    struct Durum { QString mevcut; QStringList dosyalar; QString beklenen; };
+    struct Durum {
+        QString mevcut;
+        QStringList dosyalar;
+        QString beklenen;
+    };
     std::vector<Durum> durumlar = {
         {"", {}, ""},
-        {"", {"EN"}, "EN"},              // no file for the system language
+        {"", {"EN"}, "EN"},   // no file for the system language
         {"", {"EN", "TR"}, "TR"},
         {"", {"TR"}, "TR"},
-        {"FR", {"EN", "TR"}, "FR"},      // a chosen language is left alone
+        {"FR", {"EN", "TR"}, "FR"},   // a chosen language is left alone
     };
     for (const Durum &d : durumlar) {
         QDir(dizin.path() + "/Lang").removeRecursively();
@@ -197,7 +217,7 @@ TEST_F(DilTest, WindowTablesTranslateNamedControls)
     const QVector<TDilGirdi> tablo = {
         {"", "Caption", "Main_Settings"},
         {"KomutTamam", "Text", "Main_OK"},
-        {"KomutVazgec", "Text", "Main_Cancel"},          // no text in the file: unchanged
+        {"KomutVazgec", "Text", "Main_Cancel"},   // no text in the file: unchanged
         {"Sayfa_Genel", "Text", "Main_General"},
         {"StoryAra", "TextPrompt", "Main_Search", "\xE2\x80\xA6"},
         {"EditorBaslikOran", "Items[0]", "StdSettings_Default_"},
@@ -206,7 +226,7 @@ TEST_F(DilTest, WindowTablesTranslateNamedControls)
         {"CihazListe_Model", "Header", "StdMain_DeviceListModel"},
         {"NoSuchControl", "Text", "Main_OK"},
         {"KomutTamam", "Hint", "Main_Hint1"},
-        {"KomutTamam", "Hint", "Main_Hint2"},            // a later entry for the same property wins
+        {"KomutTamam", "Hint", "Main_Hint2"},   // a later entry for the same property wins
     };
 
     TDil::DilUygula(&pencere, tablo);   // nothing loaded: nothing changes
@@ -222,7 +242,8 @@ TEST_F(DilTest, WindowTablesTranslateNamedControls)
         EXPECT_EQ(tamam->toolTip(), "b");
         EXPECT_EQ(vazgec->text(), "Cancel");
         EXPECT_EQ(sekmeler->tabText(0), "Genel");
-        EXPECT_EQ(ara->placeholderText(), QString::fromUtf8("Ara\xE2\x80\xA6"));   // one ellipsis, however often applied
+        EXPECT_EQ(ara->placeholderText(),
+                  QString::fromUtf8("Ara\xE2\x80\xA6"));   // one ellipsis, however often applied
         EXPECT_EQ(oran->itemText(0), "Varsayilan");
         EXPECT_EQ(eylem->text(), "Ortala");
         EXPECT_EQ(eylem->toolTip(), "Ortala");

@@ -40,7 +40,7 @@ protected:
     void motorDosya(const QByteArray &metin) { yaz("PV Engine Settings.ini", metin); }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(EngineAyarTest, DosyaYokkenVarsayilanlar)
 {
@@ -95,10 +95,10 @@ TEST_F(EngineAyarTest, OkurkenSinirlar)
     EXPECT_EQ(ayar->IsaretciTurSira, 1);
     EXPECT_EQ(ayar->IsaretciOkKonum, 100);
     EXPECT_EQ(ayar->IsaretciBarAlfa, 0);
-    EXPECT_EQ(ayar->YayinDokuSecenek, 7);     // kept as read
-    EXPECT_TRUE(ayar->PromptPerformansYuksek); // any non-zero integer
-    EXPECT_FALSE(ayar->PromptFareGizle);       // not a number: the default
-    EXPECT_EQ(ayar->NetPort, 65535);           // a port stays a port
+    EXPECT_EQ(ayar->YayinDokuSecenek, 7);        // kept as read
+    EXPECT_TRUE(ayar->PromptPerformansYuksek);   // any non-zero integer
+    EXPECT_FALSE(ayar->PromptFareGizle);         // not a number: the default
+    EXPECT_EQ(ayar->NetPort, 65535);             // a port stays a port
     EXPECT_TRUE(ayar->NetAktif);
     EXPECT_EQ(ayar->NdiPreset, 42);
     EXPECT_EQ(ayar->CC.Fab_Port, 1);
@@ -122,9 +122,9 @@ TEST_F(EngineAyarTest, HizCarpaniGidipGelir)
         const char *geri;
     };
     const std::vector<Durum> durumlar = {
-        {"2x", 2, "2x"},     {"1/2x", 0.5, "1/2x"}, {"1/4x", 0.25, "1/4x"}, {"1/3x", 1.0 / 3, "1/3x"},
-        {"3x", 3, "3x"},     {"5x", 1, "1x"},       {"8x", 1, "1x"},       {"1.5x", 1, "1x"},
-        {"", 1, "1x"},       {"1/0x", 1, "1x"},     {" 4 x", 4, "4x"},     {"x2x", 1, "1x"},
+        {"2x", 2, "2x"}, {"1/2x", 0.5, "1/2x"}, {"1/4x", 0.25, "1/4x"}, {"1/3x", 1.0 / 3, "1/3x"},
+        {"3x", 3, "3x"}, {"5x", 1, "1x"},       {"8x", 1, "1x"},        {"1.5x", 1, "1x"},
+        {"", 1, "1x"},   {"1/0x", 1, "1x"},     {" 4 x", 4, "4x"},      {"x2x", 1, "1x"},
     };
     for (const Durum &d : durumlar) {
         ayar->HizCarpanCoz(QString::fromLatin1(d.metin));

@@ -20,7 +20,10 @@ QByteArray Oku(const QString &yol)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QDateTime Zaman(const char *metin) { return QDateTime::fromString(QString::fromLatin1(metin), "yyyy-MM-dd hh:mm:ss.zzz"); }
+QDateTime Zaman(const char *metin)
+{
+    return QDateTime::fromString(QString::fromLatin1(metin), "yyyy-MM-dd hh:mm:ss.zzz");
+}
 
 QStringList Dosyalar(const QString &kok)
 {
@@ -62,11 +65,16 @@ protected:
     int sayi(const QString &s) const { return s.toInt(); }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(GunlukTest, LinesCarryTheTimeATabAndCrLf)
 {
-    struct Durum { const char *zaman; QString mesaj; const char *dosya; QByteArray eklenen; };
+    struct Durum {
+        const char *zaman;
+        QString mesaj;
+        const char *dosya;
+        QByteArray eklenen;
+    };
     const std::vector<Durum> durumlar = {
         {"2026-03-01 09:05:03.007", "Studio Create", "Studio/PV 2026-03.log",
          "2026-03-01 09:05:03.007\tStudio Create\r\n"},
@@ -177,7 +185,12 @@ TEST_F(GunlukTest, SequenceNumbersArePaddedAndNeverRepeat)
 TEST_F(GunlukTest, NewsroomFilesAreNamedByTimePeerAndNumber)
 {
     saatAta("2026-12-14 14:03:07.500");
-    struct Durum { const char *tur; QString ip; QString baslik; QString ad; };
+    struct Durum {
+        const char *tur;
+        QString ip;
+        QString baslik;
+        QString ad;
+    };
     const std::vector<Durum> durumlar = {
         {"Mos", "10.0.0.5", "roCreate", "140307 - 10.0.0.5 - %1 roCreate.xml"},
         {"Mos", "10.0.0.5", "roCreate", "140307 - 10.0.0.5 - %1 roCreate.xml"},   // same second: its own file

@@ -89,7 +89,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(SurumTest, TheRequestNamesVersionAndLanguages)
 {
@@ -111,9 +111,14 @@ TEST_F(SurumTest, TheRequestNamesVersionAndLanguages)
 
 TEST_F(SurumTest, OutcomesAndTheirBoxes)
 {
-    struct Durum { QByteArray cevap; bool yeni; const char *kutu; };
+    struct Durum {
+        QByteArray cevap;
+        bool yeni;
+        const char *kutu;
+    };
     const std::vector<Durum> durumlar = {
-        {"<feed><Release Version=\"3.9.2\" Date=\"2026-11-30\"><HomePage>https://pravio.test/p</HomePage></Release></feed>",
+        {"<feed><Release Version=\"3.9.2\" "
+         "Date=\"2026-11-30\"><HomePage>https://pravio.test/p</HomePage></Release></feed>",
          true, "New version released: 3.9.2\r\n\r\nYou are using: 3.9.1\r\n\r\n\r\nDo you want open the product page?"},
         {"<Release Date=\"2021-05-01\" Version=\"3.8.0\"></Release>", true, "New version released: 3.8.0"},
         {"<Release Version=\"3.9.1\" Date=\"2026-11-30\"></Release>", false, "No new updates."},
@@ -140,8 +145,12 @@ TEST_F(SurumTest, YesOpensOnlyAWebPage)
 {
     QTemporaryDir d;
     SahteAcici acici(d.path());
-    struct Durum { QByteArray sayfa; bool acilir; };
-    const std::vector<Durum> durumlar = {{"https://pravio.test/p", true}, {"file:///etc/passwd", false}, {"/bin/sh", false}, {"", false}};
+    struct Durum {
+        QByteArray sayfa;
+        bool acilir;
+    };
+    const std::vector<Durum> durumlar = {
+        {"https://pravio.test/p", true}, {"file:///etc/passwd", false}, {"/bin/sh", false}, {"", false}};
     int beklenen = 0;
     for (const Durum &s : durumlar) {
         sunucu.cevap = "<Release Version=\"3.9.2\" Date=\"2026-11-30\"><HomePage>" + s.sayfa + "</HomePage></Release>";
@@ -155,7 +164,11 @@ TEST_F(SurumTest, YesOpensOnlyAWebPage)
 
 TEST_F(SurumTest, SilentChecksShowNothingAndNeverHoldTheCaller)
 {
-    struct Durum { QByteArray cevap; bool kapat; bool yeni; };
+    struct Durum {
+        QByteArray cevap;
+        bool kapat;
+        bool yeni;
+    };
     const std::vector<Durum> durumlar = {
         {"<Release Version=\"3.9.2\" Date=\"2026-11-30\"></Release>", false, true},
         {"<Release Version=\"3.9.1\" Date=\"2026-11-30\"></Release>", false, false},

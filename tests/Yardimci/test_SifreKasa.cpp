@@ -51,12 +51,14 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(SifreKasaTest, KoruVeCozGidisDonus)
 {
     const std::vector<QString> parolalar = {
-        QStringLiteral("gizli"), QStringLiteral("çok gizli şifre ✓"), QStringLiteral("a=b;c\\d\"e"),
+        QStringLiteral("gizli"),
+        QStringLiteral("çok gizli şifre ✓"),
+        QStringLiteral("a=b;c\\d\"e"),
         QString(300, QLatin1Char('p')),
     };
     for (const auto &parola : parolalar) {

@@ -34,8 +34,7 @@ TEST(AnaYerlesim, VarsayilanEkranVeAnahtarlar)
     for (const Ekran &e : std::vector<Ekran>{{1, 0, 0}, {2, 0, 1}, {3, 0, 1}, {3, 5, 2}, {3, 1, 0}, {1, 32, 0}})
         EXPECT_EQ(TPVEngine::VarsayilanEkran(e.adet, e.sira), e.sonuc) << e.adet << " " << e.sira;
 
-    EXPECT_EQ(TPVEngine::KomutSatiriAnahtarlari({"prog", "RegContour", "-REGCONTOUR", "/regContour", "--x", "-",
-                                                 "abc", ""}),
-              (QStringList{"regcontour", "regcontour", "regcontour", "-x", "abc"}));
+    EXPECT_EQ(
+        TPVEngine::KomutSatiriAnahtarlari({"prog", "RegContour", "-REGCONTOUR", "/regContour", "--x", "-", "abc", ""}),
+        (QStringList{"regcontour", "regcontour", "regcontour", "-x", "abc"}));
 }
-

@@ -11,23 +11,28 @@ namespace {
 
 TEST(SunumSecim, SoftwareOrMissingGlGoesRaster)
 {
-    struct TDurum { bool baglam; int hizli; const char *renderer; TSunumYol beklenen; };
+    struct TDurum {
+        bool baglam;
+        int hizli;
+        const char *renderer;
+        TSunumYol beklenen;
+    };
     const std::vector<TDurum> durumlar = {
-        {false, -1, "", TSunumYol::Raster},                                            // no context at all
-        {false, 1, "AMD Radeon RX 6600", TSunumYol::Raster},                           // nothing current, whatever it says
-        {true, 0, "llvmpipe (LLVM 15.0.6, 256 bits)", TSunumYol::Raster},              // the driver says software
-        {true, 0, "Some Vendor GPU", TSunumYol::Raster},                               // the driver's answer wins over the name
+        {false, -1, "", TSunumYol::Raster},                                 // no context at all
+        {false, 1, "AMD Radeon RX 6600", TSunumYol::Raster},                // nothing current, whatever it says
+        {true, 0, "llvmpipe (LLVM 15.0.6, 256 bits)", TSunumYol::Raster},   // the driver says software
+        {true, 0, "Some Vendor GPU", TSunumYol::Raster},                    // the driver's answer wins over the name
         {true, 1, "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", TSunumYol::OpenGL},
-        {true, 1, "virgl renderer llvmpipe", TSunumYol::OpenGL},                        // accelerated by the driver's word
-        {true, -1, "llvmpipe (LLVM 15.0.6, 256 bits)", TSunumYol::Raster},             // no query: by the name
+        {true, 1, "virgl renderer llvmpipe", TSunumYol::OpenGL},             // accelerated by the driver's word
+        {true, -1, "llvmpipe (LLVM 15.0.6, 256 bits)", TSunumYol::Raster},   // no query: by the name
         {true, -1, "softpipe", TSunumYol::Raster},
         {true, -1, "Mesa DRI Software Rasterizer", TSunumYol::Raster},
         {true, -1, "Gallium 0.4 on SWR", TSunumYol::Raster},
         {true, -1, "Mesa X11 swrast", TSunumYol::Raster},
-        {true, -1, "LLVMPIPE", TSunumYol::Raster},                                     // case does not matter
+        {true, -1, "LLVMPIPE", TSunumYol::Raster},   // case does not matter
         {true, -1, "NVIDIA GeForce RTX 3060/PCIe/SSE2", TSunumYol::OpenGL},
         {true, -1, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", TSunumYol::OpenGL},
-        {true, -1, "", TSunumYol::OpenGL},                                             // a context, nothing known against it
+        {true, -1, "", TSunumYol::OpenGL},   // a context, nothing known against it
     };
     for (const auto &d : durumlar) {
         SCOPED_TRACE(d.renderer);
@@ -55,10 +60,15 @@ constexpr qint64 Ms = 10000;   // clock units
 
 TEST(KaydirTempo, SwapsPaceOnlyWhenTheyMatchTheRefresh)
 {
-    struct TDurum { const char *ad; QVector<double> ms; bool beklenen; };
+    struct TDurum {
+        const char *ad;
+        QVector<double> ms;
+        bool beklenen;
+    };
     auto tekrar = [](std::initializer_list<double> desen, int kez) {
         QVector<double> r;
-        for (int i = 0; i < kez; ++i) r += QVector<double>(desen);
+        for (int i = 0; i < kez; ++i)
+            r += QVector<double>(desen);
         return r;
     };
     const std::vector<TDurum> durumlar = {
@@ -73,7 +83,8 @@ TEST(KaydirTempo, SwapsPaceOnlyWhenTheyMatchTheRefresh)
     for (const auto &d : durumlar) {
         SCOPED_TRACE(d.ad);
         QVector<qint64> a;
-        for (double m : d.ms) a << qint64(m * Ms);
+        for (double m : d.ms)
+            a << qint64(m * Ms);
         EXPECT_EQ(TKaydirKanal::SwapYenilemeyeUyar(a, 60.0), d.beklenen);
     }
     // the same swaps at another refresh rate
@@ -85,13 +96,17 @@ TEST(KaydirTempo, DeadlinesGiveTheRefreshRateNotWholeMilliseconds)
 {
     const qint64 periyot = 10000000 / 60;   // 16.67 ms
     // on time, or a little late: the next deadline one period on, waits rounded down
-    struct TDurum { qint64 hedef, simdi; qint64 yeniHedef; int bekleme; };
+    struct TDurum {
+        qint64 hedef, simdi;
+        qint64 yeniHedef;
+        int bekleme;
+    };
     const std::vector<TDurum> durumlar = {
         {1000 * Ms, 1000 * Ms, 1000 * Ms + periyot, 16},
-        {1000 * Ms, 1000 * Ms + 3 * Ms, 1000 * Ms + periyot, 13},          // late 3 ms: the cadence holds
-        {1000 * Ms, 1000 * Ms + periyot + Ms, 1000 * Ms + periyot, 0},     // the next one already due: at once
-        {1000 * Ms, 1000 * Ms + 5 * periyot, 1000 * Ms + 5 * periyot, 0},  // far behind: one step now
-        {1000 * Ms + 10 * periyot, 1000 * Ms, 1000 * Ms + periyot, 16},    // stale deadline ahead
+        {1000 * Ms, 1000 * Ms + 3 * Ms, 1000 * Ms + periyot, 13},           // late 3 ms: the cadence holds
+        {1000 * Ms, 1000 * Ms + periyot + Ms, 1000 * Ms + periyot, 0},      // the next one already due: at once
+        {1000 * Ms, 1000 * Ms + 5 * periyot, 1000 * Ms + 5 * periyot, 0},   // far behind: one step now
+        {1000 * Ms + 10 * periyot, 1000 * Ms, 1000 * Ms + periyot, 16},     // stale deadline ahead
     };
     for (const auto &d : durumlar) {
         SCOPED_TRACE(testing::Message() << "late " << (d.simdi - d.hedef) / double(Ms) << " ms");
@@ -109,4 +124,4 @@ TEST(KaydirTempo, DeadlinesGiveTheRefreshRateNotWholeMilliseconds)
     EXPECT_NEAR(double(simdi) / 1e7, 10.0, 0.02);
 }
 
-}  // namespace
+}   // namespace

@@ -18,10 +18,7 @@
 #include <QTcpSocket>
 #include <functional>
 
-inline QString motorYolu()
-{
-    return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/PravioEngine";
-}
+inline QString motorYolu() { return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/PravioEngine"; }
 
 // Records the window messages the engine posts to the Studio window.
 struct SahteStudio {
@@ -58,8 +55,7 @@ struct MotorSureci {
 
     // ayar gives the whole "PV Engine Settings.ini" for a port. True once the
     // engine listens on that port.
-    bool baslat(const QString &calisma, const std::function<QByteArray(quint16)> &ayar,
-                const QStringList &arg = {})
+    bool baslat(const QString &calisma, const std::function<QByteArray(quint16)> &ayar, const QStringList &arg = {})
     {
         QDir().mkpath(calisma);
         for (int deneme = 0; deneme < 6; ++deneme) {
@@ -75,11 +71,13 @@ struct MotorSureci {
             if (!p.waitForStarted(10000))
                 return false;
             // Generous: eight parallel tests share the CPU and software GL.
-            const bool bitti = bekle([&] {
-                hata += p.readAllStandardError();
-                return studio.kodlar.contains(20) || hata.contains("could not listen")
-                       || p.state() == QProcess::NotRunning;
-            }, 60000);
+            const bool bitti = bekle(
+                [&] {
+                    hata += p.readAllStandardError();
+                    return studio.kodlar.contains(20) || hata.contains("could not listen")
+                           || p.state() == QProcess::NotRunning;
+                },
+                60000);
             if (bitti && studio.kodlar.contains(20) && p.state() == QProcess::Running)
                 return true;
             bitir();
@@ -117,8 +115,8 @@ struct MotorSureci {
     QStringList pencereler() const
     {
         QProcess x;
-        x.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(p.processId()), "--class",
-                            "FMTPVEngine"});
+        x.start("xdotool",
+                {"search", "--onlyvisible", "--pid", QString::number(p.processId()), "--class", "FMTPVEngine"});
         if (!x.waitForFinished(5000))
             return {};
         return QString::fromLatin1(x.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -126,11 +124,13 @@ struct MotorSureci {
 
     bool baglan(QTcpSocket &s, int msn = 20000)
     {
-        return bekle([&] {
-            if (s.state() == QAbstractSocket::UnconnectedState)
-                s.connectToHost(QHostAddress::LocalHost, port);
-            return s.state() == QAbstractSocket::ConnectedState;
-        }, msn);
+        return bekle(
+            [&] {
+                if (s.state() == QAbstractSocket::UnconnectedState)
+                    s.connectToHost(QHostAddress::LocalHost, port);
+                return s.state() == QAbstractSocket::ConnectedState;
+            },
+            msn);
     }
 };
 
@@ -139,17 +139,18 @@ inline QByteArray motorSor(QTcpSocket &s, const QByteArray &satir, int n = 1, in
 {
     QByteArray gelen;
     s.write(satir);
-    bekle([&] {
-        gelen += s.readAll();
-        return gelen.count("</pravio>\r\n") >= n;
-    }, msn);
+    bekle(
+        [&] {
+            gelen += s.readAll();
+            return gelen.count("</pravio>\r\n") >= n;
+        },
+        msn);
     return gelen;
 }
 
 // A started engine on its own port with a connected client, for the tests
 // that drive it over TCP; closed with "PROGRAM KAPAT" at the end.
-class MotorXTest : public GeciciEvTest
-{
+class MotorXTest : public GeciciEvTest {
 protected:
     // Made after SetUp: the endpoint belongs in this test's runtime folder.
     std::unique_ptr<SahteStudio> studio;

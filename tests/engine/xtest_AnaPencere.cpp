@@ -49,7 +49,9 @@ protected:
             QFile f(ev->calisma() + "PV Engine Settings.ini");
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(QString("[Network]\nNetPort=%1\n[Prompt]\nDisplayRes=1280x720\nTextureSizeItem=3\n"
-                            "PromptInfoPanel=1\nHighPerformance=0\n").arg(port).toLatin1());
+                            "PromptInfoPanel=1\nHighPerformance=0\n")
+                        .arg(port)
+                        .toLatin1());
             f.close();
             ayar = std::make_unique<TEngineAyar>();
             ayar->DizinCalisma = ev->calisma();
@@ -70,7 +72,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(AnaPencereTest, AyarlarPencereyeUygulanir)
 {
@@ -298,7 +300,10 @@ TEST_F(AnaPencereTest, OncelikYukselemezseCalismayaDevam)
         QFile f(ev->calisma() + "PV Engine Settings.ini");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QString("[Network]\nNetPort=%1\n[Prompt]\nDisplayRes=1280x720\nTextureSizeItem=3\n"
-                        "PromptInfoPanel=1\nHighPerformance=%2\n").arg(port).arg(int(yuksek)).toLatin1());
+                        "PromptInfoPanel=1\nHighPerformance=%2\n")
+                    .arg(port)
+                    .arg(int(yuksek))
+                    .toLatin1());
     };
     QStringList gunluk;
     const auto eskiLog = TKayanBelgeYonetim::Logla;

@@ -22,7 +22,9 @@ protected:
     QString ayarPenceresi()
     {
         QString w;
-        xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(motor->p.processId()), "--name", "^Settings$"}, &w);
+        xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(motor->p.processId()), "--name",
+                 "^Settings$"},
+                &w);
         return w.section('\n', 0, 0);
     }
 };
@@ -56,4 +58,4 @@ TEST_F(AyarMotorXTest, F1OpensTheDialogAndEscapeClosesItUnsaved)
     EXPECT_EQ(f.readAll(), once);
 }
 
-} // namespace
+}   // namespace

@@ -20,8 +20,7 @@ bool xdotool(const QStringList &arg)
     return p.waitForFinished(10000) && p.exitCode() == 0;
 }
 
-class EylemXTest : public MotorXTest
-{
+class EylemXTest : public MotorXTest {
 protected:
     QString pen;
 
@@ -66,8 +65,7 @@ TEST_F(EylemXTest, KeysAndWheelSteerThePrompter)
         html += QString("<h1 id=\"h%1\">Story %1</h1><p>Line of text %1</p>").arg(i);
     s.write("ICERIK YAZI " + html.toUtf8().toBase64() + "\r\nICERIK UYGULA \r\n");
 
-    struct Adim
-    {
+    struct Adim {
         QStringList xdotool;
         double hiz;
     };
@@ -76,13 +74,13 @@ TEST_F(EylemXTest, KeysAndWheelSteerThePrompter)
         {{"key", "Up"}, 2},
         {{"key", "ctrl+shift+3"}, -6},   // X sends "numbersign": the digit row still counts
         {{"key", "Escape"}, 0},
-        {{"key", "space"}, -6},          // resumes at the last speed
+        {{"key", "space"}, -6},   // resumes at the last speed
         {{"key", "ctrl+space"}, 6},
         {{"key", "b"}, 5},
         {{"key", "c"}, 6},
         {{"key", "shift+Up"}, 15},
-        {{"click", "5"}, 14},            // wheel down
-        {{"click", "4"}, 15},            // wheel up
+        {{"click", "5"}, 14},   // wheel down
+        {{"click", "4"}, 15},   // wheel up
         {{"key", "ctrl+7"}, 14},
         {{"key", "ctrl+0"}, 0},
     };
@@ -105,18 +103,14 @@ TEST_F(EylemXTest, KeysAndWheelSteerThePrompter)
     ASSERT_EQ(haber(), 0);
     ASSERT_TRUE(xdotool({"key", "Right"}));
     ASSERT_TRUE(bekle([&] { return durum("YayinKayanKonum").toDouble() > 0; }, 5000));
-    struct Atla
-    {
+    struct Atla {
         QStringList xdotool;
         int yon;   // +1 a later story, -1 an earlier one, 0 the same
     };
     const std::vector<Atla> atlamalar = {
-        {{"key", "Right"}, 1},
-        {{"key", "Right"}, 1},
-        {{"key", "Left"}, -1},
-        {{"mousedown", "3"}, 0},
-        {{"click", "5"}, 1},             // right button held, wheel down: next story
-        {{"click", "4"}, -1},            // wheel up: previous story
+        {{"key", "Right"}, 1},   {{"key", "Right"}, 1}, {{"key", "Left"}, -1},
+        {{"mousedown", "3"}, 0}, {{"click", "5"}, 1},   // right button held, wheel down: next story
+        {{"click", "4"}, -1},                           // wheel up: previous story
         {{"mouseup", "3"}, 0},
     };
     for (const Atla &a : atlamalar) {
@@ -162,12 +156,13 @@ TEST_F(EylemXTest, OverlaysReachTheOutputPicture)
     // The arrow on the left, 20 px in, at its default height (the top): its
     // colour shows there, blue in the margin.
     s.write("GORUNUM MARJIN 20\r\nGORUNUM ISARETCI 1\r\n");
-    EXPECT_TRUE(bekle([&] {
-        const QImage g = goruntu();
-        return g.pixel(60, 64) != 0xFF0000FFu && g.pixel(10, 64) == 0xFF0000FFu;
-    }, 5000));
+    EXPECT_TRUE(bekle(
+        [&] {
+            const QImage g = goruntu();
+            return g.pixel(60, 64) != 0xFF0000FFu && g.pixel(10, 64) == 0xFF0000FFu;
+        },
+        5000));
 }
-
 
 // Leftmost and rightmost column in rows y0..y1 that is not the colour c.
 std::pair<int, int> disindaKalan(const QImage &g, QRgb c, int y0, int y1)
@@ -197,17 +192,19 @@ TEST_F(EylemXTest, PointerMovesTheTextColumnAndBlankScreenHidesIt)
     std::pair<int, int> metin;
     // The new layout replaces the previous one once its pages are drawn.
     const auto metinBekle = [&](const std::function<bool(int, int)> &kosul) {
-        return bekle([&] {
-            g = goruntu();
-            metin = disindaKalan(g, mavi, y0, y1);
-            return kosul(metin.first, metin.second);
-        }, 15000);
+        return bekle(
+            [&] {
+                g = goruntu();
+                metin = disindaKalan(g, mavi, y0, y1);
+                return kosul(metin.first, metin.second);
+            },
+            15000);
     };
     s.write("GORUNUM ISARETCI 0\r\n");
-    ASSERT_TRUE(metinBekle([](int sol, int sag) { return sol < 100 && sag > 1820; })) << metin.first << " " << metin.second;
+    ASSERT_TRUE(metinBekle([](int sol, int sag) { return sol < 100 && sag > 1820; }))
+        << metin.first << " " << metin.second;
 
-    struct Durum
-    {
+    struct Durum {
         const char *komut;
         std::function<bool(int, int)> metin;   // text column
         QPoint ok, bos;                        // arrow pixel, blue pixel in the arrow's rows
@@ -225,10 +222,12 @@ TEST_F(EylemXTest, PointerMovesTheTextColumnAndBlankScreenHidesIt)
         SCOPED_TRACE(d.komut);
         s.write(QByteArray(d.komut) + "\r\n");
         EXPECT_TRUE(metinBekle(d.metin)) << metin.first << " " << metin.second;
-        EXPECT_TRUE(bekle([&] {
-            g = goruntu();
-            return (d.ok.x() < 0 || g.pixel(d.ok) != mavi) && g.pixel(d.bos) == mavi;
-        }, 10000));
+        EXPECT_TRUE(bekle(
+            [&] {
+                g = goruntu();
+                return (d.ok.x() < 0 || g.pixel(d.ok) != mavi) && g.pixel(d.bos) == mavi;
+            },
+            10000));
     }
 
     // Blank screen: the shipped black picture covers text and background.
@@ -239,10 +238,7 @@ TEST_F(EylemXTest, PointerMovesTheTextColumnAndBlankScreenHidesIt)
 }
 
 // The inside of the message box (its rounded corners left out).
-QImage kutuIci(const QImage &g)
-{
-    return g.copy(1920 - 16 - 558 + 14, 1080 - 16 - 120 + 14, 558 - 28, 120 - 28);
-}
+QImage kutuIci(const QImage &g) { return g.copy(1920 - 16 - 558 + 14, 1080 - 16 - 120 + 14, 558 - 28, 120 - 28); }
 
 bool kutuGorunur(const QImage &g)
 {
@@ -311,4 +307,4 @@ TEST_F(EylemXTest, SpotKindsShowAndTheCountdownTicksWhileScrolling)
     EXPECT_EQ(hiz(), 3);
 }
 
-} // namespace
+}   // namespace

@@ -15,12 +15,15 @@
 
 namespace {
 
-class KaydirMotorTest : public MotorXTest
-{
+class KaydirMotorTest : public MotorXTest {
 protected:
     QByteArray gelen;
 
-    void gonder(const QByteArray &satir) { s.write(satir + "\r\n"); s.flush(); }
+    void gonder(const QByteArray &satir)
+    {
+        s.write(satir + "\r\n");
+        s.flush();
+    }
 
     QElapsedTimer saat;
     double sonOrta = 0;   // seconds on `saat`: halfway between the request and its reply
@@ -28,14 +31,17 @@ protected:
     // One status document; its attributes by name.
     QHash<QString, QString> durum()
     {
-        if (!saat.isValid()) saat.start();
+        if (!saat.isValid())
+            saat.start();
         gelen.clear();
         const double gitti = saat.nsecsElapsed() / 1e9;
         gonder("DURUM BILGI ");
-        bekle([&] {
-            gelen += s.readAll();
-            return gelen.contains("</pravio>\r\n");
-        }, 10000);
+        bekle(
+            [&] {
+                gelen += s.readAll();
+                return gelen.contains("</pravio>\r\n");
+            },
+            10000);
         sonOrta = (gitti + saat.nsecsElapsed() / 1e9) / 2;
         QHash<QString, QString> r;
         const qsizetype bas = gelen.indexOf("<DURUM ");
@@ -54,7 +60,8 @@ TEST_F(KaydirMotorTest, ScrollsAt150PixelsPerSecondAtSpeed5)
 {
     QString html;
     for (int i = 0; i < 60; ++i)
-        html += QString("<h1 id=\"story%1\">Story %1</h1><p>Text of story %1 that the presenter reads aloud.</p>").arg(i);
+        html +=
+            QString("<h1 id=\"story%1\">Story %1</h1><p>Text of story %1 that the presenter reads aloud.</p>").arg(i);
     html += "<p disabled>hidden</p>";
     const QByteArray stil = "body { color: #FFFFFF; font-size: 60px; margin-left:8px; margin-right:8px; } "
                             "h1 { font-size: 100%; background-color: #FFFFFF; color: #000000; padding: 10px 10px; } "
@@ -84,14 +91,21 @@ TEST_F(KaydirMotorTest, ScrollsAt150PixelsPerSecondAtSpeed5)
     }
     ASSERT_GE(olcum.size(), 10u);
     double mt = 0, mk = 0;
-    for (const auto &[t, k] : olcum) { mt += t; mk += k; }
+    for (const auto &[t, k] : olcum) {
+        mt += t;
+        mk += k;
+    }
     mt /= olcum.size();
     mk /= olcum.size();
     double pay = 0, payda = 0;
-    for (const auto &[t, k] : olcum) { pay += (t - mt) * (k - mk); payda += (t - mt) * (t - mt); }
+    for (const auto &[t, k] : olcum) {
+        pay += (t - mt) * (k - mk);
+        payda += (t - mt) * (t - mt);
+    }
     const double hiz = pay / payda;
-    std::printf("engine moved %.0f px in %.3f s (%zu readings): %.1f px/s\n", olcum.back().second - olcum.front().second,
-                olcum.back().first - olcum.front().first, olcum.size(), hiz);
+    std::printf("engine moved %.0f px in %.3f s (%zu readings): %.1f px/s\n",
+                olcum.back().second - olcum.front().second, olcum.back().first - olcum.front().first, olcum.size(),
+                hiz);
     EXPECT_EQ(d1.value("PrompterHiz"), "5");
     EXPECT_NEAR(hiz, 150, 150 * 0.02);
     EXPECT_NE(d1.value("PrompterAktifHaber"), "");
@@ -110,8 +124,8 @@ int renkSay(const QImage &im, QRgb renk, int tolerans = 40)
     for (int y = 0; y < im.height(); ++y) {
         const QRgb *r = reinterpret_cast<const QRgb *>(im.constScanLine(y));
         for (int x = 0; x < im.width(); ++x)
-            n += std::abs(qRed(r[x]) - qRed(renk)) <= tolerans && std::abs(qGreen(r[x]) - qGreen(renk)) <= tolerans &&
-                 std::abs(qBlue(r[x]) - qBlue(renk)) <= tolerans;
+            n += std::abs(qRed(r[x]) - qRed(renk)) <= tolerans && std::abs(qGreen(r[x]) - qGreen(renk)) <= tolerans
+                 && std::abs(qBlue(r[x]) - qBlue(renk)) <= tolerans;
     }
     return n;
 }
@@ -127,14 +141,18 @@ TEST_F(KaydirMotorTest, StyledScriptOnAirJumpsToStoriesAndStops)
             continue;
         }
         QString p = QString("<p>Text of story %1 that the presenter reads aloud.</p>").arg(i);
-        if (i == 1) p.replace("Text", "<span class=\"bookmark type-bookmark\" contenteditable=\"false\">" + kirmizi + "</span>Text");
-        if (i == 5) p.replace("presenter", "presenter <promptercursor/>");
+        if (i == 1)
+            p.replace("Text",
+                      "<span class=\"bookmark type-bookmark\" contenteditable=\"false\">" + kirmizi + "</span>Text");
+        if (i == 5)
+            p.replace("presenter", "presenter <promptercursor/>");
         html += QString("<h1 id=\"story%1\">Story %1</h1>").arg(i) + p + p;
     }
-    const QByteArray stil = "html { background: #000000; } "
-                            "body { background-color: #000000; color: #00FF00; font-size: 60px; margin-left:8px; margin-right:8px; } "
-                            "h1 { font-size: 100%; background-color: #0000FF; color: #FFFF00; padding: 10px 10px; } "
-                            "[disabled]{display: none;} .bookmark {display: none;} hidden, .hidden { display: none; }";
+    const QByteArray stil =
+        "html { background: #000000; } "
+        "body { background-color: #000000; color: #00FF00; font-size: 60px; margin-left:8px; margin-right:8px; } "
+        "h1 { font-size: 100%; background-color: #0000FF; color: #FFFF00; padding: 10px 10px; } "
+        "[disabled]{display: none;} .bookmark {display: none;} hidden, .hidden { display: none; }";
     gonder("ICERIK YAZI " + html.toUtf8().toBase64());
     gonder("ICERIK STIL " + stil.toBase64());
     gonder("ICERIK UYGULA ");
@@ -201,4 +219,4 @@ TEST_F(KaydirMotorTest, StyledScriptOnAirJumpsToStoriesAndStops)
     EXPECT_TRUE(bekle(ustteBant, 10000)) << "the header left the frame top";
 }
 
-}  // namespace
+}   // namespace

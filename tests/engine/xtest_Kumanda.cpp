@@ -78,7 +78,10 @@ protected:
         const auto m = QRegularExpression(QString(" %1=\"([^\"]*)\"").arg(ad)).match(belge());
         return m.hasMatch() ? m.captured(1) : QString("?");
     }
-    bool hizBekle(int hiz) { return bekle([&] { return durum("PrompterHiz") == QString::number(hiz); }, 5000); }
+    bool hizBekle(int hiz)
+    {
+        return bekle([&] { return durum("PrompterHiz") == QString::number(hiz); }, 5000);
+    }
     int satirSayisi(const char *oge) { return int(belge().count(QString("<%1 ").arg(oge))); }
 };
 
@@ -91,7 +94,7 @@ QByteArray rf(int komHiz, int komBtn)
         .toLatin1();
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(KumandaXTest, APseudoTerminalControllerDrivesTheScroll)
 {
@@ -107,18 +110,18 @@ TEST_F(KumandaXTest, APseudoTerminalControllerDrivesTheScroll)
         int hiz;
     };
     const std::vector<Adim> adimlar = {
-        {rf(10, 0), 6},    // the slider: 16 - 10
-        {rf(10, 4), 0},    // down key: stop
-        {rf(10, 4), 6},    // again: start at the last speed
-        {rf(13, 0), 3},
-        {rf(40, 0), 3},    // a corrupt slider value changes nothing
+        {rf(10, 0), 6},                   // the slider: 16 - 10
+        {rf(10, 4), 0},                   // down key: stop
+        {rf(10, 4), 6},                   // again: start at the last speed
+        {rf(13, 0), 3}, {rf(40, 0), 3},   // a corrupt slider value changes nothing
     };
     for (const Adim &a : adimlar) {
         ASSERT_TRUE(pty.yaz(a.cerceve));
         EXPECT_TRUE(hizBekle(a.hiz)) << a.cerceve.constData() << durum("PrompterHiz").toStdString();
     }
     const QString d = belge();
-    EXPECT_TRUE(d.contains("<KUMANDA Tip=\"RF Rcv\" TurAd=\"PV RFR\" Model=\"Corvane R2\" Seri=\"R77\" Durum=\"2\" />\r"))
+    EXPECT_TRUE(
+        d.contains("<KUMANDA Tip=\"RF Rcv\" TurAd=\"PV RFR\" Model=\"Corvane R2\" Seri=\"R77\" Durum=\"2\" />\r"))
         << d.toStdString();
     EXPECT_TRUE(d.contains("<KUMANDAELCIK Tip=\"RF\" TurAd=\"PV RFC\" Model=\"Corvane H1\" Seri=\"H5\" Pil=\"64\" "
                            "Mesafe=\"2\" Durum=\"2\"/>\r"))
@@ -162,8 +165,8 @@ TEST_F(KumandaXTest, ALongPressJumpsToTheEnd)
     ASSERT_TRUE(bekle([&] { return durum("YayinKayanKonum").toDouble() > 0; }, 5000));
     const double tek = durum("YayinKayanKonum").toDouble();
     EXPECT_LT(tek, 2000);
-    EXPECT_TRUE(bekle([&] { return durum("YayinKayanKonum").toDouble() > durum("YayinKayanYuk").toDouble() - 2000; },
-                      5000))
+    EXPECT_TRUE(
+        bekle([&] { return durum("YayinKayanKonum").toDouble() > durum("YayinKayanYuk").toDouble() - 2000; }, 5000))
         << durum("YayinKayanKonum").toStdString();
     EXPECT_EQ(durum("PrompterHiz"), "0");
 }
@@ -200,11 +203,11 @@ TEST_F(KumandaXTest, ReplayedJogReportsMoveTheTextAndJumpStories)
 
     ASSERT_TRUE(rapor(0, 10, 0));
     ASSERT_TRUE(rapor(3, 10, 0));
-    EXPECT_TRUE(hizBekle(6));      // ring +3: speed 2 x 3
+    EXPECT_TRUE(hizBekle(6));   // ring +3: speed 2 x 3
     ASSERT_TRUE(rapor(3, 12, 0));
-    EXPECT_TRUE(hizBekle(8));      // wheel two steps forward
+    EXPECT_TRUE(hizBekle(8));   // wheel two steps forward
     ASSERT_TRUE(rapor(0, 12, 0));
-    EXPECT_TRUE(hizBekle(0));      // ring back to the middle
+    EXPECT_TRUE(hizBekle(0));   // ring back to the middle
     ASSERT_TRUE(rapor(0, 12, 1 << 5));
     ASSERT_TRUE(rapor(0, 12, 0));
     ASSERT_TRUE(bekle([&] { return durum("YayinKayanKonum") == "0"; }, 5000));   // 65: document top
@@ -225,7 +228,7 @@ TEST_F(KumandaXTest, ReplayedJogReportsMoveTheTextAndJumpStories)
     ASSERT_TRUE(rapor(0, 12, 1 << 4));   // 64: previous story
     ASSERT_TRUE(rapor(0, 12, 0));
     EXPECT_TRUE(bekle([&] { return haber() < sonra; }, 5000)) << sonra << " " << haber();
-    ASSERT_TRUE(rapor(0, 12, 1 << 15));  // 75: nothing
+    ASSERT_TRUE(rapor(0, 12, 1 << 15));   // 75: nothing
     ASSERT_TRUE(rapor(0, 12, 0));
     EXPECT_EQ(durum("PrompterHiz"), "0");
     ::close(fd);

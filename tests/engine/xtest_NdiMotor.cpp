@@ -25,7 +25,8 @@ QByteArray betik()
 {
     QString html;
     for (int i = 0; i < 40; ++i)
-        html += QString("<h1 id=\"story%1\">Story %1</h1><p>Text of story %1 that the presenter reads aloud.</p>").arg(i);
+        html +=
+            QString("<h1 id=\"story%1\">Story %1</h1><p>Text of story %1 that the presenter reads aloud.</p>").arg(i);
     return html.toUtf8();
 }
 
@@ -42,7 +43,8 @@ int farkliPiksel(const QImage &a0, const QImage &b0)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            n += std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 || std::abs(qBlue(p) - qBlue(q)) > 2;
+            n += std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2
+                 || std::abs(qBlue(p) - qBlue(q)) > 2;
         }
     return n;
 }
@@ -62,7 +64,10 @@ protected:
         studio = std::make_unique<SahteStudio>();
         motor = std::make_unique<MotorSureci>(*studio);
         ASSERT_TRUE(motor->baslat(ev->calisma(), [&](quint16 port) {
-            return QString("[Network]\nNetPort=%1\n[Prompt]\nDisplayRes=640x360\n[NDI]\n%2").arg(port).arg(ndi).toLatin1();
+            return QString("[Network]\nNetPort=%1\n[Prompt]\nDisplayRes=640x360\n[NDI]\n%2")
+                .arg(port)
+                .arg(ndi)
+                .toLatin1();
         })) << motor->hata.toStdString();
         ASSERT_TRUE(motor->baglan(s));
         saat.start();
@@ -125,7 +130,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(NdiMotorTest, AReceiverGetsTheOnAirPictureAtTheSetRate)
 {
@@ -172,13 +177,15 @@ TEST_F(NdiMotorTest, AReceiverGetsTheOnAirPictureAtTheSetRate)
     gonder("PROMPTER DURDUR ");
     ASSERT_TRUE(bekle([&] { return durum("DURUM").value("PrompterHiz") == "0"; }));
     size_t adet = 0;
-    ASSERT_TRUE(bekle([&] {
-        if (kareZaman.size() != adet) {
-            adet = kareZaman.size();
-            return false;
-        }
-        return saat.elapsed() - kareZaman.back() > 600;
-    }, 10000));
+    ASSERT_TRUE(bekle(
+        [&] {
+            if (kareZaman.size() != adet) {
+                adet = kareZaman.size();
+                return false;
+            }
+            return saat.elapsed() - kareZaman.back() > 600;
+        },
+        10000));
     const QImage yayin = goruntu();
     ASSERT_EQ(yayin.size(), QSize(640, 360));
     EXPECT_EQ(farkliPiksel(yayin, hedef), 0);
@@ -220,9 +227,10 @@ protected:
         QDir().mkpath(ev->calisma());
         QFile f(ev->calisma() + "PV Engine Settings.ini");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QString("[Network]\nNetPort=%1\n[Prompt]\nDisplayRes=640x360\n[NDI]\nResolution=320x180\nFrameRate=30\n")
-                    .arg(MotorSureci::bosPort())
-                    .toLatin1());
+        f.write(
+            QString("[Network]\nNetPort=%1\n[Prompt]\nDisplayRes=640x360\n[NDI]\nResolution=320x180\nFrameRate=30\n")
+                .arg(MotorSureci::bosPort())
+                .toLatin1());
         f.close();
         ayar = std::make_unique<TEngineAyar>();
         ayar->DizinCalisma = ev->calisma();

@@ -40,7 +40,9 @@ protected:
     void TearDown() override
     {
         qunsetenv("PRAVIO_UDEV_KURAL_DIZIN");
-        ContourCalistirici() = [](const QString &p, const QStringList &a) { return ContourKomutCalistir(p, a, 120000); };
+        ContourCalistirici() = [](const QString &p, const QStringList &a) {
+            return ContourKomutCalistir(p, a, 120000);
+        };
         ContourRootMu() = [] { return false; };
     }
     void yaz(const QByteArray &icerik)
@@ -51,12 +53,9 @@ protected:
     }
 };
 
-QString bin(const char *ad)
-{
-    return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/" + ad;
-}
+QString bin(const char *ad) { return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/" + ad; }
 
-} // namespace
+}   // namespace
 
 TEST_F(JogKayitTest, TheCheckWantsOurRule)
 {
@@ -65,7 +64,7 @@ TEST_F(JogKayitTest, TheCheckWantsOurRule)
     EXPECT_FALSE(ContourKayitliMi(kurallar()));   // someone else's rule of that name
     yaz(ContourKuralMetni().toUtf8());
     EXPECT_TRUE(ContourKayitliMi(kurallar()));
-    EXPECT_TRUE(ContourKayitliMi());               // the folder test builds take from the environment
+    EXPECT_TRUE(ContourKayitliMi());   // the folder test builds take from the environment
     QFile::remove(kural());
     QDir().mkpath(kural());
     EXPECT_FALSE(ContourKayitliMi(kurallar()));   // a folder, not a file
@@ -76,9 +75,9 @@ TEST_F(JogKayitTest, WriteAndRemoveTheRule)
     QString hata;
     ASSERT_TRUE(ContourKuralYaz(kurallar(), &hata)) << hata.toStdString();
     EXPECT_TRUE(ContourKayitliMi(kurallar()));
-    EXPECT_EQ(QFileInfo(kural()).permissions(),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-                  | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    EXPECT_EQ(QFileInfo(kural()).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                    | QFileDevice::WriteUser | QFileDevice::ReadGroup
+                                                    | QFileDevice::ReadOther);
     QFile f(kural());
     f.open(QIODevice::ReadOnly);
     const QString metin = QString::fromUtf8(f.readAll());
@@ -128,10 +127,10 @@ TEST_F(JogKayitTest, DialbridgeRegTellsTheResult)
 {
     struct Durum {
         const char *ad;
-        bool once;          // rule there before
-        bool yazar;         // the elevated run writes it
+        bool once;    // rule there before
+        bool yazar;   // the elevated run writes it
         int cikis;
-        bool calisir;       // the elevation program is started
+        bool calisir;   // the elevation program is started
         const char *metin;
     };
     const std::vector<Durum> durumlar = {
@@ -152,7 +151,8 @@ TEST_F(JogKayitTest, DialbridgeRegTellsTheResult)
                 ContourKuralYaz(kurallar(), nullptr);
         };
         std::vector<std::pair<QString, QString>> mesajlar;
-        const int kod = DialbridgeRegCalistir({}, [&](const QString &b, const QString &m) { mesajlar.emplace_back(b, m); });
+        const int kod =
+            DialbridgeRegCalistir({}, [&](const QString &b, const QString &m) { mesajlar.emplace_back(b, m); });
         EXPECT_EQ(kod, 0) << d.ad;
         EXPECT_EQ(calisanlar.size(), d.calisir ? 1u : 0u) << d.ad;
         ASSERT_EQ(mesajlar.size(), 1u) << d.ad;

@@ -15,10 +15,7 @@ inline QString inewsSatir(int no, const QString &ad, int surum = 1)
         .arg(ad);
 }
 
-inline QString inewsKod(int no)
-{
-    return QString("%1").arg(no, 8, 16, QChar('0')).toUpper();
-}
+inline QString inewsKod(int no) { return QString("%1").arg(no, 8, 16, QChar('0')).toUpper(); }
 
 inline QByteArray inewsHikaye(const QString &baslik, const QString &govde, const QString &sayfa = QString())
 {

@@ -31,7 +31,7 @@ QStringList kodlar(const TAkis &a)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 TEST(TAkis, FindAddAndUpdateStories)
 {
@@ -45,9 +45,9 @@ TEST(TAkis, FindAddAndUpdateStories)
     EXPECT_EQ(a.HaberBul("1"), 0);   // first match
     EXPECT_EQ(a.HaberBul("2"), 1);
     EXPECT_EQ(a.HaberBul("x"), -1);
-    EXPECT_EQ(a.HaberBul("2 "), -1); // exact, no trimming
+    EXPECT_EQ(a.HaberBul("2 "), -1);   // exact, no trimming
 
-    a.HaberGuncelle(3, "z", "Z");    // index equal to the count: nothing
+    a.HaberGuncelle(3, "z", "Z");   // index equal to the count: nothing
     a.HaberGuncelle(-1, "z", "Z");
     EXPECT_EQ(kodlar(a), (QStringList{"1", "2", "1"}));
     a.HaberGuncelle(1, "22", "Twenty-two");
@@ -115,26 +115,28 @@ TEST_F(TAkisDosya, WritesTheExactLayoutAndReadsItBack)
 
     const QString yol = ev->yol("r.xml");
     a.DosyaKaydet(yol);
-    const QByteArray beklenen =
-        "\xEF\xBB\xBF"
-        "<?xml version=\"1.0\"?>\r\n<Rundown>\r\n"
-        "  <Slug>Evening &lt;News&gt;</Slug>\r\n"
-        "  <RoID>RO&amp;1</RoID>\r\n"
-        "  <NCS>NCS</NCS>\r\n"
-        "  <MOS>PV</MOS>\r\n"
-        "<StoryList> <Story>\r\n"
-        "  <Title>\xC5\x9E" "ehir \"haber\"</Title>\r\n"
-        "  <ID>S1</ID>\r\n"
-        "  <Page>12</Page>\r\n"
-        "  <Text>a &lt; b &amp; c</Text>\r\n"
-        " </Story>\r\n\r\n"
-        " <Story>\r\n"
-        "  <Title>" + QString("مرحبا 🎉").toUtf8() + "</Title>\r\n"
-        "  <ID>S2</ID>\r\n"
-        "  <Page></Page>\r\n"
-        "  <Text></Text>\r\n"
-        " </Story>\r\n\r\n"
-        "</StoryList>\r\n</Rundown>\r\n";
+    const QByteArray beklenen = "\xEF\xBB\xBF"
+                                "<?xml version=\"1.0\"?>\r\n<Rundown>\r\n"
+                                "  <Slug>Evening &lt;News&gt;</Slug>\r\n"
+                                "  <RoID>RO&amp;1</RoID>\r\n"
+                                "  <NCS>NCS</NCS>\r\n"
+                                "  <MOS>PV</MOS>\r\n"
+                                "<StoryList> <Story>\r\n"
+                                "  <Title>\xC5\x9E"
+                                "ehir \"haber\"</Title>\r\n"
+                                "  <ID>S1</ID>\r\n"
+                                "  <Page>12</Page>\r\n"
+                                "  <Text>a &lt; b &amp; c</Text>\r\n"
+                                " </Story>\r\n\r\n"
+                                " <Story>\r\n"
+                                "  <Title>"
+                                + QString("مرحبا 🎉").toUtf8()
+                                + "</Title>\r\n"
+                                  "  <ID>S2</ID>\r\n"
+                                  "  <Page></Page>\r\n"
+                                  "  <Text></Text>\r\n"
+                                  " </Story>\r\n\r\n"
+                                  "</StoryList>\r\n</Rundown>\r\n";
     EXPECT_EQ(dosyaBaytlari(yol), beklenen);
 
     TAkis b;
@@ -161,14 +163,21 @@ TEST_F(TAkisDosya, EmptyRundownKeepsTheStoryListOnOneLine)
 
 TEST_F(TAkisDosya, TitleFallbacksAndHandEditedFiles)
 {
-    struct Durum { const char *ad; QByteArray icerik; QString baslik; int haber; };
+    struct Durum {
+        const char *ad;
+        QByteArray icerik;
+        QString baslik;
+        int haber;
+    };
     const Durum durumlar[] = {
         {"Evening.xml", "", "Evening", 0},
         {"Evening.xml", "\xEF\xBB\xBF", "Evening", 0},
         {"Evening.xml", "<Rundown><RoID>R</RoID></Rundown>", "Evening.xml", 0},
         // no line breaks, no indentation, one story without a closing tag
-        {"hand.xml", "<Rundown><Slug>S</Slug><StoryList><Story><ID>1</ID><Title>T</Title></Story>"
-                     "<Story><ID>2</ID></StoryList></Rundown>", "S", 1},
+        {"hand.xml",
+         "<Rundown><Slug>S</Slug><StoryList><Story><ID>1</ID><Title>T</Title></Story>"
+         "<Story><ID>2</ID></StoryList></Rundown>",
+         "S", 1},
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.icerik.toStdString());

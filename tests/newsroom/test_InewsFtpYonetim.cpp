@@ -24,8 +24,8 @@ TEST(InewsListe, StoryTokenRule)
         const char *kod;
         const char *ad;
     } tablo[] = {
-        {"-rw-r--r-- 1 news news 1234 2024-05-01 12:00:00 00A1B2C3:0000002F:66321A0B EVENING LEAD", true,
-         "00A1B2C3", "EVENING LEAD"},
+        {"-rw-r--r-- 1 news news 1234 2024-05-01 12:00:00 00A1B2C3:0000002F:66321A0B EVENING LEAD", true, "00A1B2C3",
+         "EVENING LEAD"},
         // an 8-character word with two ":" is a time, not the token
         {"-rw 1 news 12:00:00 ABCDEFGH:1:2   WEATHER  ", true, "ABCDEFGH", "WEATHER"},
         {"-f-------- 1 news news 1234 2024-05-01 12:00:00 00A1B2C3:0000002F:66321A0B FLOATED", false, "", ""},
@@ -48,12 +48,11 @@ TEST(InewsListe, StoryTokenRule)
 
 TEST(InewsListe, FolderLinesOfAPlainListing)
 {
-    const auto l = TInewsFtpYonetim::FtpListeCoz(
-        "total 3\r\n"
-        "drwxr-xr-x 1 news news 0 Dec 16 10:00 .SHOW\r\n"
-        "-rw-r--r-- 1 news news 9 Dec 16 10:00 a story\r\n"
-        "drwxr-xr-x 2 news news 0 Dec 16  2025 LATE NEWS\r\n"
-        "drwxr-xr-x 2 news news 0 Dec 16 10:00 ..\r\n");
+    const auto l = TInewsFtpYonetim::FtpListeCoz("total 3\r\n"
+                                                 "drwxr-xr-x 1 news news 0 Dec 16 10:00 .SHOW\r\n"
+                                                 "-rw-r--r-- 1 news news 9 Dec 16 10:00 a story\r\n"
+                                                 "drwxr-xr-x 2 news news 0 Dec 16  2025 LATE NEWS\r\n"
+                                                 "drwxr-xr-x 2 news news 0 Dec 16 10:00 ..\r\n");
     ASSERT_EQ(l.size(), 3);
     EXPECT_EQ(l[0].Ad, ".SHOW");
     EXPECT_TRUE(l[0].Dizin);
@@ -65,11 +64,11 @@ TEST(InewsListe, FolderLinesOfAPlainListing)
 TEST(InewsHikaye, HeadFieldsAndHeader)
 {
     TInewsIcerikAyar ayar;
-    TINewsDosya d = TInewsFtpYonetim::HikayeCoz(
-        "<head><storyid> 42 </storyid><meta words=90 rate=180 float></head>"
-        "<fields><f id=title> Lead </f><f id=presenter>Anna</f><f id=page-number>12</f>"
-        "<f id=v-shot>CU</f><f id=v-format>HD</f></fields><body><p>Hello</p></body>",
-        "fallback", ayar);
+    TINewsDosya d =
+        TInewsFtpYonetim::HikayeCoz("<head><storyid> 42 </storyid><meta words=90 rate=180 float></head>"
+                                    "<fields><f id=title> Lead </f><f id=presenter>Anna</f><f id=page-number>12</f>"
+                                    "<f id=v-shot>CU</f><f id=v-format>HD</f></fields><body><p>Hello</p></body>",
+                                    "fallback", ayar);
     EXPECT_EQ(d.Veri_StoryID, "42");
     EXPECT_EQ(d.Veri_MetaWords, 90);
     EXPECT_EQ(d.Veri_MetaRate, 180);
@@ -83,7 +82,8 @@ TEST(InewsHikaye, HeadFieldsAndHeader)
 
     ayar.BasliktaSayfaGoster = false;
     d = TInewsFtpYonetim::HikayeCoz("<fields><f id=title>Lead</f><f id=page-number>12</f></fields>"
-                                    "<body>x</body>", "", ayar);
+                                    "<body>x</body>",
+                                    "", ayar);
     EXPECT_EQ(d.Veri_Body, "<h1 id=\"\" name=\"12\">Lead</h1>\r\nx") << "the name attribute stays";
 }
 
@@ -101,13 +101,14 @@ TEST(InewsHikaye, TitleRulesMetaAndCaptions)
          "<h1 id=\"\">NAME</h1>\r\nb", 0},
         {"fields without a title: no header", "<fields><f id=presenter>P</f></fields><body>b</body>", false,
          "<storyPresenter>P</storyPresenter>\r\nb", 0},
-        {"caption-only paragraph and inline caption go", "<fields><f id=x>1</f></fields><body><p>a<cc>x</cc></p><p><cc>y</cc></p></body>",
-         true, "<p>a</p>", 0},
+        {"caption-only paragraph and inline caption go",
+         "<fields><f id=x>1</f></fields><body><p>a<cc>x</cc></p><p><cc>y</cc></p></body>", true, "<p>a</p>", 0},
         {"captions stay when not hidden", "<fields><f id=x>1</f></fields><body><p><cc>y</cc></p></body>", false,
          "<p><cc>y</cc></p>", 0},
-        {"half a second rounds to even", "<head><meta words=1 rate=120 BREAK></head><fields><f id=x>1</f></fields><body></body>",
-         false, "", 0},
-        {"words not a number", "<head><meta words=x rate=60></head><fields><f id=x>1</f></fields><body></body>", false, "", 0},
+        {"half a second rounds to even",
+         "<head><meta words=1 rate=120 BREAK></head><fields><f id=x>1</f></fields><body></body>", false, "", 0},
+        {"words not a number", "<head><meta words=x rate=60></head><fields><f id=x>1</f></fields><body></body>", false,
+         "", 0},
         // malformed markup: unclosed blocks give empty parts, never an error
         {"body never closed", "<fields><f id=title>T</f></fields><body><p>cut off", false, "<h1 id=\"\">T</h1>\r\n", 0},
         {"meta never closed", "<head><meta words=90 rate=180</head>", false, "<h1 id=\"\">NAME</h1>\r\n", 0},
@@ -328,7 +329,7 @@ TEST_F(InewsSunucu, FailedListingInAnUpdateKeepsTheList)
     inewsKuyruk(ftp, "Q", 2);
     ASSERT_TRUE(inews.Baglan());
     ASSERT_TRUE(inews.AkisYukle("Q"));
-    ftp.gecikmeMsn = 4000;     // the listing stalls past the reply time-out
+    ftp.gecikmeMsn = 4000;   // the listing stalls past the reply time-out
     EXPECT_THROW(inews.AkisGuncelle(), EInewsHata);
     EXPECT_EQ(inews.Dosyalar().size(), 2);
 }
@@ -464,12 +465,12 @@ protected:
         const QString d = dizin.path();
         yaz(d + "/ek.cnf", "subjectAltName=IP:127.0.0.1\n");
         const QList<QStringList> adimlar = {
-            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/ca.key", "-out", d + "/ca.pem",
-             "-days", "2", "-subj", "/CN=Pravio Test CA"},
+            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/ca.key", "-out", d + "/ca.pem", "-days",
+             "2", "-subj", "/CN=Pravio Test CA"},
             {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/srv.key", "-out", d + "/srv.csr", "-subj",
              "/CN=127.0.0.1"},
-            {"x509", "-req", "-in", d + "/srv.csr", "-CA", d + "/ca.pem", "-CAkey", d + "/ca.key",
-             "-CAcreateserial", "-out", d + "/srv.pem", "-days", "2", "-extfile", d + "/ek.cnf"},
+            {"x509", "-req", "-in", d + "/srv.csr", "-CA", d + "/ca.pem", "-CAkey", d + "/ca.key", "-CAcreateserial",
+             "-out", d + "/srv.pem", "-days", "2", "-extfile", d + "/ek.cnf"},
         };
         for (const QStringList &a : adimlar) {
             QProcess p;

@@ -25,7 +25,12 @@ struct SahtePencere : IInewsPencere {
     bool ftpEtkin = false, ftpBirakildi = false, otoGorunum = false, panel = false;
     QString vurgulanan;
 
-    void EditorHtmlYukle(const QString &h, bool k) override { html = h; konumKorundu = k; ++htmlYukleme; }
+    void EditorHtmlYukle(const QString &h, bool k) override
+    {
+        html = h;
+        konumKorundu = k;
+        ++htmlYukleme;
+    }
     void EditorChange() override { ++degisim; }
     void HaberListeGuncelle(int) override { ++listeGuncelle; }
     void HaberListeTemizle() override { ++listeTemizle; }
@@ -68,10 +73,13 @@ protected:
     }
     void TearDown() override { studio.reset(); }
 
-    bool yuklemeBekle() { return bekle([&] { return !studio->Yukleniyor(); }, 10000); }
+    bool yuklemeBekle()
+    {
+        return bekle([&] { return !studio->Yukleniyor(); }, 10000);
+    }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(InewsStudioTest, DoubleClickLoadsTheQueueAndShowsItWhileItArrives)
 {

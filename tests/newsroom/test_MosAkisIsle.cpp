@@ -13,7 +13,10 @@ namespace {
 
 // The main window as the handling sees it: records what it is told.
 struct SahteEkran : IMosAkisEkran {
-    struct Giris { QString metin; bool kalin = false; };
+    struct Giris {
+        QString metin;
+        bool kalin = false;
+    };
     std::vector<Giris> liste;
     int secili = -1;
     int vurgu = -1;
@@ -43,7 +46,11 @@ struct SahteEkran : IMosAkisEkran {
     void HaberListeBosalt() override { ++bosaltma; }
     void HaberListeGuncelle(int u) override { listeGuncellemeleri << u; }
     void AkisAktifKaynakDegisti(const TAkis *k) override { kaynak = k; }
-    void EditorHtmlYukle(const QString &h) override { editor = h; ++yukleme; }
+    void EditorHtmlYukle(const QString &h) override
+    {
+        editor = h;
+        ++yukleme;
+    }
     QString EditorHtmlGetir() const override { return editor; }
     void EditorBosalt() override { editor = "<body></body>"; }
     void OtoGuncelPanelGorunurAyarla(bool g) override { panel = g; }
@@ -51,7 +58,11 @@ struct SahteEkran : IMosAkisEkran {
     void EngineTakipBirak() override { ++takipBirak; }
     void PromptOtoGuncelleAyarla(bool a) override { promptOto = a; }
     void DurumYaz(const QString &m) override { durum << m; }
-    bool Onayla(const QString &s) override { sorular << s; return cevap; }
+    bool Onayla(const QString &s) override
+    {
+        sorular << s;
+        return cevap;
+    }
 };
 
 QString mesaj(const QString &govde)
@@ -114,7 +125,7 @@ protected:
     TAkis &ro(int i = 0) { return *isle->Akis(i); }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(MosAkis, CreateAddsAnEntryAndAReplaceKeepsReceivedTexts)
 {
@@ -189,7 +200,8 @@ TEST_F(MosAkis, StorySendSetsTheCleanedBody)
     EXPECT_TRUE(ekran.durum.filter("MOS: ").isEmpty());
 
     uygula(mesaj("<roStorySend><roID>R</roID><storyID>2</storyID><storySlug>Two &amp; more</storySlug>"
-                 "<storyNum>7</storyNum>" + body + "</roStorySend>"));
+                 "<storyNum>7</storyNum>"
+                 + body + "</roStorySend>"));
     const PAkisHaber h = ro().HaberGetir(1);
     EXPECT_TRUE(h->MetinAlindi);
     EXPECT_EQ(h->Baslik, "Two & more");
@@ -216,42 +228,64 @@ TEST_F(MosAkis, StoryOperations)
     };
     const QString hedef2 = "<element_target><storyID>2</storyID></element_target>";
     const Durum durumlar[] = {
-        {"move 3 before 1", "<roStoryMove><roID>R</roID><storyID>3</storyID><storyID>1</storyID></roStoryMove>",
+        {"move 3 before 1",
+         "<roStoryMove><roID>R</roID><storyID>3</storyID><storyID>1</storyID></roStoryMove>",
          {"1:3", "1:1", "1:2"}},
-        {"move before unknown goes last", "<roStoryMove><roID>R</roID><storyID>1</storyID><storyID>x</storyID></roStoryMove>",
+        {"move before unknown goes last",
+         "<roStoryMove><roID>R</roID><storyID>1</storyID><storyID>x</storyID></roStoryMove>",
          {"1:2", "1:3", "1:1"}},
-        {"move before itself", "<roStoryMove><roID>R</roID><storyID>2</storyID><storyID>2</storyID></roStoryMove>",
+        {"move before itself",
+         "<roStoryMove><roID>R</roID><storyID>2</storyID><storyID>2</storyID></roStoryMove>",
          {"1:1", "1:2", "1:3"}},
-        {"move unknown", "<roStoryMove><roID>R</roID><storyID>x</storyID><storyID>1</storyID></roStoryMove>",
+        {"move unknown",
+         "<roStoryMove><roID>R</roID><storyID>x</storyID><storyID>1</storyID></roStoryMove>",
          {"1:1", "1:2", "1:3"}},
-        {"insert before unknown appends", "<roStoryInsert><roID>R</roID><storyID>x</storyID>" + hikaye("a") + hikaye("b") + "</roStoryInsert>",
+        {"insert before unknown appends",
+         "<roStoryInsert><roID>R</roID><storyID>x</storyID>" + hikaye("a") + hikaye("b") + "</roStoryInsert>",
          {"1:1", "1:2", "1:3", "1:a", "1:b"}},
-        {"insert before 2", "<roStoryInsert><roID>R</roID><storyID>2</storyID>" + hikaye("a", " A ") + hikaye("b") + "</roStoryInsert>",
+        {"insert before 2",
+         "<roStoryInsert><roID>R</roID><storyID>2</storyID>" + hikaye("a", " A ") + hikaye("b") + "</roStoryInsert>",
          {"1:1", "1:a", "1:b", "1:2", "1:3"}},
         {"append", "<roStoryAppend><roID>R</roID>" + hikaye("z") + "</roStoryAppend>", {"1:1", "1:2", "1:3", "1:z"}},
-        {"delete", "<roStoryDelete><roID>R</roID><storyID>1</storyID><storyID>x</storyID><storyID>3</storyID></roStoryDelete>",
+        {"delete",
+         "<roStoryDelete><roID>R</roID><storyID>1</storyID><storyID>x</storyID><storyID>3</storyID></roStoryDelete>",
          {"1:2"}},
-        {"replace", "<roStoryReplace><roID>R</roID><storyID>2</storyID>" + hikaye("2b", "New") + hikaye("2c") + "</roStoryReplace>",
+        {"replace",
+         "<roStoryReplace><roID>R</roID><storyID>2</storyID>" + hikaye("2b", "New") + hikaye("2c")
+             + "</roStoryReplace>",
          {"1:1", "1:2b", "1:2c", "1:3"}},
-        {"replace unknown", "<roStoryReplace><roID>R</roID><storyID>x</storyID>" + hikaye("2b") + "</roStoryReplace>",
+        {"replace unknown",
+         "<roStoryReplace><roID>R</roID><storyID>x</storyID>" + hikaye("2b") + "</roStoryReplace>",
          {"1:1", "1:2", "1:3"}},
-        {"element delete", ea("operation=\"DELETE\"", "<element_source><storyID>2</storyID><storyID>3</storyID></element_source>"),
+        {"element delete",
+         ea("operation=\"DELETE\"", "<element_source><storyID>2</storyID><storyID>3</storyID></element_source>"),
          {"1:1"}},
-        {"element move", ea("operation='MOVE'", hedef2 + "<element_source><storyID>3</storyID><storyID>1</storyID></element_source>"),
+        {"element move",
+         ea("operation='MOVE'", hedef2 + "<element_source><storyID>3</storyID><storyID>1</storyID></element_source>"),
          {"1:3", "1:1", "1:2"}},
-        {"element insert", ea("operation=\"INSERT\"", hedef2 + "<element_source>" + hikaye("n", "N", "99") + hikaye("m") + "</element_source>"),
+        {"element insert",
+         ea("operation=\"INSERT\"",
+            hedef2 + "<element_source>" + hikaye("n", "N", "99") + hikaye("m") + "</element_source>"),
          {"1:1", "1:n", "1:m", "1:2", "1:3"}},
-        {"element replace", ea("operation=\"REPLACE\"", hedef2 + "<element_source>" + hikaye("r", "R", " 5 ") + "</element_source>"),
+        {"element replace",
+         ea("operation=\"REPLACE\"", hedef2 + "<element_source>" + hikaye("r", "R", " 5 ") + "</element_source>"),
          {"1:1", "1:r", "1:3"}},
-        {"item replace leaves stories", ea("operation=\"REPLACE\"", "<element_target><storyID>2</storyID><itemID>1</itemID></element_target>"
-                                           "<element_source><item><itemID>1</itemID></item></element_source>"),
+        {"item replace leaves stories",
+         ea("operation=\"REPLACE\"", "<element_target><storyID>2</storyID><itemID>1</itemID></element_target>"
+                                     "<element_source><item><itemID>1</itemID></item></element_source>"),
          {"1:1", "1:2", "1:3"}},
-        {"lower-case operation", ea("operation=\"insert\"", hedef2 + "<element_source>" + hikaye("n") + "</element_source>"),
-         {"1:1", "1:2", "1:3"}, "Operation not supported"},
-        {"swap", ea("operation=\"SWAP\"", "<element_source><storyID>1</storyID><storyID>2</storyID></element_source>"),
-         {"1:1", "1:2", "1:3"}, "Operation not supported"},
-        {"unknown running order", "<roStoryDelete><roID>other</roID><storyID>1</storyID></roStoryDelete>",
-         {"1:1", "1:2", "1:3"}, "Unknown roID"},
+        {"lower-case operation",
+         ea("operation=\"insert\"", hedef2 + "<element_source>" + hikaye("n") + "</element_source>"),
+         {"1:1", "1:2", "1:3"},
+         "Operation not supported"},
+        {"swap",
+         ea("operation=\"SWAP\"", "<element_source><storyID>1</storyID><storyID>2</storyID></element_source>"),
+         {"1:1", "1:2", "1:3"},
+         "Operation not supported"},
+        {"unknown running order",
+         "<roStoryDelete><roID>other</roID><storyID>1</storyID></roStoryDelete>",
+         {"1:1", "1:2", "1:3"},
+         "Unknown roID"},
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -266,10 +300,12 @@ TEST_F(MosAkis, StoryOperations)
     // pages: an element insert gives none, an element replace trims it
     isle->MosAkislariSil();
     uygula(roCreate("R", "S", {"1", "2"}));
-    uygula(mesaj(ea("operation=\"INSERT\"", hedef2 + "<element_source>" + hikaye("n", "N", "99") + "</element_source>")));
+    uygula(
+        mesaj(ea("operation=\"INSERT\"", hedef2 + "<element_source>" + hikaye("n", "N", "99") + "</element_source>")));
     EXPECT_EQ(ro().HaberGetir(1)->Sayfa, "");
     EXPECT_EQ(ro().HaberGetir(1)->Baslik, "N");
-    uygula(mesaj(ea("operation=\"REPLACE\"", hedef2 + "<element_source>" + hikaye("r", "R", " 5 ") + "</element_source>")));
+    uygula(mesaj(
+        ea("operation=\"REPLACE\"", hedef2 + "<element_source>" + hikaye("r", "R", " 5 ") + "</element_source>")));
     EXPECT_EQ(ro().HaberGetir(2)->Kod, "r");
     EXPECT_EQ(ro().HaberGetir(2)->Sayfa, "5");
     // roStoryInsert keeps values untrimmed
@@ -335,7 +371,7 @@ TEST_F(MosAkis, DoubleClickLoadsAndTheBannerFollows)
     EXPECT_EQ(isle->AkisAktifTur(), TAkisTur::atMos);
     EXPECT_EQ(ekran.listeGuncellemeleri.last(), -1);   // a new source starts at the top
     isle->AkisListeMosDblClick(1);
-    EXPECT_EQ(ekran.listeGuncellemeleri.last(), 4);    // the same one keeps the list's top row
+    EXPECT_EQ(ekran.listeGuncellemeleri.last(), 4);   // the same one keeps the list's top row
 
     isle->OtoGuncelPanelGoster(false);
     EXPECT_FALSE(ekran.panel);
@@ -391,7 +427,7 @@ TEST_F(MosAkis, APendingBuildNeverOverwritesWhatTheOperatorOpened)
     ekran.editor = "<body>opened file</body>";
     const int yukleme = ekran.yukleme;
     EXPECT_FALSE(isle->MosGuncelleSaat().isActive());
-    isle->MosGuncelleSaatTimer();        // even a late tick does nothing
+    isle->MosGuncelleSaatTimer();   // even a late tick does nothing
     EXPECT_EQ(ekran.yukleme, yukleme);
     EXPECT_EQ(ekran.editor, "<body>opened file</body>");
 }
@@ -416,10 +452,13 @@ TEST_F(MosAkis, LiveUpdatesKeepTheOperatorsEditsElsewhere)
     e = ekran.editor;
     ASSERT_TRUE(e.contains("from the newsroom"));
     e.replace("<p>from the newsroom</p>", "<p>edited by the operator</p>");
-    e.replace("id=\"1\"", "id=\"k1k1k1k1\"").replace("id=\"2\"", "id=\"k2k2k2k2\"").replace("id=\"3\"", "id=\"k3k3k3k3\"");
+    e.replace("id=\"1\"", "id=\"k1k1k1k1\"")
+        .replace("id=\"2\"", "id=\"k2k2k2k2\"")
+        .replace("id=\"3\"", "id=\"k3k3k3k3\"");
     ekran.editor = e;
 
-    guncelle(mesaj("<roStorySend><roID>R</roID><storyID>3</storyID><storyBody><p>new three</p></storyBody></roStorySend>"));
+    guncelle(
+        mesaj("<roStorySend><roID>R</roID><storyID>3</storyID><storyBody><p>new three</p></storyBody></roStorySend>"));
     EXPECT_TRUE(ekran.editor.contains("edited by the operator"));
     EXPECT_TRUE(ekran.editor.contains("new three"));
     EXPECT_TRUE(ekran.editor.contains("my own story"));
@@ -465,7 +504,7 @@ TEST_F(MosAkis, RemovingAnEntry)
     ekran.cevap = true;
     EXPECT_TRUE(isle->AkisListeOgeSilMos(2));   // the active one, and the last entry
     EXPECT_EQ(isle->AkisAktifKaynak(), nullptr);
-    EXPECT_EQ(ekran.editor, editor);            // the editor text stays
+    EXPECT_EQ(ekran.editor, editor);   // the editor text stays
     EXPECT_EQ(ekran.secili, 1);
     EXPECT_TRUE(isle->AkisListeOgeSilMos(0));
     EXPECT_EQ(ekran.secili, 0);
@@ -490,8 +529,8 @@ TEST_F(MosAkis, SavedRundownsComeBackInOrder)
     EXPECT_EQ(kodlar(*isle2.Akis(1)), (QStringList{"1", "2"}));
     EXPECT_EQ(isle2.Akis(1)->Tur, TAkisTur::atYok);
     // a loaded rundown is still known to the newsroom system's messages
-    EXPECT_EQ(isle2.MosYonetim_OnMosMesaj(nullptr, nullptr,
-                                          oku(mesaj("<roStoryDelete><roID>A</roID><storyID>1</storyID></roStoryDelete>"))),
+    EXPECT_EQ(isle2.MosYonetim_OnMosMesaj(
+                  nullptr, nullptr, oku(mesaj("<roStoryDelete><roID>A</roID><storyID>1</storyID></roStoryDelete>"))),
               "");
     EXPECT_EQ(kodlar(*isle2.Akis(1)), (QStringList{"2"}));
 }

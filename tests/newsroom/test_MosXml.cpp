@@ -14,7 +14,7 @@ QStringList etiketler(const TMosXml &x)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 TEST(TMosXml, ReadsIdentifiersTypeAndChildren)
 {
@@ -38,19 +38,21 @@ TEST(TMosXml, ReadsIdentifiersTypeAndChildren)
 
 TEST(TMosXml, MessageTypes)
 {
-    struct Durum { const char *metin; const char *tur; const char *roID; };
+    struct Durum {
+        const char *metin;
+        const char *tur;
+        const char *roID;
+    };
     const Durum durumlar[] = {
         {"<mos><mosID>a</mosID><roReqAll/></mos>", "roReqAll/", ""},
         {"<mos><heartbeat><time>x</time></heartbeat></mos>", "heartbeat", ""},
         {"<mos><reqMachInfo/></mos>", "reqMachInfo/", ""},
         // the first element of the table in message order decides
-        {"<mos><roDelete><roID>D</roID></roDelete><roCreate><roID>C</roID></roCreate></mos>",
-         "roDelete", "D"},
+        {"<mos><roDelete><roID>D</roID></roDelete><roCreate><roID>C</roID></roCreate></mos>", "roDelete", "D"},
         // an unknown type takes the last element's name
         {"<mos><mosID>a</mosID><roStorySwap><roID>X</roID></roStorySwap><x/></mos>", "x/", ""},
         // attributes on <mos> and on roID, single quotes
-        {"<mos version='2.8.5'>\r\n<roCreate>\r\n<roID type=\"a>b\">R 2</roID></roCreate></mos>",
-         "roCreate", "R 2"},
+        {"<mos version='2.8.5'>\r\n<roCreate>\r\n<roID type=\"a>b\">R 2</roID></roCreate></mos>", "roCreate", "R 2"},
         {"<mos></mos>", "", ""},
     };
     for (const Durum &d : durumlar) {
@@ -69,7 +71,7 @@ TEST(TMosXml, WhiteSpaceAndTextOutsideTheMessage)
     const QString metin = "junk <mos>\r\n  <mosID> P </mosID>\r\n\t<roAck>\r\n<roID>1</roID></roAck>\r\n</mos> tail";
     ASSERT_TRUE(x.XmlYukle(metin));
     EXPECT_EQ(etiketler(x), (QStringList{"mosID", "roAck"}));
-    EXPECT_EQ(x.VeriMosID, " P ");                    // untrimmed
+    EXPECT_EQ(x.VeriMosID, " P ");   // untrimmed
     EXPECT_EQ(x.OgeDeger("roAck"), "\r\n<roID>1</roID>");
     EXPECT_EQ(x.Xml, metin);
 }
@@ -132,11 +134,18 @@ TEST(TMosXml, ChildLookupsReadAttributesAndQuotes)
     EXPECT_EQ(x.TurAltOgeDeger("storySlug"), "");
     EXPECT_EQ(x.OgelerBul("roElementAction").size(), 1);
 
-    struct Durum { const char *parametre; const char *deger; };
+    struct Durum {
+        const char *parametre;
+        const char *deger;
+    };
     const Durum durumlar[] = {
-        {"operation='INSERT'", "INSERT"}, {"operation=\"MOVE\"", "MOVE"},
-        {"a=\"1\" operation = \"DELETE\"", "DELETE"}, {"preoperation=\"X\"", ""},
-        {"operation=INSERT", ""}, {"operation=\"open", ""}, {"", ""},
+        {"operation='INSERT'", "INSERT"},
+        {"operation=\"MOVE\"", "MOVE"},
+        {"a=\"1\" operation = \"DELETE\"", "DELETE"},
+        {"preoperation=\"X\"", ""},
+        {"operation=INSERT", ""},
+        {"operation=\"open", ""},
+        {"", ""},
     };
     for (const Durum &d : durumlar)
         EXPECT_EQ(MosOznitelik(d.parametre, "operation"), d.deger) << d.parametre;
@@ -157,13 +166,18 @@ protected:
 TEST_F(TMosXmlDuzelt, CommentBrackets)
 {
     a.Mos_YorumAyiraclar = true;
-    struct Durum { const char *A; const char *B; const char *metin; const char *sonuc; };
+    struct Durum {
+        const char *A;
+        const char *B;
+        const char *metin;
+        const char *sonuc;
+    };
     const Durum durumlar[] = {
         {"[[", "]]", "a&#0091;&#0091;b&#0093;&#0093;c", "a<pi>b</pi>c"},
         {"[[", "]]", "<p>[[x</p><p>y]]</p>", "<p><pi>x</pi></p><p><pi>y</pi></p>"},
         {"[[", "]]", "[[a]] b [[c]]", "<pi>a</pi> b <pi>c</pi>"},
         {"[[", "]]", "[[open only", "[[open only"},
-        {" ", "]]", "a b]]", "a b]]"},           // a bracket blank after trimming: off
+        {" ", "]]", "a b]]", "a b]]"},   // a bracket blank after trimming: off
         // brackets that match the inserted markup must not loop
         {"<", ">", "a<b>c", "a<pi>b</pi>c"},
         {"p", ">", "<p>hello</p>", "<<pi></pi>hello</<pi></pi>"},
@@ -198,8 +212,7 @@ TEST_F(TMosXmlDuzelt, StoryItemsAndRemovedBlocks)
                         "<storyItem><itemID>2</itemID></storyItem>";
     a.Mos_EkMetinler = true;
     EXPECT_EQ(TMosXml::VeriDuzelt(oge, a), "<storyItem>&#x25B6;&#xFE0F;Clip 1</storyItem>");
-    EXPECT_EQ(TMosXml::VeriDuzelt("<p>a</p><storyItem><mosAbstract>x", a),
-              "<p>a</p><storyItem><mosAbstract>x");
+    EXPECT_EQ(TMosXml::VeriDuzelt("<p>a</p><storyItem><mosAbstract>x", a), "<p>a</p><storyItem><mosAbstract>x");
     a.Mos_EkMetinler = false;
     EXPECT_EQ(TMosXml::VeriDuzelt(oge, a), "");
     EXPECT_EQ(TMosXml::VeriDuzelt("<p>a<storyPresenterRR>Ann</storyPresenterRR>b<colf>1</colf>"

@@ -33,10 +33,7 @@ QString roCreate(const QString &slug, const QString &kimlik)
     return mesaj("<roCreate><roID>R</roID><roSlug>" + slug + "</roSlug></roCreate>", kimlik);
 }
 
-QString alan(const QString &m, const char *ad)
-{
-    return MosOgeIc(m, ad);
-}
+QString alan(const QString &m, const char *ad) { return MosOgeIc(m, ad); }
 
 // The element right after the header: the reply's kind.
 QString tur(const QString &m)
@@ -96,8 +93,8 @@ protected:
     {
         if (gonder)
             n.gonder(roDelete("end", kimlik));
-        EXPECT_TRUE(bekle([&] { return n.mesajlar().join("").contains("<messageID>" + kimlik + "</messageID>"); },
-                          msn));
+        EXPECT_TRUE(
+            bekle([&] { return n.mesajlar().join("").contains("<messageID>" + kimlik + "</messageID>"); }, msn));
         QStringList s = n.mesajlar();
         if (!s.isEmpty())
             s.removeLast();
@@ -117,7 +114,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(MosSunucu, MessagesAreCutHoweverTheStreamIsSplit)
 {
@@ -128,8 +125,7 @@ TEST_F(MosSunucu, MessagesAreCutHoweverTheStreamIsSplit)
     const int emoji = int(SahteNcs::kodla(roCreate(zor, "1")).indexOf(SahteNcs::kodla("🎉")));
     const int son = int(m1.size()) - 3;   // inside "</mos>"
     const QByteArray bom("\xFE\xFF", 2);
-    const QByteArray mosAttr = SahteNcs::kodla(
-        "<mos version=\"2.8.5\">" + roCreate("two", "2").mid(5));
+    const QByteArray mosAttr = SahteNcs::kodla("<mos version=\"2.8.5\">" + roCreate("two", "2").mid(5));
 
     struct Durum {
         const char *ad;
@@ -161,7 +157,8 @@ TEST_F(MosSunucu, MessagesAreCutHoweverTheStreamIsSplit)
         ASSERT_EQ(cevap.size(), d.slugs.size());
         for (int i = 0; i < cevap.size(); ++i) {
             EXPECT_EQ(tur(cevap[i]), "roAck");
-            EXPECT_EQ(alan(cevap[i], "messageID"), QString::number(i + 1 + (d.slugs.size() == 1 && d.slugs[0] == "two")));
+            EXPECT_EQ(alan(cevap[i], "messageID"),
+                      QString::number(i + 1 + (d.slugs.size() == 1 && d.slugs[0] == "two")));
             EXPECT_EQ(alan(cevap[i], "roStatus"), "OK");
         }
     }
@@ -176,8 +173,8 @@ TEST_F(MosSunucu, RepliesFollowTheProtocol)
     struct Durum {
         K katman;
         QString gelen;
-        QString cevapTur;     // empty: no answer at all
-        QString durum;        // roStatus or status
+        QString cevapTur;   // empty: no answer at all
+        QString durum;      // roStatus or status
         bool isleyiciye;
     };
     const Durum durumlar[] = {
@@ -267,9 +264,8 @@ TEST_F(MosSunucu, HeartbeatsAndStartupRequests)
     ASSERT_TRUE(bekle([&] { return ust1.mesajlar().join("").count("<roReqAll/>") == 2; }));
     ASSERT_TRUE(bekle([&] { return ust2.mesajlar().join("").count("<roReqAll/>") >= 1; }));
     // heartbeats go out about every interval on one of the connections
-    ASSERT_TRUE(bekle([&] {
-        return (alt.mesajlar() + ust1.mesajlar() + ust2.mesajlar()).join("").count("<heartbeat>") >= 3;
-    }));
+    ASSERT_TRUE(
+        bekle([&] { return (alt.mesajlar() + ust1.mesajlar() + ust2.mesajlar()).join("").count("<heartbeat>") >= 3; }));
     QStringList hepsi = alt.mesajlar() + ust1.mesajlar() + ust2.mesajlar();
     EXPECT_FALSE(alt.mesajlar().join("").contains("roReqAll"));
     QList<int> kimlikler;
@@ -278,7 +274,8 @@ TEST_F(MosSunucu, HeartbeatsAndStartupRequests)
         EXPECT_EQ(alan(m, "mosID"), "P&amp;V");
         EXPECT_EQ(alan(m, "ncsID"), "NCS");
         if (tur(m) == "heartbeat")
-            EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$").match(alan(m, "time")).hasMatch());
+            EXPECT_TRUE(
+                QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$").match(alan(m, "time")).hasMatch());
     }
     std::sort(kimlikler.begin(), kimlikler.end());
     ASSERT_FALSE(kimlikler.isEmpty());

@@ -62,7 +62,7 @@ QMessageBox *mesajBekle(QWidget *sahip)
     return m;
 }
 
-} // namespace
+}   // namespace
 
 TEST(AyarAkisSec, BrowseFoldersAndAddAQueue)
 {
@@ -140,7 +140,8 @@ TEST(AyarAkisSec, WrongPasswordShowsTheServerText)
     agac->setCurrentItem(agac->topLevelItem(0));
     QTest::mouseClick(d.findChild<QPushButton *>("EkleBtn"), Qt::LeftButton);
     EXPECT_TRUE(eklenen.isEmpty());
-    EXPECT_FALSE(d.findChild<QMessageBox *>("AyarAkisSecMesaj") && d.findChild<QMessageBox *>("AyarAkisSecMesaj")->isVisible());
+    EXPECT_FALSE(d.findChild<QMessageBox *>("AyarAkisSecMesaj")
+                 && d.findChild<QMessageBox *>("AyarAkisSecMesaj")->isVisible());
     // The root stays unlisted, so a later double-click tries again.
     const int girisler = ftp.sayi("PASS");
     ciftTikla(agac, agac->topLevelItem(0));

@@ -53,7 +53,7 @@ struct Oldur {
     }
 };
 
-} // namespace
+}   // namespace
 
 // Child side of the cross-process tests; skipped in a normal run.
 TEST(KilitTutucu, Tut)

@@ -54,7 +54,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(NdiYerelTest, SourcesAreFoundByNameAndGoneWithTheirSender)
 {
@@ -86,7 +86,10 @@ TEST_F(NdiYerelTest, FramesArriveWithTheirDescriptionAndPixels)
     EXPECT_EQ(g->baglantiSayisi(2000), 1);
 
     // frames of two sizes: the second is larger than the shared block
-    const struct { int w, h; quint32 tohum; } durumlar[] = {{4, 2, 7}, {64, 32, 1000}, {3, 5, 99}};
+    const struct {
+        int w, h;
+        quint32 tohum;
+    } durumlar[] = {{4, 2, 7}, {64, 32, 1000}, {3, 5, 99}};
     for (const auto &d : durumlar) {
         const auto p = desen(d.w, d.h, d.tohum);
         g->videoGonder(kare(p, d.w, d.h));

@@ -97,7 +97,7 @@ TEST_F(PencereUcuTest, OneOwnerPerClassAndStaleSocketReplaced)
     // A socket file left behind by a crashed program: bound, never unlinked.
     const QByteArray yol = QFile::encodeName(PencereUcu::yol("FMTAnaEkran"));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un adres {};
+    sockaddr_un adres{};
     adres.sun_family = AF_UNIX;
     ASSERT_LT(size_t(yol.size()), sizeof(adres.sun_path));
     std::memcpy(adres.sun_path, yol.constData(), size_t(yol.size()));

@@ -50,12 +50,12 @@ TEST_F(SanalKartTest, LateDroppedAndRepeatedFrames)
     const qint64 bas = saat.simdiNs();
     EXPECT_TRUE(zamanla(1));
     EXPECT_TRUE(zamanla(2));
-    EXPECT_TRUE(zamanla(2));    // replaces the first for slot 2: dropped
+    EXPECT_TRUE(zamanla(2));   // replaces the first for slot 2: dropped
     EXPECT_EQ(kart.tamponluKareSayisi(), 2u);
     EXPECT_TRUE(kare->kullanimda());
     saat.ayarla(bas + slotBasi(6));
-    EXPECT_TRUE(zamanla(5));    // slot 5 is over: late, never shown
-    EXPECT_TRUE(zamanla(6));    // slot 6 has begun: late too
+    EXPECT_TRUE(zamanla(5));   // slot 5 is over: late, never shown
+    EXPECT_TRUE(zamanla(6));   // slot 6 has begun: late too
     EXPECT_TRUE(zamanla(8));
     saat.ayarla(bas + slotBasi(9));
     const SanalSayac s = kart.sayac();
@@ -63,7 +63,7 @@ TEST_F(SanalKartTest, LateDroppedAndRepeatedFrames)
     EXPECT_EQ(s.gosterilen, 3);
     EXPECT_EQ(s.dusen, 1);
     EXPECT_EQ(s.gec, 2);
-    EXPECT_EQ(s.tekrar, 6);     // 3 .. 7 and 9
+    EXPECT_EQ(s.tekrar, 6);   // 3 .. 7 and 9
     EXPECT_EQ(kart.gosterilenSlotlar(), (std::vector<qint64>{1, 2, 8}));
     qint64 slot = -1;
     EXPECT_EQ(kart.ekrandaki(&slot), kare);
@@ -80,9 +80,9 @@ TEST_F(SanalKartTest, LateDroppedAndRepeatedFrames)
 
 TEST_F(SanalKartTest, RefusedSchedulesAndFrames)
 {
-    EXPECT_FALSE(kart.kareZamanla(kare, 1001, 1000, 60000));      // not the mode's duration
-    EXPECT_FALSE(kart.kareZamanla(kare, 1000, 1001, 60000));      // between two slots
-    EXPECT_FALSE(kart.kareZamanla(kare, 1001, 1001, 50000));      // another time scale
+    EXPECT_FALSE(kart.kareZamanla(kare, 1001, 1000, 60000));   // not the mode's duration
+    EXPECT_FALSE(kart.kareZamanla(kare, 1000, 1001, 60000));   // between two slots
+    EXPECT_FALSE(kart.kareZamanla(kare, 1001, 1001, 50000));   // another time scale
     EXPECT_FALSE(kart.kareZamanla(kart.kareOlustur(4, 2, 16, dortKod("BGRA")), -1001, 1001, 60000));
     for (int i = 1; i <= SanalAygit::Kapasite; ++i)
         ASSERT_TRUE(zamanla(i));
@@ -95,7 +95,7 @@ TEST_F(SanalKartTest, RefusedSchedulesAndFrames)
     kart.videoKapat();
     EXPECT_FALSE(kart.kareOlustur(4, 2, 16, dortKod("BGRA")));
     EXPECT_FALSE(kart.oynatmaBaslat(0, 60000, 1.0));
-    EXPECT_FALSE(kart.videoAc(dortKod("Hp60")));                 // a mode the card does not have
+    EXPECT_FALSE(kart.videoAc(dortKod("Hp60")));   // a mode the card does not have
 }
 
 TEST(SanalDecklink, WithoutTheApiThereIsNothing)
@@ -113,4 +113,4 @@ TEST(SanalDecklink, WithoutTheApiThereIsNothing)
     EXPECT_EQ(api.aygitlar().at(0)->modlar().size(), 24);
 }
 
-} // namespace
+}   // namespace

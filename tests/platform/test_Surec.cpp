@@ -33,7 +33,7 @@ bool bitti(pid_t pid)
     return kapanis > 0 && durum.mid(kapanis + 2, 1) == "Z";
 }
 
-} // namespace
+}   // namespace
 
 class SurecTest : public GeciciEvTest {};
 
@@ -55,10 +55,16 @@ TEST_F(SurecTest, WaitWithTimeOutKillsTheWholeGroup)
 
 TEST_F(SurecTest, WaitAndNoWaitResults)
 {
-    struct Durum { QString program; QStringList argumanlar; bool bekle; int sure; bool beklenen; };
+    struct Durum {
+        QString program;
+        QStringList argumanlar;
+        bool bekle;
+        int sure;
+        bool beklenen;
+    };
     const std::vector<Durum> durumlar = {
         {"/bin/true", {}, true, 5000, true},
-        {"/bin/false", {}, true, 5000, true},      // ended in time; the exit code is not looked at
+        {"/bin/false", {}, true, 5000, true},   // ended in time; the exit code is not looked at
         {"/bin/true", {}, true, SURESIZ, true},
         {"/nonexistent/program", {}, true, 1000, false},
         {"/nonexistent/program", {}, false, 0, false},
@@ -100,6 +106,6 @@ TEST_F(SurecTest, OpenAndRevealGoThroughTheDesktopOpener)
     const QStringList acilan = acici.acilanlar();
     ASSERT_EQ(acilan.size(), 2);
     EXPECT_TRUE(acilan.contains(QUrl::fromLocalFile(belge).toString(QUrl::FullyEncoded)) || acilan.contains(belge));
-    EXPECT_TRUE(acilan.contains(QUrl::fromLocalFile(ev->yol("belgeler")).toString(QUrl::FullyEncoded)) ||
-                acilan.contains(ev->yol("belgeler")));
+    EXPECT_TRUE(acilan.contains(QUrl::fromLocalFile(ev->yol("belgeler")).toString(QUrl::FullyEncoded))
+                || acilan.contains(ev->yol("belgeler")));
 }

@@ -20,7 +20,9 @@
 // what went wrong, empty when every one is there.
 inline QString OfisOrnekleriYaz(const QString &Dizin, const QStringList &Adlar)
 {
-    struct Is { const char *ad, *kaynak, *bicim, *giris; };
+    struct Is {
+        const char *ad, *kaynak, *bicim, *giris;
+    };
     // HTML is opened in Writer proper, which writes every text format.
     static const Is isler[] = {
         {"script.docx", "script.html", "docx:MS Word 2007 XML", "HTML (StarWriter)"},
@@ -43,7 +45,11 @@ inline QString OfisOrnekleriYaz(const QString &Dizin, const QStringList &Adlar)
         if (!QFile::exists(yol(kaynak)))
             QFile::copy(veri + kaynak, yol(kaynak));
 
-    struct Calisan { const Is *is; QString cikti; std::unique_ptr<QProcess> p; };
+    struct Calisan {
+        const Is *is;
+        QString cikti;
+        std::unique_ptr<QProcess> p;
+    };
     std::vector<Calisan> calisanlar;
     for (const Is &is : isler) {
         if (!Adlar.contains(QLatin1String(is.ad)))
@@ -62,8 +68,8 @@ inline QString OfisOrnekleriYaz(const QString &Dizin, const QStringList &Adlar)
             hata += "LibreOffice failed: " + QString::fromLocal8Bit(c.p->readAll()) + "\n";
         // LibreOffice names its output after the source.
         const QString kaynak = QString::fromLatin1(c.is->kaynak);
-        const QString cikan = kaynak.left(kaynak.lastIndexOf(u'.') + 1)
-                              + QString::fromLatin1(c.is->ad).section(u'.', -1);
+        const QString cikan =
+            kaynak.left(kaynak.lastIndexOf(u'.') + 1) + QString::fromLatin1(c.is->ad).section(u'.', -1);
         QFile::rename(c.cikti + u'/' + cikan, yol(c.is->ad));
         if (!QFile::exists(yol(c.is->ad)))
             hata += QStringLiteral("no fixture %1\n").arg(c.is->ad);

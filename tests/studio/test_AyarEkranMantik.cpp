@@ -88,19 +88,23 @@ TEST_F(AyarEkranMantikTest, ControlsMapValuesAsTheyHoldThem)
     const Durum durumlar[] = {
         {"DPI 400 stores 250", [](TAyarForm &f) { f.OnizleOlcek = "400"; },
          [](const TAyar &x) { return x.Onizle_Olcek == 250; }},
-        {"no FPS stores 15", [](TAyarForm &f) { f.OnizleFps.clear(); }, [](const TAyar &x) { return x.Onizle_Fps == 15; }},
+        {"no FPS stores 15", [](TAyarForm &f) { f.OnizleFps.clear(); },
+         [](const TAyar &x) { return x.Onizle_Fps == 15; }},
         {"header scale default stores 100", [](TAyarForm &f) { f.BaslikOran = "(Default)"; },
          [](const TAyar &x) { return x.Editor_BaslikOran == 100; }},
         {"header scale 80%", [](TAyarForm &f) { f.BaslikOran = "80%"; },
          [](const TAyar &x) { return x.Editor_BaslikOran == 80; }},
         {"blank MOS ID", [](TAyarForm &f) { f.MosID = "   "; }, [](const TAyar &x) { return x.Mos_MosID == "Pravio"; }},
-        {"MOS ID trimmed", [](TAyarForm &f) { f.MosID = " PV1 "; }, [](const TAyar &x) { return x.Mos_MosID == "PV1"; }},
+        {"MOS ID trimmed", [](TAyarForm &f) { f.MosID = " PV1 "; },
+         [](const TAyar &x) { return x.Mos_MosID == "PV1"; }},
         {"hot key (None)", [](TAyarForm &f) { f.Kisayol[0] = "(None)"; },
          [](const TAyar &x) { return x.Kisayol_BaslatDurdur == 0; }},
         {"hot key unselected", [](TAyarForm &f) { f.Kisayol[5].clear(); },
          [](const TAyar &x) { return x.Kisayol_ImleceGit == 0; }},
-        {"hot key F1", [](TAyarForm &f) { f.Kisayol[3] = "F1"; }, [](const TAyar &x) { return x.Kisayol_BosEkran == 112; }},
-        {"the default gap 0.1 is kept", [](TAyarForm &) {}, [](const TAyar &x) { return x.Editor_ParaBosluk == "0.1"; }},
+        {"hot key F1", [](TAyarForm &f) { f.Kisayol[3] = "F1"; },
+         [](const TAyar &x) { return x.Kisayol_BosEkran == 112; }},
+        {"the default gap 0.1 is kept", [](TAyarForm &) {},
+         [](const TAyar &x) { return x.Editor_ParaBosluk == "0.1"; }},
         {"a chosen gap", [](TAyarForm &f) { f.ParaBosluk = "1.2"; },
          [](const TAyar &x) { return x.Editor_ParaBosluk == "1.2"; }},
         {"rundown memo", [](TAyarForm &f) { f.INewsRundownMetin = "  a \r\n\n b"; },
@@ -269,8 +273,7 @@ TEST(AyarEkranMantik, RundownListEditing)
 TEST(AyarEkranMantik, FindAllRundownsQuestion)
 {
     EXPECT_EQ(M::RundownBulSoru({}), "");
-    EXPECT_EQ(M::RundownBulSoru({"/a/R.RUNDOWN"}),
-              "1 rundown found. Replace the Rundown List?\r\n\r\n/a/R.RUNDOWN");
+    EXPECT_EQ(M::RundownBulSoru({"/a/R.RUNDOWN"}), "1 rundown found. Replace the Rundown List?\r\n\r\n/a/R.RUNDOWN");
     EXPECT_EQ(M::RundownBulSoru({"/a", "/b"}), "2 rundowns found. Replace the Rundown List?\r\n\r\n/a\r\n/b");
 }
 
@@ -324,7 +327,7 @@ TEST_F(AyarEkranMantikTest, LanguageListSortedWithEnglishAndTheSystemLanguageFir
     yaz("TR", QString::fromUtf8("T\u00fcrk\u00e7e"));
     yaz("EN", "English");
     yaz("DE", "deutsch");
-    yaz("AR", "");   // no name: the code shows
+    yaz("AR", "");                      // no name: the code shows
     QDir().mkpath(dizin + "XX.lang");   // a folder is not a language
     auto kodlar = [&](const QString &aktif, const QString &sistem) {
         QStringList l;
@@ -376,4 +379,4 @@ TEST_F(AyarEkranMantikTest, ApplyWithoutALanguageWritesNothing)
     EXPECT_TRUE(QDir(a->DizinCalisma).entryList(QDir::Files).isEmpty());
 }
 
-} // namespace
+}   // namespace

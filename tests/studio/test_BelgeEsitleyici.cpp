@@ -12,7 +12,8 @@ const QString kBelge = QStringLiteral(
 QStringList basliklar(const TBelgeEsitleyici &e)
 {
     QStringList l;
-    for (THtmlDugum *h : THtmlEditor_Yardimci::BasliklariGetir(e.Belge())) l << h->MetinIcerik();
+    for (THtmlDugum *h : THtmlEditor_Yardimci::BasliklariGetir(e.Belge()))
+        l << h->MetinIcerik();
     return l;
 }
 
@@ -36,14 +37,15 @@ struct Ikili {
 
 TEST(BelgeEsitleyici, HaberTasimaSayfayaAyniGecerGeriAlBaytBaytDondurur)
 {
-    struct Vaka { int kaynak, hedef; QStringList sonuc; bool oldu; };
+    struct Vaka {
+        int kaynak, hedef;
+        QStringList sonuc;
+        bool oldu;
+    };
     const Vaka vakalar[] = {
-        {0, 3, {"B", "C", "A"}, true},
-        {0, 9, {"B", "C", "A"}, true},   // beyond the last: to the end
-        {2, 0, {"C", "A", "B"}, true},
-        {0, 2, {"B", "A", "C"}, true},
-        {1, 1, {"A", "B", "C"}, false},  // onto itself
-        {3, 0, {"A", "B", "C"}, false},  // no such story
+        {0, 3, {"B", "C", "A"}, true},   {0, 9, {"B", "C", "A"}, true},   // beyond the last: to the end
+        {2, 0, {"C", "A", "B"}, true},   {0, 2, {"B", "A", "C"}, true}, {1, 1, {"A", "B", "C"}, false},   // onto itself
+        {3, 0, {"A", "B", "C"}, false},   // no such story
         {0, -1, {"A", "B", "C"}, false},
     };
     for (const Vaka &v : vakalar) {
@@ -55,7 +57,8 @@ TEST(BelgeEsitleyici, HaberTasimaSayfayaAyniGecerGeriAlBaytBaytDondurur)
         EXPECT_EQ(oldu, v.oldu);
         EXPECT_EQ(basliklar(k.bizim), v.sonuc);
         k.ayniMi();
-        if (!v.oldu) continue;
+        if (!v.oldu)
+            continue;
         EXPECT_TRUE(k.bizim.Belge().Yaz().contains("<h1 id=\"aaaa0001\">A</h1>\n<p>a1</p><p>a2</p>\n"));
         QJsonArray imlec;
         k.it(k.bizim.GeriAl(&imlec));
@@ -71,10 +74,12 @@ TEST(BelgeEsitleyici, HaberTasimaSayfayaAyniGecerGeriAlBaytBaytDondurur)
 // helper finds them: with repeated or padded ids the same story moves.
 TEST(BelgeEsitleyici, StoryMoveFollowsTheIdRuleOfTheHtmlHelper)
 {
-    const QString belge = QStringLiteral(
-        "<body>x<h1 id=\"aaaa0001\">A</h1><p>a</p><h1 id=\" aaaa0002\">B</h1><p>b</p>"
-        "<h1 id=\"aaaa0001\">C</h1><h1 id=\"aaaa0002\">D</h1><p>d</p><h1 id=\"\">E</h1></body>");
-    const struct { int kaynak, hedef; } vakalar[] = {{2, 0}, {0, 2}, {3, 0}, {1, 3}, {3, 5}, {4, 0}, {0, 4}};
+    const QString belge =
+        QStringLiteral("<body>x<h1 id=\"aaaa0001\">A</h1><p>a</p><h1 id=\" aaaa0002\">B</h1><p>b</p>"
+                       "<h1 id=\"aaaa0001\">C</h1><h1 id=\"aaaa0002\">D</h1><p>d</p><h1 id=\"\">E</h1></body>");
+    const struct {
+        int kaynak, hedef;
+    } vakalar[] = {{2, 0}, {0, 2}, {3, 0}, {1, 3}, {3, 5}, {4, 0}, {0, 4}};
     for (const auto &v : vakalar) {
         SCOPED_TRACE(testing::Message() << v.kaynak << "->" << v.hedef);
         Ikili k(belge);
@@ -113,7 +118,7 @@ TEST(BelgeEsitleyici, GizlemeVeKodOnarimiSayfayaOznitelikOlarakGider)
     const QString html = k.bizim.Belge().Yaz();
     EXPECT_TRUE(html.contains("<h1 id=\"aaaa0002\" disabled>B</h1>"));
     EXPECT_TRUE(html.contains("<span disabled>s</span>"));
-    EXPECT_FALSE(html.contains("id=\"ab\""));       // the short id was replaced
+    EXPECT_FALSE(html.contains("id=\"ab\""));   // the short id was replaced
     QJsonArray imlec;
     k.it(k.bizim.GeriAl(&imlec));
     EXPECT_FALSE(k.bizim.Belge().Yaz().contains("disabled"));
@@ -176,4 +181,4 @@ TEST(BelgeEsitleyici, YolVeKonumBirbirineDoner)
     EXPECT_EQ(e.OgeYol(b), (QJsonArray{2, 1}));
 }
 
-} // namespace
+}   // namespace

@@ -49,20 +49,30 @@ QString PdfMetni(const QString &pdf)
 }
 
 // Words only: line wrapping, page breaks and ligatures are layout, not text.
-QString Sozcukler(const QString &metin)
-{
-    return metin.normalized(QString::NormalizationForm_KC).simplified();
-}
+QString Sozcukler(const QString &metin) { return metin.normalized(QString::NormalizationForm_KC).simplified(); }
 
-} // namespace
+}   // namespace
 
 TEST(BetikDosyaTurleri, ExtensionClasses)
 {
-    struct Durum { const char *uzanti; int sinif; };
-    for (const Durum &d : std::initializer_list<Durum>{
-             {".pravio", 1}, {".PRAVIO", 1}, {".TXT", 1}, {".docx", 1}, {".vtt", 1}, {".xhtml", 1},
-             {".js", 0}, {".zip", 0}, {".PNG", 0}, {".mdb", 0},
-             {".doc", 2}, {".odt", 2}, {"", 2}, {"txt", 2}}) {
+    struct Durum {
+        const char *uzanti;
+        int sinif;
+    };
+    for (const Durum &d : std::initializer_list<Durum>{{".pravio", 1},
+                                                       {".PRAVIO", 1},
+                                                       {".TXT", 1},
+                                                       {".docx", 1},
+                                                       {".vtt", 1},
+                                                       {".xhtml", 1},
+                                                       {".js", 0},
+                                                       {".zip", 0},
+                                                       {".PNG", 0},
+                                                       {".mdb", 0},
+                                                       {".doc", 2},
+                                                       {".odt", 2},
+                                                       {"", 2},
+                                                       {"txt", 2}}) {
         SCOPED_TRACE(d.uzanti);
         EXPECT_EQ(TBetikDosya::UzantiDurumuGetir(d.uzanti), d.sinif);
     }
@@ -95,7 +105,11 @@ TEST(BetikDosyaTurleri, SizeLimitIsOneGibiIncluded)
 
 TEST_F(BetikDosyaTest, TextFilesBecomeScriptHtml)
 {
-    struct Durum { const char *ad; QByteArray bayt; QString html; };
+    struct Durum {
+        const char *ad;
+        QByteArray bayt;
+        QString html;
+    };
     const std::vector<Durum> durumlar = {
         {"windows.txt", "a\r\nb", "a<br>\r\nb"},
         {"linux.txt", "a\nb\n", "a<br>\r\nb<br>\r\n"},
@@ -103,7 +117,11 @@ TEST_F(BetikDosyaTest, TextFilesBecomeScriptHtml)
         {"CAPITALS.TXT", "x\r\ny", "x<br>\r\ny"},
         {"markup.txt", "if a<b & c>d <img src=x>", "if a&lt;b &amp; c&gt;d &lt;img src=x&gt;"},
         {"bom.txt", "\xEF\xBB\xBF\xC3\xBC", QString::fromUtf8("\xC3\xBC")},
-        {"utf16.txt", QByteArray("\xFF\xFE" "a\0b\0", 6), "ab"},
+        {"utf16.txt",
+         QByteArray("\xFF\xFE"
+                    "a\0b\0",
+                    6),
+         "ab"},
         {"cp1252.txt", "caf\xE9 \x80", QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC")},
         {"table.csv", "a;b\r\n1;2", "a;b\r\n1;2"},
         {"notes.md", "# Title\r\n\r\ntext", "# Title\r\n\r\ntext"},
@@ -163,7 +181,11 @@ TEST_F(BetikDosyaTest, BadFilesGiveAMessageNeverAnEmptyScript)
     for (qsizetype i = 80; i < elliMb.size(); i += 81)
         elliMb[i] = '\n';
 
-    struct Durum { const char *ad; QByteArray bayt; const char *mesajBasi; };
+    struct Durum {
+        const char *ad;
+        QByteArray bayt;
+        const char *mesajBasi;
+    };
     const std::vector<Durum> durumlar = {
         {"photo.png", "\x89PNG", "Unsupported file format!"},
         {"tool.JS", "alert(1)", "Unsupported file format!"},
@@ -172,12 +194,17 @@ TEST_F(BetikDosyaTest, BadFilesGiveAMessageNeverAnEmptyScript)
         {"empty.txt", "", "The file holds no text to import."},
         {"blank.html", "<html><body> <p></p> </body></html>", "The file holds no text to import."},
         {"binary.txt", QByteArray("ab\0cd", 5), "The file could not be opened!\r\n\r\nIts content does not"},
-        {"binary.log", QByteArray("\x7F" "ELF\0\0", 6), "The file could not be opened!\r\n\r\nIts content does not"},
+        {"binary.log",
+         QByteArray("\x7F"
+                    "ELF\0\0",
+                    6),
+         "The file could not be opened!\r\n\r\nIts content does not"},
         {"text.pdf", "just some text", "The file could not be opened!\r\n\r\nIts content does not"},
         {"text.pptx", "just some text", "The file could not be opened!\r\n\r\nIts content does not"},
         {"text.docx", "just some text", "The file could not be opened!\r\n\r\nIts content does not"},
         {"text.rtf", "just some text", "The file could not be opened!\r\n\r\nIts content does not"},
-        {"locked.docx", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest", "The file could not be opened!\r\n\r\nThe file is protected"},
+        {"locked.docx", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 rest",
+         "The file could not be opened!\r\n\r\nThe file is protected"},
         {"broken.pdf", "%PDF-1.4\n1 0 obj garbage", "The file could not be opened!"},
         {"broken.pptx", "PK\x03\x04 but no zip", "The file could not be opened!"},
     };
@@ -223,7 +250,8 @@ TEST_F(BetikDosyaTest, SaveCloseOpenGivesTheSameDocument)
         "<html><head><meta charset=\"utf-8\"></head><body>"
         "<h1 id=\"k1a2b3c4d5e6\" name=\"12\"><pagenum>[12]</pagenum> Haber &amp; hava</h1>"
         "<p disabled>Gizli <span class=\"bookmark type-bookmark\" contenteditable=\"false\"></span>metin</p>"
-        "<storyPresenter>Ay\xC5\x9F" "e</storyPresenter><promptercursor/><p style=\"color:#FF0000;font-size:40px\">"
+        "<storyPresenter>Ay\xC5\x9F"
+        "e</storyPresenter><promptercursor/><p style=\"color:#FF0000;font-size:40px\">"
         "&lt;b&gt; \xE2\x82\xAC</p></body></html>"));
     const QString html = belge.Yaz();
     const QString dosya = yol("round.pravio");
@@ -290,7 +318,8 @@ TEST_F(BetikDosyaTest, AKillDuringSaveLeavesThePreviousFile)
             const QByteArray satirlar = io.readAll();
             io.close();
             const qsizetype w = satirlar.indexOf("wchar: ");
-            yaziyor = w >= 0 && satirlar.mid(w + 7, satirlar.indexOf('\n', w) - w - 7).toLongLong() > CocukBoyut * 5 / 2;
+            yaziyor =
+                w >= 0 && satirlar.mid(w + 7, satirlar.indexOf('\n', w) - w - 7).toLongLong() > CocukBoyut * 5 / 2;
         }
         QThread::msleep(1);
     }
@@ -302,7 +331,8 @@ TEST_F(BetikDosyaTest, AKillDuringSaveLeavesThePreviousFile)
     QFile f(dosya);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bayt = f.readAll();
-    const bool butun = bayt == eski.toUtf8() || bayt == QByteArray(CocukBoyut, 'y') || bayt == QByteArray(CocukBoyut, 'z');
+    const bool butun =
+        bayt == eski.toUtf8() || bayt == QByteArray(CocukBoyut, 'y') || bayt == QByteArray(CocukBoyut, 'z');
     EXPECT_TRUE(butun) << "a torn file of " << bayt.size() << " bytes";
 }
 
@@ -312,10 +342,12 @@ TEST_F(BetikDosyaTest, PdfOfAHundredStoriesHoldsTheScriptText)
         GTEST_FAIL() << "pdftotext (poppler-utils) is needed";
     QString html = QStringLiteral("<html><body>");
     for (int i = 1; i <= 100; ++i)
-        html += QStringLiteral("<h1 id=\"story%1xyz\">Story %1: news &amp; weather</h1>"
-                               "<p>Paragraph %1 tells <b>what</b> happened <span style=\"font-size:60px\">today</span>, "
-                               "in a sentence long enough to run over more than one printed line of the page.</p>"
-                               "<p>Second paragraph of story %1.</p>").arg(i);
+        html +=
+            QStringLiteral("<h1 id=\"story%1xyz\">Story %1: news &amp; weather</h1>"
+                           "<p>Paragraph %1 tells <b>what</b> happened <span style=\"font-size:60px\">today</span>, "
+                           "in a sentence long enough to run over more than one printed line of the page.</p>"
+                           "<p>Second paragraph of story %1.</p>")
+                .arg(i);
     html += QStringLiteral("</body></html>");
     const QString pdf = yol("script.pdf");
     const TKayitSonuc s = TBetikDosya::PdfAktar(html, pdf);
@@ -327,7 +359,8 @@ TEST_F(BetikDosyaTest, PdfOfAHundredStoriesHoldsTheScriptText)
     while (fark < std::min(okunan.size(), beklenen.size()) && okunan[fark] == beklenen[fark])
         ++fark;
     EXPECT_EQ(okunan.size(), beklenen.size());
-    EXPECT_EQ(fark, beklenen.size()) << "differs at: " << okunan.mid(std::max<qsizetype>(0, fark - 40), 120).toStdString();
+    EXPECT_EQ(fark, beklenen.size()) << "differs at: "
+                                     << okunan.mid(std::max<qsizetype>(0, fark - 40), 120).toStdString();
     EXPECT_FALSE(metin.contains(QRegularExpression("^\\s*\\d+\\s*$", QRegularExpression::MultilineOption)))
         << "no page numbers are added";
     EXPECT_EQ(QDir(dizin.path()).entryList(QDir::Files), QStringList{"script.pdf"});

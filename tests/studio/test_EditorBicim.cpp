@@ -9,7 +9,11 @@ using namespace TEditorBicim;
 
 TEST(EditorBicim, FontBoyutuListeIcindeTutulur)
 {
-    const struct { const char *yazilan; int boyut; const char *gosterilen; } vakalar[] = {
+    const struct {
+        const char *yazilan;
+        int boyut;
+        const char *gosterilen;
+    } vakalar[] = {
         {"5", 10, "10"}, {"400", 300, "300"}, {"abc", 10, "10"}, {" 40 ", 40, ""}, {"160", 160, ""},
     };
     for (const auto &v : vakalar) {
@@ -29,7 +33,10 @@ TEST(EditorBicim, SayfaRenkleriEsitOlunca)
 
 TEST(EditorBicim, HarfVeKelime)
 {
-    const struct { const char *metin; int harf, kelime; } vakalar[] = {
+    const struct {
+        const char *metin;
+        int harf, kelime;
+    } vakalar[] = {
         {"Hello, world", 10, 2}, {"", 0, 0}, {"a", 1, 1}, {"Ça va", 4, 2}, {"x_y", 2, 2}, {"5×3", 3, 1},
     };
     for (const auto &v : vakalar)
@@ -38,11 +45,14 @@ TEST(EditorBicim, HarfVeKelime)
 
 TEST(EditorBicim, FontListesiTuslari)
 {
-    const struct { int sira, tus, beklenen; } vakalar[] = {
-        {0, Qt::Key_Up, 0}, {5, Qt::Key_PageUp, 0}, {15, Qt::Key_PageUp, 5}, {45, Qt::Key_PageDown, 49},
-        {3, Qt::Key_Down, 4}, {3, Qt::Key_Home, 0}, {3, Qt::Key_End, 49}, {3, Qt::Key_A, 3},
+    const struct {
+        int sira, tus, beklenen;
+    } vakalar[] = {
+        {0, Qt::Key_Up, 0},   {5, Qt::Key_PageUp, 0}, {15, Qt::Key_PageUp, 5}, {45, Qt::Key_PageDown, 49},
+        {3, Qt::Key_Down, 4}, {3, Qt::Key_Home, 0},   {3, Qt::Key_End, 49},    {3, Qt::Key_A, 3},
     };
-    for (const auto &v : vakalar) EXPECT_EQ(FontListeTus(v.sira, 50, v.tus), v.beklenen) << v.sira << " " << v.tus;
+    for (const auto &v : vakalar)
+        EXPECT_EQ(FontListeTus(v.sira, 50, v.tus), v.beklenen) << v.sira << " " << v.tus;
 }
 
 TEST(EditorBicim, OlcekVePalet)
@@ -57,7 +67,11 @@ TEST(EditorBicim, OlcekVePalet)
 
 TEST(Yapistir, MetinMetinOlarakGirer)
 {
-    const struct { QString html, metin; TYapistirBicim bicim; QString beklenen; } vakalar[] = {
+    const struct {
+        QString html, metin;
+        TYapistirBicim bicim;
+        QString beklenen;
+    } vakalar[] = {
         {"", "a < b & c\n<d>", TYapistirBicim::Normal, "a &lt; b &amp; c<br>&lt;d&gt;"},
         {"", "x\r\ny\rz", TYapistirBicim::Temiz, "x<br>y<br>z"},
         {"<b>x</b><br>y", "x\ny", TYapistirBicim::Temiz, "x<br>y"},
@@ -67,8 +81,9 @@ TEST(Yapistir, MetinMetinOlarakGirer)
     for (const auto &v : vakalar) {
         const QString h = TYapistirHazirla::Hazirla(v.html, v.metin, v.bicim);
         EXPECT_TRUE(h.contains(v.beklenen)) << qPrintable(h) << " / " << qPrintable(v.beklenen);
-        if (v.bicim == TYapistirBicim::Temiz) EXPECT_FALSE(h.contains("<b>"));
+        if (v.bicim == TYapistirBicim::Temiz)
+            EXPECT_FALSE(h.contains("<b>"));
     }
 }
 
-} // namespace
+}   // namespace

@@ -57,15 +57,21 @@ TEST(EngineYanit, MissingOrBadValuesGiveZeroOrEmpty)
 
 TEST(EngineYanit, PositionBarBesideTheSpeedBar)
 {
-    struct Durum { double h; int cerceve, kayan, konum; bool gecerli; double ust, yuk; int yuzde; };
+    struct Durum {
+        double h;
+        int cerceve, kayan, konum;
+        bool gecerli;
+        double ust, yuk;
+        int yuzde;
+    };
     const std::vector<Durum> durumlar = {
         {315, 100, 1000, 250, true, 78.75, 31.5, 25},
-        {315, 100, 10000, 0, true, 0, 10, 0},          // never thinner than 10
-        {315, 100, 0, 50, false, 0, 0, 0},             // no text: the bar keeps its place
+        {315, 100, 10000, 0, true, 0, 10, 0},   // never thinner than 10
+        {315, 100, 0, 50, false, 0, 0, 0},      // no text: the bar keeps its place
         {315, 0, 1000, 50, false, 0, 0, 0},
-        {315, 100, 1000, -200, true, 0, 31.5, 0},      // above the text's top: kept at the top
-        {315, 100, 1000, 1000, true, 283.5, 31.5, 100},// past the end: kept inside the bar
-        {200, 10, 1000, 125, true, 25, 10, 12},        // 12.5 % rounds to the even 12
+        {315, 100, 1000, -200, true, 0, 31.5, 0},         // above the text's top: kept at the top
+        {315, 100, 1000, 1000, true, 283.5, 31.5, 100},   // past the end: kept inside the bar
+        {200, 10, 1000, 125, true, 25, 10, 12},           // 12.5 % rounds to the even 12
     };
     for (const Durum &d : durumlar) {
         const TKonumCubuk k = KonumCubukHesapla(d.h, d.cerceve, d.kayan, d.konum);
@@ -80,10 +86,14 @@ TEST(EngineYanit, PositionBarBesideTheSpeedBar)
 
 TEST(EngineYanit, SpeedReplyWithinTheBarOnly)
 {
-    struct Durum { const char *govde; bool gecerli; int hiz; };
+    struct Durum {
+        const char *govde;
+        bool gecerli;
+        int hiz;
+    };
     const std::vector<Durum> durumlar = {
-        {"<DURUM Hiz=\"5\" />", true, 5},   {"<DURUM Hiz=\"-15\" />", true, -15},
-        {"<DURUM Hiz=\"20\" />", false, 0}, {"<DURUM Hiz=\"x\" />", false, 0},
+        {"<DURUM Hiz=\"5\" />", true, 5},          {"<DURUM Hiz=\"-15\" />", true, -15},
+        {"<DURUM Hiz=\"20\" />", false, 0},        {"<DURUM Hiz=\"x\" />", false, 0},
         {"<DURUM PrompterHiz=\"5\" />", false, 0},
     };
     for (const Durum &d : durumlar) {

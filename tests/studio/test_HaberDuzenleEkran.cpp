@@ -53,4 +53,4 @@ TEST(HaberBaslik, WritesPageElementAndNameAndKeepsTextAsText)
     EXPECT_EQ(THtmlBelge::Yaz(h), "<h1 id=\"a\" name=\"1&quot;2\"><pagenum>[1\"2]</pagenum>Q&amp;A: A &lt; B</h1>");
 }
 
-} // namespace
+}   // namespace

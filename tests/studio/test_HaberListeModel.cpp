@@ -11,14 +11,17 @@ TEST(HaberListeModel, BaslikTekSatiraIner)
 {
     const QString yuz = QString(99, u'x') + " y" + QString(60, u'z');
     const QString emoji = QString(99, u'x') + QString::fromUtf8("🚩") + "abc";
-    const struct { QString girdi, beklenen; } vakalar[] = {
+    const struct {
+        QString girdi, beklenen;
+    } vakalar[] = {
         {QString::fromUtf8("  Satir1\r\n\tSatir2\u00a0\u00a0 Satir3 "), "Satir1 Satir2 Satir3"},
         {QString(150, u'a'), QString(100, u'a')},
-        {yuz, QString(99, u'x')},              // cut at 100, then trimmed again
-        {emoji, QString(99, u'x')},            // never half a character
+        {yuz, QString(99, u'x')},     // cut at 100, then trimmed again
+        {emoji, QString(99, u'x')},   // never half a character
         {"", ""},
     };
-    for (const auto &v : vakalar) EXPECT_EQ(THaberListeModel::BaslikNormal(v.girdi), v.beklenen) << qPrintable(v.girdi);
+    for (const auto &v : vakalar)
+        EXPECT_EQ(THaberListeModel::BaslikNormal(v.girdi), v.beklenen) << qPrintable(v.girdi);
 }
 
 TEST(HaberListeModel, SatirlarBasliklardanKurulur)
@@ -32,7 +35,7 @@ TEST(HaberListeModel, SatirlarBasliklardanKurulur)
     EXPECT_EQ(m.Haber(0)->Sayfa, "12");
     EXPECT_TRUE(m.Haber(1)->Gizli);
     EXPECT_EQ(m.index(0, 0).data().toString(), "12");
-    EXPECT_EQ(m.index(1, 0).data().toString(), "2");      // no page: the row number
+    EXPECT_EQ(m.index(1, 0).data().toString(), "2");   // no page: the row number
     m.SayfaGosterAyarla(false);
     EXPECT_EQ(m.index(0, 0).data().toString(), "1");
     EXPECT_EQ(m.KodBul("k2"), 1);
@@ -56,15 +59,14 @@ TEST(HaberListeModel, AramaSondanBasaDoner)
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     THaberListeModel m;
     m.Kur(THtmlBelge(QString::fromUtf8("<h1>Alpha</h1><h1>Beta</h1><h1>Gamma</h1><h1>İSTANBUL</h1>")));
-    const struct { int secili; const char *aranan; int beklenen; } vakalar[] = {
-        {1, "beta", 1},       // only the selected one holds it: found again after wrapping
-        {1, "AL", 0},
-        {0, "a", 1},
-        {3, "a", 0},
-        {-1, "gam", 2},
-        {1, "zzz", -1},
-        {1, "  ", -1},
-        {0, "istanbul", 3},   // by the user's locale
+    const struct {
+        int secili;
+        const char *aranan;
+        int beklenen;
+    } vakalar[] = {
+        {1, "beta", 1},   // only the selected one holds it: found again after wrapping
+        {1, "AL", 0},   {0, "a", 1},   {3, "a", 0},        {-1, "gam", 2},
+        {1, "zzz", -1}, {1, "  ", -1}, {0, "istanbul", 3},   // by the user's locale
     };
     for (const auto &v : vakalar)
         EXPECT_EQ(m.Ara(QString::fromUtf8(v.aranan), v.secili), v.beklenen) << v.aranan << " from " << v.secili;
@@ -76,26 +78,31 @@ TEST(HaberListeModel, SuruklemeKurallari)
     // Upper half of a row: before it; lower half: after it.
     EXPECT_EQ(THaberListeModel::DragHedef(2, 10, 0, 24), 2);
     EXPECT_EQ(THaberListeModel::DragHedef(2, 12, 0, 24), 3);
-    const struct { int kaynak, hedef; bool bos; int sonra; } vakalar[] = {
-        {0, 0, true, 0}, {0, 1, true, 0}, {0, 3, false, 2}, {2, 0, false, 0}, {0, 2, false, 1},
-        {-1, 2, true, 0}, {1, -1, true, 0},
+    const struct {
+        int kaynak, hedef;
+        bool bos;
+        int sonra;
+    } vakalar[] = {
+        {0, 0, true, 0},  {0, 1, true, 0},  {0, 3, false, 2}, {2, 0, false, 0},
+        {0, 2, false, 1}, {-1, 2, true, 0}, {1, -1, true, 0},
     };
     for (const auto &v : vakalar) {
         EXPECT_EQ(THaberListeModel::TasimaBos(v.kaynak, v.hedef), v.bos) << v.kaynak << "->" << v.hedef;
-        if (!v.bos) EXPECT_EQ(THaberListeModel::TasimaSonrasiSatir(v.kaynak, v.hedef), v.sonra);
+        if (!v.bos)
+            EXPECT_EQ(THaberListeModel::TasimaSonrasiSatir(v.kaynak, v.hedef), v.sonra);
     }
 }
 
 TEST(HaberListeModel, MovingARowShiftsTheRowsBetween)
 {
     const THtmlBelge b("<h1 id=\"k1\">A</h1><h1 id=\"k2\" name=\"7\">B</h1><h1 id=\"k3\">C</h1><h1 id=\"k4\">D</h1>");
-    const struct { int kaynak, hedef; bool oldu; QString sira, numara; } vakalar[] = {
-        {0, 4, true, "BCDA", "7234"},
-        {3, 0, true, "DABC", "1274"},
-        {0, 2, true, "BACD", "7234"},
-        {2, 2, false, "ABCD", "1734"},
-        {1, 2, false, "ABCD", "1734"},
-        {0, 5, false, "ABCD", "1734"},
+    const struct {
+        int kaynak, hedef;
+        bool oldu;
+        QString sira, numara;
+    } vakalar[] = {
+        {0, 4, true, "BCDA", "7234"},  {3, 0, true, "DABC", "1274"},  {0, 2, true, "BACD", "7234"},
+        {2, 2, false, "ABCD", "1734"}, {1, 2, false, "ABCD", "1734"}, {0, 5, false, "ABCD", "1734"},
         {4, 0, false, "ABCD", "1734"},
     };
     for (const auto &v : vakalar) {
@@ -114,4 +121,4 @@ TEST(HaberListeModel, MovingARowShiftsTheRowsBetween)
     }
 }
 
-} // namespace
+}   // namespace

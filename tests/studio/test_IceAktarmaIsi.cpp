@@ -34,10 +34,7 @@ protected:
         TOfisDonusturucu::ProgramAyarla(p);
     }
     // A converter that hangs, with a child of its own that hangs too.
-    void asili()
-    {
-        cevirici("sleep 300 &\necho $! > \"$(dirname \"$0\")/child.pid\"\nwait\n");
-    }
+    void asili() { cevirici("sleep 300 &\necho $! > \"$(dirname \"$0\")/child.pid\"\nwait\n"); }
     // True once the converter's child is gone (a zombie counts as gone).
     bool cocukBitti() const
     {
@@ -60,7 +57,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(IceAktarmaIsiTest, AnImportRunsToTheEndWithProgress)
 {
@@ -130,8 +127,8 @@ TEST_F(IceAktarmaIsiTest, AConverterThatHangsIsKilledAtTheTimeOut)
 
 TEST_F(IceAktarmaIsiTest, AConverterThatFailsOrWritesNothingIsAnError)
 {
-    for (const QByteArray &satirlar : {QByteArray("exit 0\n"), QByteArray("echo broken >&2\nexit 3\n"),
-                                      QByteArray("kill -9 $$\n")}) {
+    for (const QByteArray &satirlar :
+         {QByteArray("exit 0\n"), QByteArray("echo broken >&2\nexit 3\n"), QByteArray("kill -9 $$\n")}) {
         SCOPED_TRACE(satirlar.toStdString());
         cevirici(satirlar);
         const TAcmaSonuc s = TBetikDosya::DosyaAc(belge());

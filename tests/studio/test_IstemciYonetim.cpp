@@ -15,25 +15,34 @@ QByteArray Yanit(const char *komut, const char *param, const QByteArray &govde)
     return QByteArray("<pravio komut=\"") + komut + "\" param=\"" + param + "\">" + govde + "</pravio>\r\n";
 }
 
-} // namespace
+}   // namespace
 
 TEST(IstemciYonetim, RepliesAreCutFromTheStreamWhole)
 {
     const QByteArray durum = Yanit("DURUM", "BILGI", "<PRAVIO>\r<DURUM PrompterAktifHaber=\"\xC4\x9F\" /></PRAVIO>");
     struct Durum {
         const char *ad;
-        QList<QByteArray> parcalar;       // arrivals
-        QList<QList<TYanit>> beklenen;    // replies after each arrival
+        QList<QByteArray> parcalar;      // arrivals
+        QList<QList<TYanit>> beklenen;   // replies after each arrival
         QByteArray kalan;
     };
     const std::vector<Durum> durumlar = {
-        {"closing tag in the second piece", {durum.left(durum.size() - 6), durum.right(6)},
-         {{}, {{"DURUM", "BILGI", QString::fromUtf8("<PRAVIO>\r<DURUM PrompterAktifHaber=\"\xC4\x9F\" /></PRAVIO>")}}}, "\r\n"},
-        {"a character split between two reads", {durum.left(durum.indexOf('\x9F')), durum.mid(durum.indexOf('\x9F'))},
-         {{}, {{"DURUM", "BILGI", QString::fromUtf8("<PRAVIO>\r<DURUM PrompterAktifHaber=\"\xC4\x9F\" /></PRAVIO>")}}}, "\r\n"},
-        {"two replies in one read", {Yanit("HIZ", "", "a") + Yanit("ICERIK", "YAZI", "b")},
-         {{{"HIZ", "", "a"}, {"ICERIK", "YAZI", "b"}}}, "\r\n"},
-        {"an empty body is dropped", {Yanit("PROGRAM", "KAPANDI", "") + Yanit("HIZ", "", "x")}, {{{"HIZ", "", "x"}}}, "\r\n"},
+        {"closing tag in the second piece",
+         {durum.left(durum.size() - 6), durum.right(6)},
+         {{}, {{"DURUM", "BILGI", QString::fromUtf8("<PRAVIO>\r<DURUM PrompterAktifHaber=\"\xC4\x9F\" /></PRAVIO>")}}},
+         "\r\n"},
+        {"a character split between two reads",
+         {durum.left(durum.indexOf('\x9F')), durum.mid(durum.indexOf('\x9F'))},
+         {{}, {{"DURUM", "BILGI", QString::fromUtf8("<PRAVIO>\r<DURUM PrompterAktifHaber=\"\xC4\x9F\" /></PRAVIO>")}}},
+         "\r\n"},
+        {"two replies in one read",
+         {Yanit("HIZ", "", "a") + Yanit("ICERIK", "YAZI", "b")},
+         {{{"HIZ", "", "a"}, {"ICERIK", "YAZI", "b"}}},
+         "\r\n"},
+        {"an empty body is dropped",
+         {Yanit("PROGRAM", "KAPANDI", "") + Yanit("HIZ", "", "x")},
+         {{{"HIZ", "", "x"}}},
+         "\r\n"},
         {"no param attribute", {"<pravio komut=\"DURUM\">b</pravio>"}, {{{"DURUM", "", "b"}}}, ""},
         {"text without a reply element", {"garbage</pravio><pravio komut=\"HIZ\"x</pravio>"}, {{}}, ""},
         {"nothing closed yet", {"<pravio komut=\"DURUM\">abc"}, {{}}, "<pravio komut=\"DURUM\">abc"},

@@ -71,7 +71,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(OfisDonusturucuTest, WordDocumentsKeepTextFormattingListsTablesAndStories)
 {
@@ -90,8 +90,17 @@ TEST_F(OfisDonusturucuTest, WordDocumentsKeepTextFormattingListsTablesAndStories
         const THtmlBelge b(s.Html);
         EXPECT_EQ(Basliklar(b), (QStringList{"Morning News", "Weather"}));   // the stories
         const QString metin = b.HikayeKabi()->MetinIcerik().simplified();
-        const QStringList sira = {"Morning News", "First bold and italic and under and red text.", "Details",
-                                  "one", "two", "first", "second", "c1", "c2", "Weather", "Sunny <really> & warm"};
+        const QStringList sira = {"Morning News",
+                                  "First bold and italic and under and red text.",
+                                  "Details",
+                                  "one",
+                                  "two",
+                                  "first",
+                                  "second",
+                                  "c1",
+                                  "c2",
+                                  "Weather",
+                                  "Sunny <really> & warm"};
         qsizetype yer = 0;
         for (const QString &parca : sira) {
             const qsizetype i = metin.indexOf(parca, yer);
@@ -111,8 +120,8 @@ TEST_F(OfisDonusturucuTest, WordDocumentsKeepTextFormattingListsTablesAndStories
 TEST_F(OfisDonusturucuTest, TheConverterCarriesColours)
 {
     const QString html = TOfisDonusturucu::HtmlyeDonustur(yol("script.docx"));
-    EXPECT_TRUE(html.contains(QRegularExpression("<span style=\"color:#ff0000\">red</span>",
-                                                 QRegularExpression::CaseInsensitiveOption)))
+    EXPECT_TRUE(html.contains(
+        QRegularExpression("<span style=\"color:#ff0000\">red</span>", QRegularExpression::CaseInsensitiveOption)))
         << html.toStdString();
     EXPECT_EQ(TOfisDonusturucu::RenkleriKoru("<font color=\"red;x:y\">a</font>"), "<font color=\"red;x:y\">a</font>");
 }
@@ -150,7 +159,10 @@ TEST_F(OfisDonusturucuTest, ProtectedOrMisnamedDocumentsAreRefusedWithTheReason)
     bozuk.write(tam.read(tam.size() / 2));
     bozuk.close();
 
-    struct Durum { QString ad; const char *mesaj; };
+    struct Durum {
+        QString ad;
+        const char *mesaj;
+    };
     const std::vector<Durum> durumlar = {
         {"locked.pdf", "The file could not be opened!\r\n\r\nThe file is protected by a password."},
         {"deck-really.docx", "The file could not be opened!"},

@@ -34,13 +34,12 @@ protected:
     QString yol(const QString &ad) const { return dizin.filePath(ad); }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(StudioPdfTest, PagesComeInOrderEachFollowedByAnEmptyLine)
 {
     const QString pdf = PdfYaz(yol("iki.pdf"), {"one page<br>second line", "if a&lt;b then &amp;"});
-    EXPECT_EQ(TStudio::DosyaPdfMetinGetir(pdf).toStdString(),
-              "one page\r\nsecond line\r\n\r\nif a<b then &\r\n\r\n");
+    EXPECT_EQ(TStudio::DosyaPdfMetinGetir(pdf).toStdString(), "one page\r\nsecond line\r\n\r\nif a<b then &\r\n\r\n");
 }
 
 TEST_F(StudioPdfTest, AnEmptyPageAddsNothing)

@@ -17,8 +17,11 @@ protected:
         bool lokal, uzak;
         bool aktif;
         quint8 t[5];
-    } eski{Ayar.Engine_Lokal, Ayar.Engine_UzakKumanda, Ayar.Kisayol_Aktif, {Ayar.Kisayol_BaslatDurdur, Ayar.Kisayol_HizYukari, Ayar.Kisayol_HizAsagi,
-                                Ayar.Kisayol_BosEkran, Ayar.Kisayol_FtpGuncelle}};
+    } eski{Ayar.Engine_Lokal,
+           Ayar.Engine_UzakKumanda,
+           Ayar.Kisayol_Aktif,
+           {Ayar.Kisayol_BaslatDurdur, Ayar.Kisayol_HizYukari, Ayar.Kisayol_HizAsagi, Ayar.Kisayol_BosEkran,
+            Ayar.Kisayol_FtpGuncelle}};
 
     void SetUp() override
     {
@@ -195,7 +198,13 @@ TEST_F(StudioKumandaTest, ControllerMessagesInOrder)
         {"pot held, no turn", jog(0, true), "PROMPTER BASLADUR"},
         {"pot released", jog(-3, false), ""},
         {"wheel back again", jog(-1), "speed up"},
-        {"jog handset through the RF receiver", [] { auto m = rf(ktJog, false); m.HizFark = 1; return m; }(), "speed down"},
+        {"jog handset through the RF receiver",
+         [] {
+             auto m = rf(ktJog, false);
+             m.HizFark = 1;
+             return m;
+         }(),
+         "speed down"},
         {"RF handset without speed", rf(ktRfElcik, false, 7), ""},
         {"RF handset speed", rf(ktRfElcik, true, 7), "bar 7"},
         {"RF handset speed beyond the bar: handed to the bar, which clamps it", rf(ktRfElcik, true, 16), "bar 16"},
@@ -243,4 +252,4 @@ TEST_F(StudioKumandaTest, ControllersAreSilentUnlessTheStudioReadsThem)
     }
 }
 
-} // namespace
+}   // namespace

@@ -19,9 +19,9 @@ TEST(XmlYardimci, PathsSelectByNamespaceNotByPrefix)
     EXPECT_EQ(XmlOzellikMetniGetir(c[1], "n"), "3");
     EXPECT_EQ(XmlOzellikMetniGetir(b->TekSec(nullptr, u"/a:k/b:c"), "n"), "2");
     EXPECT_EQ(b->TekSec(c[1], u"./a:d")->MetinIcerik(), " t u");   // white space kept
-    EXPECT_TRUE(b->Sec(nullptr, u"/a:k/z:c").isEmpty());              // unknown prefix
-    EXPECT_TRUE(b->Sec(nullptr, u"/b:k").isEmpty());                  // wrong namespace
-    EXPECT_TRUE(b->Sec(nullptr, u"a:k").isEmpty());                   // neither absolute nor relative
+    EXPECT_TRUE(b->Sec(nullptr, u"/a:k/z:c").isEmpty());           // unknown prefix
+    EXPECT_TRUE(b->Sec(nullptr, u"/b:k").isEmpty());               // wrong namespace
+    EXPECT_TRUE(b->Sec(nullptr, u"a:k").isEmpty());                // neither absolute nor relative
     EXPECT_EQ(XmlOzellikMetniGetir(nullptr, "n"), "");
     EXPECT_EQ(XmlOzellikMetniGetir(c[0], "missing"), "");
 }

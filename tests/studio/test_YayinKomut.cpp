@@ -17,10 +17,18 @@ TEST(YayinKomut, EncodingsAreOneWord)
 
 TEST(YayinKomut, MarkerAndMargin)
 {
-    struct Durum { bool marjin; bool isaretci; bool rtl; const char *m; const char *k; };
+    struct Durum {
+        bool marjin;
+        bool isaretci;
+        bool rtl;
+        const char *m;
+        const char *k;
+    };
     const std::vector<Durum> durumlar = {
-        {false, false, false, "0", "0"}, {true, false, true, "40", "0"},
-        {false, true, false, "0", "1"},  {true, true, true, "40", "2"},
+        {false, false, false, "0", "0"},
+        {true, false, true, "40", "0"},
+        {false, true, false, "0", "1"},
+        {true, true, true, "40", "2"},
     };
     for (const Durum &d : durumlar) {
         const TIsaretci k = IsaretciKomut(d.marjin, 40, d.isaretci, d.rtl);
@@ -31,7 +39,13 @@ TEST(YayinKomut, MarkerAndMargin)
 
 TEST(YayinKomut, OnlyScrollKeysGoToTheEngine)
 {
-    struct Durum { int tus; Qt::KeyboardModifiers mod; const char *metin; int kod; const char *ek; };
+    struct Durum {
+        int tus;
+        Qt::KeyboardModifiers mod;
+        const char *metin;
+        int kod;
+        const char *ek;
+    };
     const std::vector<Durum> durumlar = {
         {Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier, "", 34, "CTRL"},
         {Qt::Key_Up, Qt::ShiftModifier, "", 38, "SHIFT"},
@@ -90,10 +104,10 @@ TEST(YayinKomut, MessageHistory)
     EXPECT_EQ(g.Ogeler()[1], "m29");
     EXPECT_EQ(g.Ogeler().last(), "m11");   // the oldest went
     g.Kaydet(slot);
-    EXPECT_EQ(slot[10], "m20");            // ten slots are kept
+    EXPECT_EQ(slot[10], "m20");   // ten slots are kept
 
     EXPECT_TRUE(g.Sil("m15"));
     EXPECT_FALSE(g.Sil("m15"));
-    EXPECT_FALSE(g.Sil(""));               // the blank entry stays
+    EXPECT_FALSE(g.Sil(""));   // the blank entry stays
     EXPECT_EQ(g.Ogeler()[0], "");
 }

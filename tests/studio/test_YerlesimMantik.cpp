@@ -13,8 +13,8 @@ TYerlesimSecim Kur(std::initializer_list<bool> d)
 {
     auto it = d.begin();
     TYerlesimSecim s;
-    for (bool *b : {&s.Story, &s.Rundown, &s.RunMos, &s.RunFtp, &s.Hiz, &s.Prompter, &s.Kumanda, &s.Engine, &s.Mesaj,
-                    &s.CC})
+    for (bool *b :
+         {&s.Story, &s.Rundown, &s.RunMos, &s.RunFtp, &s.Hiz, &s.Prompter, &s.Kumanda, &s.Engine, &s.Mesaj, &s.CC})
         *b = *it++;
     return s;
 }
@@ -34,8 +34,7 @@ TEST(YerlesimSecim, RundownAndSourceRules)
         {"rundown off", Kur({1, 0, 1, 1, 1, 1, 1, 1, 1, 1}), &TYerlesimSecim::RundownDegisti, false, false, false},
         {"rundown on, both off", Kur({1, 1, 0, 0, 1, 1, 1, 1, 1, 1}), &TYerlesimSecim::RundownDegisti, true, true,
          false},
-        {"rundown on, FTP on", Kur({1, 1, 0, 1, 1, 1, 1, 1, 1, 1}), &TYerlesimSecim::RundownDegisti, true, false,
-         true},
+        {"rundown on, FTP on", Kur({1, 1, 0, 1, 1, 1, 1, 1, 1, 1}), &TYerlesimSecim::RundownDegisti, true, false, true},
     };
     for (const Durum &d : durumlar) {
         TYerlesimSecim s = d.once;
@@ -204,7 +203,7 @@ TEST(PanelYerlesim, FocusCycle)
         {{true, true, false, false}, 0, 1},
         {{true, true, false, false}, 1, 0},   // rundown panel hidden: editor and story list only
         {{true, true, true, true}, 3, 0},
-        {{true, true, true, true}, -1, 0},    // focus elsewhere: the first candidate
+        {{true, true, true, true}, -1, 0},   // focus elsewhere: the first candidate
         {{false, true, false, true}, 1, 3},
         {{false, true, false, true}, 0, 1},   // the focused one is hidden
         {{false, false, false, false}, 0, -1},
@@ -213,4 +212,4 @@ TEST(PanelYerlesim, FocusCycle)
         EXPECT_EQ(TPanelYerlesim::OdakSiradaki(d.gorunur, d.odakli), d.sonraki) << d.odakli;
 }
 
-} // namespace
+}   // namespace

@@ -121,7 +121,7 @@ protected:
     QString durumAdresi() const { return ekran->DurumBaglantiAdres->text(); }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(AnaEkranXTest, PromptSendsScriptStyleAndViewThenResets)
 {
@@ -162,7 +162,10 @@ TEST_F(AnaEkranXTest, EachControlSendsItsCommands)
     ekran->HizBar->setValue(4);
     bekle([&] { return !komutlar().isEmpty(); });
     motor->gelen.clear();
-    struct Durum { QAbstractButton *dugme; QList<QByteArray> beklenen; };
+    struct Durum {
+        QAbstractButton *dugme;
+        QList<QByteArray> beklenen;
+    };
     const std::vector<Durum> durumlar = {
         {ekran->PromptBaslat, {"PROMPTER HIZ 4", "PROMPTER BASLAT "}},
         {ekran->PromptDurdur, {"PROMPTER DURDUR "}},
@@ -308,7 +311,8 @@ TEST_F(AnaEkranXTest, RepliesChangeTheStatusDisplay)
     ASSERT_TRUE(baglan());
     motor->gonder("<pravio komut=\"DURUM\" param=\"BILGI\"><PRAVIO>\r<DURUM PrompterHiz=\"3\" PrompterKonumOran=\"25\" "
                   "PrompterAktifHaber=\"s1\" YayinCerceveYuk=\"100\" YayinKayanYuk=\"1000\" YayinKayanKonum=\"250\" "
-                  "Monitor=\"1\" CC=\"TWVyaGFiYQ==\" /><NDI Aktif=\"1\" Kanal=\"Ch\" Fps=\"50\" YayinAdi=\"PV\" YayinAdres=\"h\" />"
+                  "Monitor=\"1\" CC=\"TWVyaGFiYQ==\" /><NDI Aktif=\"1\" Kanal=\"Ch\" Fps=\"50\" YayinAdi=\"PV\" "
+                  "YayinAdres=\"h\" />"
                   "<KUMANDAUSB Tip=\"USB\" Model=\"Jog\"/>\r<KUMANDA Tip=\"COM\" Model=\"Corvane A\" Durum=\"2\" />\r"
                   "</PRAVIO></pravio>\r\n");
     EXPECT_TRUE(bekle([&] { return ekran->EngineMonitorNo->text() == "2"; }));
@@ -324,15 +328,17 @@ TEST_F(AnaEkranXTest, RepliesChangeTheStatusDisplay)
     const QRect kayan = ekran->HizBarKayan->geometry();
 
     // Next status: no caption, no controllers, no text height (the bar stays).
-    motor->gonder("<pravio komut=\"DURUM\" param=\"BILGI\"><PRAVIO>\r<DURUM PrompterAktifHaber=\"s1\" YayinKayanYuk=\"0\" />"
-                  "</PRAVIO></pravio>\r\n");
+    motor->gonder(
+        "<pravio komut=\"DURUM\" param=\"BILGI\"><PRAVIO>\r<DURUM PrompterAktifHaber=\"s1\" YayinKayanYuk=\"0\" />"
+        "</PRAVIO></pravio>\r\n");
     EXPECT_TRUE(bekle([&] { return ekran->CihazListe->rowCount() == 0; }));
     EXPECT_EQ(ekran->CCMetinKutu->toPlainText(), "");
     EXPECT_EQ(ekran->HizBarKayan->geometry(), kayan);
 
     // The speed reply moves the bar within its range only, and the bar answers.
     motor->gelen.clear();
-    motor->gonder("<pravio komut=\"HIZ\"><DURUM Hiz=\"20\" /></pravio><pravio komut=\"HIZ\"><DURUM Hiz=\"5\" /></pravio>");
+    motor->gonder(
+        "<pravio komut=\"HIZ\"><DURUM Hiz=\"20\" /></pravio><pravio komut=\"HIZ\"><DURUM Hiz=\"5\" /></pravio>");
     EXPECT_TRUE(bekle([&] { return ekran->HizBar->value() == 5; }));
     EXPECT_TRUE(bekle([&] { return komutlar().contains("PROMPTER HIZ 5"); }));
 
@@ -520,7 +526,8 @@ TEST_F(AnaEkranXTest, ClosingAsksAboutChangesSavesAndSaysGoodbye)
     // The last script for the next start, written whole.
     EXPECT_EQ(QString::fromUtf8(Oku(Ayar.SonBelgeYazi)), ekran->Editor()->Html());
     EXPECT_TRUE(QFile::exists(Ayar.SonBelgeStil));
-    EXPECT_TRUE(Oku(Ayar.AyarDosyaStudio).contains("AutoLoadLastScriptFile=" + ev->yol("Scripts/show.pravio").toUtf8()));
+    EXPECT_TRUE(
+        Oku(Ayar.AyarDosyaStudio).contains("AutoLoadLastScriptFile=" + ev->yol("Scripts/show.pravio").toUtf8()));
 }
 
 TEST_F(AnaEkranXTest, TheInitialDocument)
@@ -528,7 +535,11 @@ TEST_F(AnaEkranXTest, TheInitialDocument)
     Yaz(ev->yol("a.pravio"), "<h1 id=\"a\">From A</h1>");
     Yaz(ev->calisma() + "Editor/LastText.dat", "<h1 id=\"l\">Last</h1>");
     Yaz(ev->calisma() + "Editor/LastStyle.dat", "h1 {}");
-    struct Durum { QStringList arg; QByteArray ayar; const char *icerir; };
+    struct Durum {
+        QStringList arg;
+        QByteArray ayar;
+        const char *icerir;
+    };
     const std::vector<Durum> durumlar = {
         {{ev->yol("a.pravio")}, "", "From A"},
         {{ev->yol("missing.pravio")}, "", "Last"},
@@ -584,14 +595,52 @@ TEST_F(AnaEkranXTest, DroppedAndHandedOverFiles)
 TEST_F(AnaEkranXTest, NamedControlsCanBeFound)
 {
     ac();
-    for (const char *ad : {"PromptVer", "PromptGuncelle", "PromptBaslat", "PromptDurdur", "PromptGitBas", "PromptGitSon",
-                           "PromptGitOnceki", "PromptGitSonraki", "PrompterHabereGit", "HizBar", "HizYukari", "HizAsagi",
-                           "HizBarKayan", "HizBarKayanBelgeOran", "OnizleEngineIsaretci", "OnizleBosEkran", "OnizleKomutAktif",
-                           "OnizleKlavye", "OnizleCerceve", "OnizleBilgiPanel", "OnizleBilgiKanal", "EngineMonitorUygula",
-                           "EngineMonitorNo", "EngineBaglan", "EngineAdres", "EngineIcerikGetir", "SpotYazi", "SpotYaziGonder",
-                           "SpotAl", "SpotSayacYazi", "SpotSayacVer", "SpotSaatVer", "SpotTarihVer", "CihazListe", "CCMetinKutu",
-                           "DurumPanelYazi", "DurumBaglanti", "DurumBaglantiAdres", "DurumSunucuPanel", "DurumSurumDenetlePanel",
-                           "DurumYerlesim", "PanelStory", "PanelPrompter", "PanelAkis", "SagSayfalar", "BarDosya_SonDosyalar",
+    for (const char *ad : {"PromptVer",
+                           "PromptGuncelle",
+                           "PromptBaslat",
+                           "PromptDurdur",
+                           "PromptGitBas",
+                           "PromptGitSon",
+                           "PromptGitOnceki",
+                           "PromptGitSonraki",
+                           "PrompterHabereGit",
+                           "HizBar",
+                           "HizYukari",
+                           "HizAsagi",
+                           "HizBarKayan",
+                           "HizBarKayanBelgeOran",
+                           "OnizleEngineIsaretci",
+                           "OnizleBosEkran",
+                           "OnizleKomutAktif",
+                           "OnizleKlavye",
+                           "OnizleCerceve",
+                           "OnizleBilgiPanel",
+                           "OnizleBilgiKanal",
+                           "EngineMonitorUygula",
+                           "EngineMonitorNo",
+                           "EngineBaglan",
+                           "EngineAdres",
+                           "EngineIcerikGetir",
+                           "SpotYazi",
+                           "SpotYaziGonder",
+                           "SpotAl",
+                           "SpotSayacYazi",
+                           "SpotSayacVer",
+                           "SpotSaatVer",
+                           "SpotTarihVer",
+                           "CihazListe",
+                           "CCMetinKutu",
+                           "DurumPanelYazi",
+                           "DurumBaglanti",
+                           "DurumBaglantiAdres",
+                           "DurumSunucuPanel",
+                           "DurumSurumDenetlePanel",
+                           "DurumYerlesim",
+                           "PanelStory",
+                           "PanelPrompter",
+                           "PanelAkis",
+                           "SagSayfalar",
+                           "BarDosya_SonDosyalar",
                            "AkisListeInews"})
         EXPECT_NE(ekran->findChild<QObject *>(ad), nullptr) << ad;
     EXPECT_EQ(ekran->EngineAdres->text(), "127.0.0.1");   // the remote engine's address
@@ -606,7 +655,8 @@ TEST_F(AnaEkranXTest, OnShowTheEditorFitsAPrompterLineAndItsEditCommandsAreInThe
     ac();
     const int genislik = ekran->Editor()->Gorunum()->width();
     const int beklenen = qBound(1, 5 * Yuvarla(genislik / 1900.0 * 100.0 / 5.0), 100);
-    EXPECT_TRUE(bekle([&] { return ekran->Editor()->Olcek() == beklenen; })) << genislik << " " << ekran->Editor()->Olcek();
+    EXPECT_TRUE(bekle([&] { return ekran->Editor()->Olcek() == beklenen; }))
+        << genislik << " " << ekran->Editor()->Olcek();
     auto *duzen = ekran->findChild<QMenu *>("BarDuzen");
     ASSERT_NE(duzen, nullptr);
     EXPECT_EQ(duzen->actions(), ekran->Editor()->DuzenEylemleri());
@@ -625,8 +675,8 @@ TEST_F(AnaEkranXTest, ANewReleaseIsMarkedInTheStatusBar)
             if (!istek.contains("fv=3.9.1"))
                 return;
             const QByteArray govde = "<Release Version=\"3.9.2\" Date=\"2026-11-30\"></Release>";
-            s->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + QByteArray::number(govde.size()) + "\r\n\r\n"
-                     + govde);
+            s->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + QByteArray::number(govde.size())
+                     + "\r\n\r\n" + govde);
             s->disconnectFromHost();
         });
     });

@@ -92,7 +92,7 @@ protected:
     bool vurgulu(QListWidget *l, int sira) const { return l->item(sira)->data(Qt::UserRole + 1).toBool(); }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(AnaEkranAkisXTest, AMosRunningOrderIsListedLoadedKeptAndRemoved)
 {
@@ -179,10 +179,13 @@ TEST_F(AnaEkranAkisXTest, AnInewsQueueDoubleClickedLoadsIntoTheEditor)
 
     CiftTikla(ekran->AkisListeInews, 0);
     QString html;
-    ASSERT_TRUE(bekle([&] {
-        html = ekran->Editor()->Html();
-        return !ekran->INews()->Yukleniyor() && html.contains("Text 3");
-    }, 15000)) << html.toStdString() << ekran->DurumPanelYazi->text().toStdString();
+    ASSERT_TRUE(bekle(
+        [&] {
+            html = ekran->Editor()->Html();
+            return !ekran->INews()->Yukleniyor() && html.contains("Text 3");
+        },
+        15000))
+        << html.toStdString() << ekran->DurumPanelYazi->text().toStdString();
     EXPECT_EQ(html.count("<h1"), 3);
     EXPECT_EQ(ekran->AkisAktifTur(), TAkisTur::atInews);
     EXPECT_TRUE(vurgulu(ekran->AkisListeInews, 0));
@@ -199,7 +202,8 @@ TEST_F(AnaEkranAkisXTest, AnInewsQueueDoubleClickedLoadsIntoTheEditor)
     EXPECT_FALSE(ekran->AkisListeGuncelleFtp->isChecked());
     EXPECT_TRUE(bekle([&] { return ekran->AkisListeInews->isEnabled(); }));
     CiftTikla(ekran->AkisListeInews, 0);
-    ASSERT_TRUE(bekle([&] { return !ekran->INews()->Yukleniyor() && ekran->Editor()->Html().contains("Text 3"); }, 15000));
+    ASSERT_TRUE(
+        bekle([&] { return !ekran->INews()->Yukleniyor() && ekran->Editor()->Html().contains("Text 3"); }, 15000));
 
     // A queue the server does not have: the message, and the script stays.
     CiftTikla(ekran->AkisListeInews, 1);

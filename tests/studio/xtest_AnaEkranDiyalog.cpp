@@ -93,7 +93,8 @@ bool DiyalogIsle(const std::function<void()> &Ac, const std::function<void(T *)>
     return geldi;
 }
 
-const QString Betik = "<h1 id=\"s0\">First</h1><p>One</p><h1 id=\"s1\" name=\"7\"><pagenum>[7]</pagenum>Second</h1><p>Two</p>";
+const QString Betik =
+    "<h1 id=\"s0\">First</h1><p>One</p><h1 id=\"s1\" name=\"7\"><pagenum>[7]</pagenum>Second</h1><p>Two</p>";
 
 class AnaEkranDiyalogXTest : public GeciciEvTest {
 protected:
@@ -148,7 +149,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(AnaEkranDiyalogXTest, F1OpensSettingsAndOkWritesAndApplies)
 {
@@ -176,10 +177,12 @@ TEST_F(AnaEkranDiyalogXTest, F1OpensSettingsAndOkWritesAndApplies)
     EXPECT_TRUE(mesaj->bilgiler.isEmpty()) << mesaj->bilgiler.join('|').toStdString();
 
     // F1 comes back on the page it was left on.
-    ASSERT_TRUE(DiyalogIsle<TAyarEkran>([&] { QTest::keyClick(ekran.get(), Qt::Key_F1); }, [&](TAyarEkran *e) {
-        EXPECT_EQ(Bul<QTabWidget>(e, "Sayfalar")->currentIndex(), int(TAyarEkranMantik::SayfaEngine));
-        Tikla(e, "KomutVazgec");
-    }));
+    ASSERT_TRUE(DiyalogIsle<TAyarEkran>([&] { QTest::keyClick(ekran.get(), Qt::Key_F1); },
+                                        [&](TAyarEkran *e) {
+                                            EXPECT_EQ(Bul<QTabWidget>(e, "Sayfalar")->currentIndex(),
+                                                      int(TAyarEkranMantik::SayfaEngine));
+                                            Tikla(e, "KomutVazgec");
+                                        }));
 }
 
 TEST_F(AnaEkranDiyalogXTest, LayoutChangesPanelsAndSurvivesRestart)
@@ -206,7 +209,8 @@ TEST_F(AnaEkranDiyalogXTest, LayoutChangesPanelsAndSurvivesRestart)
         EXPECT_TRUE(ekran->PromptVer->isVisible());
         // The on-air buttons stack in the narrowed column, once the layouts ran.
         EXPECT_TRUE(bekle([&] {
-            return ekran->PromptBaslat->x() == ekran->PromptVer->x() && ekran->PromptBaslat->y() > ekran->PromptVer->y();
+            return ekran->PromptBaslat->x() == ekran->PromptVer->x()
+                   && ekran->PromptBaslat->y() > ekran->PromptVer->y();
         }));
         EXPECT_TRUE(bekle([&] { return sag->width() < genis; })) << sag->width() << " " << genis;
     };
@@ -244,7 +248,10 @@ TEST_F(AnaEkranDiyalogXTest, F6CyclesThroughTheVisibleLists)
     // iNews list behind the other tab does not.
     QWidget *mos = ekran->AkisListeMos;
     auto odakta = [](QWidget *w) {
-        return bekle([w] { const QWidget *f = QApplication::focusWidget(); return f && (f == w || w->isAncestorOf(f)); });
+        return bekle([w] {
+            const QWidget *f = QApplication::focusWidget();
+            return f && (f == w || w->isAncestorOf(f));
+        });
     };
     gorunum->setFocus();
     ASSERT_TRUE(odakta(gorunum));
@@ -265,10 +272,11 @@ TEST_F(AnaEkranDiyalogXTest, HelpAboutOpensTheAboutBox)
     ac();
     QAction *a = ekran->findChild<QAction *>("BarYardim_Hakkinda");
     ASSERT_TRUE(a);
-    EXPECT_TRUE(DiyalogIsle<THakkindaEkran>([&] { a->trigger(); }, [&](THakkindaEkran *e) {
-        EXPECT_EQ(e->parentWidget(), ekran.get());
-        Tikla(e, "KapatBtn");
-    }));
+    EXPECT_TRUE(DiyalogIsle<THakkindaEkran>([&] { a->trigger(); },
+                                            [&](THakkindaEkran *e) {
+                                                EXPECT_EQ(e->parentWidget(), ekran.get());
+                                                Tikla(e, "KapatBtn");
+                                            }));
     EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
@@ -285,8 +293,7 @@ TEST_F(AnaEkranDiyalogXTest, EditStoryRewritesTheHeader)
         {"title and page", 0, "Q&A: A < B", "12", false, true,
          "<h1 name=\"12\"><pagenum>[12]</pagenum>Q&amp;A: A &lt; B</h1>"},
         {"page cleared", 1, "Renamed", "", false, true, "<h1 name=\"\">Renamed</h1>"},
-        {"cancelled", 1, "Ignored", "9", true, false,
-         "<h1 name=\"7\"><pagenum>[7]</pagenum>Second</h1>"},
+        {"cancelled", 1, "Ignored", "9", true, false, "<h1 name=\"7\"><pagenum>[7]</pagenum>Second</h1>"},
     };
     ac();
     TBetikEditor *ed = ekran->Editor();
@@ -311,7 +318,8 @@ TEST_F(AnaEkranDiyalogXTest, EditStoryRewritesTheHeader)
                                                         Tikla(e, d.tamam ? "KomutTamam" : "KomutVazgec");
                                                     }));
         const QString html = ed->Html();
-        EXPECT_TRUE(QString(html).remove(QRegularExpression(" id=\"[^\"]*\"")).contains(d.beklenen)) << html.toStdString();
+        EXPECT_TRUE(QString(html).remove(QRegularExpression(" id=\"[^\"]*\"")).contains(d.beklenen))
+            << html.toStdString();
         if (!d.tamam)
             EXPECT_EQ(html, once);
         EXPECT_EQ(ed->Degisti(), d.tamam);
@@ -367,8 +375,10 @@ TEST_F(AnaEkranDiyalogXTest, EditStoryIsOneUndoStepAndKeepsTheHistory)
     auto sayfadakiBaslik = [&] {
         QString metin;
         bool geldi = false;
-        ed->Gorunum()->page()->runJavaScript("document.querySelectorAll('h1')[1].textContent",
-                                             [&](const QVariant &v) { metin = v.toString(); geldi = true; });
+        ed->Gorunum()->page()->runJavaScript("document.querySelectorAll('h1')[1].textContent", [&](const QVariant &v) {
+            metin = v.toString();
+            geldi = true;
+        });
         bekle([&] { return geldi; });
         return metin;
     };
@@ -378,7 +388,7 @@ TEST_F(AnaEkranDiyalogXTest, EditStoryIsOneUndoStepAndKeepsTheHistory)
     EXPECT_EQ(ed->Html(), tasinmis);   // the edit undone, byte for byte
     EXPECT_EQ(sayfadakiBaslik(), "First");
     ed->GeriAl();
-    EXPECT_EQ(ed->Html(), ilk);        // the move before it is still in the history
+    EXPECT_EQ(ed->Html(), ilk);   // the move before it is still in the history
     ed->Yinele();
     ed->Yinele();
     EXPECT_EQ(ed->Html(), duzenli);
@@ -399,70 +409,74 @@ TEST_F(AnaEkranDiyalogXTest, FtpPageBrowsesAndSearchesTheServer)
     ac();
 
     QStringList liste;
-    ASSERT_TRUE(DiyalogIsle<TAyarEkran>([&] { QTest::keyClick(ekran.get(), Qt::Key_F1); }, [&](TAyarEkran *e) {
-        e->SayfaSec(TAyarEkranMantik::SayfaFtp);
-        // Typed, not saved: both searches use the fields as they stand.
-        Bul<QLineEdit>(e, "INewsAdres")->setText("127.0.0.1");
-        Bul<QSpinBox>(e, "INewsPort")->setValue(ftp.port());
-        Bul<QLineEdit>(e, "INewsKullanici")->setText("news");
-        Bul<QLineEdit>(e, "INewsParola")->setText("gizli");
-        Bul<QLineEdit>(e, "INewsDizin")->setText("SHOW");
-        auto *memo = Bul<QPlainTextEdit>(e, "INewsRundownListe");
-        memo->clear();
+    ASSERT_TRUE(DiyalogIsle<TAyarEkran>(
+        [&] { QTest::keyClick(ekran.get(), Qt::Key_F1); },
+        [&](TAyarEkran *e) {
+            e->SayfaSec(TAyarEkranMantik::SayfaFtp);
+            // Typed, not saved: both searches use the fields as they stand.
+            Bul<QLineEdit>(e, "INewsAdres")->setText("127.0.0.1");
+            Bul<QSpinBox>(e, "INewsPort")->setValue(ftp.port());
+            Bul<QLineEdit>(e, "INewsKullanici")->setText("news");
+            Bul<QLineEdit>(e, "INewsParola")->setText("gizli");
+            Bul<QLineEdit>(e, "INewsDizin")->setText("SHOW");
+            auto *memo = Bul<QPlainTextEdit>(e, "INewsRundownListe");
+            memo->clear();
 
-        // "+": the picker lists the server's folders; each queue added lands in the list.
-        const bool secici = DiyalogIsle<TAyarAkisSec>([&] { Tikla(e, "INewsRundownEkle"); }, [&](TAyarAkisSec *s) {
-            QTreeWidgetItem *kok = s->AgacKokOge;
-            auto cocuk = [](QTreeWidgetItem *o, const QString &ad) -> QTreeWidgetItem * {
-                for (int i = 0; i < o->childCount(); ++i)
-                    if (o->child(i)->text(0) == ad)
-                        return o->child(i);
-                return nullptr;
-            };
-            // Always closed at the end, whatever failed: the settings dialog waits for it.
-            const bool listelendi = bekle([&] { return kok->childCount() == 2 && !s->Dolduruluyor(); });
-            EXPECT_TRUE(listelendi);
-            if (listelendi) {
-                EXPECT_EQ(kok->text(0), "SHOW");
-                QTreeWidgetItem *aksam = cocuk(kok, ".EVENING");
-                EXPECT_TRUE(QTest::qWaitForWindowExposed(s));
-                s->Agac->scrollToItem(aksam);
-                const QPoint p = s->Agac->visualItemRect(aksam).center();
-                QTest::mouseClick(s->Agac->viewport(), Qt::LeftButton, {}, p);
-                QTest::mouseDClick(s->Agac->viewport(), Qt::LeftButton, {}, p);
-                const bool acildi = bekle([&] { return aksam->childCount() == 2 && !s->Dolduruluyor(); });
-                EXPECT_TRUE(acildi);
-                if (acildi) {
-                    s->Agac->setCurrentItem(cocuk(aksam, ".RUNDOWN"));
-                    QTest::mouseClick(s->EkleBtn, Qt::LeftButton);
-                }
-                s->Agac->setCurrentItem(cocuk(kok, ".MORNING"));
-                QTest::mouseClick(s->EkleBtn, Qt::LeftButton);
-            }
-            Tikla(s, "KapatBtn");
-        });
-        EXPECT_TRUE(secici);
-        EXPECT_EQ(memo->toPlainText(), "SHOW.EVENING.RUNDOWN\nSHOW.MORNING");
+            // "+": the picker lists the server's folders; each queue added lands in the list.
+            const bool secici = DiyalogIsle<TAyarAkisSec>(
+                [&] { Tikla(e, "INewsRundownEkle"); },
+                [&](TAyarAkisSec *s) {
+                    QTreeWidgetItem *kok = s->AgacKokOge;
+                    auto cocuk = [](QTreeWidgetItem *o, const QString &ad) -> QTreeWidgetItem * {
+                        for (int i = 0; i < o->childCount(); ++i)
+                            if (o->child(i)->text(0) == ad)
+                                return o->child(i);
+                        return nullptr;
+                    };
+                    // Always closed at the end, whatever failed: the settings dialog waits for it.
+                    const bool listelendi = bekle([&] { return kok->childCount() == 2 && !s->Dolduruluyor(); });
+                    EXPECT_TRUE(listelendi);
+                    if (listelendi) {
+                        EXPECT_EQ(kok->text(0), "SHOW");
+                        QTreeWidgetItem *aksam = cocuk(kok, ".EVENING");
+                        EXPECT_TRUE(QTest::qWaitForWindowExposed(s));
+                        s->Agac->scrollToItem(aksam);
+                        const QPoint p = s->Agac->visualItemRect(aksam).center();
+                        QTest::mouseClick(s->Agac->viewport(), Qt::LeftButton, {}, p);
+                        QTest::mouseDClick(s->Agac->viewport(), Qt::LeftButton, {}, p);
+                        const bool acildi = bekle([&] { return aksam->childCount() == 2 && !s->Dolduruluyor(); });
+                        EXPECT_TRUE(acildi);
+                        if (acildi) {
+                            s->Agac->setCurrentItem(cocuk(aksam, ".RUNDOWN"));
+                            QTest::mouseClick(s->EkleBtn, Qt::LeftButton);
+                        }
+                        s->Agac->setCurrentItem(cocuk(kok, ".MORNING"));
+                        QTest::mouseClick(s->EkleBtn, Qt::LeftButton);
+                    }
+                    Tikla(s, "KapatBtn");
+                });
+            EXPECT_TRUE(secici);
+            EXPECT_EQ(memo->toPlainText(), "SHOW.EVENING.RUNDOWN\nSHOW.MORNING");
 
-        // "Find All Rundowns": every matching queue one level down, after asking.
-        mesaj->cevaplar = {TMesajCevap::Evet};
-        const int cikis = ftp.sayi("QUIT");
-        Tikla(e, "INewsTumRundownBul");
-        EXPECT_EQ(mesaj->sorular, QStringList{"2 rundowns found. Replace the Rundown List?\r\n\r\n"
-                                              "SHOW.EVENING.RUNDOWN\r\nSHOW.MORNING.RUNDOWN"});
-        EXPECT_EQ(memo->toPlainText(), "SHOW.EVENING.RUNDOWN\nSHOW.MORNING.RUNDOWN");
-        EXPECT_TRUE(bekle([&] { return ftp.sayi("QUIT") == cikis + 1; }));   // its client left the server
+            // "Find All Rundowns": every matching queue one level down, after asking.
+            mesaj->cevaplar = {TMesajCevap::Evet};
+            const int cikis = ftp.sayi("QUIT");
+            Tikla(e, "INewsTumRundownBul");
+            EXPECT_EQ(mesaj->sorular, QStringList{"2 rundowns found. Replace the Rundown List?\r\n\r\n"
+                                                  "SHOW.EVENING.RUNDOWN\r\nSHOW.MORNING.RUNDOWN"});
+            EXPECT_EQ(memo->toPlainText(), "SHOW.EVENING.RUNDOWN\nSHOW.MORNING.RUNDOWN");
+            EXPECT_TRUE(bekle([&] { return ftp.sayi("QUIT") == cikis + 1; }));   // its client left the server
 
-        // A refused login: the server's words, and the list stays.
-        mesaj->sorular.clear();
-        Bul<QLineEdit>(e, "INewsParola")->setText("wrong");
-        Tikla(e, "INewsTumRundownBul");
-        EXPECT_EQ(mesaj->bilgiler, QStringList{"530 Login incorrect."});
-        EXPECT_TRUE(mesaj->sorular.isEmpty());
-        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-        Bul<QLineEdit>(e, "INewsParola")->setText("gizli");
-        Tikla(e, "KomutTamam");
-    }));
+            // A refused login: the server's words, and the list stays.
+            mesaj->sorular.clear();
+            Bul<QLineEdit>(e, "INewsParola")->setText("wrong");
+            Tikla(e, "INewsTumRundownBul");
+            EXPECT_EQ(mesaj->bilgiler, QStringList{"530 Login incorrect."});
+            EXPECT_TRUE(mesaj->sorular.isEmpty());
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+            Bul<QLineEdit>(e, "INewsParola")->setText("gizli");
+            Tikla(e, "KomutTamam");
+        }));
     // OK hands the list to the main window's iNews rundowns.
     for (int i = 0; i < ekran->AkisListeInews->count(); ++i)
         liste << ekran->AkisListeInews->item(i)->text();

@@ -72,7 +72,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(AnaEkranDosyaXTest, OpenImportsTextAndFailuresKeepTheDocument)
 {
@@ -90,14 +90,18 @@ TEST_F(AnaEkranDosyaXTest, OpenImportsTextAndFailuresKeepTheDocument)
     elliMb.clear();
 
     // Failures: each message is shown and the document stays as it was.
-    struct Hata { const char *dosya; const char *mesaj; bool cevirici = true; };
-    for (const Hata &h : {Hata{"broken.pptx", "The file could not be opened!"},
-                          Hata{"empty.rtf", "The file holds no text to import."},
-                          Hata{"pic.png", "Unsupported file format!"},
-                          Hata{"locked.docx", "The file could not be opened!\r\n\r\nThe file is protected by a password."},
-                          Hata{"really-text.pdf", "The file could not be opened!\r\n\r\nIts content does not match"},
-                          Hata{"fifty.txt", "File too big!\r\n\r\nThe imported script must be less than 20 MB."},
-                          Hata{"news.docx", "The file could not be opened!\r\n\r\nLibreOffice is needed", false}}) {
+    struct Hata {
+        const char *dosya;
+        const char *mesaj;
+        bool cevirici = true;
+    };
+    for (const Hata &h :
+         {Hata{"broken.pptx", "The file could not be opened!"}, Hata{"empty.rtf", "The file holds no text to import."},
+          Hata{"pic.png", "Unsupported file format!"},
+          Hata{"locked.docx", "The file could not be opened!\r\n\r\nThe file is protected by a password."},
+          Hata{"really-text.pdf", "The file could not be opened!\r\n\r\nIts content does not match"},
+          Hata{"fifty.txt", "File too big!\r\n\r\nThe imported script must be less than 20 MB."},
+          Hata{"news.docx", "The file could not be opened!\r\n\r\nLibreOffice is needed", false}}) {
         SCOPED_TRACE(h.dosya);
         TOfisDonusturucu::ProgramAyarla(h.cevirici ? QString() : ev->yol("no-such-office/soffice"));
         belgeKoy(Betik);
@@ -229,14 +233,16 @@ TEST_F(AnaEkranDosyaXTest, PdfExportWritesTheFileAndShowsItInTheFileManager)
     EXPECT_TRUE(Oku(ev->yol("show.pdf")).startsWith("%PDF"));
     EXPECT_TRUE(acici.bekle(1));
     // Without a file manager on the bus, its folder is opened.
-    EXPECT_EQ(acici.acilanlar().value(0), QUrl::fromLocalFile(QFileInfo(ev->yol("show.pdf")).absolutePath()).toString());
+    EXPECT_EQ(acici.acilanlar().value(0),
+              QUrl::fromLocalFile(QFileInfo(ev->yol("show.pdf")).absolutePath()).toString());
     EXPECT_TRUE(mesaj->bilgiler.isEmpty());
 }
 
 TEST_F(AnaEkranDosyaXTest, PrintGoesThroughQtsPrintSupport)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "pdftotext (poppler-utils) is needed";
-    belgeKoy("<h1 id=\"first0story1\">First &amp; foremost</h1><p>One <span style=\"font-size:90px\">big</span> word</p>");
+    belgeKoy(
+        "<h1 id=\"first0story1\">First &amp; foremost</h1><p>One <span style=\"font-size:90px\">big</span> word</p>");
     const QString pdf = ev->yol("printed.pdf");
 
     // The dialog cancelled: nothing is printed.

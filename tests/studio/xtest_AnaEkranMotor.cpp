@@ -50,11 +50,13 @@ public:
 
     bool baglan(int msn = 60000)
     {
-        return bekle([&] {
-            if (s.state() == QAbstractSocket::UnconnectedState)
-                s.connectToHost(QHostAddress::LocalHost, port);
-            return s.state() == QAbstractSocket::ConnectedState;
-        }, msn);
+        return bekle(
+            [&] {
+                if (s.state() == QAbstractSocket::UnconnectedState)
+                    s.connectToHost(QHostAddress::LocalHost, port);
+                return s.state() == QAbstractSocket::ConnectedState;
+            },
+            msn);
     }
     // The body of the next reply of that kind after asking.
     QByteArray sor(const QByteArray &satir, const QByteArray &param)
@@ -64,15 +66,17 @@ public:
         QByteArray gelen;
         const QByteArray bas = "param=\"" + param + "\">";
         QByteArray govde;
-        bekle([&] {
-            gelen += s.readAll();
-            const qsizetype i = gelen.lastIndexOf(bas);
-            const qsizetype j = i < 0 ? -1 : gelen.indexOf("</pravio>", i);
-            if (j < 0)
-                return false;
-            govde = gelen.mid(i + bas.size(), j - i - bas.size());
-            return true;
-        }, 15000);
+        bekle(
+            [&] {
+                gelen += s.readAll();
+                const qsizetype i = gelen.lastIndexOf(bas);
+                const qsizetype j = i < 0 ? -1 : gelen.indexOf("</pravio>", i);
+                if (j < 0)
+                    return false;
+                govde = gelen.mid(i + bas.size(), j - i - bas.size());
+                return true;
+            },
+            15000);
         return govde;
     }
     QHash<QString, QString> durum()
@@ -92,7 +96,8 @@ public:
     QImage goruntu()
     {
         QByteArray b = sor("YAYIN GORUNTU 100\r\n", "GORUNTU");
-        return QImage::fromData(QByteArray::fromBase64(b.replace("\r\n", "")), "PNG").convertToFormat(QImage::Format_RGB32);
+        return QImage::fromData(QByteArray::fromBase64(b.replace("\r\n", "")), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
     }
 };
 
@@ -134,7 +139,8 @@ protected:
         port = bosPort();
         gozcu.port = port;
         Yaz(ev->calisma() + "PV Engine Settings.ini", QString("[Network]\nNetPort=%1\n").arg(port).toLatin1());
-        Yaz(ev->calisma() + "PV Studio Settings.ini", QString("[Engine]\nLocal=1\nLocalPort=%1\n").arg(port).toLatin1());
+        Yaz(ev->calisma() + "PV Studio Settings.ini",
+            QString("[Engine]\nLocal=1\nLocalPort=%1\n").arg(port).toLatin1());
         AyarlarBaslat(Ayar);
         Ayar.DizinProgram = motorDizini();   // the engine is found beside the program
     }
@@ -162,22 +168,25 @@ protected:
     }
     bool bagliBekle(int msn = 60000)
     {
-        return bekle([&] { return ekran->IstemciYonetim()->Bagli() && ekran->DurumBaglantiAdres->text() == "127.0.0.1"; }, msn);
+        return bekle(
+            [&] { return ekran->IstemciYonetim()->Bagli() && ekran->DurumBaglantiAdres->text() == "127.0.0.1"; }, msn);
     }
     void promptVeGoster()
     {
         ekran->Editor()->HtmlYukle(betik());
         ekran->PromptVer->click();
         ASSERT_TRUE(gozcu.baglan());
-        EXPECT_TRUE(bekle([&] {
-            const auto d = gozcu.durum();
-            return d.value("PrompterAktifHaber") == "s0" && d.value("YayinKayanYuk").toInt() > 2000;
-        }, 20000));
+        EXPECT_TRUE(bekle(
+            [&] {
+                const auto d = gozcu.durum();
+                return d.value("PrompterAktifHaber") == "s0" && d.value("YayinKayanYuk").toInt() > 2000;
+            },
+            20000));
         EXPECT_TRUE(bekle([&] { return renkSayisi(gozcu.goruntu()) > 1; }, 20000));   // text on the output
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(AnaEkranMotorXTest, TheStudioStartsItsEngineAndDrivesIt)
 {
@@ -195,22 +204,26 @@ TEST_F(AnaEkranMotorXTest, TheStudioStartsItsEngineAndDrivesIt)
     EXPECT_TRUE(bekle([&] { return gozcu.durum().value("YayinKayanKonum").toInt() > 20; }, 10000));
     ekran->PromptDurdur->click();
     QString konum;
-    EXPECT_TRUE(bekle([&] {
-        const QString once = gozcu.durum().value("YayinKayanKonum");
-        bekle([] { return false; }, 300);
-        konum = gozcu.durum().value("YayinKayanKonum");
-        return once == konum;
-    }, 10000));
+    EXPECT_TRUE(bekle(
+        [&] {
+            const QString once = gozcu.durum().value("YayinKayanKonum");
+            bekle([] { return false; }, 300);
+            konum = gozcu.durum().value("YayinKayanKonum");
+            return once == konum;
+        },
+        10000));
     ekran->PromptGitSon->click();
     EXPECT_TRUE(bekle([&] { return gozcu.durum().value("PrompterAktifHaber") == "s59"; }, 10000));
     // The status poll moves the position bar's text.
     EXPECT_TRUE(bekle([&] { return ekran->HizBarKayanBelgeOran->text().chopped(1).toInt() > 50; }, 10000))
         << ekran->HizBarKayanBelgeOran->text().toStdString();
     ekran->PromptGitBas->click();
-    EXPECT_TRUE(bekle([&] {
-        const auto d = gozcu.durum();
-        return d.value("YayinKayanKonum") == "0" && d.value("PrompterAktifHaber") == "s0";
-    }, 10000));
+    EXPECT_TRUE(bekle(
+        [&] {
+            const auto d = gozcu.durum();
+            return d.value("YayinKayanKonum") == "0" && d.value("PrompterAktifHaber") == "s0";
+        },
+        10000));
     ekran->PromptGitSonraki->click();
     EXPECT_TRUE(bekle([&] { return gozcu.durum().value("YayinKayanKonum").toInt() > 0; }, 10000));
 
@@ -301,8 +314,9 @@ TEST_F(AnaEkranMotorXTest, AMosRunningOrderGoesOnAirAndThePreviewShowsIt)
         ekran->OnizleKomutAktif->click();
     EXPECT_FALSE(ekran->findChild<QTimer *>("EkranYakalaSaat")->isActive());
     ekran->OnizleKomutAktif->click();
-    EXPECT_TRUE(bekle([&] { return renkSayisi(ekran->OnizleCerceve->Onizle()->Resim().convertToFormat(QImage::Format_RGB32)) > 1; },
-                      20000));
+    EXPECT_TRUE(bekle(
+        [&] { return renkSayisi(ekran->OnizleCerceve->Onizle()->Resim().convertToFormat(QImage::Format_RGB32)) > 1; },
+        20000));
     EXPECT_TRUE(ekran->findChild<QTimer *>("EkranYakalaSaat")->isActive());
     EXPECT_TRUE(ekran->OnizleCerceve->Onizle()->isVisible());
 }

@@ -171,7 +171,8 @@ TEST_F(AyarEkranX, OneChangePerPageWritesThatKeyAndNoOther)
     const Durum durumlar[] = {
         {0, [](TAyarEkran *e) { Tikla(e, "GenelLog"); }, st + "Editor|Logging"},
         {0, [](TAyarEkran *e) { Tikla(e, "GenelYerlesimHatirla"); }, st + "Editor|RememberLayout"},
-        {1, [](TAyarEkran *e) { Bul<QSpinBox>(e, "EditorDefaultFontSize")->setValue(200); }, st + "Editor|DefaultFontSize"},
+        {1, [](TAyarEkran *e) { Bul<QSpinBox>(e, "EditorDefaultFontSize")->setValue(200); },
+         st + "Editor|DefaultFontSize"},
         {1, [](TAyarEkran *e) { Tikla(e, "MenuHizalaSag"); }, st + "Editor|DefaultFontAlign"},
         {1, [](TAyarEkran *e) { Sec(e, "EditorBaslikOran", "80%"); }, st + "Editor|HeaderScale"},
         {1, [](TAyarEkran *e) { Tikla(e, "EditorKelimeBol"); }, st + "Editor|WordBreak"},
@@ -451,8 +452,8 @@ TEST_F(AyarEkranX, EveryPageFitsA1280x720Screen)
                 continue;
             const QRect r(w->mapTo(e.get(), QPoint(0, 0)), w->size());
             EXPECT_TRUE(e->rect().contains(r)) << w->objectName().toStdString();
-            if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w) || qobject_cast<QComboBox *>(w) ||
-                qobject_cast<QSpinBox *>(w) || qobject_cast<QLineEdit *>(w)) {
+            if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QLabel *>(w) || qobject_cast<QComboBox *>(w)
+                || qobject_cast<QSpinBox *>(w) || qobject_cast<QLineEdit *>(w)) {
                 const QSize en = w->minimumSizeHint();
                 EXPECT_GE(w->width(), en.width()) << w->objectName().toStdString();
                 EXPECT_GE(w->height(), en.height()) << w->objectName().toStdString();
@@ -476,4 +477,4 @@ TEST_F(AyarEkranX, EveryPageFitsA1280x720Screen)
     }
 }
 
-} // namespace
+}   // namespace

@@ -29,14 +29,15 @@ namespace {
 // WebEngine reads its switches when the first page is made.
 const bool ortam = [] {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     return true;
 }();
 
-const QString kUcHaber = QStringLiteral(
-    "<html><head></head><body><h1 id=\"aaaa0001\">Alfa</h1>\n<p>birinci paragraf</p>\n"
-    "<h1 id=\"aaaa0002\">Beta</h1>\n<p>ikinci paragraf</p>\n"
-    "<h1 id=\"aaaa0003\">Gama</h1>\n<p>üçüncü paragraf</p>\n</body></html>");
+const QString kUcHaber =
+    QStringLiteral("<html><head></head><body><h1 id=\"aaaa0001\">Alfa</h1>\n<p>birinci paragraf</p>\n"
+                   "<h1 id=\"aaaa0002\">Beta</h1>\n<p>ikinci paragraf</p>\n"
+                   "<h1 id=\"aaaa0003\">Gama</h1>\n<p>üçüncü paragraf</p>\n</body></html>");
 
 // The main window is built elsewhere: this host places the list beside the editor.
 class BetikEditorTest : public GeciciEvTest {
@@ -80,7 +81,8 @@ protected:
     QStringList basliklar()
     {
         QStringList l;
-        for (THtmlDugum *h : THtmlEditor_Yardimci::BasliklariGetir(editor->Belge())) l << h->MetinIcerik();
+        for (THtmlDugum *h : THtmlEditor_Yardimci::BasliklariGetir(editor->Belge()))
+            l << h->MetinIcerik();
         return l;
     }
     QWidget *yazim() { return editor->Gorunum()->focusProxy(); }
@@ -113,18 +115,21 @@ TEST_F(BetikEditorTest, YazilanBelgeyeVeListeyeGecer)
     // A new line made a header becomes a story of the list.
     // Keys reach the page on their own path: wait for each step to land.
     QTest::keyClick(yazim(), Qt::Key_Return);
-    ASSERT_TRUE(bekle([&] { return editor->Html().contains("<p>yeni satir</p><p><br></p>"); })) << qPrintable(editor->Html());
+    ASSERT_TRUE(bekle([&] { return editor->Html().contains("<p>yeni satir</p><p><br></p>"); }))
+        << qPrintable(editor->Html());
     editor->findChild<QToolButton *>("HtActionSetHeader")->click();
     ASSERT_TRUE(bekle([&] { return editor->Html().contains("<h1><br></h1>"); })) << qPrintable(editor->Html());
     // The new header gets its id from the list a second later; type after that.
     ASSERT_TRUE(bekle([&] { return editor->HaberModel().rowCount() == 4; }, 8000));
     QTest::keyClicks(yazim(), "Delta");
 
-    ASSERT_TRUE(bekle([&] { return editor->HaberModel().rowCount() == 4 && editor->HaberModel().Haber(2)->Baslik == "Delta"; }, 8000));
+    ASSERT_TRUE(
+        bekle([&] { return editor->HaberModel().rowCount() == 4 && editor->HaberModel().Haber(2)->Baslik == "Delta"; },
+              8000));
     EXPECT_EQ(editor->HaberModel().Haber(2)->Baslik, "Delta");
     EXPECT_EQ(basliklar(), (QStringList{"Alfa", "Beta", "Delta", "Gama"}));
     EXPECT_GE(editor->HaberModel().Haber(2)->Kod.size(), 12);   // a fresh id
-    EXPECT_TRUE(editor->MetinBul("yeni satir", true));   // the find sees the edit (it lies before the caret)
+    EXPECT_TRUE(editor->MetinBul("yeni satir", true));          // the find sees the edit (it lies before the caret)
 }
 
 TEST_F(BetikEditorTest, ListedenSurukleHaberiTasirGeriAlBaytBaytDondurur)
@@ -137,8 +142,9 @@ TEST_F(BetikEditorTest, ListedenSurukleHaberiTasirGeriAlBaytBaytDondurur)
     const QRect son = grid->visualRect(grid->model()->index(2, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, ilk.center());
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, ilk.center());
-    QMouseEvent hareket(QEvent::MouseMove, QPointF(son.center().x(), son.bottom() - 2), grid->viewport()->mapToGlobal(QPointF(son.center().x(), son.bottom() - 2)),
-                        Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent hareket(QEvent::MouseMove, QPointF(son.center().x(), son.bottom() - 2),
+                        grid->viewport()->mapToGlobal(QPointF(son.center().x(), son.bottom() - 2)), Qt::NoButton,
+                        Qt::LeftButton, {});
     QApplication::sendEvent(grid->viewport(), &hareket);
     EXPECT_TRUE(grid->TasiCizgi()->isVisible());
     EXPECT_EQ(grid->DragSira(), 3);
@@ -183,7 +189,8 @@ TEST_F(BetikEditorTest, GizlenenHaberListedeSolukBelgedeIsaretli)
         const QRect r = grid->visualRect(grid->model()->index(satir, 1));
         int enCok = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x < r.left() + 60; ++x) enCok = qMax(enCok, qGray(resim.pixel(x, y)));
+            for (int x = r.left(); x < r.left() + 60; ++x)
+                enCok = qMax(enCok, qGray(resim.pixel(x, y)));
         return enCok;
     };
     EXPECT_LT(parlaklik(1), parlaklik(2) * 0.75);
@@ -198,8 +205,14 @@ TEST_F(BetikEditorTest, BulTurkceHarfleriBulurVeSecer)
 {
     yukle("<h1 id=\"aaaa0001\">Haber</h1><p>Yarın İSTANBUL ve ılık hava, Istanbul yine</p>");
     odakla();
-    struct { const char *aranan; const char *secilen; } vakalar[] = {
-        {"istanbul", "İSTANBUL"}, {"ılık", "ılık"}, {"HAVA", "hava"}, {"istanbul", "Istanbul"},
+    struct {
+        const char *aranan;
+        const char *secilen;
+    } vakalar[] = {
+        {"istanbul", "İSTANBUL"},
+        {"ılık", "ılık"},
+        {"HAVA", "hava"},
+        {"istanbul", "Istanbul"},
     };
     for (const auto &v : vakalar) {
         ASSERT_TRUE(editor->MetinBul(QString::fromUtf8(v.aranan))) << v.aranan;
@@ -285,7 +298,10 @@ TEST_F(BetikEditorTest, EditorTuslari)
 
     // The unsaved-changes question is asked only for a changed document.
     int soruldu = 0;
-    editor->UcluSoruAyarla([&](const QString &) { ++soruldu; return int(QMessageBox::Cancel); });
+    editor->UcluSoruAyarla([&](const QString &) {
+        ++soruldu;
+        return int(QMessageBox::Cancel);
+    });
     EXPECT_EQ(editor->DosyaDegistiKontrol(), int(QMessageBox::Cancel));
     editor->DegistiAyarla(false);
     EXPECT_EQ(editor->DosyaDegistiKontrol(), int(QMessageBox::NoButton));
@@ -298,7 +314,8 @@ TEST_F(BetikEditorTest, EkranGoruntusu)
     editor->HaberListeHaberGizle(1, true);
     QTest::qWait(300);
     const QString yol = qEnvironmentVariable("PRAVIO_EDITOR_RESIM");
-    if (!yol.isEmpty()) pencere->screen()->grabWindow(0).save(yol);
+    if (!yol.isEmpty())
+        pencere->screen()->grabWindow(0).save(yol);
 }
 
-} // namespace
+}   // namespace

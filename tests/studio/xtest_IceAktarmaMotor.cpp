@@ -43,15 +43,17 @@ QByteArray motordakiBetik(QTcpSocket &s)
     s.write("ICERIK GETIR \r\n");
     const QByteArray bas = "<pravio komut=\"ICERIK\" param=\"YAZI\">";
     QByteArray gelen, govde;
-    bekle([&] {
-        gelen += s.readAll();
-        const qsizetype i = gelen.indexOf(bas);
-        const qsizetype j = i < 0 ? -1 : gelen.indexOf("</pravio>", i);
-        if (j < 0)
-            return false;
-        govde = gelen.mid(i + bas.size(), j - i - bas.size());
-        return true;
-    }, 15000);
+    bekle(
+        [&] {
+            gelen += s.readAll();
+            const qsizetype i = gelen.indexOf(bas);
+            const qsizetype j = i < 0 ? -1 : gelen.indexOf("</pravio>", i);
+            if (j < 0)
+                return false;
+            govde = gelen.mid(i + bas.size(), j - i - bas.size());
+            return true;
+        },
+        15000);
     return QByteArray::fromBase64(govde.replace("\r\n", ""));
 }
 
@@ -78,7 +80,8 @@ protected:
         mesaj = std::make_unique<SahteMesaj>();
         port = bosPort();
         Yaz(ev->calisma() + "PV Engine Settings.ini", QString("[Network]\nNetPort=%1\n").arg(port).toLatin1());
-        Yaz(ev->calisma() + "PV Studio Settings.ini", QString("[Engine]\nLocal=1\nLocalPort=%1\n").arg(port).toLatin1());
+        Yaz(ev->calisma() + "PV Studio Settings.ini",
+            QString("[Engine]\nLocal=1\nLocalPort=%1\n").arg(port).toLatin1());
         AyarlarBaslat(Ayar);
         Ayar.DizinProgram = motorDizini();   // the engine is found beside the program
         ekran = std::make_unique<TAnaEkran>();
@@ -102,20 +105,26 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(IceAktarmaMotorXTest, EachImportedScriptGoesOnAirUnchanged)
 {
     ASSERT_TRUE(bekle([&] { return ekran->IstemciYonetim()->Bagli(); }, 60000))
         << ekran->DurumPanelYazi->text().toStdString();
     QTcpSocket gozcu;
-    ASSERT_TRUE(bekle([&] {
-        if (gozcu.state() == QAbstractSocket::UnconnectedState)
-            gozcu.connectToHost(QHostAddress::LocalHost, port);
-        return gozcu.state() == QAbstractSocket::ConnectedState;
-    }, 20000));
+    ASSERT_TRUE(bekle(
+        [&] {
+            if (gozcu.state() == QAbstractSocket::UnconnectedState)
+                gozcu.connectToHost(QHostAddress::LocalHost, port);
+            return gozcu.state() == QAbstractSocket::ConnectedState;
+        },
+        20000));
 
-    struct Durum { const char *ad; QStringList basliklar; const char *metin; };
+    struct Durum {
+        const char *ad;
+        QStringList basliklar;
+        const char *metin;
+    };
     const QList<Durum> durumlar = {
         {"script.docx", {"Morning News", "Weather"}, "Sunny <really> & warm"},
         {"script.rtf", {"Morning News", "Weather"}, "Sunny <really> & warm"},
@@ -136,10 +145,12 @@ TEST_F(IceAktarmaMotorXTest, EachImportedScriptGoesOnAirUnchanged)
         EXPECT_TRUE(belge.HikayeKabi()->MetinIcerik().simplified().contains(d.metin)) << html.toStdString();
         ekran->PromptGuncelle->click();
         QByteArray motorda;
-        EXPECT_TRUE(bekle([&] {
-            motorda = motordakiBetik(gozcu);
-            return motorda != onceki;
-        }, 20000));
+        EXPECT_TRUE(bekle(
+            [&] {
+                motorda = motordakiBetik(gozcu);
+                return motorda != onceki;
+            },
+            20000));
         EXPECT_EQ(motorda.toStdString(), html.toUtf8().toStdString());
         onceki = motorda;
     }

@@ -75,7 +75,7 @@ TEST_F(YerlesimX, BoxesFollowTheRules)
     Tikla(e.get(), "YerRunFtp");
     EXPECT_FALSE(Acik(e.get(), "YerRundown"));   // both sources off
     Tikla(e.get(), "YerRunFtp");
-    EXPECT_TRUE(Acik(e.get(), "YerRundown"));    // FTP alone brings the list back
+    EXPECT_TRUE(Acik(e.get(), "YerRundown"));   // FTP alone brings the list back
     EXPECT_FALSE(Acik(e.get(), "YerRunMos"));
     Tikla(e.get(), "YerRundown");
     EXPECT_FALSE(Acik(e.get(), "YerRunFtp"));
@@ -246,4 +246,4 @@ TEST(HaberDuzenleX, FieldsLimitsOkAndCancel)
     }
 }
 
-} // namespace
+}   // namespace

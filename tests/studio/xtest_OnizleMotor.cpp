@@ -87,15 +87,17 @@ protected:
     // differ from an earlier picture when one is given.
     bool uyusur(QImage *cikisSon, const QImage &oncekinden = {})
     {
-        return bekle([&] {
-            const QImage c = goruntu();
-            if (c.isNull() || cerceve->Onizle()->Resim().isNull() || !dolu(c))
-                return false;
-            if (cikisSon)
-                *cikisSon = c;
-            const QImage o = onizleCerceve(c.size());
-            return fark(o, c) < 4 && (oncekinden.isNull() || fark(o, oncekinden) > 4);
-        }, 20000);
+        return bekle(
+            [&] {
+                const QImage c = goruntu();
+                if (c.isNull() || cerceve->Onizle()->Resim().isNull() || !dolu(c))
+                    return false;
+                if (cikisSon)
+                    *cikisSon = c;
+                const QImage o = onizleCerceve(c.size());
+                return fark(o, c) < 4 && (oncekinden.isNull() || fark(o, oncekinden) > 4);
+            },
+            20000);
     }
 };
 
@@ -104,7 +106,8 @@ TEST_F(OnizleMotorX, ThePreviewShowsWhatTheEngineSendsOnAirAndFollowsIt)
     QString html;
     for (int i = 0; i < 30; ++i)
         html += QString("<h1 id=\"story%1\">Story %1</h1><p>Text of story %1 that the presenter reads aloud, "
-                        "line after line of it.</p>").arg(i);
+                        "line after line of it.</p>")
+                    .arg(i);
     const QByteArray stil = "html { background: #000000; } body { background-color: #000000; color: #00FF00; "
                             "font-size: 80px; } h1 { font-size: 100%; background-color: #0000FF; color: #FFFF00; }";
     gonder("ICERIK YAZI " + html.toUtf8().toBase64());
@@ -137,4 +140,4 @@ TEST_F(OnizleMotorX, ThePreviewShowsWhatTheEngineSendsOnAirAndFollowsIt)
     }
 }
 
-} // namespace
+}   // namespace

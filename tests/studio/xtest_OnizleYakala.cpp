@@ -37,8 +37,10 @@ protected:
     TOnizleCerceve *cerceve = new TOnizleCerceve(&ana);
     QWidget *panel = new QWidget(&ana);
     TOnizleYakala y{cerceve, &ana};
-    struct { bool aktif, flip, mirror; int olcek, fps; } eski{Ayar.Onizle_Aktif, Ayar.Onizle_Flip, Ayar.Onizle_Mirror,
-                                                              Ayar.Onizle_Olcek, Ayar.Onizle_Fps};
+    struct {
+        bool aktif, flip, mirror;
+        int olcek, fps;
+    } eski{Ayar.Onizle_Aktif, Ayar.Onizle_Flip, Ayar.Onizle_Mirror, Ayar.Onizle_Olcek, Ayar.Onizle_Fps};
 
     void SetUp() override
     {
@@ -81,7 +83,10 @@ TEST_F(OnizleX, ShowsTheEngineWindowAtEachScale)
     ASSERT_TRUE(bekle([&] { return resim() == SahteMotorPencere::beklenen({960, 540}); }));
 
     // Display scales in 100..250 make the picture smaller, whole; others count as 100.
-    struct { int olcek; QSize boy; } durumlar[] = {
+    struct {
+        int olcek;
+        QSize boy;
+    } durumlar[] = {
         {150, {640, 360}}, {250, {384, 216}}, {125, {768, 432}}, {90, {960, 540}}, {300, {960, 540}}, {100, {960, 540}},
     };
     for (const auto &d : durumlar) {
@@ -106,7 +111,10 @@ TEST_F(OnizleX, MirrorAndFlipTurnThePictureInTheFrame)
     ASSERT_TRUE(bekle([&] { return resim() == SahteMotorPencere::beklenen({640, 360}); }));
     // picture area 8 px in: 320 x 180, the quadrant centres at x 8+80 / 8+240, y 8+45 / 8+135
     const QPoint solUst{88, 53}, sagUst{248, 53}, solAlt{88, 143}, sagAlt{248, 143};
-    struct { bool mirror, flip; QPoint kirmizi, sari; } durumlar[] = {
+    struct {
+        bool mirror, flip;
+        QPoint kirmizi, sari;
+    } durumlar[] = {
         {false, false, solUst, sagAlt},
         {true, false, sagUst, solAlt},
         {false, true, solAlt, sagUst},
@@ -152,8 +160,15 @@ TEST_F(OnizleX, WithoutAnEngineWindowTheTimerStopsAndTheLastPictureStays)
 TEST_F(OnizleX, NoCaptureWhileMinimisedNarrowOrSwitchedOff)
 {
     int arama = 0, yakalama = 0;
-    y.SetYakalayici({[&] { ++arama; return quint32(1); },
-                     [&](quint32, QImage &h, double) { ++yakalama; h = QImage(4, 4, QImage::Format_RGB32); return true; }});
+    y.SetYakalayici({[&] {
+                         ++arama;
+                         return quint32(1);
+                     },
+                     [&](quint32, QImage &h, double) {
+                         ++yakalama;
+                         h = QImage(4, 4, QImage::Format_RGB32);
+                         return true;
+                     }});
     y.OnizleKomutAktifClick(true);
     EXPECT_EQ(yakalama, 1);
 
@@ -181,7 +196,9 @@ TEST_F(OnizleX, NoCaptureWhileMinimisedNarrowOrSwitchedOff)
 
 TEST_F(OnizleX, TimerIntervalAndThePanelToggle)
 {
-    struct { int fps, aralik; } durumlar[] = {{50, 20}, {60, 16}, {15, 66}, {30, 33}};
+    struct {
+        int fps, aralik;
+    } durumlar[] = {{50, 20}, {60, 16}, {15, 66}, {30, 33}};
     for (const auto &d : durumlar) {
         y.SaatAralikAyarla(d.fps);
         EXPECT_EQ(y.EkranYakalaSaat()->interval(), d.aralik) << d.fps;
@@ -199,4 +216,4 @@ TEST_F(OnizleX, TimerIntervalAndThePanelToggle)
     EXPECT_TRUE(renk(ekran(), {1, 1}, QColor::fromRgba(TOnizleCerceve::Zemin)));
 }
 
-} // namespace
+}   // namespace

@@ -96,4 +96,4 @@ TEST_F(StudioKisayolX, PlayStopIsSentAndSwallowedOtherKeysPassOn)
     EXPECT_TRUE(gonderilen.isEmpty());
 }
 
-} // namespace
+}   // namespace

@@ -78,9 +78,9 @@ TEST_F(StudioKumandaMotorX, APseudoTerminalControllerDrivesTheEngine)
         QByteArray cerceve;
         const char *hiz;
     } adimlar[] = {
-        {rf(10, 0), "6"},                                      // the handset's slider
-        {rf(10, 4), "0"},                                      // down key: start or stop
-        {"[pvp]ATur=PV JOG\r\nKomHizF=1\r\n[/pvp]", "7"},      // wheel one step back: faster
+        {rf(10, 0), "6"},                                   // the handset's slider
+        {rf(10, 4), "0"},                                   // down key: start or stop
+        {"[pvp]ATur=PV JOG\r\nKomHizF=1\r\n[/pvp]", "7"},   // wheel one step back: faster
         {"[pvp]ATur=PV JOG\r\nKomHizF=-1\r\n[/pvp]", "6"},
     };
     for (const Adim &a : adimlar) {
@@ -97,4 +97,4 @@ TEST_F(StudioKumandaMotorX, APseudoTerminalControllerDrivesTheEngine)
     EXPECT_EQ(gonderilen, once);
 }
 
-} // namespace
+}   // namespace

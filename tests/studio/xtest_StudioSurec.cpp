@@ -38,7 +38,7 @@ bool pencereVar(const QString &baslik)
 
 class StudioSurecXTest : public GeciciEvTest {};
 
-} // namespace
+}   // namespace
 
 TEST_F(StudioSurecXTest, ASecondStartHandsItsFileToTheFirstWindowAndEnds)
 {
@@ -56,13 +56,17 @@ TEST_F(StudioSurecXTest, ASecondStartHandsItsFileToTheFirstWindowAndEnds)
     ASSERT_TRUE(bekle([] { return platform::PencereUcu::varMi("FMTAnaEkran"); }, 30000));
     ASSERT_TRUE(bekle([] { return pencereVar("Pravio Studio"); }, 30000));
 
-    struct Durum { QStringList arg; QString acilan; QString baslik; };
+    struct Durum {
+        QStringList arg;
+        QString acilan;
+        QString baslik;
+    };
     // The document is left unchanged each time, so no save question holds the
     // hand-over (that question is the in-process test's).
     const std::vector<Durum> durumlar = {
         {{ev->yol("two.pravio")}, ev->yol("two.pravio"), "Pravio Studio - two.pravio"},
-        {{}, QString(), "Pravio Studio - two.pravio"},                      // no file: only to the front
-        {{ev->yol("show.html")}, ev->yol("show.html"), "Pravio Studio"},     // an imported page keeps no name
+        {{}, QString(), "Pravio Studio - two.pravio"},                     // no file: only to the front
+        {{ev->yol("show.html")}, ev->yol("show.html"), "Pravio Studio"},   // an imported page keeps no name
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.arg.join(' ').toStdString());

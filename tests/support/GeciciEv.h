@@ -13,13 +13,17 @@ public:
     GeciciEv(const GeciciEv &) = delete;
     GeciciEv &operator=(const GeciciEv &) = delete;
 
-    QString kok() const;          // the temporary HOME, ends with "/"
-    QString calisma() const;      // PRAVIO_HOME, ends with "/"
+    QString kok() const;       // the temporary HOME, ends with "/"
+    QString calisma() const;   // PRAVIO_HOME, ends with "/"
     QString yol(const QString &goreli) const { return kok() + goreli; }
 
 private:
     std::unique_ptr<QTemporaryDir> dizin_;
-    struct Eski { QByteArray ad; QByteArray deger; bool vardi; };
+    struct Eski {
+        QByteArray ad;
+        QByteArray deger;
+        bool vardi;
+    };
     std::vector<Eski> eski_;
     void ayarla(const char *ad, const QString &deger);
 };

@@ -12,8 +12,8 @@
 
 SahteSysfs::SahteSysfs()
 {
-    for (const char *d : {"sys/devices/usb1", "sys/class/tty", "sys/class/hidraw", "sys/bus/usb/devices",
-                          "sys/bus/hid/devices", "dev"})
+    for (const char *d :
+         {"sys/devices/usb1", "sys/class/tty", "sys/class/hidraw", "sys/bus/usb/devices", "sys/bus/hid/devices", "dev"})
         QDir().mkpath(dizin_.path() + "/" + d);
 }
 
@@ -137,10 +137,7 @@ SahtePty::SahtePty()
     ::tcsetattr(kole_, TCSANOW, &t);
 }
 
-SahtePty::~SahtePty()
-{
-    kapat();
-}
+SahtePty::~SahtePty() { kapat(); }
 
 bool SahtePty::yaz(const QByteArray &veri)
 {
@@ -168,5 +165,6 @@ void SahtePty::kapat()
 QString tekAd(const QString &onEk)
 {
     static std::atomic<int> sayac{0};
-    return onEk + QString::number(::getpid()) + "x" + QString::number(sayac++).rightJustified(4, '0');   // sorts in the order made
+    return onEk + QString::number(::getpid()) + "x"
+           + QString::number(sayac++).rightJustified(4, '0');   // sorts in the order made
 }

@@ -23,10 +23,7 @@ bool yaz(int s, const QByteArray &v)
     return true;
 }
 
-bool cevap(int s, const QString &metin)
-{
-    return yaz(s, metin.toUtf8() + "\r\n");
-}
+bool cevap(int s, const QString &metin) { return yaz(s, metin.toUtf8() + "\r\n"); }
 
 int dinleyiciAc(quint16 &port)
 {
@@ -70,10 +67,9 @@ int baglan(quint32 ip, quint16 port)
     return s;
 }
 
-} // namespace
+}   // namespace
 
-SahteFtp::SahteFtp(const QString &kullanici, const QString &parola)
-    : kullanici_(kullanici), parola_(parola)
+SahteFtp::SahteFtp(const QString &kullanici, const QString &parola) : kullanici_(kullanici), parola_(parola)
 {
     agac_.insert("/", Klasor());
     dinleyici_ = dinleyiciAc(port_);
@@ -211,9 +207,9 @@ void SahteFtp::oturum(int s)
 {
     QString cwd = "/", kullanici;
     bool girdi = false;
-    int pasif = -1;                   // listening data socket (PASV/EPSV)
+    int pasif = -1;   // listening data socket (PASV/EPSV)
     quint32 aktifIp = 0;
-    quint16 aktifPort = 0;            // PORT/EPRT target
+    quint16 aktifPort = 0;   // PORT/EPRT target
     QByteArray tampon;
 
     auto veriAc = [&]() -> int {
@@ -238,12 +234,12 @@ void SahteFtp::oturum(int s)
             yaz(v, veri.left(veri.size() / 2));
             if (kes) {
                 ::close(v);
-                return false;             // drop the control connection too
+                return false;   // drop the control connection too
             }
             while (!dur_) {
                 pollfd p{v, POLLIN, 0};
                 if (::poll(&p, 1, 50) > 0)
-                    break;                // the client gave up and closed
+                    break;   // the client gave up and closed
             }
             ::close(v);
             return false;
@@ -311,7 +307,8 @@ void SahteFtp::oturum(int s)
                 cevap(s, QString("229 Entering Extended Passive Mode (|||%1|)").arg(p));
         } else if (komut == "PORT") {
             const QStringList n = arg.split(',');
-            aktifIp = (n.value(0).toUInt() << 24) | (n.value(1).toUInt() << 16) | (n.value(2).toUInt() << 8) | n.value(3).toUInt();
+            aktifIp = (n.value(0).toUInt() << 24) | (n.value(1).toUInt() << 16) | (n.value(2).toUInt() << 8)
+                      | n.value(3).toUInt();
             aktifPort = quint16((n.value(4).toUInt() << 8) | n.value(5).toUInt());
             cevap(s, "200 PORT ok.");
         } else if (komut == "EPRT") {

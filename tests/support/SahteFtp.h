@@ -31,19 +31,19 @@ public:
     // Raw lines of the detailed listing, replacing the stories' lines.
     void satirlar(const QString &dizin, const QStringList &satirlar);
 
-    std::atomic<int> gecikmeMsn{0};          // before every reply to RETR and LIST
-    void kesikDosya(const QString &ad);     // RETR sends half, then drops both connections
-    void duranDosya(const QString &ad);     // RETR sends half, then stalls
+    std::atomic<int> gecikmeMsn{0};       // before every reply to RETR and LIST
+    void kesikDosya(const QString &ad);   // RETR sends half, then drops both connections
+    void duranDosya(const QString &ad);   // RETR sends half, then stalls
 
-    QStringList komutlar() const;           // every command received ("PASS ****")
+    QStringList komutlar() const;   // every command received ("PASS ****")
     int sayi(const QString &komutBasi) const;
     void komutlariSil();
 
 private:
     struct Klasor {
-        QStringList tamListe;                 // LIST with arguments
-        QStringList duzListe;                 // plain LIST
-        QStringList isimler;                  // NLST
+        QStringList tamListe;   // LIST with arguments
+        QStringList duzListe;   // plain LIST
+        QStringList isimler;    // NLST
         QMap<QString, QByteArray> dosyalar;
         QMap<QString, QString> hikayeSatir;   // file -> its detailed line
     };

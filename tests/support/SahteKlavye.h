@@ -11,11 +11,10 @@
 #include <vector>
 
 namespace SahteTus {
-constexpr quint32 XK_Control_L = 0xffe3, XK_Control_R = 0xffe4, XK_Alt_L = 0xffe9, XK_Num_Lock = 0xff7f,
-                  XK_F1 = 0xffbe;
+constexpr quint32 XK_Control_L = 0xffe3, XK_Control_R = 0xffe4, XK_Alt_L = 0xffe9, XK_Num_Lock = 0xff7f, XK_F1 = 0xffbe;
 // keysym of function key n
 constexpr quint32 F(int n) { return XK_F1 + quint32(n - 1); }
-} // namespace SahteTus
+}   // namespace SahteTus
 
 // A keyboard made of XTest requests, on a connection of its own.
 struct SahteKlavye {
@@ -73,4 +72,3 @@ struct SahteKlavye {
             esle(f, {SahteTus::F(f)});
     }
 };
-

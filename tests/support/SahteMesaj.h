@@ -11,8 +11,8 @@ public:
     std::deque<TMesajCevap> cevaplar;   // next answers; empty: No
     QString girilecek;                  // for MetinSor
     bool metinTamam = true;
-    QString kaydetYolu;                 // for DosyaKaydetSor; empty: Cancel
-    QString acYolu;                     // for DosyaAcSor; empty: Cancel
+    QString kaydetYolu;   // for DosyaKaydetSor; empty: Cancel
+    QString acYolu;       // for DosyaAcSor; empty: Cancel
 
     SahteMesaj() { MesajServisAta(this); }
     ~SahteMesaj() override { MesajServisAta(nullptr); }

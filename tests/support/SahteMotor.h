@@ -13,9 +13,9 @@ class SahteMotor : public QObject {
 public:
     QTcpServer sunucu;
     QPointer<QTcpSocket> istemci;
-    QByteArray gelen;        // every byte received
+    QByteArray gelen;   // every byte received
     int baglantiSayisi = 0;
-    bool yanitla = true;     // false: take connections but never read
+    bool yanitla = true;   // false: take connections but never read
 
     explicit SahteMotor(quint16 port = 0)
     {
@@ -33,7 +33,10 @@ public:
     }
     quint16 port() const { return sunucu.serverPort(); }
     bool bagliMi() const { return istemci && istemci->state() == QAbstractSocket::ConnectedState; }
-    bool baglantiBekle(int msn = 5000) { return bekle([&] { return bagliMi(); }, msn); }
+    bool baglantiBekle(int msn = 5000)
+    {
+        return bekle([&] { return bagliMi(); }, msn);
+    }
 
     QList<QByteArray> satirlar() const
     {
@@ -45,12 +48,14 @@ public:
     }
     bool satirBekle(const QByteArray &bas, int msn = 5000)
     {
-        return bekle([&] {
-            for (const QByteArray &s : satirlar())
-                if (s.startsWith(bas))
-                    return true;
-            return false;
-        }, msn);
+        return bekle(
+            [&] {
+                for (const QByteArray &s : satirlar())
+                    if (s.startsWith(bas))
+                        return true;
+                return false;
+            },
+            msn);
     }
     void gonder(const QByteArray &veri)
     {

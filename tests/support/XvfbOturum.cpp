@@ -8,8 +8,7 @@ XvfbOturum::XvfbOturum(const QString &ekran, const QStringList &ekArg)
 {
     // -displayfd lets Xvfb pick a free number itself, so parallel tests never collide.
     surec_.setProgram("Xvfb");
-    surec_.setArguments(QStringList{"-displayfd", "1", "-screen", "0", ekran, "-nolisten", "tcp", "-noreset"}
-                          + ekArg);
+    surec_.setArguments(QStringList{"-displayfd", "1", "-screen", "0", ekran, "-nolisten", "tcp", "-noreset"} + ekArg);
     surec_.setProcessChannelMode(QProcess::SeparateChannels);
     surec_.start();
     if (!surec_.waitForStarted(5000))

@@ -76,7 +76,7 @@ bool AsciiHarfEsit(const QString &a, const QString &b)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int ListeIndeksBul(const QStringList &Liste, const QString &Metin, bool Icerir)
 {
@@ -89,4 +89,4 @@ int ListeIndeksBul(const QStringList &Liste, const QString &Metin, bool Icerir)
     return -1;
 }
 
-} // namespace Corvane
+}   // namespace Corvane

@@ -42,6 +42,6 @@ public:
 // matches the first empty line.
 int ListeIndeksBul(const QStringList &Liste, const QString &Metin, bool Icerir);
 
-} // namespace Corvane
+}   // namespace Corvane
 
 Q_DECLARE_METATYPE(Corvane::TStringObje)

@@ -23,7 +23,7 @@ Qt::CursorShape sekil(TCursor c)
     }
 }
 
-} // namespace
+}   // namespace
 
 void ImlecZorla(TCursor Imlec)
 {
@@ -40,20 +40,14 @@ void ImlecZorla(TCursor Imlec)
     zorlanan = Imlec;
 }
 
-TCursor ZorlananImlec()
-{
-    return zorlanan;
-}
+TCursor ZorlananImlec() { return zorlanan; }
 
 TPencere PencereBul(const QString &SinifAdi, const QString &Baslik)
 {
     return platform::XPencereYakala::ortak().bul(SinifAdi, Baslik);
 }
 
-QImage PencereYakala(TPencere Pencere)
-{
-    return platform::XPencereYakala::ortak().yakala(Pencere);
-}
+QImage PencereYakala(TPencere Pencere) { return platform::XPencereYakala::ortak().yakala(Pencere); }
 
 QImage BitmapFmxCevir(const QImage &Kaynak)
 {
@@ -65,10 +59,7 @@ QImage BitmapFmxCevir(const QImage &Kaynak)
     return Kaynak.convertToFormat(QImage::Format_RGB32);
 }
 
-void PencereYakalaBirak()
-{
-    platform::XPencereYakala::ortak().birak();
-}
+void PencereYakalaBirak() { platform::XPencereYakala::ortak().birak(); }
 
 QString PencereYardimHata()
 {
@@ -83,4 +74,4 @@ quint32 GriTon(quint32 Renk)
     return gri * 0x010101u;
 }
 
-} // namespace Corvane
+}   // namespace Corvane

@@ -52,4 +52,4 @@ QString PencereYardimHata();
 // each of the red, green and blue bytes; alpha 0.
 quint32 GriTon(quint32 Renk);
 
-} // namespace Corvane
+}   // namespace Corvane

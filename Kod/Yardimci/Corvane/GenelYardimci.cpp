@@ -54,8 +54,7 @@ QFileInfoList girdiler(const QString &dizin, const QString &desen, QDir::Filters
     QDir d(dizin);
     if (!d.exists())
         return {};
-    return d.entryInfoList(QStringList{desen}, filtre | QDir::NoDotAndDotDot,
-                           QDir::Name | QDir::IgnoreCase);
+    return d.entryInfoList(QStringList{desen}, filtre | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
 }
 
 [[noreturn]] void hata(const QString &dosya, const QString &neden)
@@ -94,7 +93,7 @@ QStringConverter::Encoding acik(QStringConverter::Encoding k)
     return k;
 }
 
-} // namespace
+}   // namespace
 
 // ---- Cutting and splitting ----
 
@@ -209,8 +208,8 @@ int SondanAra(const QString &Aranan, const QString &Metin)
     return int(Metin.lastIndexOf(Aranan) + 1);
 }
 
-bool AralikBul(const QString &Metin, int Baslangic, const QString &BasIsaret,
-               const QString &SonIsaret, int &Bas, int &Son)
+bool AralikBul(const QString &Metin, int Baslangic, const QString &BasIsaret, const QString &SonIsaret, int &Bas,
+               int &Son)
 {
     const int baslangic = std::max(1, Baslangic);
     if (!BasIsaret.isEmpty()) {
@@ -238,8 +237,7 @@ bool AralikBul(const QString &Metin, int Baslangic, const QString &BasIsaret,
 }
 
 namespace {
-QString aralikParca(const QString &metin, int bas, int son, const QString &basIsaret,
-                    const QString &sonIsaret, bool ic)
+QString aralikParca(const QString &metin, int bas, int son, const QString &basIsaret, const QString &sonIsaret, bool ic)
 {
     if (ic) {
         const qsizetype uzunluk = son - bas - basIsaret.size() - sonIsaret.size() + 1;
@@ -247,10 +245,9 @@ QString aralikParca(const QString &metin, int bas, int son, const QString &basIs
     }
     return metin.mid(bas - 1, son - bas + 1);
 }
-} // namespace
+}   // namespace
 
-QString AraliktakiniAl(const QString &Metin, int Baslangic, const QString &BasIsaret,
-                       const QString &SonIsaret, bool Ic)
+QString AraliktakiniAl(const QString &Metin, int Baslangic, const QString &BasIsaret, const QString &SonIsaret, bool Ic)
 {
     int bas = 0, son = 0;
     if (!AralikBul(Metin, Baslangic, BasIsaret, SonIsaret, bas, son))
@@ -258,8 +255,8 @@ QString AraliktakiniAl(const QString &Metin, int Baslangic, const QString &BasIs
     return aralikParca(Metin, bas, son, BasIsaret, SonIsaret, Ic);
 }
 
-int AraliklariListele(const QString &Metin, const QString &BasIsaret, const QString &SonIsaret,
-                      TMetinDizi &Dizi, bool Ic)
+int AraliklariListele(const QString &Metin, const QString &BasIsaret, const QString &SonIsaret, TMetinDizi &Dizi,
+                      bool Ic)
 {
     QString kalan = Metin;
     int n = 0;
@@ -336,12 +333,9 @@ QString VaryantMetin(const QVariant &Deger)
     case QMetaType::Nullptr:
     case QMetaType::QVariantList:
     case QMetaType::QStringList:
-    case QMetaType::QByteArrayList:
-        return QString();
-    case QMetaType::Bool:
-        return Deger.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return Deger.toString();
+    case QMetaType::QByteArrayList: return QString();
+    case QMetaType::Bool: return Deger.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default: return Deger.toString();
     }
 }
 
@@ -388,7 +382,8 @@ QString KarakterDegistir(const QString &Metin, QChar Yeni)
 {
     static const QString kume = QStringLiteral("\"*+,/;<=>?[\\]^|");
     QString s = Metin;
-    std::replace_if(s.begin(), s.end(), [](QChar c) { return kume.contains(c); }, Yeni);
+    std::replace_if(
+        s.begin(), s.end(), [](QChar c) { return kume.contains(c); }, Yeni);
     return s;
 }
 
@@ -451,8 +446,7 @@ void DosyaListele(const QString &Maske, QStringList &Liste, int Nitelik)
     }
 }
 
-void DosyaListeleAlt(const QString &Dizin, const QString &Maske, QStringList &Liste,
-                     bool AltDizinler, bool TamYol)
+void DosyaListeleAlt(const QString &Dizin, const QString &Maske, QStringList &Liste, bool AltDizinler, bool TamYol)
 {
     QString dizin = Dizin;
     if (!dizin.isEmpty() && !dizin.endsWith(u'/') && !dizin.endsWith(u'\\'))
@@ -472,4 +466,4 @@ void DosyaListeleAlt(const QString &Dizin, const QString &Maske, QStringList &Li
     }
 }
 
-} // namespace Corvane
+}   // namespace Corvane

@@ -76,15 +76,15 @@ int SondanAra(const QString &Aranan, const QString &Metin);
 
 // Marker search from position Baslangic (1-based). On success Bas is the
 // start marker's first character and Son the end marker's last character.
-bool AralikBul(const QString &Metin, int Baslangic, const QString &BasIsaret,
-               const QString &SonIsaret, int &Bas, int &Son);
+bool AralikBul(const QString &Metin, int Baslangic, const QString &BasIsaret, const QString &SonIsaret, int &Bas,
+               int &Son);
 // The span AralikBul finds: inner part (Ic) or including both markers.
-QString AraliktakiniAl(const QString &Metin, int Baslangic, const QString &BasIsaret,
-                       const QString &SonIsaret, bool Ic);
+QString AraliktakiniAl(const QString &Metin, int Baslangic, const QString &BasIsaret, const QString &SonIsaret,
+                       bool Ic);
 // Appends every span (left to right, never overlapping); returns how many
 // it appended. Dizi is not emptied first.
-int AraliklariListele(const QString &Metin, const QString &BasIsaret, const QString &SonIsaret,
-                      TMetinDizi &Dizi, bool Ic);
+int AraliklariListele(const QString &Metin, const QString &BasIsaret, const QString &SonIsaret, TMetinDizi &Dizi,
+                      bool Ic);
 // Replaces the first (or, with Hepsi, every) marked span. With Tamami the
 // markers go too; otherwise only what lies between them is replaced.
 // Replaced text is never searched again. An empty marker changes nothing.
@@ -104,8 +104,7 @@ int AralikliDeger(int Deger, int Alt, int Ust, int Varsayilan);
 QString VaryantMetin(const QVariant &Deger);
 // Random text of Uzunluk characters from the chosen alphabet (see .cpp).
 // Empty when the alphabet is empty or Uzunluk < 1. Thread-safe.
-QString RastgeleMetin(int Uzunluk, bool Rakam, bool Buyuk, bool Kucuk, bool Sembol,
-                      const QString &Ekler = QString());
+QString RastgeleMetin(int Uzunluk, bool Rakam, bool Buyuk, bool Kucuk, bool Sembol, const QString &Ekler = QString());
 
 // ---- File names and files ----
 
@@ -122,8 +121,7 @@ QString KarakterDegistir(const QString &Metin, QChar Yeni);
 QString DosyaOku(const QString &Dosya, QStringConverter::Encoding Kodlama = QStringConverter::Utf8);
 // Creates/empties the file, writes the encoding's BOM (Unicode encodings)
 // and the text. Errors throw DosyaHatasi.
-void DosyaYaz(const QString &Dosya, const QString &Metin,
-              QStringConverter::Encoding Kodlama = QStringConverter::Utf8);
+void DosyaYaz(const QString &Dosya, const QString &Metin, QStringConverter::Encoding Kodlama = QStringConverter::Utf8);
 // Size in bytes without opening; -1 when unreadable or missing; 0 for a folder.
 qint64 DosyaBoyut(const QString &Dosya);
 
@@ -134,7 +132,6 @@ void DosyaListele(const QString &Maske, QStringList &Liste, int Nitelik);
 // Appends every entry of Dizin (ending with "/") matching Maske, as
 // Dizin + name (TamYol) or the bare name; with AltDizinler then descends
 // depth first (symbolic links to folders are not followed).
-void DosyaListeleAlt(const QString &Dizin, const QString &Maske, QStringList &Liste,
-                     bool AltDizinler, bool TamYol);
+void DosyaListeleAlt(const QString &Dizin, const QString &Maske, QStringList &Liste, bool AltDizinler, bool TamYol);
 
-} // namespace Corvane
+}   // namespace Corvane

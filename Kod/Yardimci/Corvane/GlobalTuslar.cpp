@@ -19,16 +19,13 @@ std::unique_ptr<TGlobalTuslar> &ornek()
     return o;
 }
 
-} // namespace
+}   // namespace
 
 std::function<void(const QString &)> TGlobalTuslar::Logla = [](const QString &m) { qWarning().noquote() << m; };
 
 TGlobalTuslar::TGlobalTuslar() = default;
 
-TGlobalTuslar::~TGlobalTuslar()
-{
-    SetAktif(false);
-}
+TGlobalTuslar::~TGlobalTuslar() { SetAktif(false); }
 
 void TGlobalTuslar::SetAktif(bool Deger)
 {
@@ -135,4 +132,4 @@ TGlobalTuslar &GlobalTuslar()
     return *o;
 }
 
-} // namespace Corvane
+}   // namespace Corvane

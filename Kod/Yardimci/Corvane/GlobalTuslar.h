@@ -20,8 +20,7 @@ class TGlobalTuslar;
 
 // Tus: virtual-key code (112..123 for F1..F12); Basili: pressed. Set
 // Kullanildi to swallow the key.
-using TGlobalTusOlay =
-    std::function<void(TGlobalTuslar *Sender, int Tus, bool Alt, bool Basili, bool &Kullanildi)>;
+using TGlobalTusOlay = std::function<void(TGlobalTuslar *Sender, int Tus, bool Alt, bool Basili, bool &Kullanildi)>;
 
 class TGlobalTuslar {
 public:
@@ -75,4 +74,4 @@ private:
 // the application object goes.
 TGlobalTuslar &GlobalTuslar();
 
-} // namespace Corvane
+}   // namespace Corvane

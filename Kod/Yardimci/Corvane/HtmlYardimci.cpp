@@ -17,17 +17,11 @@ protected:
 
 QString hex2(quint8 b) { return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); }
 
-} // namespace
+}   // namespace
 
-QString RenkHtml(quint8 R, quint8 G, quint8 B)
-{
-    return u'#' + hex2(R) + hex2(G) + hex2(B);
-}
+QString RenkHtml(quint8 R, quint8 G, quint8 B) { return u'#' + hex2(R) + hex2(G) + hex2(B); }
 
-QString RenkHtml(quint32 Renk)
-{
-    return RenkHtml(quint8(Renk >> 16), quint8(Renk >> 8), quint8(Renk));
-}
+QString RenkHtml(quint32 Renk) { return RenkHtml(quint8(Renk >> 16), quint8(Renk >> 8), quint8(Renk)); }
 
 QString BgrRenkHtml(int Renk)
 {
@@ -96,7 +90,7 @@ QString yaziBoyutuCikar(const QString &parca)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 QString HtmlYaziBoyutSil(const QString &Html)
 {
@@ -111,4 +105,4 @@ QString HtmlYaziBoyutSil(const QString &Html)
     return parcalar.join(QString());
 }
 
-} // namespace Corvane
+}   // namespace Corvane

@@ -23,4 +23,4 @@ void HtmlParcala(const QString &Html, TMetinDizi &Parcalar);
 // Html without font sizes (font size attributes, font-size declarations).
 QString HtmlYaziBoyutSil(const QString &Html);
 
-} // namespace Corvane
+}   // namespace Corvane

@@ -63,7 +63,7 @@ bool SayiCoz(const QString &metin, int &sonuc)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 TIniDosya::TIniDosya() = default;
 
@@ -381,8 +381,7 @@ bool TIniDosya::Kaydet(const QString &dosya)
     }
     // The rename of an atomic save would replace a file the user made read-only.
     // The owner's write bit is checked too: as root, isWritable() is always true.
-    if (bilgi.exists()
-        && (bilgi.isDir() || !bilgi.isWritable() || !(bilgi.permissions() & QFileDevice::WriteOwner))) {
+    if (bilgi.exists() && (bilgi.isDir() || !bilgi.isWritable() || !(bilgi.permissions() & QFileDevice::WriteOwner))) {
         hataBildir(QStringLiteral("\"%1\" is not writable").arg(hedef));
         return false;
     }
@@ -405,8 +404,8 @@ bool TIniDosya::Kaydet(const QString &dosya)
     return true;
 }
 
-bool TIniDosya::KilitliGuncelle(const QString &dosya, const std::function<void(TIniDosya &)> &degistir,
-                                QString *hata, int kilitBekleMs)
+bool TIniDosya::KilitliGuncelle(const QString &dosya, const std::function<void(TIniDosya &)> &degistir, QString *hata,
+                                int kilitBekleMs)
 {
     const QFileInfo bilgi(dosya);
     QDir().mkpath(bilgi.absolutePath());

@@ -30,21 +30,21 @@ public:
         QString Deger;
     };
 
-    TIniDosya();                                  // empty, no file
-    explicit TIniDosya(const QString &dosya);     // reads the file when present
+    TIniDosya();                                // empty, no file
+    explicit TIniDosya(const QString &dosya);   // reads the file when present
 
     // Reads the file again (replacing the content in memory). False when the
     // file exists but could not be read or is damaged; a missing file is no error.
     bool Yukle(const QString &dosya);
-    void MetindenYukle(const QString &metin);     // content from text (tests, in-memory use)
+    void MetindenYukle(const QString &metin);   // content from text (tests, in-memory use)
 
     QString DosyaAdi() const { return dosya_; }
     QString Hata() const { return hata_; }
 
     bool BolumVar(const QString &bolum) const;
     bool AnahtarVar(const QString &bolum, const QString &anahtar) const;
-    QStringList Bolumler() const;                           // first spelling of each, file order
-    QStringList Anahtarlar(const QString &bolum) const;     // keys of the first such section
+    QStringList Bolumler() const;                         // first spelling of each, file order
+    QStringList Anahtarlar(const QString &bolum) const;   // keys of the first such section
     // Every name=value line of every section of that name, in file order.
     QList<TSatir> BolumSatirlari(const QString &bolum) const;
 
@@ -59,9 +59,9 @@ public:
     void MantiksalYaz(const QString &bolum, const QString &anahtar, bool deger);
     void AnahtarSil(const QString &bolum, const QString &anahtar);
     void BolumSil(const QString &bolum);
-    void Temizle();                               // no lines at all
+    void Temizle();   // no lines at all
 
-    QString Metin() const;                        // the content as it would be saved
+    QString Metin() const;   // the content as it would be saved
     bool Degisti() const { return degisti_; }
 
     // Writes the content to DosyaAdi() (or to dosya), atomically. False with
@@ -73,7 +73,7 @@ public:
     // again, applies degistir and saves, so a change of the other program
     // made in between is kept. False when the lock or the save fails.
     static bool KilitliGuncelle(const QString &dosya, const std::function<void(TIniDosya &)> &degistir,
-                         QString *hata = nullptr, int kilitBekleMs = 5000);
+                                QString *hata = nullptr, int kilitBekleMs = 5000);
 
     // Receives one text for every file that could not be read or saved (the
     // program points it at the diagnostic log at start). May be called on any thread.
@@ -82,10 +82,10 @@ public:
 private:
     enum class Tur { Bos, Yorum, Bolum, Anahtar, Diger };
     struct Satir {
-        QString ham;      // the line as read (kept for unknown lines)
+        QString ham;   // the line as read (kept for unknown lines)
         Tur tur = Tur::Diger;
-        QString ad;       // section or key name, trimmed
-        QString deger;    // value, trimmed
+        QString ad;      // section or key name, trimmed
+        QString deger;   // value, trimmed
     };
     QList<Satir> satirlar_;
     QString dosya_;
@@ -94,8 +94,8 @@ private:
     bool crlf_ = false;
     bool degisti_ = false;
 
-    int bolumBul(const QString &bolum) const;            // index of the header line, -1
-    int bolumSonu(int baslik) const;                      // index after the section's last line
+    int bolumBul(const QString &bolum) const;   // index of the header line, -1
+    int bolumSonu(int baslik) const;            // index after the section's last line
     int anahtarBul(int baslik, const QString &anahtar) const;
     void metniAyristir(const QString &metin);
     void hataBildir(const QString &hata);

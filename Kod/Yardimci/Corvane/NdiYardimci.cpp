@@ -22,14 +22,17 @@ bool otuzIkiBit(QImage::Format f)
     return f == QImage::Format_ARGB32 || f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }
 
-} // namespace
+}   // namespace
 
 QString NdiUrunMetaverisi()
 {
     static const char *const nitelikler[][2] = {
-        {"long_name", "Pravio Studio Live NDI"}, {"short_name", "Pravio Studio Live"},
-        {"manufacturer", "Corvane Technology"},  {"version", "1.700.000"},
-        {"session", "default"},                  {"model_name", "PVSTD"},
+        {"long_name", "Pravio Studio Live NDI"},
+        {"short_name", "Pravio Studio Live"},
+        {"manufacturer", "Corvane Technology"},
+        {"version", "1.700.000"},
+        {"session", "default"},
+        {"model_name", "PVSTD"},
         {"serial", "PVSTD16"},
     };
     QString s = QStringLiteral("<ndi_product");
@@ -66,10 +69,7 @@ TNdiTemel::~TNdiTemel()
         FRuntime.bitir();
 }
 
-QString TNdiTemel::NdiSurum() const
-{
-    return FNdiDurum == 1 ? FRuntime.surum() : QString();
-}
+QString TNdiTemel::NdiSurum() const { return FNdiDurum == 1 ? FRuntime.surum() : QString(); }
 
 // ---------------------------------------------------------------------------
 
@@ -270,9 +270,8 @@ void TNdiSunucu::NdiBaslat()
         // wanted frame was taken (or a short while, to notice receivers leave).
         std::unique_lock<std::mutex> k(FUyariKilit);
         const quint64 onceki = FAlinan;
-        FUyari.wait_for(k, std::chrono::milliseconds(100), [&] {
-            return FAlinan != onceki || FDongudenCik.load() || FTerminated.load();
-        });
+        FUyari.wait_for(k, std::chrono::milliseconds(100),
+                        [&] { return FAlinan != onceki || FDongudenCik.load() || FTerminated.load(); });
     }
     FAliciSayisi = 0;
     --FDonguCalisan;
@@ -323,8 +322,9 @@ void TNDIClient::ReceiveLoop()
     while (FRunning.load()) {
         if (FReceiver->yakala(kare, 500) != platform::NdiAlici::Video)
             continue;
-        const bool bicimUygun = (kare.fourCC == platform::NdiBGRA || kare.fourCC == platform::ndiFourCC('B', 'G', 'R', 'X'))
-                                && kare.veri && kare.xres > 0 && kare.yres > 0 && kare.satirAdim >= kare.xres * 4;
+        const bool bicimUygun =
+            (kare.fourCC == platform::NdiBGRA || kare.fourCC == platform::ndiFourCC('B', 'G', 'R', 'X')) && kare.veri
+            && kare.xres > 0 && kare.yres > 0 && kare.satirAdim >= kare.xres * 4;
         if (bicimUygun) {
             bool gonder = false;
             {
@@ -332,14 +332,16 @@ void TNDIClient::ReceiveLoop()
                 if (FPosta.width() != kare.xres || FPosta.height() != kare.yres)
                     FPosta = QImage(kare.xres, kare.yres, QImage::Format_ARGB32);
                 for (int i = 0; i < kare.yres; ++i)
-                    std::memcpy(FPosta.scanLine(i), kare.veri + size_t(i) * size_t(kare.satirAdim), size_t(kare.xres) * 4);
+                    std::memcpy(FPosta.scanLine(i), kare.veri + size_t(i) * size_t(kare.satirAdim),
+                                size_t(kare.xres) * 4);
                 FPostaBilgi = {kare.xres, kare.yres, kare.fourCC, kare.oranN, kare.oranD, kare.bicim};
                 FPostaVar = true;
                 gonder = !FPostaGonderildi;
                 FPostaGonderildi = true;
             }
             if (gonder)
-                QMetaObject::invokeMethod(FBaglam.get(), [this] { CopyFrame(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    FBaglam.get(), [this] { CopyFrame(); }, Qt::QueuedConnection);
         }
         FReceiver->birak(kare);
     }
@@ -366,4 +368,4 @@ void TNDIClient::CopyFrame()
         OnKare();
 }
 
-} // namespace Corvane
+}   // namespace Corvane

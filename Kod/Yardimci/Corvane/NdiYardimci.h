@@ -80,8 +80,8 @@ public:
     int DonguCalisan() const { return FDonguCalisan.load(); }
 
 private:
-    void NdiBaslat();    // body of the "NDI Kanal" thread
-    void NdiDurdur();    // asks the loop to end
+    void NdiBaslat();   // body of the "NDI Kanal" thread
+    void NdiDurdur();   // asks the loop to end
     void FrameGonder();
     void donguBekle();
 
@@ -154,4 +154,4 @@ private:
     TKareBilgi FSon;
 };
 
-} // namespace Corvane
+}   // namespace Corvane

@@ -13,7 +13,7 @@ std::function<void(const QString &)> &kanca()
     static std::function<void(const QString &)> k;
     return k;
 }
-} // namespace
+}   // namespace
 
 void TSonDosyalar::GunlukKancasiAta(std::function<void(const QString &)> k) { kanca() = std::move(k); }
 

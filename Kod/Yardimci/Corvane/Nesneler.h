@@ -10,8 +10,8 @@ class QMenu;
 class TSonDosyalar : public QObject {
     Q_OBJECT
 public:
-    static constexpr int EnCok = 20;       // entries kept
-    static constexpr int MenudeEnCok = 10; // entries shown
+    static constexpr int EnCok = 20;         // entries kept
+    static constexpr int MenudeEnCok = 10;   // entries shown
 
     // Reads the list file (a missing file gives an empty list).
     TSonDosyalar(QMenu *AUstMenu, const QString &AAyarDosya, QObject *parent = nullptr);

@@ -9,10 +9,7 @@ namespace {
 
 using TNesne = QHash<QString, QString>;   // property (lower case) -> value
 
-[[noreturn]] void hata(const QString &m)
-{
-    throw WmiHatasi(m.toStdString());
-}
+[[noreturn]] void hata(const QString &m) { throw WmiHatasi(m.toStdString()); }
 
 // LIKE: % any run, _ any one character; case-insensitive.
 bool benzer(const QString &s, qsizetype i, const QString &d, qsizetype j)
@@ -166,18 +163,15 @@ QList<TNesne> nesneler(const TWmiServis &s, const QString &sinif)
     }
     if (sinif.compare(QLatin1String("Win32_PnPEntity"), Qt::CaseInsensitive) == 0) {
         for (const platform::PnpCihaz &c : platform::pnpCihazlar(s.Kok))
-            l << TNesne{{QStringLiteral("deviceid"), c.deviceId},
-                        {QStringLiteral("pnpdeviceid"), c.deviceId},
-                        {QStringLiteral("caption"), c.caption},
-                        {QStringLiteral("name"), c.caption},
-                        {QStringLiteral("status"), c.status},
-                        {QStringLiteral("classguid"), c.classGuid}};
+            l << TNesne{{QStringLiteral("deviceid"), c.deviceId}, {QStringLiteral("pnpdeviceid"), c.deviceId},
+                        {QStringLiteral("caption"), c.caption},   {QStringLiteral("name"), c.caption},
+                        {QStringLiteral("status"), c.status},     {QStringLiteral("classguid"), c.classGuid}};
         return l;
     }
     hata(QStringLiteral("Invalid class ") + sinif);
 }
 
-} // namespace
+}   // namespace
 
 TWmiServisRef WmiBaglan(const QString &AdAlani, const platform::CihazKokleri &Kok)
 {
@@ -225,4 +219,4 @@ TStringDizi2 WmiSorgu(const TWmiServisRef &Servis, const QString &SinifAdi, cons
     return sonuc;
 }
 
-} // namespace Corvane
+}   // namespace Corvane

@@ -29,7 +29,8 @@ struct TWmiServis {
 using TWmiServisRef = std::shared_ptr<const TWmiServis>;
 
 // Empty namespace means "root\cimv2", the only one there is.
-TWmiServisRef WmiBaglan(const QString &AdAlani, const platform::CihazKokleri &Kok = platform::CihazKokleri::varsayilan());
+TWmiServisRef WmiBaglan(const QString &AdAlani,
+                        const platform::CihazKokleri &Kok = platform::CihazKokleri::varsayilan());
 
 // Classes: "Win32_SerialPort" (DeviceID, Caption, Name, Description,
 // PNPDeviceID, Status) and "Win32_PnPEntity" (DeviceID, PNPDeviceID, Caption,
@@ -41,4 +42,4 @@ TStringDizi2 WmiSorgu(const TWmiServisRef &Servis, const QString &SinifAdi, cons
 // The query text a condition gives (" WHERE " only for a non-blank condition).
 QString WmiSorguMetni(const QString &SinifAdi, const QString &Ozellikler, const QString &Kosul);
 
-} // namespace Corvane
+}   // namespace Corvane

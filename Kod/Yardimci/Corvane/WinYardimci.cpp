@@ -17,12 +17,11 @@ bool ProgramCalistir(const QString &Program, const QString &Klasor)
     return platform::programBaslat(Program, {}, Klasor);
 }
 
-bool KomutCalistir(const QString &Program, const QStringList &Argumanlar, quint16 /*Gosterim*/,
-                   quint32 ZamanAsimi, bool Bekle)
+bool KomutCalistir(const QString &Program, const QStringList &Argumanlar, quint16 /*Gosterim*/, quint32 ZamanAsimi,
+                   bool Bekle)
 {
-    const int sure = (ZamanAsimi == ZamanAsimiSonsuz || ZamanAsimi > quint32(INT_MAX))
-                         ? platform::SURESIZ
-                         : int(ZamanAsimi);
+    const int sure =
+        (ZamanAsimi == ZamanAsimiSonsuz || ZamanAsimi > quint32(INT_MAX)) ? platform::SURESIZ : int(ZamanAsimi);
     return platform::komutCalistir(Program, Argumanlar, Bekle, sure);
 }
 
@@ -40,13 +39,10 @@ QString YerelAyarMetni(quint32 Oge, const QLocale &Yerel)
     }
 }
 
-QString SistemDilKodu(const QLocale &Yerel)
-{
-    return YerelAyarMetni(LOCALE_SISO639LANGNAME, Yerel).toUpper();
-}
+QString SistemDilKodu(const QLocale &Yerel) { return YerelAyarMetni(LOCALE_SISO639LANGNAME, Yerel).toUpper(); }
 
 void DosyaGezgindeGoster(const QString &Yol) { platform::dosyaGezgindeGoster(Yol); }
 
 void DosyaAc(const QString &Yol) { platform::dosyaAc(Yol); }
 
-} // namespace Corvane
+}   // namespace Corvane

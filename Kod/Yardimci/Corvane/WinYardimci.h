@@ -30,8 +30,8 @@ inline constexpr quint32 ZamanAsimiSonsuz = 0xFFFFFFFF;
 // window show code has no meaning here and is ignored. Without Bekle: true
 // once started. With Bekle: true when it ended within ZamanAsimi ms
 // (ZamanAsimiSonsuz waits without limit); otherwise it is killed, false.
-bool KomutCalistir(const QString &Program, const QStringList &Argumanlar, quint16 Gosterim,
-                   quint32 ZamanAsimi, bool Bekle);
+bool KomutCalistir(const QString &Program, const QStringList &Argumanlar, quint16 Gosterim, quint32 ZamanAsimi,
+                   bool Bekle);
 
 // Locale items (the Windows LCTYPE values) that YerelAyarMetni answers.
 enum : quint32 {
@@ -51,4 +51,4 @@ void DosyaGezgindeGoster(const QString &Yol);
 // Opens a file or folder with its default application.
 void DosyaAc(const QString &Yol);
 
-} // namespace Corvane
+}   // namespace Corvane

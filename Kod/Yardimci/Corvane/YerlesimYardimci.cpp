@@ -13,7 +13,7 @@ namespace Corvane {
 namespace {
 double yuvarla(double x) { return double(Yuvarla(x)); }
 float sinirla(float x) { return std::clamp(x, 0.0f, 1.0f); }
-} // namespace
+}   // namespace
 
 QList<QRectF> EkranListesi()
 {
@@ -95,4 +95,4 @@ bool OranCoz(const QString &Metin, TEkranOran &Oran, const QLocale &Yerel)
     return true;
 }
 
-} // namespace Corvane
+}   // namespace Corvane

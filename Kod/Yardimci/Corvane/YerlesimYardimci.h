@@ -33,4 +33,4 @@ QString OranMetin(const TEkranOran &Oran, const QLocale &Yerel = QLocale());
 // True when the text holds exactly four numbers (locale's separator).
 bool OranCoz(const QString &Metin, TEkranOran &Oran, const QLocale &Yerel = QLocale());
 
-} // namespace Corvane
+}   // namespace Corvane

@@ -30,7 +30,7 @@ T Sinirla(double x)
     return T(r);
 }
 
-} // namespace
+}   // namespace
 
 int Yuvarla(double x) { return Sinirla<int>(x); }
 

@@ -132,7 +132,7 @@ void comboDoldur(QComboBox *k, const QStringList &ogeler, int secili)
     k->setCurrentIndex(secili);
 }
 
-} // namespace
+}   // namespace
 
 TEngineAyarEkran::TEngineAyarEkran(TEngineAyar &ayar, std::unique_ptr<TAyarMotorHedef> motor, QWidget *parent)
     : QDialog(parent), FMotor(std::move(motor)), FTaslak(std::make_unique<TEngineAyarTaslak>(ayar, *FMotor))
@@ -359,7 +359,8 @@ QWidget *TEngineAyarEkran::sayfaOkuma()
         barL->addWidget(yuzde, satir, 2);
         return k;
     };
-    PointerBarKonum = kaydirici(0, "PointerBarKonum", "PointerBarKonumBaslik", "Position", 20, 80, PointerBarKonumYuzde);
+    PointerBarKonum =
+        kaydirici(0, "PointerBarKonum", "PointerBarKonumBaslik", "Position", 20, 80, PointerBarKonumYuzde);
     PointerBarBoyut = kaydirici(1, "PointerBarBoyut", "PointerBarBoyutBaslik", "Gap", 20, 80, PointerBarBoyutYuzde);
     PointerBarAlfa = kaydirici(2, "PointerBarAlfa", "PointerBarAlfaBaslik", "Opacity", 5, 80, PointerBarAlfaYuzde);
     barL->setRowStretch(3, 1);
@@ -451,7 +452,8 @@ QWidget *TEngineAyarEkran::sayfaKumanda()
     oynatL->addLayout(hiz);
     kutu(oynat, oynatL, "PromptHizMakArtir", "Boost Max Speed", [&D]() -> bool & { return D.PromptHizMakArtir; });
     auto *git = new QHBoxLayout;
-    git->addWidget(baslik(QStringLiteral("KontrolBasSonGitBaslik"), QStringLiteral("Hold Prev/Next to jump to ends"), oynat));
+    git->addWidget(
+        baslik(QStringLiteral("KontrolBasSonGitBaslik"), QStringLiteral("Hold Prev/Next to jump to ends"), oynat));
     KontrolBasSonGit = new QComboBox(oynat);
     KontrolBasSonGit->setObjectName(QStringLiteral("KontrolBasSonGit"));
     KontrolBasSonGit->addItems(TEngineAyarTaslak::BasSonGitListe());
@@ -498,7 +500,8 @@ QWidget *TEngineAyarEkran::sayfaCikis()
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     PromptEkranSira = new QComboBox(ekran);
     PromptEkranSira->setObjectName(QStringLiteral("PromptEkranSira"));
-    form->addRow(baslik(QStringLiteral("PromptEkranSiraBaslik"), QStringLiteral("Main Display"), ekran), PromptEkranSira);
+    form->addRow(baslik(QStringLiteral("PromptEkranSiraBaslik"), QStringLiteral("Main Display"), ekran),
+                 PromptEkranSira);
     PromptCozunurluk = new QComboBox(ekran);
     PromptCozunurluk->setObjectName(QStringLiteral("PromptCozunurluk"));
     PromptCozunurluk->setMinimumWidth(200);
@@ -507,7 +510,8 @@ QWidget *TEngineAyarEkran::sayfaCikis()
     PromptDokuBoyut = new QComboBox(ekran);
     PromptDokuBoyut->setObjectName(QStringLiteral("PromptDokuBoyut"));
     PromptDokuBoyut->addItems(TEngineAyarTaslak::DokuListe());
-    form->addRow(baslik(QStringLiteral("PromptDokuBoyutBaslik"), QStringLiteral("Texture Size"), ekran), PromptDokuBoyut);
+    form->addRow(baslik(QStringLiteral("PromptDokuBoyutBaslik"), QStringLiteral("Texture Size"), ekran),
+                 PromptDokuBoyut);
     ekranL->addLayout(form);
     kutu(ekran, ekranL, "OutputEkranFlip", "Flip Display", [&D]() -> bool & { return D.YayinEkranFlip; });
     kutu(ekran, ekranL, "OutputEkranMirror", "Mirror Display", [&D]() -> bool & { return D.YayinEkranMirror; });
@@ -527,7 +531,8 @@ QWidget *TEngineAyarEkran::sayfaCikis()
     OutputDecklink = new QComboBox(sdi);
     OutputDecklink->setObjectName(QStringLiteral("OutputDecklink"));
     OutputDecklink->setMinimumWidth(260);
-    sdiForm->addRow(baslik(QStringLiteral("OutputDecklinkBaslik"), QStringLiteral("Output Device"), sdi), OutputDecklink);
+    sdiForm->addRow(baslik(QStringLiteral("OutputDecklinkBaslik"), QStringLiteral("Output Device"), sdi),
+                    OutputDecklink);
     OutputDecklinkMod = new QComboBox(sdi);
     OutputDecklinkMod->setObjectName(QStringLiteral("OutputDecklinkMod"));
     OutputDecklinkMod->setMinimumWidth(260);
@@ -549,7 +554,8 @@ QWidget *TEngineAyarEkran::sayfaCikis()
     auto *aktifL = new QHBoxLayout;
     NdiAktif = kutu(ndi, aktifL, "NdiAktif", "Active", [&D]() -> bool & { return D.NdiAktif; });
     aktifL->addWidget(bilgiIsaret(QStringLiteral("NdiAktifBilgi"),
-                                  QStringLiteral("You must restart the application for the changes to take effect!"), ndi));
+                                  QStringLiteral("You must restart the application for the changes to take effect!"),
+                                  ndi));
     aktifL->addStretch();
     ndiL->addLayout(aktifL);
     NdiAyarPanel = new QWidget(ndi);
@@ -561,7 +567,8 @@ QWidget *TEngineAyarEkran::sayfaCikis()
     NdiYayinAdi = new QLineEdit(NdiAyarPanel);
     NdiYayinAdi->setObjectName(QStringLiteral("NdiYayinAdi"));
     NdiYayinAdi->setMinimumWidth(260);
-    ndiForm->addRow(baslik(QStringLiteral("NdiYayinAdiBaslik"), QStringLiteral("Stream Name"), NdiAyarPanel), NdiYayinAdi);
+    ndiForm->addRow(baslik(QStringLiteral("NdiYayinAdiBaslik"), QStringLiteral("Stream Name"), NdiAyarPanel),
+                    NdiYayinAdi);
     auto *presetL = new QHBoxLayout;
     const char *presetler[] = {"Full", "Half", "Low"};
     for (int i = 0; i < 3; ++i) {
@@ -571,7 +578,8 @@ QWidget *TEngineAyarEkran::sayfaCikis()
         b->setFlat(true);
         b->setAutoDefault(false);
         b->setCursor(Qt::PointingHandCursor);
-        b->setStyleSheet(QStringLiteral("QPushButton{color:#2a6fdb;text-decoration:underline;border:none;padding:2px 6px;}"));
+        b->setStyleSheet(
+            QStringLiteral("QPushButton{color:#2a6fdb;text-decoration:underline;border:none;padding:2px 6px;}"));
         connect(b, &QPushButton::clicked, this, [this, i] {
             FTaslak->NdiPresetSec(i + 1);
             kontrollerYukle();
@@ -671,7 +679,8 @@ QWidget *TEngineAyarEkran::sayfaAg()
     FKutular.push_back({NetAktif, [this]() -> bool & { return FTaslak->D.NetAktif; }});
     aktifL->addWidget(NetAktif);
     aktifL->addWidget(bilgiIsaret(QStringLiteral("NetAktifBilgi"),
-                                  QStringLiteral("You must restart the application for the changes to take effect!"), s));
+                                  QStringLiteral("You must restart the application for the changes to take effect!"),
+                                  s));
     aktifL->addStretch();
     l->addLayout(aktifL, 1, 0, 1, 2);
 
@@ -695,7 +704,8 @@ QWidget *TEngineAyarEkran::sayfaAg()
     NetAdresGir->setObjectName(QStringLiteral("NetAdresGir"));
     NetAdresGir->setMaxLength(100);
     NetAdresGir->setPlaceholderText(QStringLiteral("Enter a client IP address"));
-    NetAdresGir->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), NetAdresGir));
+    NetAdresGir->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), NetAdresGir));
     auto *ekle = new QToolButton(NetAdresGrup);
     ekle->setObjectName(QStringLiteral("NetAdresEkle"));
     ekle->setText(QStringLiteral("+"));
@@ -997,11 +1007,8 @@ void TEngineAyarEkran::adresEkle()
     int secili = -1;
     const auto sonuc = FTaslak->AdresEkle(NetAdresGir->text(), secili);
     switch (sonuc) {
-    case TEngineAyarTaslak::TAdresSonuc::Bos:
-        return;
-    case TEngineAyarTaslak::TAdresSonuc::Dolu:
-        mesaj(TEngineAyarTaslak::AdresMesaj(sonuc));
-        return;
+    case TEngineAyarTaslak::TAdresSonuc::Bos: return;
+    case TEngineAyarTaslak::TAdresSonuc::Dolu: mesaj(TEngineAyarTaslak::AdresMesaj(sonuc)); return;
     case TEngineAyarTaslak::TAdresSonuc::Gecersiz:
         NetAdresGir->setFocus();
         mesaj(TEngineAyarTaslak::AdresMesaj(sonuc));
@@ -1032,10 +1039,7 @@ bool TEngineAyarEkran::UygulaKaydet()
     return true;
 }
 
-void TEngineAyarEkran::KomutUygulaClick()
-{
-    UygulaKaydet();
-}
+void TEngineAyarEkran::KomutUygulaClick() { UygulaKaydet(); }
 
 void TEngineAyarEkran::KomutTamamClick()
 {
@@ -1043,10 +1047,7 @@ void TEngineAyarEkran::KomutTamamClick()
         accept();
 }
 
-void TEngineAyarEkran::KomutVazgecClick()
-{
-    reject();
-}
+void TEngineAyarEkran::KomutVazgecClick() { reject(); }
 
 void TEngineAyarEkran::done(int sonuc)
 {

@@ -147,22 +147,34 @@ const QStringList &TEngineAyarTaslak::BasSonGitListe()
 
 const QStringList &TEngineAyarTaslak::CozunurlukListe()
 {
-    static const QStringList l = {"1920x1080  (16:9)", "1600x900  (16:9)", "1536x864  (16:9)", "1366x768  (16:9)",
-                                  "1280x720  (16:9)",  "",
-                                  "1920x1200  (16:10)", "1440x900  (16:10)", "1280x800  (16:10)", "",
-                                  "1600x1200  (4:3)",  "1024x768  (4:3)",  "800x600  (4:3)",   "768x576  (4:3)",
-                                  "",                  "1280x1024  (5:4)", "720x480  (3:2)"};
+    static const QStringList l = {"1920x1080  (16:9)",
+                                  "1600x900  (16:9)",
+                                  "1536x864  (16:9)",
+                                  "1366x768  (16:9)",
+                                  "1280x720  (16:9)",
+                                  "",
+                                  "1920x1200  (16:10)",
+                                  "1440x900  (16:10)",
+                                  "1280x800  (16:10)",
+                                  "",
+                                  "1600x1200  (4:3)",
+                                  "1024x768  (4:3)",
+                                  "800x600  (4:3)",
+                                  "768x576  (4:3)",
+                                  "",
+                                  "1280x1024  (5:4)",
+                                  "720x480  (3:2)"};
     return l;
 }
 
 const QStringList &TEngineAyarTaslak::NdiCozunurlukListe()
 {
-    static const QStringList l = {"1920x1080  (16:9)", "1600x900  (16:9)", "1536x864  (16:9)", "1366x768  (16:9)",
-                                  "1280x720  (16:9)",  "960x540  (16:9)",  "640x360  (16:9)",  "",
+    static const QStringList l = {"1920x1080  (16:9)",  "1600x900  (16:9)",  "1536x864  (16:9)",  "1366x768  (16:9)",
+                                  "1280x720  (16:9)",   "960x540  (16:9)",   "640x360  (16:9)",   "",
                                   "1920x1200  (16:10)", "1440x900  (16:10)", "1280x800  (16:10)", "",
-                                  "1600x1200  (4:3)",  "1024x768  (4:3)",  "800x600  (4:3)",   "768x576  (4:3)",
-                                  "640x480  (4:3)",    "400x300  (4:3)",   "320x240  (4:3)",   "",
-                                  "1280x1024  (5:4)",  "720x480  (3:2)"};
+                                  "1600x1200  (4:3)",   "1024x768  (4:3)",   "800x600  (4:3)",    "768x576  (4:3)",
+                                  "640x480  (4:3)",     "400x300  (4:3)",    "320x240  (4:3)",    "",
+                                  "1280x1024  (5:4)",   "720x480  (3:2)"};
     return l;
 }
 
@@ -180,10 +192,9 @@ const QStringList &TEngineAyarTaslak::DokuListe()
 
 const QList<quint32> &TEngineAyarTaslak::RenkListe()
 {
-    static const QList<quint32> l = {0xFF778899, 0xFFF0F8FF, 0xFFFFFFFF, 0xFF000000, 0xFFC3C3C3,
-                                     0xFF585858, 0xFF88001B, 0xFFEC1C24, 0xFFFF7F27, 0xFFFFCA18,
-                                     0xFFFDECA6, 0xFFFFF200, 0xFFC4FF0E, 0xFF0ED145, 0xFF8CFFFB,
-                                     0xFF00A8F3, 0xFF3F48CC, 0xFFB83DBA, 0xFFFFAEC8, 0x00000000};
+    static const QList<quint32> l = {0xFF778899, 0xFFF0F8FF, 0xFFFFFFFF, 0xFF000000, 0xFFC3C3C3, 0xFF585858, 0xFF88001B,
+                                     0xFFEC1C24, 0xFFFF7F27, 0xFFFFCA18, 0xFFFDECA6, 0xFFFFF200, 0xFFC4FF0E, 0xFF0ED145,
+                                     0xFF8CFFFB, 0xFF00A8F3, 0xFF3F48CC, 0xFFB83DBA, 0xFFFFAEC8, 0x00000000};
     return l;
 }
 
@@ -197,8 +208,8 @@ void TEngineAyarTaslak::Yukle()
     const int mod = FMotor.DecklinkAktifMod();
     FModSira = FCihazSira > 0 && mod >= 0 && mod < FCihazlar.at(FCihazSira - 1).Modlar.size() ? mod + 1 : 0;
 
-    FCanli = TIsaretciAyar{FAyar.IsaretciGoster, FAyar.IsaretciSagda,  FAyar.IsaretciMarjin,
-                           FAyar.IsaretciTurSira, FAyar.IsaretciOkKonum, FAyar.IsaretciOkRenk,
+    FCanli = TIsaretciAyar{FAyar.IsaretciGoster,   FAyar.IsaretciSagda,    FAyar.IsaretciMarjin,
+                           FAyar.IsaretciTurSira,  FAyar.IsaretciOkKonum,  FAyar.IsaretciOkRenk,
                            FAyar.IsaretciBarKonum, FAyar.IsaretciBarBoyut, FAyar.IsaretciBarAlfa};
 
     AktifIstemcilerYenile();
@@ -237,15 +248,9 @@ QStringList TEngineAyarTaslak::EkranListe() const
     return l;
 }
 
-int TEngineAyarTaslak::EkranSira() const
-{
-    return std::clamp(D.PromptEkranSira, 0, std::max(0, FMotor.EkranSayisi()));
-}
+int TEngineAyarTaslak::EkranSira() const { return std::clamp(D.PromptEkranSira, 0, std::max(0, FMotor.EkranSayisi())); }
 
-int TEngineAyarTaslak::DokuSira() const
-{
-    return std::clamp(D.YayinDokuSecenek, 0, int(DokuListe().size()) - 1);
-}
+int TEngineAyarTaslak::DokuSira() const { return std::clamp(D.YayinDokuSecenek, 0, int(DokuListe().size()) - 1); }
 
 int TEngineAyarTaslak::CozunurlukSec(const QStringList &liste, int sira, QString &alan) const
 {
@@ -259,10 +264,7 @@ int TEngineAyarTaslak::CozunurlukSec(const QStringList &liste, int sira, QString
 
 // ---- pointer ----
 
-void TEngineAyarTaslak::canliIsaretci()
-{
-    FMotor.IsaretciOnizle(FCanli);
-}
+void TEngineAyarTaslak::canliIsaretci() { FMotor.IsaretciOnizle(FCanli); }
 
 void TEngineAyarTaslak::OkKonumAyarla(int deger)
 {
@@ -312,10 +314,7 @@ void TEngineAyarTaslak::IsaretciSifirla()
     canliIsaretci();
 }
 
-double TEngineAyarTaslak::OnizlemeOkUst(int deger, int maks)
-{
-    return 8 + (maks > 0 ? double(deger) / maks : 0) * 112;
-}
+double TEngineAyarTaslak::OnizlemeOkUst(int deger, int maks) { return 8 + (maks > 0 ? double(deger) / maks : 0) * 112; }
 
 void TEngineAyarTaslak::OnizlemeGradyan(QLinearGradient &g, int konum, int boyut, int alfa)
 {
@@ -427,10 +426,7 @@ QString TEngineAyarTaslak::AdresMesaj(TAdresSonuc sonuc)
     }
 }
 
-void TEngineAyarTaslak::AktifIstemcilerYenile()
-{
-    FAktif = FMotor.BaglantiAdresleri();
-}
+void TEngineAyarTaslak::AktifIstemcilerYenile() { FAktif = FMotor.BaglantiAdresleri(); }
 
 // ---- captions ----
 
@@ -443,7 +439,8 @@ void TEngineAyarTaslak::CCVarsayilan()
 
 void TEngineAyarTaslak::CCUrlYenile()
 {
-    D.CC.Fab_RestUrl = QStringLiteral("http://") + D.CC.Fab_IP.trimmed() + QLatin1Char(':') + QString::number(D.CC.Fab_Port);
+    D.CC.Fab_RestUrl =
+        QStringLiteral("http://") + D.CC.Fab_IP.trimmed() + QLatin1Char(':') + QString::number(D.CC.Fab_Port);
 }
 
 // ---- Apply ----
@@ -464,23 +461,17 @@ void TEngineAyarTaslak::Uygula()
         const int cihaz = FCihazSira - 1;
         const int mod = cihaz >= 0 ? FModSira - 1 : -1;
         // Restarting an output that already runs as chosen would only drop frames.
-        if (cihaz != FMotor.DecklinkAktifCihaz() || mod != FMotor.DecklinkAktifMod() ||
-            (mod >= 0 && !FMotor.DecklinkCikisAktif()))
+        if (cihaz != FMotor.DecklinkAktifCihaz() || mod != FMotor.DecklinkAktifMod()
+            || (mod >= 0 && !FMotor.DecklinkCikisAktif()))
             FMotor.DecklinkUygula(cihaz, mod);
     }
     FMotor.AnaCikisGoster(!(FAyar.YayinCikistaEkranGizle && FMotor.DecklinkCikisAktif()));
 
-    FCanli = TIsaretciAyar{FAyar.IsaretciGoster, FAyar.IsaretciSagda,  FAyar.IsaretciMarjin,
-                           FAyar.IsaretciTurSira, FAyar.IsaretciOkKonum, FAyar.IsaretciOkRenk,
+    FCanli = TIsaretciAyar{FAyar.IsaretciGoster,   FAyar.IsaretciSagda,    FAyar.IsaretciMarjin,
+                           FAyar.IsaretciTurSira,  FAyar.IsaretciOkKonum,  FAyar.IsaretciOkRenk,
                            FAyar.IsaretciBarKonum, FAyar.IsaretciBarBoyut, FAyar.IsaretciBarAlfa};
 }
 
-bool TEngineAyarTaslak::Kaydet(QString *hata)
-{
-    return FAyar.AyarlariKaydet(hata);
-}
+bool TEngineAyarTaslak::Kaydet(QString *hata) { return FAyar.AyarlariKaydet(hata); }
 
-void TEngineAyarTaslak::Vazgec()
-{
-    FMotor.IsaretciAyarla();
-}
+void TEngineAyarTaslak::Vazgec() { FMotor.IsaretciAyarla(); }

@@ -32,9 +32,9 @@ public:
     // DeckLink: false, and no devices, while the engine has no DeckLink support.
     virtual bool DecklinkVar() const = 0;
     virtual QList<TDecklinkCihazBilgi> DecklinkCihazlar() const = 0;
-    virtual int DecklinkAktifCihaz() const = 0;   // -1 none
-    virtual int DecklinkAktifMod() const = 0;     // -1 none
-    virtual bool DecklinkCikisAktif() const = 0;  // frames are going out
+    virtual int DecklinkAktifCihaz() const = 0;    // -1 none
+    virtual int DecklinkAktifMod() const = 0;      // -1 none
+    virtual bool DecklinkCikisAktif() const = 0;   // frames are going out
     // Stops the output, makes cihaz active (-1 none) and, with a mode
     // (>= 0), starts the output in it and pushes one frame.
     virtual void DecklinkUygula(int cihaz, int mod) = 0;
@@ -122,19 +122,19 @@ public:
 
     static const QStringList &BosEkranListe();
     static const QStringList &HizCarpanListe();
-    static const QStringList &BasSonGitListe();     // "(Disabled)", "2" ... "10"
-    static const QStringList &CozunurlukListe();    // empty entries separate groups
+    static const QStringList &BasSonGitListe();    // "(Disabled)", "2" ... "10"
+    static const QStringList &CozunurlukListe();   // empty entries separate groups
     static const QStringList &NdiCozunurlukListe();
     static const QStringList &NdiFpsListe();
     static const QStringList &DokuListe();
-    static const QList<quint32> &RenkListe();       // the last, 0, is "no colour"
+    static const QList<quint32> &RenkListe();   // the last, 0, is "no colour"
     static constexpr int CozunurlukKirmiziSira = 1;
     static constexpr quint32 CozunurlukKirmizi = 0xFFFF0000;
     static constexpr int AdresSiniri = 50;
     static constexpr int PortAlt = 1000;
-    static constexpr int PortUst = 65535;           // TCP ports end here
+    static constexpr int PortUst = 65535;   // TCP ports end here
     static constexpr quint32 VarsayilanOkRenk = 0xFF778899;
-    static const char *CCSayfaIpucu;                 // prompt of the caption resource
+    static const char *CCSayfaIpucu;   // prompt of the caption resource
     static const char *CCUrlIpucu;
 
     // Every showing: the draft from the settings, the DeckLink lists, the
@@ -146,9 +146,9 @@ public:
     // A list with the stored text added at its end when it is not one of
     // its entries (so it shows and stays), and the entry to select (-1 none).
     static QStringList ListeIle(const QStringList &liste, const QString &deger, int &secili);
-    int BasSonGitSira() const;    // entry 0 when the stored value is not listed
+    int BasSonGitSira() const;   // entry 0 when the stored value is not listed
     QStringList EkranListe() const;
-    int EkranSira() const;        // at most the last entry
+    int EkranSira() const;   // at most the last entry
     int DokuSira() const;
     // Separators stand for no value: choosing one chooses the first entry.
     // Returns the entry that ends up chosen.
@@ -171,9 +171,9 @@ public:
     QStringList DecklinkModListe() const;     // empty first item, then the modes of the chosen device
     int DecklinkCihazSira() const { return FCihazSira; }
     int DecklinkModSira() const { return FModSira; }
-    void DecklinkCihazSec(int sira);          // keeps a mode of the same title
+    void DecklinkCihazSec(int sira);   // keeps a mode of the same title
     void DecklinkModSec(int sira);
-    QString DecklinkModBilgi() const;         // "1920x1080 50fps", empty without a mode
+    QString DecklinkModBilgi() const;   // "1920x1080 50fps", empty without a mode
 
     // Output, IP stream: tag 1 "Full", 2 "Half", 3 "Low".
     void NdiPresetSec(int etiket);

@@ -19,23 +19,41 @@
 struct TUyarlanmisBelge {
     // The laid-out content as blocks of formatted runs, replayed into a QTextDocument
     // on each thread (formats and images are implicitly shared, read-only).
-    struct TParca { QString Metin; QTextCharFormat Bicim; int Resim = -1; QTextImageFormat ResimBicim; };   // Resim: -1 text, -2 rule
+    struct TParca {
+        QString Metin;
+        QTextCharFormat Bicim;
+        int Resim = -1;
+        QTextImageFormat ResimBicim;
+    };   // Resim: -1 text, -2 rule
     // Liste: the list whose item this block begins (its marker is drawn left of it), -1 none.
-    struct TBlok { QTextBlockFormat Bicim; QTextCharFormat BlokBicim; QVector<TParca> Parcalar; int Liste = -1; };
+    struct TBlok {
+        QTextBlockFormat Bicim;
+        QTextCharFormat BlokBicim;
+        QVector<TParca> Parcalar;
+        int Liste = -1;
+    };
     QVector<TBlok> Bloklar;
-    QVector<QImage> Resimler;         // decoded embedded images
-    QVector<int> CapaBlok, CapaOfset; // anchor -> block number and offset in it
-    QMarginsF KokMarjin;          // body margins, applied to the root frame
-    bool KelimeBol = false;       // word-wrap: break-word
-    bool SagdanSola = false;      // direction: rtl on the body
-    int OgeSayisi = 0;            // number of anchors
-    struct TBaslikOge { QString Kod; int Sira; };
+    QVector<QImage> Resimler;           // decoded embedded images
+    QVector<int> CapaBlok, CapaOfset;   // anchor -> block number and offset in it
+    QMarginsF KokMarjin;                // body margins, applied to the root frame
+    bool KelimeBol = false;             // word-wrap: break-word
+    bool SagdanSola = false;            // direction: rtl on the body
+    int OgeSayisi = 0;                  // number of anchors
+    struct TBaslikOge {
+        QString Kod;
+        int Sira;
+    };
     QVector<TBaslikOge> Basliklar;   // h1 elements in document order
     QHash<QString, int> KodSira;     // first element carrying that id -> anchor
     int ImlecSira = -1;              // anchor of the "promptercursor" marker
     QVector<double> Dolgu;           // top padding of the element's box above its anchor
     // Padded boxes with a background (headers): painted under the text.
-    struct TKutu { int Bas = -1, Son = -1; double D[4] = {0, 0, 0, 0}; double Sol = 0, Sag = 0; QColor Renk; };
+    struct TKutu {
+        int Bas = -1, Son = -1;
+        double D[4] = {0, 0, 0, 0};
+        double Sol = 0, Sag = 0;
+        QColor Renk;
+    };
     QVector<TKutu> Kutular;
     // Lists and tables are QTextDocument's own, so markers and cells lay out as in the editor.
     QVector<QTextListFormat> Listeler;
@@ -55,17 +73,16 @@ struct TUyarlanmisBelge {
 
 // A QTextDocument that loads embedded (data:) images only; the script never
 // makes it read a file or the network.
-class TKayanMetinBelge : public QTextDocument
-{
+class TKayanMetinBelge : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
     static QImage VeriResimCoz(const QString &Adres);
+
 protected:
     QVariant loadResource(int type, const QUrl &name) override;
 };
 
-class TCssUyarlayici
-{
+class TCssUyarlayici {
 public:
     TCssUyarlayici();
     ~TCssUyarlayici();
@@ -103,10 +120,14 @@ public:
     // of the document.
     static void BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, int Bas, int Son);
 
-    struct TCapaYer { double Y = -1; QRectF Blok; };
+    struct TCapaYer {
+        double Y = -1;
+        QRectF Blok;
+    };
     static QVector<TCapaYer> CapaYerleri(QTextDocument &Belge, const TUyarlanmisBelge &U);
 
     struct TKural;
+
 private:
     std::vector<std::unique_ptr<TKural>> FKurallar;
 };

@@ -11,9 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-std::function<void(const QString &)> TKayanBelgeYonetim::Logla = [](const QString &m) {
-    qWarning().noquote() << m;
-};
+std::function<void(const QString &)> TKayanBelgeYonetim::Logla = [](const QString &m) { qWarning().noquote() << m; };
 
 namespace {
 const QString BaslangicMetni = QStringLiteral("Pravio Studio");
@@ -24,11 +22,10 @@ int Yuvarla(double x) { return int(std::nearbyint(x)); }   // halves to even
 struct TPencere {
     std::atomic<int> Bas{-1}, Son{-1};
 };
-} // namespace
+}   // namespace
 
 // Lives on the page thread with its own copy of the layout.
-class TKayanSayfaCizici : public QObject
-{
+class TKayanSayfaCizici : public QObject {
 public:
     std::shared_ptr<std::atomic<int>> SonNesil;
     std::shared_ptr<TPencere> Pencere;
@@ -38,7 +35,11 @@ public:
     TUyarlanmisBelge U;
     // The script in the pieces the UI thread measured, each its own document, built when
     // a strip first reaches it (or when the thread is idle); Ust: its top, -1 until known.
-    struct TParca { int Bas = 0, Son = -1; double Ust = -1; std::unique_ptr<TKayanMetinBelge> Belge; };
+    struct TParca {
+        int Bas = 0, Son = -1;
+        double Ust = -1;
+        std::unique_ptr<TKayanMetinBelge> Belge;
+    };
     std::vector<TParca> Parcalar;
     QVector<QPair<QRectF, QColor>> Kutular;   // sorted by top
     QHash<QPair<int, int>, QImage> Onceden;   // strips drawn ahead of their request
@@ -58,7 +59,8 @@ public:
     void Hazirla(int nesil, const TUyarlanmisBelge &u, const QVector<int> &baslar, int genislik, int p, double y1,
                  double y2)
     {
-        if (nesil != SonNesil->load()) return;   // a newer layout is on its way
+        if (nesil != SonNesil->load())
+            return;   // a newer layout is on its way
         Nesil = nesil;
         U = u;
         Genislik = genislik;
@@ -67,8 +69,10 @@ public:
         Kutular.clear();
         Parcalar.clear();
         for (int i = 0; i < baslar.size(); ++i)
-            Parcalar.push_back({baslar[i], i + 1 < baslar.size() ? baslar[i + 1] - 1 : int(u.Bloklar.size()) - 1, -1, {}});
-        if (Parcalar.empty()) return;
+            Parcalar.push_back(
+                {baslar[i], i + 1 < baslar.size() ? baslar[i + 1] - 1 : int(u.Bloklar.size()) - 1, -1, {}});
+        if (Parcalar.empty())
+            return;
         Parcalar[0].Ust = 0;
         // the band on screen before the change most likely shows the new script too: its
         // strips are drawn while the UI thread measures, when the first piece holds them
@@ -77,19 +81,22 @@ public:
         const double alt = std::floor(y2 / R) * R + R;
         Kutular = TCssUyarlayici::KutulariBul(ilk, U, alt);
         for (double y = std::floor(std::max(0.0, y1) / R) * R; y < y2; y += R) {
-            if (nesil != SonNesil->load()) return;
+            if (nesil != SonNesil->load())
+                return;
             const int sayfa = int(y) / P;
             const int parca = (int(y) - sayfa * P) / R;
             const int h = std::min(R, P - parca * R);
             const QImage im = Ciz(sayfa, parca, h);
-            if (!im.isNull()) Onceden.insert({sayfa, parca}, im);
+            if (!im.isNull())
+                Onceden.insert({sayfa, parca}, im);
         }
         // drawing laid the first piece out only that far: the strips hold all they
         // should only when it reaches below them
         if (Parcalar.size() > 1) {
             const QTextBlock son = ilk.lastBlock();
             const bool dizildi = son.layout() && son.layout()->lineCount() > 0;   // laid out to its end
-            if (dizildi && ilk.documentLayout()->blockBoundingRect(son).bottom() < alt) Onceden.clear();
+            if (dizildi && ilk.documentLayout()->blockBoundingRect(son).bottom() < alt)
+                Onceden.clear();
         }
     }
 
@@ -97,19 +104,26 @@ public:
     // built yet are built one by one behind the strips asked for meanwhile.
     void Tamamla(int nesil, const QVector<QPair<QRectF, QColor>> &kutular, const QVector<double> &ustler)
     {
-        if (nesil != Nesil) return;
+        if (nesil != Nesil)
+            return;
         Kutular = kutular;
-        for (size_t i = 0; i < Parcalar.size() && int(i) < ustler.size(); ++i) Parcalar[i].Ust = ustler[int(i)];
+        for (size_t i = 0; i < Parcalar.size() && int(i) < ustler.size(); ++i)
+            Parcalar[i].Ust = ustler[int(i)];
         for (int i = 1; i < int(Parcalar.size()); ++i)
-            QMetaObject::invokeMethod(this, [this, nesil, i] {
-                if (nesil == Nesil && nesil == SonNesil->load() && i < int(Parcalar.size())) ParcaBelge(i);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, nesil, i] {
+                    if (nesil == Nesil && nesil == SonNesil->load() && i < int(Parcalar.size()))
+                        ParcaBelge(i);
+                },
+                Qt::QueuedConnection);
     }
 
     QImage Al(int sayfa, int parca, int h)
     {
         const auto it = Onceden.find({sayfa, parca});
-        if (it == Onceden.end()) return Ciz(sayfa, parca, h);
+        if (it == Onceden.end())
+            return Ciz(sayfa, parca, h);
         QImage im = it.value();
         Onceden.erase(it);
         return im.height() == h ? im : Ciz(sayfa, parca, h);
@@ -117,7 +131,8 @@ public:
 
     QImage Ciz(int sayfa, int parca, int h)
     {
-        if (h <= 0) return {};
+        if (h <= 0)
+            return {};
         const int ust = parca * TKayanBelgeYonetim::ParcaYuk;
         const double y0 = double(sayfa) * P + ust;
         QImage im(std::max(1, Genislik), h, QImage::Format_ARGB32_Premultiplied);
@@ -132,12 +147,15 @@ public:
         auto it = std::lower_bound(Kutular.cbegin(), Kutular.cend(), bant.top(),
                                    [](const auto &k, double y) { return k.first.bottom() < y; });
         for (; it != Kutular.cend() && it->first.top() < bant.bottom(); ++it)
-            if (it->first.intersects(bant)) p.fillRect(it->first, it->second);
+            if (it->first.intersects(bant))
+                p.fillRect(it->first, it->second);
         // the pieces the strip reaches, each at its top
         for (int i = 0; i < int(Parcalar.size()); ++i) {
             const double bas = Parcalar[size_t(i)].Ust;
-            const double son = i + 1 < int(Parcalar.size()) && Parcalar[size_t(i) + 1].Ust >= 0 ? Parcalar[size_t(i) + 1].Ust : 1e300;
-            if (bas < 0 || son <= bant.top() || bas >= bant.bottom()) continue;
+            const double son =
+                i + 1 < int(Parcalar.size()) && Parcalar[size_t(i) + 1].Ust >= 0 ? Parcalar[size_t(i) + 1].Ust : 1e300;
+            if (bas < 0 || son <= bant.top() || bas >= bant.bottom())
+                continue;
             QAbstractTextDocumentLayout::PaintContext ctx;
             ctx.clip = bant.translated(0, -bas);
             ctx.palette.setColor(QPalette::Text, Qt::black);
@@ -152,8 +170,7 @@ public:
 };
 
 TKayanBelgeYonetim::TKayanBelgeYonetim(int SayfaYuk, QObject *parent)
-    : QObject(parent), FSayfaYuk(std::max(16, SayfaYuk)),
-      FSonNesil(std::make_shared<std::atomic<int>>(0))
+    : QObject(parent), FSayfaYuk(std::max(16, SayfaYuk)), FSonNesil(std::make_shared<std::atomic<int>>(0))
 {
     auto pencere = std::make_shared<TPencere>();
     FKanal = new QThread(this);
@@ -173,7 +190,8 @@ TKayanBelgeYonetim::~TKayanBelgeYonetim()
     FSonNesil->store(-1);
     // the page thread's documents go on that thread: their layout timers live there
     TKayanSayfaCizici *c = FCizici;
-    QMetaObject::invokeMethod(c, [c] { c->Parcalar.clear(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        c, [c] { c->Parcalar.clear(); }, Qt::BlockingQueuedConnection);
     FKanal->quit();
     FKanal->wait();
     delete FCizici;
@@ -183,7 +201,8 @@ TKayanBelgeYonetim::~TKayanBelgeYonetim()
 void TKayanBelgeYonetim::BelgeMetinUygula(const QString &Html)
 {
     // the start text is not the operator's: any script, even an empty one, replaces it
-    if (Html == FBelgeMetin && !FBaslangicMetni) return;
+    if (Html == FBelgeMetin && !FBaslangicMetni)
+        return;
     FBaslangicMetni = false;
     FBelgeMetin = Html;
     FBelgeBoyut = int(Html.size());
@@ -191,15 +210,13 @@ void TKayanBelgeYonetim::BelgeMetinUygula(const QString &Html)
 
 void TKayanBelgeYonetim::BelgeStilUygula(const QString &Stil)
 {
-    if (Stil == FBelgeStil) return;
+    if (Stil == FBelgeStil)
+        return;
     FBelgeStil = Stil;
     FBaslangicStili = false;
 }
 
-void TKayanBelgeYonetim::CerceveHazirla(int Genislik)
-{
-    FGenislik = std::max(1, Genislik);
-}
+void TKayanBelgeYonetim::CerceveHazirla(int Genislik) { FGenislik = std::max(1, Genislik); }
 
 void TKayanBelgeYonetim::DoBelgeDegisti()
 {
@@ -230,17 +247,18 @@ void TKayanBelgeYonetim::DoBelgeDegisti()
     const int parca = std::clamp(int(html.size() / 100000), 1, std::min(8, QThread::idealThreadCount()));
     const QVector<int> baslar = TCssUyarlayici::Parcala(FUyarlanmis, parca);
     TKayanSayfaCizici *c = FCizici;
-    QMetaObject::invokeMethod(c, [c, nesil, u, baslar, gen, p, y1, y2] { c->Hazirla(nesil, u, baslar, gen, p, y1, y2); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        c, [c, nesil, u, baslar, gen, p, y1, y2] { c->Hazirla(nesil, u, baslar, gen, p, y1, y2); },
+        Qt::QueuedConnection);
 
     const TCssUyarlayici::TOlcu olcu = TCssUyarlayici::Olc(FUyarlanmis, FGenislik, parca);
     FKuruldu = true;
     FBelgeYuk = olcu.Yuk;
     FKonumlar = olcu.Konumlar;
     FToplamSayfalar = FBelgeYuk > 0 ? int(std::ceil(FBelgeYuk / FSayfaYuk)) : 0;
-    QMetaObject::invokeMethod(c, [c, nesil, kutular = olcu.Kutular, ustler = olcu.Ustler] {
-        c->Tamamla(nesil, kutular, ustler);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        c, [c, nesil, kutular = olcu.Kutular, ustler = olcu.Ustler] { c->Tamamla(nesil, kutular, ustler); },
+        Qt::QueuedConnection);
 
     // the old layout stays on screen until the new active window is drawn
     if (!FEskiVar) {
@@ -254,7 +272,8 @@ void TKayanBelgeYonetim::DoBelgeDegisti()
     AktifOlmayanResimleriSil();
     AktifResimleriOlustur(true);
     BasliklariOlustur();
-    if (GorunenSayfalarHazir()) EskiGorunumBirak();
+    if (GorunenSayfalarHazir())
+        EskiGorunumBirak();
 }
 
 void TKayanBelgeYonetim::BasliklariOlustur()
@@ -262,7 +281,8 @@ void TKayanBelgeYonetim::BasliklariOlustur()
     FBasliklar.clear();
     for (const auto &b : FUyarlanmis.Basliklar) {
         const double y = FKonumlar.value(b.Sira, -1);
-        if (y < 0) continue;
+        if (y < 0)
+            continue;
         FBasliklar.append({b.Kod, Yuvarla(y) - BelgeUstKonum()});
     }
 }
@@ -290,8 +310,10 @@ bool TKayanBelgeYonetim::SetGorunenAlan(double Y1, double Y2)
     FBantY2 = Y2;
     const int eskiBas = FAktifSayfaBas, eskiSon = FAktifSayfaSon;
     AktifPencereHesapla();
-    if (FToplamSayfalar == 0) return true;
-    if (eskiBas == FAktifSayfaBas && eskiSon == FAktifSayfaSon) return false;
+    if (FToplamSayfalar == 0)
+        return true;
+    if (eskiBas == FAktifSayfaBas && eskiSon == FAktifSayfaSon)
+        return false;
     AktifResimleriOlustur(false);
     return true;
 }
@@ -319,7 +341,8 @@ void TKayanBelgeYonetim::ParcaIste(int Sayfa, int Parca)
         s.Parcalar.resize(ParcaAdet(Sayfa));
         s.Istendi.resize(s.Parcalar.size());
     }
-    if (Parca >= s.Parcalar.size() || !s.Parcalar[Parca].isNull() || s.Istendi[Parca]) return;
+    if (Parca >= s.Parcalar.size() || !s.Parcalar[Parca].isNull() || s.Istendi[Parca])
+        return;
     s.Istendi[Parca] = true;
     const int nesil = FNesil;
     const int yuk = std::max(1, std::min(FSayfaYuk, int(std::ceil(FBelgeYuk - double(Sayfa) * FSayfaYuk))));
@@ -328,26 +351,36 @@ void TKayanBelgeYonetim::ParcaIste(int Sayfa, int Parca)
     QPointer<TKayanBelgeYonetim> ben(this);
     // one task a strip: each goes on air as soon as it is drawn, and a skipped one
     // still reports back (null image) so it can be asked for again
-    QMetaObject::invokeMethod(c, [c, nesil, Sayfa, Parca, h, ben] {
-        QImage im;
-        const bool gecerli = nesil == c->SonNesil->load() && c->Nesil == nesil
-                             && Sayfa >= c->Pencere->Bas.load() && Sayfa <= c->Pencere->Son.load()   // not scrolled away
-                             && !QCoreApplication::closingDown();
-        if (gecerli) {
-            try {
-                im = c->Al(Sayfa, Parca, h);
-            } catch (const std::exception &e) {
-                const QString m = QString("Page Create Error: ") + e.what();
-                QMetaObject::invokeMethod(qApp, [m] { TKayanBelgeYonetim::Logla(m); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        c,
+        [c, nesil, Sayfa, Parca, h, ben] {
+            QImage im;
+            const bool gecerli = nesil == c->SonNesil->load() && c->Nesil == nesil && Sayfa >= c->Pencere->Bas.load()
+                                 && Sayfa <= c->Pencere->Son.load()   // not scrolled away
+                                 && !QCoreApplication::closingDown();
+            if (gecerli) {
+                try {
+                    im = c->Al(Sayfa, Parca, h);
+                } catch (const std::exception &e) {
+                    const QString m = QString("Page Create Error: ") + e.what();
+                    QMetaObject::invokeMethod(
+                        qApp, [m] { TKayanBelgeYonetim::Logla(m); }, Qt::QueuedConnection);
+                }
+                if (im.isNull())
+                    QMetaObject::invokeMethod(
+                        qApp, [] { TKayanBelgeYonetim::Logla("Image Make Error!"); }, Qt::QueuedConnection);
             }
-            if (im.isNull())
-                QMetaObject::invokeMethod(qApp, [] { TKayanBelgeYonetim::Logla("Image Make Error!"); }, Qt::QueuedConnection);
-        }
-        if (!ben) return;
-        QMetaObject::invokeMethod(ben.data(), [ben, nesil, Sayfa, Parca, im] {
-            if (ben) ben->SayfaGeldi(nesil, Sayfa, Parca, im);
-        }, Qt::QueuedConnection);
-    }, Qt::QueuedConnection);
+            if (!ben)
+                return;
+            QMetaObject::invokeMethod(
+                ben.data(),
+                [ben, nesil, Sayfa, Parca, im] {
+                    if (ben)
+                        ben->SayfaGeldi(nesil, Sayfa, Parca, im);
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void TKayanBelgeYonetim::AktifResimleriOlustur(bool YenidenOlustur)
@@ -355,7 +388,8 @@ void TKayanBelgeYonetim::AktifResimleriOlustur(bool YenidenOlustur)
     // Pages are remade only when the layout changed (a new generation): a stop of
     // the scroll does not redraw pages that are already current.
     Q_UNUSED(YenidenOlustur);
-    if (QCoreApplication::closingDown() || FAktifSayfaBas < 0) return;
+    if (QCoreApplication::closingDown() || FAktifSayfaBas < 0)
+        return;
     try {
         // the strips on screen first, then the rest of the pages on screen, then the
         // pages above and below
@@ -364,15 +398,20 @@ void TKayanBelgeYonetim::AktifResimleriOlustur(bool YenidenOlustur)
         QVector<int> sira;
         for (int k = std::max(FGorunenSayfaBas, FAktifSayfaBas); k <= std::min(FGorunenSayfaSon, FAktifSayfaSon); ++k) {
             sira << k;
-            if (k >= FSayfalar.size() || FSayfalar[k].Nesil == FNesil) continue;
+            if (k >= FSayfalar.size() || FSayfalar[k].Nesil == FNesil)
+                continue;
             const auto [i0, i1] = BantParcalari(k, a, b);
-            for (int i = i0; i <= i1; ++i) ParcaIste(k, i);
+            for (int i = i0; i <= i1; ++i)
+                ParcaIste(k, i);
         }
         for (int k = FAktifSayfaBas; k <= FAktifSayfaSon; ++k)
-            if (!sira.contains(k)) sira << k;
+            if (!sira.contains(k))
+                sira << k;
         for (int k : sira) {
-            if (k >= FSayfalar.size() || FSayfalar[k].Nesil == FNesil) continue;
-            for (int i = 0, n = ParcaAdet(k); i < n; ++i) ParcaIste(k, i);
+            if (k >= FSayfalar.size() || FSayfalar[k].Nesil == FNesil)
+                continue;
+            for (int i = 0, n = ParcaAdet(k); i < n; ++i)
+                ParcaIste(k, i);
         }
     } catch (const std::exception &e) {
         Logla(QString("Pages Error: ") + e.what());
@@ -381,48 +420,60 @@ void TKayanBelgeYonetim::AktifResimleriOlustur(bool YenidenOlustur)
 
 bool TKayanBelgeYonetim::GorunenSayfalarHazir() const
 {
-    if (FGorunenSayfaBas < 0) return FToplamSayfalar == 0;
+    if (FGorunenSayfaBas < 0)
+        return FToplamSayfalar == 0;
     // only the strips the band reaches need be drawn
     const double a = std::clamp(FBantY1, 0.0, FBelgeYuk);
     const double b = std::min(std::max(a, FBantY2), FBelgeYuk);
     for (int k = FGorunenSayfaBas; k <= FGorunenSayfaSon; ++k) {
-        if (k >= FSayfalar.size()) return false;
+        if (k >= FSayfalar.size())
+            return false;
         const TSayfa &s = FSayfalar[k];
-        if (s.Nesil == FNesil) continue;
+        if (s.Nesil == FNesil)
+            continue;
         const auto [i0, i1] = BantParcalari(k, a, b);
-        if (i1 >= s.Parcalar.size()) return false;
+        if (i1 >= s.Parcalar.size())
+            return false;
         for (int i = i0; i <= i1; ++i)
-            if (s.Parcalar[i].isNull()) return false;
+            if (s.Parcalar[i].isNull())
+                return false;
     }
     return true;
 }
 
 void TKayanBelgeYonetim::SayfaGeldi(int Nesil, int Sayfa, int Parca, const QImage &Resim)
 {
-    if (Nesil != FNesil || Sayfa < 0 || Sayfa >= FSayfalar.size()) return;
+    if (Nesil != FNesil || Sayfa < 0 || Sayfa >= FSayfalar.size())
+        return;
     TSayfa &s = FSayfalar[Sayfa];
-    if (Parca < 0 || Parca >= s.Istendi.size()) return;   // the page was dropped meanwhile
+    if (Parca < 0 || Parca >= s.Istendi.size())
+        return;   // the page was dropped meanwhile
     s.Istendi[Parca] = false;
-    if (Resim.isNull() || Sayfa < FAktifSayfaBas || Sayfa > FAktifSayfaSon) return;
+    if (Resim.isNull() || Sayfa < FAktifSayfaBas || Sayfa > FAktifSayfaSon)
+        return;
     s.Parcalar[Parca] = Resim;
     if (std::none_of(s.Parcalar.cbegin(), s.Parcalar.cend(), [](const QImage &i) { return i.isNull(); }))
         s.Nesil = Nesil;
     // the new layout goes on air as soon as what the frame shows of it is drawn
-    if (GorunenSayfalarHazir()) EskiGorunumBirak();
+    if (GorunenSayfalarHazir())
+        EskiGorunumBirak();
     const bool tamam = AktifSayfalarHazir();
     emit SayfaHazir(Sayfa);
-    if (tamam) emit AktifSayfalarTamam();
+    if (tamam)
+        emit AktifSayfalarTamam();
 }
 
 void TKayanBelgeYonetim::AktifOlmayanResimleriSil()
 {
     for (int k = 0; k < FSayfalar.size(); ++k)
-        if (k < FAktifSayfaBas || k > FAktifSayfaSon) SayfaResimSil(k);
+        if (k < FAktifSayfaBas || k > FAktifSayfaSon)
+            SayfaResimSil(k);
 }
 
 void TKayanBelgeYonetim::SayfaResimSil(int Sayfa)
 {
-    if (Sayfa < 0 || Sayfa >= FSayfalar.size()) return;
+    if (Sayfa < 0 || Sayfa >= FSayfalar.size())
+        return;
     FSayfalar[Sayfa] = TSayfa();
 }
 
@@ -441,16 +492,19 @@ void TKayanBelgeYonetim::EskiGorunumBirak()
 
 TKayanBelgeYonetim::TGorunum TKayanBelgeYonetim::EkranGorunum() const
 {
-    if (FEskiVar) return {FEskiSayfalar, FKayanBlokY + FEskiFark};
+    if (FEskiVar)
+        return {FEskiSayfalar, FKayanBlokY + FEskiFark};
     return {SayfaResimleri(), FKayanBlokY};
 }
 
 QImage TKayanBelgeYonetim::SayfaResim(int Sayfa) const
 {
-    if (Sayfa < 0 || Sayfa >= FSayfalar.size() || FSayfalar[Sayfa].Nesil != FNesil) return {};
+    if (Sayfa < 0 || Sayfa >= FSayfalar.size() || FSayfalar[Sayfa].Nesil != FNesil)
+        return {};
     const auto &pr = FSayfalar[Sayfa].Parcalar;
     int h = 0;
-    for (const QImage &p : pr) h += p.height();
+    for (const QImage &p : pr)
+        h += p.height();
     QImage r(pr.first().width(), h, QImage::Format_ARGB32_Premultiplied);
     r.fill(Qt::transparent);
     QPainter p(&r);
@@ -469,16 +523,19 @@ QVector<TKayanBelgeYonetim::TParcaResim> TKayanBelgeYonetim::SayfaResimleri() co
     for (int k = 0; k < FSayfalar.size(); ++k) {
         const auto &pr = FSayfalar[k].Parcalar;
         for (int i = 0; i < pr.size(); ++i)
-            if (!pr[i].isNull()) r.append({k, k * FSayfaYuk + i * ParcaYuk, pr[i]});
+            if (!pr[i].isNull())
+                r.append({k, k * FSayfaYuk + i * ParcaYuk, pr[i]});
     }
     return r;
 }
 
 bool TKayanBelgeYonetim::AktifSayfalarHazir() const
 {
-    if (FAktifSayfaBas < 0) return FToplamSayfalar == 0;
+    if (FAktifSayfaBas < 0)
+        return FToplamSayfalar == 0;
     for (int k = FAktifSayfaBas; k <= FAktifSayfaSon; ++k)
-        if (k >= FSayfalar.size() || FSayfalar[k].Nesil != FNesil) return false;
+        if (k >= FSayfalar.size() || FSayfalar[k].Nesil != FNesil)
+            return false;
     return true;
 }
 
@@ -486,14 +543,16 @@ qint64 TKayanBelgeYonetim::SayfaBellek() const
 {
     qint64 r = 0;
     for (const TSayfa &s : FSayfalar)
-        for (const QImage &p : s.Parcalar) r += p.sizeInBytes();
+        for (const QImage &p : s.Parcalar)
+            r += p.sizeInBytes();
     return r;
 }
 
 double TKayanBelgeYonetim::BaslikKonumBul(const QString &Kod) const
 {
     const auto it = FUyarlanmis.KodSira.constFind(Kod);
-    if (it == FUyarlanmis.KodSira.constEnd()) return -1;
+    if (it == FUyarlanmis.KodSira.constEnd())
+        return -1;
     const double y = FKonumlar.value(it.value(), -1);
     return y < 0 ? -1 : Yuvarla(y) - BelgeUstKonum();   // whole pixels, as the header index
 }
@@ -501,11 +560,14 @@ double TKayanBelgeYonetim::BaslikKonumBul(const QString &Kod) const
 TKayanBelgeYonetim::TBaslik TKayanBelgeYonetim::BaslikBul(const QString &Kod) const
 {
     const auto it = FUyarlanmis.KodSira.constFind(Kod);
-    if (Kod.isEmpty() || it == FUyarlanmis.KodSira.constEnd()) return {};
+    if (Kod.isEmpty() || it == FUyarlanmis.KodSira.constEnd())
+        return {};
     for (const auto &b : FUyarlanmis.Basliklar) {
-        if (b.Sira != it.value()) continue;
+        if (b.Sira != it.value())
+            continue;
         const double y = FKonumlar.value(b.Sira, -1);
-        if (y < 0) return {};
+        if (y < 0)
+            return {};
         return {b.Kod, Yuvarla(y) - BelgeUstKonum()};
     }
     return {};
@@ -515,7 +577,8 @@ double TKayanBelgeYonetim::KonumOncekiBaslik(double Konum) const
 {
     double r = -1;
     for (const TBaslik &b : FBasliklar) {
-        if (!(Konum > b.Konum)) break;
+        if (!(Konum > b.Konum))
+            break;
         r = b.Konum;
     }
     return r;
@@ -524,7 +587,8 @@ double TKayanBelgeYonetim::KonumOncekiBaslik(double Konum) const
 double TKayanBelgeYonetim::KonumSonrakiBaslik(double Konum) const
 {
     for (const TBaslik &b : FBasliklar)
-        if (Konum < b.Konum) return b.Konum;
+        if (Konum < b.Konum)
+            return b.Konum;
     return -1;
 }
 
@@ -534,23 +598,28 @@ TKayanBelgeYonetim::TBaslik TKayanBelgeYonetim::KonumGorunenBaslikGetir() const
     const double h = FGorunenYuk;
     for (int i = 0; i < FBasliklar.size(); ++i) {
         const double k = FBasliklar[i].Konum;
-        if (c <= k && k <= c + h) return FBasliklar[i];
-        if (k > c + h) return FBasliklar[i == 0 ? 0 : i - 1];
-        if (i == FBasliklar.size() - 1 && c > k) return FBasliklar[i];
+        if (c <= k && k <= c + h)
+            return FBasliklar[i];
+        if (k > c + h)
+            return FBasliklar[i == 0 ? 0 : i - 1];
+        if (i == FBasliklar.size() - 1 && c > k)
+            return FBasliklar[i];
     }
     return {};
 }
 
 double TKayanBelgeYonetim::KonumImlec() const
 {
-    if (FUyarlanmis.ImlecSira < 0) return -1;
+    if (FUyarlanmis.ImlecSira < 0)
+        return -1;
     const double y = FKonumlar.value(FUyarlanmis.ImlecSira, -1);
     return y < 0 ? -1 : Yuvarla(y) - BelgeUstKonum();
 }
 
 void TKayanBelgeYonetim::KonumBaslikGoreceYakala()
 {
-    if (!FGoreceBaslik.Kod.isEmpty()) return;   // an unused capture stays
+    if (!FGoreceBaslik.Kod.isEmpty())
+        return;   // an unused capture stays
     // the header and its place in the layout on screen; its screen offset is taken
     // when the new layout is applied
     FGoreceBaslik = KonumGorunenBaslikGetir();
@@ -558,15 +627,18 @@ void TKayanBelgeYonetim::KonumBaslikGoreceYakala()
 
 bool TKayanBelgeYonetim::KonumBaslikGoreceliGit()
 {
-    if (FGoreceBaslik.Kod.isEmpty()) return false;
+    if (FGoreceBaslik.Kod.isEmpty())
+        return false;
     const TBaslik eski = FGoreceBaslik;
     const TBaslik yeni = BaslikBul(eski.Kod);
     FGoreceBaslik = TBaslik();
-    if (yeni.Bos()) return false;
+    if (yeni.Bos())
+        return false;
     // The header keeps the place it has on screen now: while scrolling, the text has
     // moved on since the capture, and going back to the captured place would jump back.
     const double oncekiY = FKayanBlokY;
     FKayanBlokY = FKayanBlokY + eski.Konum - yeni.Konum;
-    if (FEskiVar) FEskiFark += oncekiY - FKayanBlokY;   // the old pages stay where they were
+    if (FEskiVar)
+        FEskiFark += oncekiY - FKayanBlokY;   // the old pages stay where they were
     return true;
 }

@@ -19,13 +19,12 @@ class QThread;
 class QTextDocument;
 class TKayanSayfaCizici;
 
-class TKayanBelgeYonetim : public QObject
-{
+class TKayanBelgeYonetim : public QObject {
     Q_OBJECT
 public:
     struct TBaslik {
-        QString Kod;     // id of the h1
-        int Konum = -1;  // top of the header element from the document top
+        QString Kod;      // id of the h1
+        int Konum = -1;   // top of the header element from the document top
         bool Bos() const { return Kod.isEmpty(); }
     };
 
@@ -66,7 +65,7 @@ public:
     double KayanBlokX() const { return FKayanBlokX; }
     void SetKayanBlokX(double x) { FKayanBlokX = x; }
     double KayanBlokYuk() const { return FBelgeYuk; }   // document height H
-    int KayanBlokGen() const { return FGenislik; }       // text column width
+    int KayanBlokGen() const { return FGenislik; }      // text column width
     // Visible height (output frame height): used by KonumGorunenBaslikGetir.
     void SetGorunenYuk(double h) { FGorunenYuk = h; }
     double GorunenYuk() const { return FGorunenYuk; }
@@ -93,7 +92,10 @@ public:
     // What goes on air: after a rebuild the previous layout's pages stay on screen,
     // moving with the scroll, until the new pages the frame shows are drawn,
     // so a script update never flashes an empty or misplaced frame. Y: block top.
-    struct TGorunum { QVector<TParcaResim> Sayfalar; double Y = 0; };
+    struct TGorunum {
+        QVector<TParcaResim> Sayfalar;
+        double Y = 0;
+    };
     TGorunum EkranGorunum() const;
     bool EskiGorunumVar() const { return FEskiVar; }
     // True when every page of the active window holds an image of the current layout.
@@ -114,14 +116,14 @@ public:
     static std::function<void(const QString &)> Logla;
 
 signals:
-    void SayfaHazir(int Sayfa);      // a strip of a page of the current layout arrived
-    void AktifSayfalarTamam();       // every page of the active window is ready
+    void SayfaHazir(int Sayfa);   // a strip of a page of the current layout arrived
+    void AktifSayfalarTamam();    // every page of the active window is ready
 
 private:
     struct TSayfa {
         QVector<QImage> Parcalar;   // strips from the page top; null until drawn
         QVector<bool> Istendi;      // strip asked of the page thread, not back yet
-        int Nesil = -1;      // layout generation, once every strip is drawn
+        int Nesil = -1;             // layout generation, once every strip is drawn
     };
     void SayfaGeldi(int Nesil, int Sayfa, int Parca, const QImage &Resim);
     void ParcaIste(int Sayfa, int Parca);
@@ -144,7 +146,7 @@ private:
     TBaslik FGoreceBaslik;
     QVector<TSayfa> FSayfalar;
     QVector<TParcaResim> FEskiSayfalar;   // the previous layout's pages while the new ones are drawn
-    double FEskiFark = 0;                        // their block top relative to the current one
+    double FEskiFark = 0;                 // their block top relative to the current one
     bool FEskiVar = false;
     QVector<TBaslik> FBasliklar;
     QString FBelgeMetin;
@@ -157,8 +159,8 @@ private:
     int FKurulanGenislik = 0;
     TCssUyarlayici FUyarlayici;
     TUyarlanmisBelge FUyarlanmis;
-    bool FKuruldu = false;                   // a layout was measured
-    QVector<double> FKonumlar;               // anchor serial -> Y
+    bool FKuruldu = false;       // a layout was measured
+    QVector<double> FKonumlar;   // anchor serial -> Y
     int FNesil = 0;
     std::shared_ptr<std::atomic<int>> FSonNesil;
     QThread *FKanal = nullptr;

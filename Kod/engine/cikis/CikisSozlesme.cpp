@@ -12,10 +12,7 @@ void TCikisDagitici::Ekle(ICikis *Cikis)
         FCikislar.append(Cikis);
 }
 
-void TCikisDagitici::Cikar(ICikis *Cikis)
-{
-    FCikislar.removeAll(Cikis);
-}
+void TCikisDagitici::Cikar(ICikis *Cikis) { FCikislar.removeAll(Cikis); }
 
 void TCikisDagitici::CikislariVer(bool HemenVer)
 {

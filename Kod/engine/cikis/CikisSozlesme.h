@@ -17,13 +17,16 @@
 
 class TCerceveBesteci;
 
-class ICikis
-{
+class ICikis {
 public:
     virtual ~ICikis() = default;
     // Does the output want this push? Stop and wrap pushes come with
     // Hemen set; they are the last picture of a run and are never skipped.
-    virtual bool CerceveIstiyor(bool Hemen) { (void)Hemen; return true; }
+    virtual bool CerceveIstiyor(bool Hemen)
+    {
+        (void)Hemen;
+        return true;
+    }
     // One composed frame (UI thread; never blocks; drops and counts when full).
     virtual void CerceveVer(const QImage &Cerceve) = 0;
     // A stop or wrap frame: by default an ordinary one. An output with a
@@ -33,8 +36,7 @@ public:
 
 // The push point: composes the frame once per push, only when some output
 // wants it, and hands it to each output that does. UI thread only.
-class TCikisDagitici
-{
+class TCikisDagitici {
 public:
     explicit TCikisDagitici(const TCerceveBesteci &Besteci);
 

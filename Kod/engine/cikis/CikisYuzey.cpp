@@ -20,7 +20,8 @@ namespace {
 void DikeyKaydir(const QImage &kaynak0, int bas, int adet, int agirlik, QImage &cikti)
 {
     const QImage kaynak = kaynak0.format() == QImage::Format_ARGB32_Premultiplied
-                              ? kaynak0 : kaynak0.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                              ? kaynak0
+                              : kaynak0.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = kaynak.width(), hk = kaynak.height();
     // the buffer is kept between frames: only its first adet rows are used
     if (cikti.width() != w || cikti.height() < adet)
@@ -82,8 +83,8 @@ inline quint32 KarisUzerine(quint32 pu, quint32 pv, quint32 a, quint32 b, quint3
 
 // Source rows bas-1 and bas of kaynak (weights agirlik and 256-agirlik) blended over
 // hedef rows r0..r1 from column x0, in one pass: no resampled copy of the slice.
-void DikeyKaydirUzerine(const QImage &kaynak, int bas, int agirlik, QImage &hedef, int r0, int r1, int x0,
-                        int s0, int s1)
+void DikeyKaydirUzerine(const QImage &kaynak, int bas, int agirlik, QImage &hedef, int r0, int r1, int x0, int s0,
+                        int s1)
 {
     static const quint32 bos[1] = {0};
     const int hk = kaynak.height();
@@ -93,7 +94,8 @@ void DikeyKaydirUzerine(const QImage &kaynak, int bas, int agirlik, QImage &hede
     for (int r = r0; r < r1; ++r) {
         const int k1 = bas + (r - r0), k0 = k1 - 1;
         const bool varU = k0 >= 0 && k0 < hk, varV = k1 >= 0 && k1 < hk;
-        if (!varU && !varV) continue;
+        if (!varU && !varV)
+            continue;
         // a missing row is clear: read a zero pixel again and again (step 0)
         const quint32 *u = varU ? reinterpret_cast<const quint32 *>(kaynak.constScanLine(k0)) + s0 : bos;
         const quint32 *v = varV ? reinterpret_cast<const quint32 *>(kaynak.constScanLine(k1)) + s0 : bos;
@@ -112,7 +114,8 @@ void DikeyKaydirUzerine(const QImage &kaynak, int bas, int agirlik, QImage &hede
             };
             // d * (255 - alfa) / 255 in 16-bit lanes, rounded as ByteMul
             auto carp = [&](__m128i dd, __m128i s16) {
-                __m128i al = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+                __m128i al =
+                    _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
                 __m128i t = _mm_add_epi16(_mm_mullo_epi16(dd, _mm_sub_epi16(k255, al)), k80);
                 return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
             };
@@ -120,10 +123,12 @@ void DikeyKaydirUzerine(const QImage &kaynak, int bas, int agirlik, QImage &hede
                 const __m128i pu = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
                 const __m128i pv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(v + i));
                 const __m128i ya = _mm_or_si128(pu, pv);
-                if (_mm_movemask_epi8(_mm_cmpeq_epi8(ya, sifir)) == 0xFFFF) continue;   // clear: the frame stays
+                if (_mm_movemask_epi8(_mm_cmpeq_epi8(ya, sifir)) == 0xFFFF)
+                    continue;   // clear: the frame stays
                 __m128i *hp = reinterpret_cast<__m128i *>(d + i);
-                const bool opak = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(pu, pv), alfaMaske),
-                                                                    alfaMaske)) == 0xFFFF;
+                const bool opak =
+                    _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(pu, pv), alfaMaske), alfaMaske))
+                    == 0xFFFF;
                 // most of a page is flat: the same pixels in both rows mix to themselves
                 if (opak && _mm_movemask_epi8(_mm_cmpeq_epi32(pu, pv)) == 0xFFFF) {
                     _mm_storeu_si128(hp, pu);
@@ -146,7 +151,8 @@ void DikeyKaydirUzerine(const QImage &kaynak, int bas, int agirlik, QImage &hede
 #endif
         for (; i < n; ++i) {
             const quint32 pu = u[i * du], pv = v[i * dv];
-            if ((pu | pv) == 0) continue;   // clear text background: the frame stays
+            if ((pu | pv) == 0)
+                continue;   // clear text background: the frame stays
             d[i] = KarisUzerine(pu, pv, a, b, d[i]);
         }
     }
@@ -159,16 +165,18 @@ bool SatirBos(const QImage &resim, int y, QVector<qint8> &bilinen)
         const quint32 *r = reinterpret_cast<const quint32 *>(resim.constScanLine(y));
         const int w = resim.width();
         quint32 ya = 0;
-        for (int i = 0; i < w; ++i) ya |= r[i];
+        for (int i = 0; i < w; ++i)
+            ya |= r[i];
         b = ya == 0 ? 1 : 0;
     }
     return b == 1;
 }
-} // namespace
+}   // namespace
 
 void TCerceveBesteci::KatmanEkle(ICikisKatman *Katman, int Sira)
 {
-    if (!Katman) return;
+    if (!Katman)
+        return;
     KatmanCikar(Katman);
     FKatmanlar.append({Sira, Katman});
     std::stable_sort(FKatmanlar.begin(), FKatmanlar.end(),
@@ -177,9 +185,9 @@ void TCerceveBesteci::KatmanEkle(ICikisKatman *Katman, int Sira)
 
 void TCerceveBesteci::KatmanCikar(ICikisKatman *Katman)
 {
-    FKatmanlar.erase(std::remove_if(FKatmanlar.begin(), FKatmanlar.end(),
-                                    [Katman](const auto &k) { return k.second == Katman; }),
-                     FKatmanlar.end());
+    FKatmanlar.erase(
+        std::remove_if(FKatmanlar.begin(), FKatmanlar.end(), [Katman](const auto &k) { return k.second == Katman; }),
+        FKatmanlar.end());
 }
 
 void TCerceveBesteci::MetinCiz(QPainter &p) const
@@ -210,18 +218,23 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
     for (const auto &parca : gorunum.Sayfalar) {
         const QImage &resim = parca.Resim;
         const double y = y0 + parca.Y;
-        if (y >= h || y + resim.height() + 1 <= 0) continue;
+        if (y >= h || y + resim.height() + 1 <= 0)
+            continue;
         if (!raster && olcekliRaster && resim.format() == QImage::Format_ARGB32_Premultiplied) {
             QVector<qint8> &bos = FBosSatir[resim.cacheKey()];
-            if (bos.size() != resim.height()) bos.fill(-1, resim.height());
+            if (bos.size() != resim.height())
+                bos.fill(-1, resim.height());
             kullanilan.insert(resim.cacheKey());
             const int s0 = std::max(0, int(std::floor(-y)) - 1);
             const int s1 = std::min(resim.height(), int(std::ceil(h - y)) + 1);
             for (int i = s0; i < s1;) {
-                while (i < s1 && SatirBos(resim, i, bos)) ++i;
-                if (i >= s1) break;
+                while (i < s1 && SatirBos(resim, i, bos))
+                    ++i;
+                if (i >= s1)
+                    break;
                 int j = i;
-                while (j < s1 && !SatirBos(resim, j, bos)) ++j;
+                while (j < s1 && !SatirBos(resim, j, bos))
+                    ++j;
                 // with a clear row on each side, so the filter fades the band's edges as before
                 const int a = std::max(0, i - 1), b = std::min(resim.height(), j + 1);
                 p.drawImage(QRectF(x0, y + a, resim.width(), b - a), resim, QRectF(0, a, resim.width(), b - a));
@@ -236,12 +249,14 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
             const int r0 = std::max(alan.top(), ust), r1 = std::min(alan.bottom() + 1, ust + resim.height() + 1);
             const int sol = x + kaydirma.x();
             const int c0 = std::max(alan.left(), sol), c1 = std::min(alan.right() + 1, sol + resim.width());
-            if (r1 <= r0 || c1 <= c0) continue;
+            if (r1 <= r0 || c1 <= c0)
+                continue;
             DikeyKaydirUzerine(resim, r0 - ust, agirlik, *hedef, r0, r1, c0, c0 - sol, c1 - sol);
         } else {
             const int ust = int(yTaban) + parca.Y;   // frame row of source row 0
             const int r0 = std::max(0, ust), r1 = std::min(int(h), ust + resim.height() + 1);
-            if (r1 <= r0) continue;
+            if (r1 <= r0)
+                continue;
             DikeyKaydir(resim, r0 - ust, r1 - r0, agirlik, FTampon);
             p.drawImage(QPoint(x, r0), FTampon, QRect(0, 0, resim.width(), r1 - r0));
         }
@@ -281,21 +296,23 @@ namespace {
 QTransform CikisDonusum(QSize Widget, QSize Cerceve, bool Ayna, bool Cevir)
 {
     QTransform t;
-    if (Ayna) t.translate(Widget.width(), 0).scale(-1, 1);
-    if (Cevir) t.translate(0, Widget.height()).scale(1, -1);
+    if (Ayna)
+        t.translate(Widget.width(), 0).scale(-1, 1);
+    if (Cevir)
+        t.translate(0, Widget.height()).scale(1, -1);
     t.scale(double(Widget.width()) / Cerceve.width(), double(Widget.height()) / Cerceve.height());
     return t;
 }
-} // namespace
+}   // namespace
 
 ICikisSunum *ICikisSunum::Olustur(TCerceveBesteci &Besteci, TSunumYol Yol, QWidget *parent)
 {
-    if (Yol == TSunumYol::OpenGL) return new TCikisYuzey(Besteci, parent);
+    if (Yol == TSunumYol::OpenGL)
+        return new TCikisYuzey(Besteci, parent);
     return new TCikisRaster(Besteci, parent);
 }
 
-TCikisYuzey::TCikisYuzey(TCerceveBesteci &Besteci, QWidget *parent)
-    : QOpenGLWidget(parent), FBesteci(Besteci)
+TCikisYuzey::TCikisYuzey(TCerceveBesteci &Besteci, QWidget *parent) : QOpenGLWidget(parent), FBesteci(Besteci)
 {
     // vsync where the display has one; the scroll driver checks whether it paces
     QSurfaceFormat f = format();
@@ -316,7 +333,8 @@ void TCikisYuzey::paintGL()
     ++FCizimSayisi;
     QPainter p(this);
     const QSize c = FBesteci.CerceveBoyut();
-    if (c.isEmpty()) return;
+    if (c.isEmpty())
+        return;
     p.setTransform(CikisDonusum(size(), c, FAyna, FCevir));
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     FBesteci.Ciz(p);
@@ -343,7 +361,8 @@ void TCikisRaster::paintEvent(QPaintEvent *)
     ++FCizimSayisi;
     QPainter p(this);
     const QSize c = FBesteci.CerceveBoyut();
-    if (c.isEmpty()) return;
+    if (c.isEmpty())
+        return;
     p.setTransform(CikisDonusum(size(), c, FAyna, FCevir));
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     FBesteci.Ciz(p);

@@ -19,16 +19,14 @@ class QPainter;
 class TKayanBelgeYonetim;
 
 // Something drawn over the text in every output (pointer, messages, panel, blank screen).
-class ICikisKatman
-{
+class ICikisKatman {
 public:
     virtual ~ICikisKatman() = default;
     // cerceve: the output frame in the painter's coordinates.
     virtual void Ciz(QPainter &p, const QRect &cerceve) = 0;
 };
 
-class TCerceveBesteci
-{
+class TCerceveBesteci {
 public:
     explicit TCerceveBesteci(const TKayanBelgeYonetim &Belge);
 
@@ -64,8 +62,7 @@ private:
 
 // The on-screen output: the composed frame scaled into the widget, mirrored or
 // flipped. UI thread only.
-class ICikisSunum
-{
+class ICikisSunum {
 public:
     virtual ~ICikisSunum() = default;
     virtual QWidget *Pencere() = 0;
@@ -79,8 +76,7 @@ public:
 };
 
 // OpenGL with vsync: buffer swaps can pace the scroll.
-class TCikisYuzey : public QOpenGLWidget, public ICikisSunum
-{
+class TCikisYuzey : public QOpenGLWidget, public ICikisSunum {
     Q_OBJECT
 public:
     explicit TCikisYuzey(TCerceveBesteci &Besteci, QWidget *parent = nullptr);
@@ -102,8 +98,7 @@ private:
 
 // Plain raster widget: painted into the window's backing store, which Qt's xcb
 // backend puts on screen through shared memory.
-class TCikisRaster : public QWidget, public ICikisSunum
-{
+class TCikisRaster : public QWidget, public ICikisSunum {
     Q_OBJECT
 public:
     explicit TCikisRaster(TCerceveBesteci &Besteci, QWidget *parent = nullptr);

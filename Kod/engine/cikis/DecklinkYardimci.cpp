@@ -13,11 +13,11 @@ namespace {
 // Sizes beyond any card's frame, or no rate, cannot be scheduled.
 bool ModKullanilir(const TDecklinkDisplayMode &m)
 {
-    return m.Width > 0 && m.Height > 0 && m.Width <= 8192 && m.Height <= 8192 && m.FrameDuration > 0 &&
-           m.FrameTimeScale > 0;
+    return m.Width > 0 && m.Height > 0 && m.Width <= 8192 && m.Height <= 8192 && m.FrameDuration > 0
+           && m.FrameTimeScale > 0;
 }
 
-} // namespace
+}   // namespace
 
 // ---- device ----
 
@@ -31,9 +31,8 @@ TDecklinkDevice::TDecklinkDevice(platform::DecklinkAygit &DeckLink)
         FOutput = &DeckLink;
         DeckLink.sesKapat();
         for (const platform::DecklinkModKaydi &k : DeckLink.modlar())
-            Modes << TDecklinkDisplayMode{k.ad,           k.genislik,     k.yukseklik,
-                                          int(k.kareSuresi), k.zamanOlcegi, k.alanBaskinligi,
-                                          k.modKodu,      quint8(k.bayraklar & 0xFF)};
+            Modes << TDecklinkDisplayMode{k.ad,          k.genislik,       k.yukseklik, int(k.kareSuresi),
+                                          k.zamanOlcegi, k.alanBaskinligi, k.modKodu,   quint8(k.bayraklar & 0xFF)};
         ModeCount = int(Modes.size());
     }
     FActiveModeIndex = ModeFind(1080, 60000, dortKod("prog"), true);
@@ -64,7 +63,8 @@ int TDecklinkDevice::ModeFind(int Height, qint64 TimeScale, quint32 FieldDominan
     });
     if (i >= 0 || !Loose)
         return i;
-    if ((i = ara([&](const TDecklinkDisplayMode &m) { return m.Height == Height && m.FrameTimeScale == TimeScale; })) >= 0)
+    if ((i = ara([&](const TDecklinkDisplayMode &m) { return m.Height == Height && m.FrameTimeScale == TimeScale; }))
+        >= 0)
         return i;
     if ((i = ara([&](const TDecklinkDisplayMode &m) { return m.Height == Height; })) >= 0)
         return i;
@@ -153,10 +153,7 @@ bool TDecklinkDevice::FrameOutput(const std::shared_ptr<platform::DecklinkKare> 
     return true;
 }
 
-quint32 TDecklinkDevice::BufferedFrames() const
-{
-    return FOutput ? FOutput->tamponluKareSayisi() : 0;
-}
+quint32 TDecklinkDevice::BufferedFrames() const { return FOutput ? FOutput->tamponluKareSayisi() : 0; }
 
 // ---- manager ----
 
@@ -164,7 +161,10 @@ TDecklinkManager::TDecklinkManager(platform::DecklinkApi &Api) : FApi(Api) {}
 
 QString TDecklinkManager::VersionText(qint64 VersionNo)
 {
-    return QStringLiteral("%1.%2.%3").arg((VersionNo >> 24) & 0xFF).arg((VersionNo >> 16) & 0xFF).arg((VersionNo >> 8) & 0xFF);
+    return QStringLiteral("%1.%2.%3")
+        .arg((VersionNo >> 24) & 0xFF)
+        .arg((VersionNo >> 16) & 0xFF)
+        .arg((VersionNo >> 8) & 0xFF);
 }
 
 void TDecklinkManager::Init()
@@ -247,10 +247,7 @@ bool TDecklinkManager::ActivatedDevices() const
     return std::any_of(Devices.begin(), Devices.end(), [](const auto &d) { return d->YayinSecili; });
 }
 
-bool TDecklinkManager::OutputStart()
-{
-    return FActiveDevice && FActiveDevice->OutputStart(-1);
-}
+bool TDecklinkManager::OutputStart() { return FActiveDevice && FActiveDevice->OutputStart(-1); }
 
 void TDecklinkManager::OutputStop()
 {

@@ -15,10 +15,10 @@ struct TDecklinkDisplayMode {
     QString Title;
     int Width = 0;
     int Height = 0;
-    int FrameDuration = 0;          // rate = FrameTimeScale / FrameDuration
+    int FrameDuration = 0;   // rate = FrameTimeScale / FrameDuration
     qint64 FrameTimeScale = 0;
-    quint32 FieldDominance = 0;     // 'lowr', 'uppr', 'prog', 'psf ' or 0
-    quint32 DisplayMode = 0;        // four-character mode code
+    quint32 FieldDominance = 0;   // 'lowr', 'uppr', 'prog', 'psf ' or 0
+    quint32 DisplayMode = 0;      // four-character mode code
     quint8 Flags = 0;
 };
 

@@ -21,8 +21,7 @@ quint64 sayiOku(const QString &yol)
 {
     bool ok = false;
     const QString m = satirOku(yol);
-    const quint64 d = m.startsWith(QLatin1String("0x")) ? m.mid(2).toULongLong(&ok, 16)
-                                                         : m.toULongLong(&ok, 10);
+    const quint64 d = m.startsWith(QLatin1String("0x")) ? m.mid(2).toULongLong(&ok, 16) : m.toULongLong(&ok, 10);
     return ok ? d : 0;
 }
 
@@ -32,18 +31,14 @@ QString glRendererOku()
     return TSunumSecim::GlDurum().Renderer;
 }
 
-} // namespace
+}   // namespace
 
-QString TGpuUtil::AciklamaKisalt(const QString &metin)
-{
-    return metin.trimmed().left(128);
-}
+QString TGpuUtil::AciklamaKisalt(const QString &metin) { return metin.trimmed().left(128); }
 
 void TGpuUtil::DrmOku(TGpuAdapterInfo &bilgi, const QString &sysfsKok)
 {
     QDir drm(sysfsKok + QStringLiteral("/class/drm"));
-    QStringList kartlar = drm.entryList({QStringLiteral("card*")}, QDir::Dirs | QDir::NoDotAndDotDot,
-                                        QDir::Name);
+    QStringList kartlar = drm.entryList({QStringLiteral("card*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &kart : kartlar) {
         if (kart.contains(QLatin1Char('-')))   // connectors like card0-HDMI-A-1
             continue;

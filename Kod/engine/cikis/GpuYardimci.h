@@ -4,20 +4,20 @@
 
 // Description of the graphics adapter the engine draws on.
 struct TGpuAdapterInfo {
-    QString Description;              // at most 128 characters
+    QString Description;   // at most 128 characters
     quint32 VendorId = 0;
     quint32 DeviceId = 0;
-    qint64 Luid = 0;                  // no such id on Linux: stays 0
+    qint64 Luid = 0;   // no such id on Linux: stays 0
     int AdapterIndex = 0;
-    quint64 DedicatedVideoMemory = 0; // bytes
+    quint64 DedicatedVideoMemory = 0;   // bytes
     quint64 DedicatedSystemMemory = 0;
     quint64 SharedSystemMemory = 0;
 };
 
 struct TGpuBilgi {
-    bool Acildi = false;              // the adapter has been read
-    QString EkranKarti;               // its description
-    QString Sunum;                    // how the engine window presents: "OpenGL" or "raster"
+    bool Acildi = false;   // the adapter has been read
+    QString EkranKarti;    // its description
+    QString Sunum;         // how the engine window presents: "OpenGL" or "raster"
 };
 
 // Read once per run (UI thread), shown on the information panel.

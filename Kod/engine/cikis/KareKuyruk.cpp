@@ -77,10 +77,7 @@ QImage *TKareKuyruk::Bekle(int beklemeMs)
     return kare;
 }
 
-void TKareKuyruk::Birak(QImage *Kare)
-{
-    Vazgec(Kare);
-}
+void TKareKuyruk::Birak(QImage *Kare) { Vazgec(Kare); }
 
 void TKareKuyruk::Kapat()
 {

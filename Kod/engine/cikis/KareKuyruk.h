@@ -16,8 +16,7 @@
 #include <mutex>
 #include <vector>
 
-class TKareKuyruk
-{
+class TKareKuyruk {
 public:
     explicit TKareKuyruk(int Derinlik = 3);
 

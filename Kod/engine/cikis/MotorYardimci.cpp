@@ -45,13 +45,11 @@ double TFps::Fps(quint32 simdi) const
     return quint32(simdi - bas) <= 1000 ? FFps.load() : 0.0;
 }
 
-bool KontrolResimYakala(QImage &resim, QWidget *kontrol, double genislik, double yukseklik,
-                        bool temizle)
+bool KontrolResimYakala(QImage &resim, QWidget *kontrol, double genislik, double yukseklik, bool temizle)
 {
     const int g = std::max(0, Yuvarla(genislik));
     const int y = std::max(0, Yuvarla(yukseklik));
-    if (resim.width() != g || resim.height() != y
-        || resim.format() != QImage::Format_ARGB32_Premultiplied)
+    if (resim.width() != g || resim.height() != y || resim.format() != QImage::Format_ARGB32_Premultiplied)
         resim = QImage(g, y, QImage::Format_ARGB32_Premultiplied);
     if (temizle || resim.isNull())
         resim.fill(Qt::transparent);

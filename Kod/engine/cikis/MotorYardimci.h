@@ -16,9 +16,9 @@ quint32 MotorTikSayaci();
 // Frame-rate counter: one thread ticks, another reads. The fields are atomics
 // so a reader never sees a torn value.
 struct TFps {
-    std::atomic<qint64> Sayac{0};     // frames in the current window
-    std::atomic<quint32> Zaman{0};    // tick at the start of the window, 0 = none yet
-    std::atomic<double> FFps{0.0};    // rate of the last finished window
+    std::atomic<qint64> Sayac{0};    // frames in the current window
+    std::atomic<quint32> Zaman{0};   // tick at the start of the window, 0 = none yet
+    std::atomic<double> FFps{0.0};   // rate of the last finished window
 
     void Tik() { Tik(MotorTikSayaci()); }
     void Tik(quint32 simdi);
@@ -29,8 +29,7 @@ struct TFps {
 // Paints kontrol into resim at genislik x yukseklik (rounded, halves to even).
 // With temizle the picture starts fully transparent. False when the control
 // is missing or the size is empty (the picture stays cleared).
-bool KontrolResimYakala(QImage &resim, QWidget *kontrol, double genislik, double yukseklik,
-                        bool temizle);
+bool KontrolResimYakala(QImage &resim, QWidget *kontrol, double genislik, double yukseklik, bool temizle);
 
 // Copies the picture's rows into tampon (row i at tampon + i * pitch; the
 // bottom row first when ters). pitch <= 0 means the picture's own row length.

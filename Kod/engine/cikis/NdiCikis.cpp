@@ -13,14 +13,17 @@ TNdiCikis::TNdiCikis(Corvane::TNdiSunucu &Sunucu, TLog Log) : FSunucu(Sunucu), F
     FSunucu.OnBitmapEvent = [this] {
         NDIGoruntuBekleniyor = true;
         if (FGeride.exchange(false))
-            QMetaObject::invokeMethod(&FBaglam, [this] { if (PushIste) PushIste(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &FBaglam,
+                [this] {
+                    if (PushIste)
+                        PushIste();
+                },
+                Qt::QueuedConnection);
     };
 }
 
-TNdiCikis::~TNdiCikis()
-{
-    isciDurdur();
-}
+TNdiCikis::~TNdiCikis() { isciDurdur(); }
 
 TNdiCikisAyar TNdiCikis::AyarDuzelt(TNdiCikisAyar a, const TLog &Log)
 {
@@ -28,7 +31,10 @@ TNdiCikisAyar TNdiCikis::AyarDuzelt(TNdiCikisAyar a, const TLog &Log)
     if (g != a.Genislik || y != a.Yukseklik) {
         if (Log)
             Log(QStringLiteral("NDI: frame size %1x%2 cannot be used; %3x%4 is sent")
-                    .arg(a.Genislik).arg(a.Yukseklik).arg(g).arg(y));
+                    .arg(a.Genislik)
+                    .arg(a.Yukseklik)
+                    .arg(g)
+                    .arg(y));
         a.Genislik = g;
         a.Yukseklik = y;
     }
@@ -88,10 +94,7 @@ void TNdiCikis::isciDurdur()
     FIsci.join();
 }
 
-bool TNdiCikis::NDIVer_Kontrol() const
-{
-    return NDIGoruntuBekleniyor.load() && !QCoreApplication::closingDown();
-}
+bool TNdiCikis::NDIVer_Kontrol() const { return NDIGoruntuBekleniyor.load() && !QCoreApplication::closingDown(); }
 
 bool TNdiCikis::CerceveIstiyor(bool Hemen)
 {

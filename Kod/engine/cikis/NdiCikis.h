@@ -26,8 +26,7 @@ struct TNdiCikisAyar {
     int OranN = 60000, OranD = 1000;
 };
 
-class TNdiCikis : public ICikis
-{
+class TNdiCikis : public ICikis {
 public:
     using TLog = std::function<void(const QString &)>;
     TNdiCikis(Corvane::TNdiSunucu &Sunucu, TLog Log);

@@ -9,7 +9,7 @@ public:
     bool Aktif = false;
 
 protected:
-    quintptr FMap = 0;          // no mapping is ever made
+    quintptr FMap = 0;   // no mapping is ever made
     void *FBellek = nullptr;
 };
 

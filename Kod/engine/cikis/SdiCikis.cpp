@@ -13,17 +13,14 @@ static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the SDI frame copy assumes littl
 namespace {
 constexpr qint64 NsSaniye = 1000000000;
 constexpr QImage::Format Bicim = QImage::Format_ARGB32_Premultiplied;
-} // namespace
+}   // namespace
 
 TSdiCikis::TSdiCikis(TDecklinkManager &Yonetici, bool Threaded)
     : FYonetici(Yonetici), FThreaded(Threaded), FSaat(Yonetici.Api().saat())
 {
 }
 
-TSdiCikis::~TSdiCikis()
-{
-    durdur();
-}
+TSdiCikis::~TSdiCikis() { durdur(); }
 
 void TSdiCikis::SetDonusum(bool Flip, bool Mirror)
 {
@@ -71,10 +68,7 @@ void TSdiCikis::atlandi()
     }
 }
 
-void TSdiCikis::CerceveVer(const QImage &Cerceve)
-{
-    CerceveVer(Cerceve, false);
-}
+void TSdiCikis::CerceveVer(const QImage &Cerceve) { CerceveVer(Cerceve, false); }
 
 void TSdiCikis::CerceveVer(const QImage &Cerceve, bool HemenVer)
 {
@@ -157,10 +151,7 @@ void TSdiCikis::Uygula(int Cihaz, int Mod)
         baslat();
 }
 
-void TSdiCikis::OutputStop()
-{
-    durdur();
-}
+void TSdiCikis::OutputStop() { durdur(); }
 
 bool TSdiCikis::baslat(bool IsciIle)
 {

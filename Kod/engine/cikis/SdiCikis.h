@@ -52,15 +52,15 @@ public:
 
     // ---- any thread ----
     struct TSayac {
-        qint64 Verilen = 0;     // frames handed over
-        qint64 Atlanan = 0;     // normal pushes skipped: two frames waiting
-        qint64 Gecilen = 0;     // handed over but replaced by a newer one before the card took it
-        qint64 Yeni = 0;        // new frames scheduled
-        qint64 Tutulan = 0;     // slots given the previous frame again
-        qint64 Reddedilen = 0;  // the card refused a schedule, or had no free frame
+        qint64 Verilen = 0;      // frames handed over
+        qint64 Atlanan = 0;      // normal pushes skipped: two frames waiting
+        qint64 Gecilen = 0;      // handed over but replaced by a newer one before the card took it
+        qint64 Yeni = 0;         // new frames scheduled
+        qint64 Tutulan = 0;      // slots given the previous frame again
+        qint64 Reddedilen = 0;   // the card refused a schedule, or had no free frame
     };
     TSayac Sayac() const;
-    int Bekleyen() const;       // frames waiting for the card
+    int Bekleyen() const;   // frames waiting for the card
 
     // ---- the output thread (or the caller without one) ----
     // Fills the card up to two frames ahead and returns the clock time (ns)
@@ -93,7 +93,7 @@ private:
     std::atomic<bool> FFlip{false};
     std::atomic<bool> FMirror{false};
 
-    mutable std::mutex FKilit;     // slot states and counters
+    mutable std::mutex FKilit;   // slot states and counters
     TYuva FYuvalar[YuvaSayisi];
     quint64 FSiraNo = 0;
     TSayac FSayac;

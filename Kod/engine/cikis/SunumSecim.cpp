@@ -39,7 +39,7 @@ int GlxHizlandirma(QOpenGLContext &ctx)
     return deger ? 1 : 0;
 }
 
-} // namespace
+}   // namespace
 
 bool TSunumSecim::YazilimRenderer(const QString &Renderer)
 {

@@ -17,11 +17,10 @@ struct TGlDurum {
 
 struct TSunumKarar {
     TSunumYol Yol = TSunumYol::Raster;
-    QString Neden;            // one line for the log
+    QString Neden;   // one line for the log
 };
 
-class TSunumSecim
-{
+class TSunumSecim {
 public:
     // The choice from a probe; pure.
     static TSunumKarar Sec(const TGlDurum &Durum);

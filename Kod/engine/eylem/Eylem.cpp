@@ -8,14 +8,27 @@
 namespace {
 
 enum : int {
-    vkPause = 19, vkEscape = 27, vkSpace = 32, vkPrior = 33, vkNext = 34, vkEnd = 35, vkHome = 36,
-    vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40, vkInsert = 45, vkF1 = 112, vkF5 = 116,
-    vkF11 = 122, vkF12 = 123,
+    vkPause = 19,
+    vkEscape = 27,
+    vkSpace = 32,
+    vkPrior = 33,
+    vkNext = 34,
+    vkEnd = 35,
+    vkHome = 36,
+    vkLeft = 37,
+    vkUp = 38,
+    vkRight = 39,
+    vkDown = 40,
+    vkInsert = 45,
+    vkF1 = 112,
+    vkF5 = 116,
+    vkF11 = 122,
+    vkF12 = 123,
 };
 
-constexpr int TekerAdim = 120;  // one notch of a wheel
+constexpr int TekerAdim = 120;   // one notch of a wheel
 
-} // namespace
+}   // namespace
 
 TEylem::TEylem(TPrompterIslem &prompter, TEylemPencere &pencere, TIsaretciKatman &katman)
     : P(prompter), W(pencere), K(katman)
@@ -251,8 +264,7 @@ void TEylem::FareBasildi(Qt::MouseButton tus, QPointF cerceveKonum)
         if (W.FareImleciGizli())
             W.FareImleciGoster();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -283,10 +295,7 @@ void TEylem::FareTeker(int aciDeltaY, bool sagTusBasili)
 void TEylem::FareCiftTik() { W.TamEkranDegistir(); }
 void TEylem::MenuBtnClick() { EkranAyarAc(); }
 
-void TEylem::JogHalkaHiz(int konum)
-{
-    P.SetPrompterHiz(W.EylemAyar().KontrolTersJOG ? -2.0 * konum : 2.0 * konum);
-}
+void TEylem::JogHalkaHiz(int konum) { P.SetPrompterHiz(W.EylemAyar().KontrolTersJOG ? -2.0 * konum : 2.0 * konum); }
 
 void TEylem::JogTekerAdim(int adim)
 {

@@ -11,8 +11,7 @@ class QKeyEvent;
 class TIsaretciKatman;
 
 // Settings the actions read; the window fills them from the engine settings.
-struct TEylemAyar
-{
+struct TEylemAyar {
     bool KontrolTersTuslar = false;
     bool KontrolTersFare = false;
     bool KontrolTersJOG = false;
@@ -22,8 +21,7 @@ struct TEylemAyar
 };
 
 // What the actions need from the engine main window.
-class TEylemPencere
-{
+class TEylemPencere {
 public:
     virtual ~TEylemPencere() = default;
     virtual TEylemAyar EylemAyar() const = 0;
@@ -31,19 +29,18 @@ public:
     virtual void EkranAyarAc() = 0;
     virtual void EkranMonitorTasi() = 0;
     virtual void TamEkranDegistir() = 0;
-    virtual void PencereSurukle() = 0;               // start a system move of the window
+    virtual void PencereSurukle() = 0;   // start a system move of the window
     virtual bool FareImleciGizli() const = 0;
     virtual void FareImleciGoster() = 0;
-    virtual void IsaretciGosterDegistir() = 0;       // toggle IsaretciGoster, then IsaretciAyarla(false)
+    virtual void IsaretciGosterDegistir() = 0;   // toggle IsaretciGoster, then IsaretciAyarla(false)
     virtual void IsaretciAyarla(bool Goreceli) = 0;
-    virtual void BilgiPanelDegisti(bool gorunur) = 0;  // store PromptInfoPanel
-    virtual void CikislariVer() = 0;                 // push the frame to the outputs
-    virtual void Yenile() = 0;                       // repaint
+    virtual void BilgiPanelDegisti(bool gorunur) = 0;   // store PromptInfoPanel
+    virtual void CikislariVer() = 0;                    // push the frame to the outputs
+    virtual void Yenile() = 0;                          // repaint
 };
 
 // One decoded controller message, the fields the actions read.
-struct TEylemKumandaMesaj
-{
+struct TEylemKumandaMesaj {
     // Device kinds in the controller unit's order.
     enum Tur { ktYok, ktJog, ktRfAlici, ktRfElcik, ktBtElcik, ktAyakPedal, ktPen, ktJogContour };
     QString VeriTur;
@@ -60,10 +57,9 @@ struct TEylemKumandaMesaj
 
 // The table of named actions and its sources: keys (window and "TUS"),
 // mouse, jog device and serial controllers. Everything runs on the UI thread.
-class TEylem
-{
+class TEylem {
 public:
-    enum { tusYok, tusSol, tusSag };  // long-press keys
+    enum { tusYok, tusSol, tusSag };   // long-press keys
 
     TEylem(TPrompterIslem &prompter, TEylemPencere &pencere, TIsaretciKatman &katman);
 
@@ -122,5 +118,5 @@ private:
     TEylemPencere &W;
     TIsaretciKatman &K;
     int FTekerBirikim = 0;
-    std::map<const void *, bool> FPotOnceki;  // potentiometer key, per controller
+    std::map<const void *, bool> FPotOnceki;   // potentiometer key, per controller
 };

@@ -5,8 +5,7 @@
 #include "engine/belge/KayanYardimci.h"
 #include "engine/kaydir/PrompterDurum.h"
 
-class TEylemPrompterBag : public TPrompterIslem
-{
+class TEylemPrompterBag : public TPrompterIslem {
 public:
     TEylemPrompterBag(TPrompterDurum &Durum, TKayanBelgeYonetim &Belge) : D(Durum), B(Belge) {}
 

@@ -11,4 +11,4 @@ namespace TusCevir {
 // when Shift turned the digit into a symbol (Ctrl+Shift+3 arrives as "#").
 int QtdenVK(int qtKey, quint32 nativeScanCode = 0);
 
-} // namespace TusCevir
+}   // namespace TusCevir

@@ -14,7 +14,7 @@ QString Tam(double x)
     return QString::number(qint64(std::nearbyint(x)));
 }
 
-} // namespace
+}   // namespace
 
 TBilgiPanel::TBilgiPanel(QObject *parent) : QObject(parent)
 {
@@ -82,10 +82,7 @@ void TBilgiPanel::SdiGizle()
     FKirli = true;
 }
 
-double TBilgiPanel::Genislik() const
-{
-    return FKutu[Sdi].Gorunur ? PanelGenislik : PanelGenislik - KutuGenislik;
-}
+double TBilgiPanel::Genislik() const { return FKutu[Sdi].Gorunur ? PanelGenislik : PanelGenislik - KutuGenislik; }
 
 QRectF TBilgiPanel::PanelAlan(const QRectF &cerceve) const
 {
@@ -133,16 +130,15 @@ void TBilgiPanel::OnbellekCiz() const
         const double etkin = k.Etkin ? 1.0 : 0.4;
         p.setOpacity(0.95 * etkin);
         p.setFont(baslik);
-        p.setPen(QColor(0xA9, 0xA9, 0xA9));  // dark grey
+        p.setPen(QColor(0xA9, 0xA9, 0xA9));   // dark grey
         p.drawText(QRectF(kutu.left(), kutu.top(), kutu.width(), 16), Qt::AlignHCenter | Qt::AlignTop, k.Baslik);
         p.setOpacity(etkin);
         p.setFont(deger);
         p.setPen(QColor(0xFF9DDAC6));
-        p.drawText(QRectF(kutu.left(), kutu.top() + 14, kutu.width(), 40), Qt::AlignHCenter | Qt::AlignBottom,
-                   k.Deger);
+        p.drawText(QRectF(kutu.left(), kutu.top() + 14, kutu.width(), 40), Qt::AlignHCenter | Qt::AlignBottom, k.Deger);
         detay.setPixelSize(i == Sdi || i == Ip ? 9 : 11);
         p.setFont(detay);
-        p.setPen(QColor(0xF0, 0xF8, 0xFF));  // alice blue
+        p.setPen(QColor(0xF0, 0xF8, 0xFF));   // alice blue
         p.drawText(QRectF(kutu.left() + 2, kutu.top() + 56, kutu.width() - 4, 18),
                    Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
                    p.fontMetrics().elidedText(k.Detay, Qt::ElideRight, int(kutu.width() - 4)));

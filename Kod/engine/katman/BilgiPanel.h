@@ -9,32 +9,29 @@
 class QPainter;
 
 // Figures the information panel shows, gathered by the window each second.
-struct TBilgiVeri
-{
+struct TBilgiVeri {
     double Hiz = 0;
     QString HizCarpanMetin = QStringLiteral("1x");
     bool Dongu = false;
-    double KonumOran = 0;       // 0..100
-    double BelgeBoyut = 0;      // document size of the renderer (characters)
-    QString EkranKarti;         // GPU description recorded at start
-    bool OncelikYetersiz = false; // high performance on, priority not raised
-    double BoyamaHizi = 0;      // paint rate of the window, frames per second
-    bool SdiEtkin = false;      // DeckLink on air with an active device
+    double KonumOran = 0;           // 0..100
+    double BelgeBoyut = 0;          // document size of the renderer (characters)
+    QString EkranKarti;             // GPU description recorded at start
+    bool OncelikYetersiz = false;   // high performance on, priority not raised
+    double BoyamaHizi = 0;          // paint rate of the window, frames per second
+    bool SdiEtkin = false;          // DeckLink on air with an active device
     QString SdiModAd;
     double DeckFps = 0;
-    bool IpEtkin = false;       // NDI sender is sending
+    bool IpEtkin = false;   // NDI sender is sending
     double YayinFPS = 0;
     QString BilgiYayinAdi;
 };
 
 // Speed, position, engine, SDI and NDI figures at the bottom of the frame,
 // refreshed every second while visible.
-class TBilgiPanel : public QObject
-{
+class TBilgiPanel : public QObject {
     Q_OBJECT
 public:
-    struct TKutu
-    {
+    struct TKutu {
         QString Baslik, Deger, Detay;
         bool Etkin = true;
         bool Gorunur = true;

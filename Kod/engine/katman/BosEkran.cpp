@@ -18,10 +18,7 @@ void TBosEkran::SetKlasor(const QString &klasor)
         FKlasor += QLatin1Char('/');
 }
 
-void TBosEkran::SetAd(const QString &PromptBosEkran)
-{
-    FAd = PromptBosEkran;
-}
+void TBosEkran::SetAd(const QString &PromptBosEkran) { FAd = PromptBosEkran; }
 
 bool TBosEkran::BosEkranYukle()
 {

@@ -8,15 +8,14 @@ class QRectF;
 
 // The blank screen: a picture that covers the text. Pictures are "<name>.png"
 // in "Material/Blank Screen/" beside the program.
-class TBosEkran
-{
+class TBosEkran {
 public:
     TBosEkran();
 
     static QString VarsayilanKlasor();
-    void SetKlasor(const QString &klasor);      // folder text ending with "/"
+    void SetKlasor(const QString &klasor);   // folder text ending with "/"
     QString Klasor() const { return FKlasor; }
-    void SetAd(const QString &PromptBosEkran);  // picture name without ".png"
+    void SetAd(const QString &PromptBosEkran);   // picture name without ".png"
     QString Ad() const { return FAd; }
 
     // Loads "<Ad>.png", else "Black.png" of the same folder; with neither the

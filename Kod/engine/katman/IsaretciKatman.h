@@ -13,8 +13,7 @@ class TPrompterIslem;
 
 // The overlays of the output frame, painted after the text into every output:
 // reading pointer, blank screen, on-screen message box and information panel.
-class TIsaretciKatman : public ICikisKatman
-{
+class TIsaretciKatman : public ICikisKatman {
 public:
     TIsaretciKatman();
 

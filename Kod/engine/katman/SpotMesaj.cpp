@@ -12,7 +12,11 @@ namespace {
 
 quint32 MonotonMs()
 {
-    static QElapsedTimer saat = [] { QElapsedTimer s; s.start(); return s; }();
+    static QElapsedTimer saat = [] {
+        QElapsedTimer s;
+        s.start();
+        return s;
+    }();
     return quint32(saat.elapsed());
 }
 
@@ -23,12 +27,9 @@ int TamSayi(const QString &parca)
     return tamam ? deger : 0;
 }
 
-QString IkiHane(qint64 n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
+QString IkiHane(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-} // namespace
+}   // namespace
 
 TSpotMesaj::TSpotMesaj(QObject *parent)
     : QObject(parent), FTikSayac(MonotonMs), FSimdi([] { return QDateTime::currentDateTime(); })
@@ -99,7 +100,7 @@ void TSpotMesaj::SpotSaatTimer()
     } else if (FSpotAktifKomut == QLatin1String("TARIH")) {
         yazi = QLocale::system().toString(FSimdi().date(), QStringLiteral("d MMMM yyyy dddd"));
     } else if (FSpotAktifKomut == QLatin1String("SAYAC")) {
-        const quint32 gecen = FTikSayac() - FSpotAktifBaslangic;  // wraps with the tick count
+        const quint32 gecen = FTikSayac() - FSpotAktifBaslangic;   // wraps with the tick count
         const qint64 kalan = qint64(FSpotAktifSayac) - qint64(gecen / 1000);
         if (kalan < 0) {
             if (!FGorunur)
@@ -142,8 +143,8 @@ void TSpotMesaj::GorunurDegistir()
 
 QRectF TSpotMesaj::KutuAlan(const QRectF &cerceve) const
 {
-    return {cerceve.right() - KutuKenar - KutuGenislik, cerceve.bottom() - KutuKenar - KutuYukseklik,
-            KutuGenislik, KutuYukseklik};
+    return {cerceve.right() - KutuKenar - KutuGenislik, cerceve.bottom() - KutuKenar - KutuYukseklik, KutuGenislik,
+            KutuYukseklik};
 }
 
 namespace {
@@ -162,7 +163,7 @@ double SarilmisYukseklik(const QFont &yazi, const QString &metin, const QTextOpt
     return y;
 }
 
-} // namespace
+}   // namespace
 
 void TSpotMesaj::Ciz(QPainter &p, const QRectF &cerceve) const
 {
@@ -172,7 +173,7 @@ void TSpotMesaj::Ciz(QPainter &p, const QRectF &cerceve) const
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xDC, 0xDC, 0xDC));  // gainsboro
+    p.setBrush(QColor(0xDC, 0xDC, 0xDC));   // gainsboro
     p.drawRoundedRect(kutu, 12, 12);
     p.setClipRect(kutu);
     // Wrapped at words (inside a word too long for a line) within the rounded

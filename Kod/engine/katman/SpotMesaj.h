@@ -11,8 +11,7 @@ class QRectF;
 // The on-screen message box of the output frame: a free text, a clock, a date
 // or a countdown, driven by the "SPOT" commands. Text is always drawn as plain
 // text: it comes from the network.
-class TSpotMesaj : public QObject
-{
+class TSpotMesaj : public QObject {
     Q_OBJECT
 public:
     static constexpr double KutuGenislik = 558;
@@ -33,7 +32,7 @@ public:
 
     bool Gorunur() const { return FGorunur; }
     void SetGorunur(bool g);
-    void GorunurDegistir();  // keeps text and timer
+    void GorunurDegistir();   // keeps text and timer
     QString Yazi() const { return FYazi; }
     QString SpotAktifKomut() const { return FSpotAktifKomut; }
 

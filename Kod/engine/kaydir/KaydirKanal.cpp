@@ -34,7 +34,8 @@ void TKaydirAdim::Baslat(double Konum)
 double TKaydirAdim::PikselSaniye(double Hiz, const TKaydirAyar &Ayar)
 {
     double v = Hiz * 30.0 * Ayar.HizCarpan;
-    if (Ayar.HizMakArtir && std::abs(Hiz) >= 15) v *= 2;
+    if (Ayar.HizMakArtir && std::abs(Hiz) >= 15)
+        v *= 2;
     return v;
 }
 
@@ -46,7 +47,8 @@ TKaydirAdim::TSonuc TKaydirAdim::Adim(double Hiz, double Konum, double BlokYuk, 
     // a clock that does not advance gives no step; it never moves the text backwards
     const qint64 gecen = std::max<qint64>(0, zaman - FZamanOnceki);
     double fark = Hiz * 3.0 * (double(gecen) / 1000000.0) * Ayar.HizCarpan;
-    if (Ayar.HizMakArtir && std::abs(Hiz) >= 15) fark *= 2;
+    if (Ayar.HizMakArtir && std::abs(Hiz) >= 15)
+        fark *= 2;
     FZamanOnceki = std::max(FZamanOnceki, zaman);
 
     double konum = Konum;
@@ -67,7 +69,8 @@ TKaydirAdim::TSonuc TKaydirAdim::Adim(double Hiz, double Konum, double BlokYuk, 
     r.Konum = yeni;
     if (yeni != FAktifKonum) {
         FAktifKonum = yeni;
-        if (r.Tur == TTur::Yok) r.Tur = TTur::Adim;
+        if (r.Tur == TTur::Yok)
+            r.Tur = TTur::Adim;
     }
     return r;
 }
@@ -81,12 +84,14 @@ TKaydirKanal::TKaydirKanal(TPrompterDurum &Durum, const IKaydirSaat &Saat, QObje
     FZamanlayici.setSingleShot(true);
     connect(&FZamanlayici, &QTimer::timeout, this, [this] {
         Tik();
-        if (FCalisiyor && !FVsync) ZamanlayiciKur();
+        if (FCalisiyor && !FVsync)
+            ZamanlayiciKur();
     });
     // no swap for a few refresh periods (window hidden or covered): the timer takes over
     FBekci.setSingleShot(true);
     connect(&FBekci, &QTimer::timeout, this, [this] {
-        if (FCalisiyor && FVsync) ZamanlayiciyaGec();
+        if (FCalisiyor && FVsync)
+            ZamanlayiciyaGec();
     });
 }
 
@@ -94,15 +99,17 @@ int TKaydirKanal::PeriyotMs() const { return std::max(1, int(std::lround(1000.0 
 
 bool TKaydirKanal::SwapYenilemeyeUyar(const QVector<qint64> &Aralik, double Hz)
 {
-    if (Aralik.isEmpty() || Hz <= 0) return false;
+    if (Aralik.isEmpty() || Hz <= 0)
+        return false;
     const double periyot = 1e7 / Hz;
     QVector<qint64> s = Aralik;
     std::sort(s.begin(), s.end());
     // the median within 5 % of the refresh, and nearly all within 20 %: a slow
     // renderer's swaps are longer and uneven, an unsynchronised one's shorter
-    if (std::abs(double(s[s.size() / 2]) - periyot) > 0.05 * periyot) return false;
-    const auto uyan = std::count_if(s.begin(), s.end(),
-                                    [&](qint64 a) { return std::abs(double(a) - periyot) <= 0.2 * periyot; });
+    if (std::abs(double(s[s.size() / 2]) - periyot) > 0.05 * periyot)
+        return false;
+    const auto uyan =
+        std::count_if(s.begin(), s.end(), [&](qint64 a) { return std::abs(double(a) - periyot) <= 0.2 * periyot; });
     return uyan * 10 >= s.size() * 9;
 }
 
@@ -111,15 +118,14 @@ int TKaydirKanal::SonrakiBekleme(qint64 &Hedef, qint64 Simdi, qint64 Periyot)
     Hedef += Periyot;
     // far behind (the thread was busy): one step now, then the cadence from here;
     // a deadline far ahead (a stale one) comes back to one period
-    if (Hedef < Simdi - Periyot) Hedef = Simdi;
-    else if (Hedef > Simdi + 2 * Periyot) Hedef = Simdi + Periyot;
+    if (Hedef < Simdi - Periyot)
+        Hedef = Simdi;
+    else if (Hedef > Simdi + 2 * Periyot)
+        Hedef = Simdi + Periyot;
     return int(std::max<qint64>(0, Hedef - Simdi) / 10000);
 }
 
-void TKaydirKanal::ZamanlayiciKur()
-{
-    FZamanlayici.start(SonrakiBekleme(FHedef, FSaat.Simdi(), Periyot()));
-}
+void TKaydirKanal::ZamanlayiciKur() { FZamanlayici.start(SonrakiBekleme(FHedef, FSaat.Simdi(), Periyot())); }
 
 void TKaydirKanal::ZamanlayiciyaGec()
 {
@@ -129,28 +135,29 @@ void TKaydirKanal::ZamanlayiciyaGec()
     ZamanlayiciKur();
 }
 
-void TKaydirKanal::SetYenilemeHizi(double Hz)
-{
-    FHz = (Hz >= 1 && Hz <= 1000) ? Hz : 60.0;
-}
+void TKaydirKanal::SetYenilemeHizi(double Hz) { FHz = (Hz >= 1 && Hz <= 1000) ? Hz : 60.0; }
 
 void TKaydirKanal::YuzeyBagla(QWidget *Yuzey)
 {
-    if (FYuzey) disconnect(FYuzey, nullptr, this, nullptr);
+    if (FYuzey)
+        disconnect(FYuzey, nullptr, this, nullptr);
     FYuzey = Yuzey;
     FVsync = false;
     auto *gl = qobject_cast<QOpenGLWidget *>(Yuzey);
     FSwapVar = gl != nullptr;
-    if (gl) connect(gl, &QOpenGLWidget::frameSwapped, this, &TKaydirKanal::KareGosterildi);
+    if (gl)
+        connect(gl, &QOpenGLWidget::frameSwapped, this, &TKaydirKanal::KareGosterildi);
 }
 
 void TKaydirKanal::Baslat()
 {
-    if (FCalisiyor || QCoreApplication::closingDown()) return;
+    if (FCalisiyor || QCoreApplication::closingDown())
+        return;
     FCalisiyor = true;
     FDurum.AktifYap(true);
     FAdim.Baslat(FDurum.PrompterKonum());
-    if (FDurum.Ayar().FareGizle && FDurum.FareImlecGizle) FDurum.FareImlecGizle(true);
+    if (FDurum.Ayar().FareGizle && FDurum.FareImlecGizle)
+        FDurum.FareImlecGizle(true);
     if (FYuzey && FYuzey->screen() && FYuzey->screen()->refreshRate() >= 1)
         FHz = FYuzey->screen()->refreshRate();
     FSwapAralik.clear();
@@ -168,11 +175,13 @@ void TKaydirKanal::Baslat()
 
 void TKaydirKanal::KareGosterildi()
 {
-    if (!FCalisiyor || !FVsync) return;
+    if (!FCalisiyor || !FVsync)
+        return;
     const qint64 t = FSaat.Simdi();
     if (FSonSwap > 0) {
         FSwapAralik.append(t - FSonSwap);
-        if (FSwapAralik.size() > 16) FSwapAralik.removeFirst();
+        if (FSwapAralik.size() > 16)
+            FSwapAralik.removeFirst();
     }
     FSonSwap = t;
     if (FSwapAralik.size() >= 8 && !SwapYenilemeyeUyar(FSwapAralik, FHz)) {
@@ -181,13 +190,16 @@ void TKaydirKanal::KareGosterildi()
     }
     FBekci.start(3 * PeriyotMs());
     Tik();
-    if (FYuzey && FCalisiyor) FYuzey->update();
+    if (FYuzey && FCalisiyor)
+        FYuzey->update();
 }
 
 void TKaydirKanal::Tik()
 {
-    if (!FCalisiyor) return;
-    if (QCoreApplication::closingDown()) return;
+    if (!FCalisiyor)
+        return;
+    if (QCoreApplication::closingDown())
+        return;
     ++FTikSayisi;
     const double hiz = FDurum.PrompterHiz();
     if (hiz == 0 || !FDurum.PrompterAktif()) {
@@ -198,8 +210,7 @@ void TKaydirKanal::Tik()
     const TKaydirAdim::TSonuc r =
         FAdim.Adim(hiz, FDurum.PrompterKonum(), FDurum.BlokYuk(), FDurum.CerceveYuk(), FDurum.Ayar());
     switch (r.Tur) {
-    case TKaydirAdim::TTur::Yok:
-        break;
+    case TKaydirAdim::TTur::Yok: break;
     case TKaydirAdim::TTur::SonDur:
         FDurum.SetPrompterKonum(r.Konum);
         Temizle();
@@ -207,11 +218,13 @@ void TKaydirKanal::Tik()
     case TKaydirAdim::TTur::SonDongu:
         FDurum.SetPrompterKonum(r.Konum);
         belge.AktifResimleriOlustur(true);
-        if (FDurum.CikislariVer) FDurum.CikislariVer(true);
+        if (FDurum.CikislariVer)
+            FDurum.CikislariVer(true);
         break;
     case TKaydirAdim::TTur::Adim:
         FDurum.SetPrompterKonum(r.Konum);
-        if (FDurum.SpotSaatTik) FDurum.SpotSaatTik();
+        if (FDurum.SpotSaatTik)
+            FDurum.SpotSaatTik();
         if (FDurum.CikislariVer) {
             try {
                 FDurum.CikislariVer(false);
@@ -227,12 +240,14 @@ void TKaydirKanal::Tik()
 
 void TKaydirKanal::Logla(const QString &Mesaj)
 {
-    if (TKayanBelgeYonetim::Logla) TKayanBelgeYonetim::Logla(Mesaj);
+    if (TKayanBelgeYonetim::Logla)
+        TKayanBelgeYonetim::Logla(Mesaj);
 }
 
 void TKaydirKanal::Durdur()
 {
-    if (FCalisiyor) Temizle();
+    if (FCalisiyor)
+        Temizle();
 }
 
 void TKaydirKanal::Temizle()
@@ -242,7 +257,9 @@ void TKaydirKanal::Temizle()
     FCalisiyor = false;
     FDurum.SetPrompterHiz(0.0);
     FDurum.Belge().AktifResimleriOlustur(true);
-    if (FDurum.CikislariVer) FDurum.CikislariVer(true);
-    if (FDurum.Ayar().FareGizle && FDurum.FareImlecGizle) FDurum.FareImlecGizle(false);
+    if (FDurum.CikislariVer)
+        FDurum.CikislariVer(true);
+    if (FDurum.Ayar().FareGizle && FDurum.FareImlecGizle)
+        FDurum.FareImlecGizle(false);
     FDurum.AktifYap(false);
 }

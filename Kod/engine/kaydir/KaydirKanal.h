@@ -21,38 +21,35 @@ class TPrompterDurum;
 class QWidget;
 
 // Clock in 100-ns units (10,000,000 per second).
-class IKaydirSaat
-{
+class IKaydirSaat {
 public:
     virtual ~IKaydirSaat() = default;
     virtual qint64 Simdi() const = 0;
 };
 
-class TKaydirSaatSistem : public IKaydirSaat
-{
+class TKaydirSaatSistem : public IKaydirSaat {
 public:
     qint64 Simdi() const override;
     static const TKaydirSaatSistem &Ortak();
 };
 
 struct TKaydirAyar {
-    double HizCarpan = 1.0;        // 1/4, 1/3, 1/2, 1, 2, 3 or 4
-    bool HizMakArtir = false;      // double speed at |speed| >= 15
-    bool PerformansYuksek = false; // above-normal process priority
-    bool Dongu = false;            // loop at the end of the document
-    bool FareGizle = false;        // hide the mouse while scrolling
+    double HizCarpan = 1.0;          // 1/4, 1/3, 1/2, 1, 2, 3 or 4
+    bool HizMakArtir = false;        // double speed at |speed| >= 15
+    bool PerformansYuksek = false;   // above-normal process priority
+    bool Dongu = false;              // loop at the end of the document
+    bool FareGizle = false;          // hide the mouse while scrolling
 };
 
 // One step of the scroll, free of any window: testable with a fake clock.
-class TKaydirAdim
-{
+class TKaydirAdim {
 public:
     explicit TKaydirAdim(const IKaydirSaat &Saat) : FSaat(Saat) {}
 
     enum class TTur { Yok, Adim, SonDur, SonDongu };
     struct TSonuc {
         TTur Tur = TTur::Yok;
-        double Konum = 0;     // new position (Adim, SonDongu) or the reset position (SonDur)
+        double Konum = 0;   // new position (Adim, SonDongu) or the reset position (SonDur)
     };
 
     // Start of a run: the time base starts now.
@@ -72,8 +69,7 @@ private:
     double FAktifKonum = 0;
 };
 
-class TKaydirKanal : public QObject
-{
+class TKaydirKanal : public QObject {
     Q_OBJECT
 public:
     explicit TKaydirKanal(TPrompterDurum &Durum, const IKaydirSaat &Saat, QObject *parent = nullptr);
@@ -120,7 +116,7 @@ private:
     qint64 FHedef = 0;     // next step's deadline
     QTimer FBekci;         // falls back to the timer when swaps stop coming
     QPointer<QWidget> FYuzey;
-    bool FSwapVar = false;  // the surface is an OpenGL one
+    bool FSwapVar = false;   // the surface is an OpenGL one
     bool FCalisiyor = false;
     bool FVsync = false;
     qint64 FSonSwap = 0;

@@ -18,7 +18,8 @@ TPrompterDurum::~TPrompterDurum() = default;
 
 void TPrompterDurum::AktifYap(bool a)
 {
-    if (FPrompterAktif.exchange(a) != a) emit AktifDegisti(a);
+    if (FPrompterAktif.exchange(a) != a)
+        emit AktifDegisti(a);
 }
 
 void TPrompterDurum::SetPrompterHiz(double x)
@@ -41,45 +42,56 @@ void TPrompterDurum::SetPrompterKonum(double x)
 {
     const double cerceve = FCerceve.height();
     const double blok = BlokYuk();
-    if (x > cerceve + 100) x = cerceve + 100;
-    else if (x < -100 - blok) x = -100 - blok;
+    if (x > cerceve + 100)
+        x = cerceve + 100;
+    else if (x < -100 - blok)
+        x = -100 - blok;
     const bool degisti = FBelge.SetGorunenAlan(-x, cerceve - x);
     FBelge.SetKayanBlokY(x);
-    if (degisti) FBelge.AktifOlmayanResimleriSil();
+    if (degisti)
+        FBelge.AktifOlmayanResimleriSil();
     emit KonumDegisti(x);
     const bool gorunur = PencereGorunur ? PencereGorunur() : true;
-    if (gorunur && !FKanal->Calisiyor() && CikislariVer) CikislariVer(false);
+    if (gorunur && !FKanal->Calisiyor() && CikislariVer)
+        CikislariVer(false);
 }
 
 double TPrompterDurum::PrompterKonumOran() const
 {
     const double blok = BlokYuk();
-    if (blok <= 0) return 0;
+    if (blok <= 0)
+        return 0;
     return std::clamp(-PrompterKonum() * 100.0 / blok, 0.0, 100.0);
 }
 
 void TPrompterDurum::PrompterBaslat()
 {
-    if (PrompterAktif()) return;
+    if (PrompterAktif())
+        return;
     AktifYap(true);
-    if (MenuBtnGoster) MenuBtnGoster(false);
+    if (MenuBtnGoster)
+        MenuBtnGoster(false);
     if (PrompterHiz() == 0) {
         const double h = FPrompterSonHiz != 0 ? FPrompterSonHiz : 1.0;
         FPrompterHiz.store(h);
         FPrompterSonHiz = h;
         emit HizDegisti(h);
     }
-    if (EkranBosCik) EkranBosCik();
+    if (EkranBosCik)
+        EkranBosCik();
     FKanal->Baslat();
 }
 
 void TPrompterDurum::PrompterDurdur()
 {
-    if (!FKanal->Calisiyor() && PrompterHiz() == 0) return;
+    if (!FKanal->Calisiyor() && PrompterHiz() == 0)
+        return;
     SetPrompterHiz(0);
     // the clean-up runs here and now, so a start that follows at once is not lost
-    if (FKanal->Calisiyor()) FKanal->Durdur();
-    else AktifYap(false);
+    if (FKanal->Calisiyor())
+        FKanal->Durdur();
+    else
+        AktifYap(false);
 }
 
 void TPrompterDurum::SayfaBasaGit()
@@ -120,7 +132,8 @@ void TPrompterDurum::ProsesOncelikAyarla()
 
 void TPrompterDurum::SetYayinCerceve(QSize Boyut)
 {
-    if (Boyut.isEmpty()) return;
+    if (Boyut.isEmpty())
+        return;
     FCerceve = Boyut;
     FBelge.SetGorunenYuk(Boyut.height());
 }

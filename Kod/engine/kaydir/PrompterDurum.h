@@ -12,13 +12,11 @@
 
 class TKayanBelgeYonetim;
 
-class TPrompterDurum : public QObject
-{
+class TPrompterDurum : public QObject {
     Q_OBJECT
 public:
     // Saat: the clock of the scroll steps; the system clock when null.
-    explicit TPrompterDurum(TKayanBelgeYonetim &Belge, const IKaydirSaat *Saat = nullptr,
-                            QObject *parent = nullptr);
+    explicit TPrompterDurum(TKayanBelgeYonetim &Belge, const IKaydirSaat *Saat = nullptr, QObject *parent = nullptr);
     ~TPrompterDurum() override;
 
     void AyarUygula(const TKaydirAyar &Ayar) { FAyar = Ayar; }
@@ -54,13 +52,13 @@ public:
     TKaydirKanal &KaydirKanal() { return *FKanal; }
 
     // Hooks the engine window sets. Every one is optional.
-    std::function<void(bool Hemen)> CikislariVer;   // push one frame; Hemen on stop and wrap
-    std::function<void()> EkranBosCik;              // leave the blank screen
-    std::function<void(bool Gizle)> FareImlecGizle; // hide / restore the mouse cursor
-    std::function<void(bool Goster)> MenuBtnGoster; // hidden when scrolling starts
-    std::function<void()> SpotSaatTik;              // clock tick of the message box, if enabled
-    std::function<bool()> PencereGorunur;           // window visible (frame pushes while still)
-    std::function<int(int Oncelik)> OncelikYaz;     // sets the nice value; 0 or errno (setpriority when unset)
+    std::function<void(bool Hemen)> CikislariVer;     // push one frame; Hemen on stop and wrap
+    std::function<void()> EkranBosCik;                // leave the blank screen
+    std::function<void(bool Gizle)> FareImlecGizle;   // hide / restore the mouse cursor
+    std::function<void(bool Goster)> MenuBtnGoster;   // hidden when scrolling starts
+    std::function<void()> SpotSaatTik;                // clock tick of the message box, if enabled
+    std::function<bool()> PencereGorunur;             // window visible (frame pushes while still)
+    std::function<int(int Oncelik)> OncelikYaz;       // sets the nice value; 0 or errno (setpriority when unset)
 
 signals:
     void KonumDegisti(double Konum);

@@ -13,19 +13,19 @@ struct TDurumNdi {
     QString YayinAdres;
 };
 
-struct TDurumKumanda {        // an open serial controller
+struct TDurumKumanda {   // an open serial controller
     QString Tip, TurAd, Model, Seri;
-    int Durum = 0;            // liveness code 0, 1, 2
+    int Durum = 0;   // liveness code 0, 1, 2
 };
 
-struct TDurumElcik {          // a known handset
+struct TDurumElcik {   // a known handset
     QString Tip, TurAd, Model, Seri;
     int Pil = -1;
     int Mesafe = -1;
     int Durum = 0;
 };
 
-struct TDurumUsb {            // a recognised USB or HID device
+struct TDurumUsb {   // a recognised USB or HID device
     QString Tip, TurAd, Model, Seri;
 };
 
@@ -37,7 +37,7 @@ struct TDurumBilgi {
     double YayinKayanYuk = 0;
     double YayinKayanKonum = 0;
     int Monitor = 0;
-    std::optional<TDurumNdi> Ndi;     // only once the NDI sender exists
+    std::optional<TDurumNdi> Ndi;   // only once the NDI sender exists
     QList<TDurumKumanda> Kumandalar;
     QList<TDurumElcik> Elcikler;
     QList<TDurumUsb> Usbler;

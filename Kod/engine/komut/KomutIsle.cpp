@@ -41,29 +41,20 @@ QByteArray TKomutIsleyici::MimeBase64(const QByteArray &veri)
     return s;
 }
 
-void TKomutIsleyici::gunluk(const QString &metin)
-{
-    sunucu_.Gunluk(metin);
-}
+void TKomutIsleyici::gunluk(const QString &metin) { sunucu_.Gunluk(metin); }
 
-void TKomutIsleyici::SunucuKomutIsle(const QString &Komut, const QString &Par1, const QString &Par2,
-                                     TBaglantiNo no)
+void TKomutIsleyici::SunucuKomutIsle(const QString &Komut, const QString &Par1, const QString &Par2, TBaglantiNo no)
 {
     using Grup = void (TKomutIsleyici::*)(const QString &, const QString &, TBaglantiNo);
     static const struct {
         const char *ad;
         Grup grup;
     } gruplar[] = {
-        {"DURUM", &TKomutIsleyici::SunucuKomutIsle_Durum},
-        {"ONIZLE", &TKomutIsleyici::SunucuKomutIsle_Onizle},
-        {"GORUNUM", &TKomutIsleyici::SunucuKomutIsle_Gorunum},
-        {"PROMPTER", &TKomutIsleyici::SunucuKomutIsle_Prompter},
-        {"GIT", &TKomutIsleyici::SunucuKomutIsle_Git},
-        {"YAYIN", &TKomutIsleyici::SunucuKomutIsle_Yayin},
-        {"SPOT", &TKomutIsleyici::SunucuKomutIsle_Spot},
-        {"TUS", &TKomutIsleyici::SunucuKomutIsle_Tus},
-        {"PROGRAM", &TKomutIsleyici::SunucuKomutIsle_Program},
-        {"ICERIK", &TKomutIsleyici::SunucuKomutIsle_Icerik},
+        {"DURUM", &TKomutIsleyici::SunucuKomutIsle_Durum},     {"ONIZLE", &TKomutIsleyici::SunucuKomutIsle_Onizle},
+        {"GORUNUM", &TKomutIsleyici::SunucuKomutIsle_Gorunum}, {"PROMPTER", &TKomutIsleyici::SunucuKomutIsle_Prompter},
+        {"GIT", &TKomutIsleyici::SunucuKomutIsle_Git},         {"YAYIN", &TKomutIsleyici::SunucuKomutIsle_Yayin},
+        {"SPOT", &TKomutIsleyici::SunucuKomutIsle_Spot},       {"TUS", &TKomutIsleyici::SunucuKomutIsle_Tus},
+        {"PROGRAM", &TKomutIsleyici::SunucuKomutIsle_Program}, {"ICERIK", &TKomutIsleyici::SunucuKomutIsle_Icerik},
     };
     for (const auto &g : gruplar) {
         if (Komut == QLatin1String(g.ad)) {
@@ -75,10 +66,7 @@ void TKomutIsleyici::SunucuKomutIsle(const QString &Komut, const QString &Par1, 
     gunluk(QStringLiteral("Unknown command ignored: ") + Komut.left(64));
 }
 
-void TKomutIsleyici::SunucuKomutIsle_Durum(const QString &, const QString &, TBaglantiNo)
-{
-    DurumGonder();
-}
+void TKomutIsleyici::SunucuKomutIsle_Durum(const QString &, const QString &, TBaglantiNo) { DurumGonder(); }
 
 void TKomutIsleyici::DurumGonder()
 {

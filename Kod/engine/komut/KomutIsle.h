@@ -17,12 +17,12 @@ public:
     // PROGRAM, ONIZLE
     virtual void OnizleAktifYap(bool aktif) = 0;
     virtual void OnizleFpsYap(int fps) = 0;
-    virtual void ProgramKapat() = 0;               // queued: runs after the command returned
+    virtual void ProgramKapat() = 0;   // queued: runs after the command returned
 
     // ICERIK
     virtual void IcerikYazi(const QString &html) = 0;   // keeps the header-relative position
     virtual void IcerikStil(const QString &stil) = 0;
-    virtual QString IcerikMetin() const = 0;            // the current script HTML
+    virtual QString IcerikMetin() const = 0;   // the current script HTML
     virtual void IcerikSil() = 0;
     virtual void IcerikUygula() = 0;
 
@@ -42,7 +42,7 @@ public:
     virtual void PrompterDurdur() = 0;
     virtual void HareketBaslaDur() = 0;
     virtual double PrompterHiz() const = 0;
-    virtual void SetPrompterHiz(double hiz) = 0;        // a non-zero speed starts scrolling
+    virtual void SetPrompterHiz(double hiz) = 0;   // a non-zero speed starts scrolling
     virtual double PrompterKonum() const = 0;
     virtual void SetPrompterKonum(double konum) = 0;
 
@@ -57,12 +57,12 @@ public:
     virtual double KonumImlec() const = 0;                         // -1 without a marker
     virtual double KayanBlokYukseklik() const = 0;
     virtual double PencereYukseklik() const = 0;
-    virtual double IsaretciOkAlt() const = 0;           // lower edge of the arrow pointer
+    virtual double IsaretciOkAlt() const = 0;   // lower edge of the arrow pointer
 
     // YAYIN
     virtual void EkranMonitorTasi() = 0;
     virtual void BosEkranYap(bool gir) = 0;
-    virtual QByteArray GoruntuKodla(int kalite) = 0;    // Base64 text of the output picture
+    virtual QByteArray GoruntuKodla(int kalite) = 0;   // Base64 text of the output picture
 
     // SPOT, TUS
     virtual void SpotKomut(const QString &par1, const QString &par2) = 0;

@@ -43,7 +43,8 @@ public:
     void bitir()
     {
         // Queued behind any pending write, so a last broadcast still leaves.
-        QMetaObject::invokeMethod(alici_, [this] { quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            alici_, [this] { quit(); }, Qt::QueuedConnection);
     }
 
 protected:
@@ -109,7 +110,7 @@ private:
                 QByteArray satir = tampon_.left(son);
                 tampon_.remove(0, son + 1);
                 tarama_ = 0;
-                if (atla_) {            // the tail of a line already dropped
+                if (atla_) {   // the tail of a line already dropped
                     atla_ = false;
                     continue;
                 }
@@ -144,10 +145,7 @@ TKomutSunucu::TKomutSunucu(TKomutHedef &hedef, std::function<TKabulAyar()> kabul
     uiAlici_ = new QObject(this);
 }
 
-TKomutSunucu::~TKomutSunucu()
-{
-    Durdur();
-}
+TKomutSunucu::~TKomutSunucu() { Durdur(); }
 
 void TKomutSunucu::SetGunluk(std::function<void(const QString &)> gunluk)
 {
@@ -202,15 +200,9 @@ void TKomutSunucu::Durdur()
     sahip_.clear();
 }
 
-bool TKomutSunucu::Dinliyor() const
-{
-    return dinleyici_ && dinleyici_->isListening();
-}
+bool TKomutSunucu::Dinliyor() const { return dinleyici_ && dinleyici_->isListening(); }
 
-quint16 TKomutSunucu::Port() const
-{
-    return dinleyici_ ? dinleyici_->serverPort() : 0;
-}
+quint16 TKomutSunucu::Port() const { return dinleyici_ ? dinleyici_->serverPort() : 0; }
 
 int TKomutSunucu::BaglantiSayisi() const
 {
@@ -233,8 +225,8 @@ bool TKomutSunucu::Kabul(const QString &adres, const TKabulAyar &ayar, QString *
         return true;
     if (!ayar.NetAktif) {
         if (neden)
-            *neden = QStringLiteral("Client rejected! Remote connections are not allowed. (") + adres
-                     + QLatin1Char(')');
+            *neden =
+                QStringLiteral("Client rejected! Remote connections are not allowed. (") + adres + QLatin1Char(')');
         return false;
     }
     if (ayar.NetAdresKisitla) {
@@ -246,8 +238,8 @@ bool TKomutSunucu::Kabul(const QString &adres, const TKabulAyar &ayar, QString *
             }
         if (!var) {
             if (neden)
-                *neden = QStringLiteral("Client rejected! Only addresses specified in settings are allowed. (")
-                         + adres + QLatin1Char(')');
+                *neden = QStringLiteral("Client rejected! Only addresses specified in settings are allowed. (") + adres
+                         + QLatin1Char(')');
             return false;
         }
     }
@@ -278,7 +270,8 @@ void TKomutSunucu::yeniBaglanti(qintptr soket)
     Gunluk(QStringLiteral("Client Connected: ") + adres);
     const TBaglantiNo no = ++sonNo_;
     auto kanal = std::make_unique<TBaglantiKanal>(*this, no, soket, adres);
-    connect(kanal.get(), &QThread::finished, this, [this, no] { kanalBitti(no); }, Qt::QueuedConnection);
+    connect(
+        kanal.get(), &QThread::finished, this, [this, no] { kanalBitti(no); }, Qt::QueuedConnection);
     kanal->start();
     sahip_.push_back(std::move(kanal));
     emit IstemciBaglandi(adres);
@@ -363,8 +356,7 @@ QByteArray TKomutSunucu::CevapOlustur(const QString &komut, const QString &param
     return b;
 }
 
-void TKomutSunucu::IstemciyeGonder(TBaglantiNo no, const QString &komut, const QString &param,
-                                   const QByteArray &veri)
+void TKomutSunucu::IstemciyeGonder(TBaglantiNo no, const QString &komut, const QString &param, const QByteArray &veri)
 {
     if (no == 0)
         return;

@@ -17,8 +17,8 @@ class TBaglantiKanal;
 
 // Admission settings, read on the UI thread for every new connection.
 struct TKabulAyar {
-    bool NetAktif = false;            // connections from other computers allowed
-    bool NetAdresKisitla = false;     // only the listed addresses
+    bool NetAktif = false;          // connections from other computers allowed
+    bool NetAdresKisitla = false;   // only the listed addresses
     QStringList NetAdresListe;
 };
 
@@ -70,7 +70,7 @@ public:
     TKomutIsleyici &Isleyici() { return isleyici_; }
 
 signals:
-    void Dinlemede(quint16 port);              // the listening socket is bound
+    void Dinlemede(quint16 port);   // the listening socket is bound
     void IstemciBaglandi(const QString &adres);
     void IstemciAyrildi(const QString &adres);
 
@@ -86,13 +86,13 @@ private:
     TKomutIsleyici isleyici_;
     std::function<TKabulAyar()> kabulAyar_;
     Dinleyici *dinleyici_ = nullptr;
-    QObject *uiAlici_ = nullptr;               // lives on the UI thread, receives the hand-offs
+    QObject *uiAlici_ = nullptr;   // lives on the UI thread, receives the hand-offs
     std::atomic<bool> kapaniyor_{false};
     std::atomic<qsizetype> satirSiniri_{VarsayilanSatirSiniri};
     std::function<void(const QString &)> gunluk_;
     mutable QMutex gunlukKilit_;
 
-    mutable QMutex listeKilit_;                 // guards kanallar_ for the writers
+    mutable QMutex listeKilit_;   // guards kanallar_ for the writers
     QMap<TBaglantiNo, TBaglantiKanal *> kanallar_;
     std::vector<std::unique_ptr<TBaglantiKanal>> sahip_;   // UI thread only
     TBaglantiNo sonNo_ = 0;

@@ -61,10 +61,7 @@ TJogContour::TJogContour(const platform::CihazKokleri &kok, QObject *parent)
     Yenile();
 }
 
-TJogContour::~TJogContour()
-{
-    kapat();
-}
+TJogContour::~TJogContour() { kapat(); }
 
 void TJogContour::Yenile()
 {

@@ -57,7 +57,7 @@ int tekerFark(const QHash<QString, QString> &d)
     return -w;
 }
 
-} // namespace
+}   // namespace
 
 TKumandaAyar TKumandaAyar::Ortak()
 {
@@ -144,10 +144,7 @@ void TKumanda::SetBasSonGit(int saniye)
         TusSaat->setInterval(ms);
 }
 
-int TKumanda::BasSonGitMs() const
-{
-    return TusSaat->interval();
-}
+int TKumanda::BasSonGitMs() const { return TusSaat->interval(); }
 
 bool TKumanda::PortAc()
 {
@@ -185,10 +182,7 @@ void TKumanda::PortKapat()
         ComNesne->close();
 }
 
-bool TKumanda::PortAktif() const
-{
-    return ComNesne->isOpen();
-}
+bool TKumanda::PortAktif() const { return ComNesne->isOpen(); }
 
 void TKumanda::SetPortAktif(bool aktif)
 {

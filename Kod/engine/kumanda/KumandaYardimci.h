@@ -15,19 +15,19 @@ enum TKumandaTur { ktYok, ktJog, ktRfAlici, ktRfElcik, ktBtElcik, ktAyakPedal, k
 enum TKumandaTus { tusYok, tusSol, tusSag };
 
 struct TKumandaCihaz {
-    quint32 ElcikZaman = 0;     // tick of the last message that named it; 0 when scanned
+    quint32 ElcikZaman = 0;   // tick of the last message that named it; 0 when scanned
     TKumandaTur Tur = ktYok;
     QString TurAd;
     QString Model;
     QString Seri;
-    int Pil = -1;               // 0..100, -1 not reported
-    int Mesafe = -1;            // 0..3, -1 not reported
+    int Pil = -1;      // 0..100, -1 not reported
+    int Mesafe = -1;   // 0..3, -1 not reported
     QString CihazTip;
 };
 
 struct TKumandaMesaj {
     quint32 Zaman = 0;
-    QString VeriTur;            // "Bilgi" for an information frame
+    QString VeriTur;   // "Bilgi" for an information frame
     QString CihazTurAd;
     TKumandaTur CihazTur = ktYok;
     QString CihazModel;
@@ -35,8 +35,8 @@ struct TKumandaMesaj {
     QString CihazTip;
     TKumandaCihaz Elcik;
     bool HizVeriMevcut = false;
-    int Hiz = 0;                // RF slider, -16..16
-    int HizFark = 0;            // jog wheel step
+    int Hiz = 0;       // RF slider, -16..16
+    int HizFark = 0;   // jog wheel step
     bool TusYukari = false;
     bool TusAsagi = false;
     bool TusSola = false;
@@ -46,7 +46,7 @@ struct TKumandaMesaj {
 };
 
 struct TKumandaPort {
-    QString Port;               // the device node, such as /dev/ttyACM0
+    QString Port;   // the device node, such as /dev/ttyACM0
     QString Baslik;
     QString PnpDeviceID;
     bool operator==(const TKumandaPort &) const = default;
@@ -55,7 +55,7 @@ struct TKumandaPort {
 // The settings a controller reads. Ortak() takes them from the program's
 // settings record (nothing registered: every port opens, no long press).
 struct TKumandaAyar {
-    int KontrolBasSonGit = 0;               // long-press seconds, 0 = never
+    int KontrolBasSonGit = 0;   // long-press seconds, 0 = never
     bool Editor_Engine_Lokal = false;
     bool Editor_Engine_UzakKumanda = false;
     static TKumandaAyar Ortak();

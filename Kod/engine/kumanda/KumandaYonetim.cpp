@@ -8,8 +8,8 @@
 namespace {
 
 struct TBilinenCihaz {
-    const char *Sinif;      // class GUID the device must have; nullptr = any
-    const char *OnEk;       // the PNP device ID starts with it (exact)
+    const char *Sinif;   // class GUID the device must have; nullptr = any
+    const char *OnEk;    // the PNP device ID starts with it (exact)
     TKumandaTur Tur;
     const char *TurAd;
     const char *Model;
@@ -28,12 +28,9 @@ const TBilinenCihaz BilinenCihazlar[] = {
 const char *const SeriPortKosul = R"((Status="OK") AND ( (PnpDeviceID LIKE "USB\\VID_0483&PID_A398\\%") ))";
 const char *const UsbKosul = R"((Status="OK") AND ( (DeviceID LIKE "HID\\VID_%") OR (DeviceID LIKE "USB\\VID_%") ))";
 
-void log(const QString &m)
-{
-    TProYardimci::GunlukYaz(m);
-}
+void log(const QString &m) { TProYardimci::GunlukYaz(m); }
 
-} // namespace
+}   // namespace
 
 TKumandaYonetim::TKumandaYonetim(const platform::CihazKokleri &kok, QObject *parent)
     : QObject(parent), FKok(kok), Denetci(std::make_unique<platform::CihazIzleyici>(kok))
@@ -71,9 +68,9 @@ TKumandaYonetim::TTarama TKumandaYonetim::Tara(const platform::CihazKokleri &kok
     TTarama t;
     try {
         const Corvane::TWmiServisRef s = Corvane::WmiBaglan(QString(), kok);
-        const Corvane::TStringDizi2 satirlar =
-            Corvane::WmiSorgu(s, QStringLiteral("Win32_SerialPort"), QStringLiteral("DeviceID,Caption,PnpDeviceID,Status"),
-                              QString::fromLatin1(SeriPortKosul), false);
+        const Corvane::TStringDizi2 satirlar = Corvane::WmiSorgu(s, QStringLiteral("Win32_SerialPort"),
+                                                                 QStringLiteral("DeviceID,Caption,PnpDeviceID,Status"),
+                                                                 QString::fromLatin1(SeriPortKosul), false);
         for (const QStringList &r : satirlar)
             t.Portlar << TKumandaPort{r.value(0), r.value(1), r.value(2)};
         t.PortlarOkundu = true;
@@ -82,8 +79,9 @@ TKumandaYonetim::TTarama TKumandaYonetim::Tara(const platform::CihazKokleri &kok
     }
     try {
         const Corvane::TWmiServisRef s = Corvane::WmiBaglan(QString(), kok);
-        const Corvane::TStringDizi2 satirlar = Corvane::WmiSorgu(
-            s, QStringLiteral("Win32_PnPEntity"), QStringLiteral("PNPDeviceID,Status,ClassGuid"), QString::fromLatin1(UsbKosul), false);
+        const Corvane::TStringDizi2 satirlar =
+            Corvane::WmiSorgu(s, QStringLiteral("Win32_PnPEntity"), QStringLiteral("PNPDeviceID,Status,ClassGuid"),
+                              QString::fromLatin1(UsbKosul), false);
         for (const TBilinenCihaz &b : BilinenCihazlar) {
             for (const QStringList &r : satirlar) {
                 if (b.Sinif && r.value(2) != QLatin1String(b.Sinif))

@@ -44,7 +44,7 @@ QStringList ilkSutun(const QTableWidget &g)
         l << (g.item(r, 0) ? g.item(r, 0)->text() : QString("-"));
     return l;
 }
-} // namespace
+}   // namespace
 
 TEST(BilesenYardimci, EmptyRowsGoAndFilledOnesKeepTheirOrder)
 {
@@ -87,9 +87,9 @@ TEST(ListeIndeksBul, ContainsIsCaseSensitiveEqualFoldsOnlyAsciiLetters)
         {{"xaby", "ab"}, "ab", true, 0},
         {{"xaby", "ab"}, "ab", false, 1},
         {{"xaby", "ab"}, "AB", false, 1},
-        {{"xaby", "ab"}, "", true, -1},     // an empty text is in every line, yet matches none
-        {{"x", ""}, "", false, 1},          // but equals an empty line
-        {{"\u00e9"}, "\u00c9", false, -1},  // only A..Z fold
+        {{"xaby", "ab"}, "", true, -1},      // an empty text is in every line, yet matches none
+        {{"x", ""}, "", false, 1},           // but equals an empty line
+        {{"\u00e9"}, "\u00c9", false, -1},   // only A..Z fold
         {{"Ab"}, "ab", true, -1},
         {{}, "a", false, -1},
     };

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-const char *Kare = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect x='2' y='2' width='6' height='6' fill='#123456'/></svg>";
+const char *Kare = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect x='2' y='2' width='6' height='6' "
+                   "fill='#123456'/></svg>";
 }
 
 TEST(SpeedSvg, TheIconIsDrawnInItsOneColour)

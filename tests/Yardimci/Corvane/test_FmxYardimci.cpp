@@ -9,7 +9,9 @@ using namespace Corvane;
 
 TEST(GriTon, WeightsRoundedHalfToEvenAlphaCleared)
 {
-    struct { quint32 renk, gri; } durumlar[] = {
+    struct {
+        quint32 renk, gri;
+    } durumlar[] = {
         {0xFFFFFFFF, 0x00FFFFFF}, {0x00FFFFFF, 0x00FFFFFF},   // white, any alpha
         {0xFFFF0000, 0x004C4C4C},                             // red: 76.5 -> 76
         {0xFF00FF00, 0x00969696},                             // green: 150.45

@@ -11,11 +11,15 @@ using namespace Corvane;
 
 namespace {
 QString S(const char *s) { return QString::fromUtf8(s); }
-}
+}   // namespace
 
 TEST(IlkParcaAl, CutsAtFirstDelimiterOrTakesWhole)
 {
-    struct Durum { const char *kaynak, *ayrac; bool kes; const char *sonuc, *kalan; };
+    struct Durum {
+        const char *kaynak, *ayrac;
+        bool kes;
+        const char *sonuc, *kalan;
+    };
     const std::vector<Durum> durumlar = {
         {"a</pravio>b</pravio>", "</pravio>", true, "a", "b</pravio>"},
         {"a</pravio>b</pravio>", "</pravio>", false, "a", "a</pravio>b</pravio>"},
@@ -46,16 +50,13 @@ TEST(Bolme, ListeyeBolAndMetinBolDifferAtTrailingSeparator)
     ListeyeBol(liste, S(" x ;\ty\x01"), u';', true);
     EXPECT_EQ(liste, (QStringList{"x", "y"}));
 
-    struct Durum { const char *metin, *ayrac; QStringList beklenen; };
+    struct Durum {
+        const char *metin, *ayrac;
+        QStringList beklenen;
+    };
     const std::vector<Durum> durumlar = {
-        {"a;b;", ";", {"a", "b"}},
-        {";", ";", {""}},
-        {"", ";", {}},
-        {";a", ";", {"", "a"}},
-        {"a;;b", ";", {"a", "", "b"}},
-        {"abc", ";", {"abc"}},
-        {"abc", "", {"abc"}},
-        {"a<>b<>", "<>", {"a", "b"}},
+        {"a;b;", ";", {"a", "b"}},     {";", ";", {""}},      {"", ";", {}},        {";a", ";", {"", "a"}},
+        {"a;;b", ";", {"a", "", "b"}}, {"abc", ";", {"abc"}}, {"abc", "", {"abc"}}, {"a<>b<>", "<>", {"a", "b"}},
     };
     for (const auto &d : durumlar) {
         TMetinDizi dizi{"eski"};
@@ -82,13 +83,16 @@ TEST(Bolme, LinesAndJoining)
 
 TEST(Bolme, WhiteSpaceAndTrim)
 {
-    struct Durum { QString girdi, beklenen; };
+    struct Durum {
+        QString girdi, beklenen;
+    };
     const std::vector<Durum> durumlar = {
         {S(" a \t\r\n b "), S("a b")},
         {S("abc\n"), S("abc")},
         {S("a\tb"), S("a b")},
         {S("   "), S("")},
-        {QStringView(u"a\u000Cb\u000Bc\u00A0d").toString(), QStringView(u"a\u000Cb\u000Bc\u00A0d").toString()},   // only TAB LF CR space
+        {QStringView(u"a\u000Cb\u000Bc\u00A0d").toString(),
+         QStringView(u"a\u000Cb\u000Bc\u00A0d").toString()},   // only TAB LF CR space
     };
     for (const auto &d : durumlar)
         EXPECT_EQ(BoslukSadelestir(d.girdi), d.beklenen) << qPrintable(d.girdi);
@@ -113,7 +117,13 @@ TEST(Arama, CountAndLastOccurrence)
 
 TEST(Arama, AralikBulMarkerSearch)
 {
-    struct Durum { const char *metin; int baslangic; const char *bas, *son; bool bulundu; int b, s; };
+    struct Durum {
+        const char *metin;
+        int baslangic;
+        const char *bas, *son;
+        bool bulundu;
+        int b, s;
+    };
     const std::vector<Durum> durumlar = {
         {"x<a>y</a>z", 1, "<a>", "</a>", true, 2, 9},
         {"x<a>y</a>z", 1, "<a>", "", true, 2, 10},
@@ -121,9 +131,9 @@ TEST(Arama, AralikBulMarkerSearch)
         {"x<a>y</a>z", 1, "<a>", "</q>", false, 2, 0},
         {"x<a>y</a>z<a>w</a>", 3, "<a>", "</a>", true, 11, 18},
         {"ab</a>cd</a>", 1, "", "</a>", true, 1, 6},
-        {"ab</a>cd</a>", 4, "", "</a>", true, 1, 12},    // empty start marker: end searched from the start position
+        {"ab</a>cd</a>", 4, "", "</a>", true, 1, 12},   // empty start marker: end searched from the start position
         {"<a></a>", 1, "<a>", "</a>", true, 1, 7},
-        {"<a>", 1, "<a>", "<a>", false, 1, 0},         // the end marker is searched after the start marker
+        {"<a>", 1, "<a>", "<a>", false, 1, 0},   // the end marker is searched after the start marker
     };
     for (const auto &d : durumlar) {
         int b = -7, s = -7;
@@ -142,7 +152,11 @@ TEST(Arama, SpansTakeListReplace)
     EXPECT_EQ(AraliktakiniAl(S("r <Release V=\"1\"/></Release> x"), 1, S("<Release"), S("</Release>"), false),
               S("<Release V=\"1\"/></Release>"));
 
-    struct Liste { const char *metin, *bas, *son; bool ic; QStringList beklenen; };
+    struct Liste {
+        const char *metin, *bas, *son;
+        bool ic;
+        QStringList beklenen;
+    };
     const std::vector<Liste> listeler = {
         {"<i>1</i>x<i>2</i>", "<i>", "</i>", true, {"1", "2"}},
         {"<i>1</i>x<i>2</i>", "<i>", "</i>", false, {"<i>1</i>", "<i>2</i>"}},
@@ -158,15 +172,19 @@ TEST(Arama, SpansTakeListReplace)
         EXPECT_EQ(dizi, QStringList{"onceki"} + l.beklenen) << l.metin;
     }
 
-    struct Degis { const char *metin, *bas, *son, *yeni; bool hepsi, tamami; const char *beklenen; };
+    struct Degis {
+        const char *metin, *bas, *son, *yeni;
+        bool hepsi, tamami;
+        const char *beklenen;
+    };
     const std::vector<Degis> degisler = {
         {"a<div x>b<div y>c", "<div", ">", "<none>", true, true, "a<none>b<none>c"},
         {"a<div x>b<div y>c", "<div", ">", "", true, false, "a<div>b<div>c"},
         {"a<div x>b<div y>c", "<div", ">", "", false, false, "a<div>b<div y>c"},
-        {"[1][2]", "[", "]", "[x]", true, true, "[x][x]"},      // inserted text is never searched again
+        {"[1][2]", "[", "]", "[x]", true, true, "[x][x]"},   // inserted text is never searched again
         {"a[1", "[", "]", "", true, true, "a[1"},
         {"", "[", "]", "x", true, true, ""},
-        {"a[1]", "", "]", "x", true, true, "a[1]"},             // empty marker: unchanged
+        {"a[1]", "", "]", "x", true, true, "a[1]"},   // empty marker: unchanged
     };
     for (const auto &d : degisler)
         EXPECT_EQ(AraliklariDegistir(S(d.metin), S(d.bas), S(d.son), S(d.yeni), d.hepsi, d.tamami), S(d.beklenen))
@@ -232,7 +250,9 @@ TEST(Degerler, RandomText)
 
 TEST(DosyaAdlari, NamesAndCharacters)
 {
-    struct Durum { const char *yol, *uzantisiz, *son; };
+    struct Durum {
+        const char *yol, *uzantisiz, *son;
+    };
     const std::vector<Durum> durumlar = {
         {"C:\\x\\rundown.old.xml", "rundown.old", "rundown.old.xml"},
         {".hidden", "", ".hidden"},
@@ -299,7 +319,8 @@ TEST_F(DosyaTest, ReadWriteEncodingsAndByteOrderMarks)
 TEST_F(DosyaTest, ReadAndWriteErrors)
 {
     EXPECT_EQ(DosyaOku(yol("yok.txt"), QStringConverter::Utf8), S(""));
-    yaz("bozuk.txt", "a\xFF\xFE" "b");
+    yaz("bozuk.txt", "a\xFF\xFE"
+                     "b");
     EXPECT_THROW(DosyaOku(yol("bozuk.txt"), QStringConverter::Utf8), DosyaHatasi);
     EXPECT_THROW(DosyaYaz(yol("yok/klasor/x.txt"), S("x"), QStringConverter::Utf8), DosyaHatasi);
     if (::geteuid() != 0) {

@@ -6,12 +6,18 @@ using Corvane::TGlobalTuslar;
 
 TEST(GlobalTuslar, KeyNamesAndCodes)
 {
-    struct { int kod; const char *ad; } durumlar[] = {
+    struct {
+        int kod;
+        const char *ad;
+    } durumlar[] = {
         {112, "F1"}, {113, "F2"}, {116, "F5"}, {123, "F12"}, {111, ""}, {124, ""}, {0, ""},
     };
     for (const auto &d : durumlar)
         EXPECT_EQ(TGlobalTuslar::FTusAdi(d.kod), d.ad) << d.kod;
-    struct { const char *ad; int kod; } geri[] = {{"F5", 116}, {"F12", 123}, {"f5", 0}, {"F13", 0}, {" F5", 0}, {"", 0}};
+    struct {
+        const char *ad;
+        int kod;
+    } geri[] = {{"F5", 116}, {"F12", 123}, {"f5", 0}, {"F13", 0}, {" F5", 0}, {"", 0}};
     for (const auto &d : geri)
         EXPECT_EQ(TGlobalTuslar::FTusKodu(d.ad), d.kod) << d.ad;
 }

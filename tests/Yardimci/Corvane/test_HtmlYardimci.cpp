@@ -34,7 +34,10 @@ TEST(HtmlYardimci, EscapeAndPieces)
         EXPECT_EQ(HtmlDuzMetin(HtmlKodla(metin)), metin) << qPrintable(metin);
     }
 
-    struct Durum { QString html; QStringList parcalar; };
+    struct Durum {
+        QString html;
+        QStringList parcalar;
+    };
     const std::vector<Durum> durumlar = {
         {"abc", {"abc"}},
         {"a<b>", {"a", "<b>", ""}},
@@ -52,7 +55,9 @@ TEST(HtmlYardimci, EscapeAndPieces)
 
 TEST(HtmlYardimci, FontSizesRemoved)
 {
-    struct Durum { QString girdi, beklenen; };
+    struct Durum {
+        QString girdi, beklenen;
+    };
     const std::vector<Durum> durumlar = {
         {"<font color=\"red\">a</font>", "<font color=\"red\">a</font>"},
         {"<font size=\"5\" color=\"red\">a</font>", "<font color=\"red\">a</font>"},
@@ -62,7 +67,7 @@ TEST(HtmlYardimci, FontSizesRemoved)
         // Not in px: only that declaration goes, the next one stays.
         {"<p style=\"font-size:1.2em; margin:4px\">a</p>", "<p style=\"; margin:4px\">a</p>"},
         {"<p style=\"font-size:large\">a</p>", "<p style=\"\">a</p>"},
-        {"<FONT size=\"5\">a</FONT>", "<FONT size=\"5\">a</FONT>"},     // exact "<font "
+        {"<FONT size=\"5\">a</FONT>", "<FONT size=\"5\">a</FONT>"},   // exact "<font "
     };
     for (const auto &d : durumlar)
         EXPECT_EQ(HtmlYaziBoyutSil(d.girdi), d.beklenen) << qPrintable(d.girdi);

@@ -34,43 +34,46 @@ protected:
     QString yol(const QString &ad) const { return dizin.path() + u'/' + ad; }
 };
 
-} // namespace
+}   // namespace
 
 TEST(IniOku, WindowsProfileRules)
 {
-    const QString metin = QStringLiteral(
-        "Free=before any section\n"
-        "; a comment=with an equals sign\n"
-        "[Editor]\n"
-        "DefaultFont =  Arial, Helvetica  \n"
-        "Path=C:\\Users\\x\\file.ini\n"
-        "Formula=a=b=c\n"
-        "Quoted=\"kept\"\n"
-        "Twice=first\n"
-        "twice=second\n"
-        "Empty=\n"
-        "no equals sign here\n"
-        "[Other]\n"
-        "Key=other\n"
-        "[EDITOR]\n"
-        "Twice=third\n"
-        "OnlyInSecond=x\n");
+    const QString metin = QStringLiteral("Free=before any section\n"
+                                         "; a comment=with an equals sign\n"
+                                         "[Editor]\n"
+                                         "DefaultFont =  Arial, Helvetica  \n"
+                                         "Path=C:\\Users\\x\\file.ini\n"
+                                         "Formula=a=b=c\n"
+                                         "Quoted=\"kept\"\n"
+                                         "Twice=first\n"
+                                         "twice=second\n"
+                                         "Empty=\n"
+                                         "no equals sign here\n"
+                                         "[Other]\n"
+                                         "Key=other\n"
+                                         "[EDITOR]\n"
+                                         "Twice=third\n"
+                                         "OnlyInSecond=x\n");
     TIniDosya ini;
     ini.MetindenYukle(metin);
 
-    struct Durum { const char *bolum; const char *anahtar; QString beklenen; };
+    struct Durum {
+        const char *bolum;
+        const char *anahtar;
+        QString beklenen;
+    };
     const std::vector<Durum> durumlar = {
-        {"Editor", "DefaultFont", "Arial, Helvetica"},     // commas intact, value trimmed
-        {"editor", "defaultfont", "Arial, Helvetica"},     // no case for section or key
-        {"Editor", "Path", "C:\\Users\\x\\file.ini"},     // backslashes intact
-        {"Editor", "Formula", "a=b=c"},                    // after the first "="
+        {"Editor", "DefaultFont", "Arial, Helvetica"},   // commas intact, value trimmed
+        {"editor", "defaultfont", "Arial, Helvetica"},   // no case for section or key
+        {"Editor", "Path", "C:\\Users\\x\\file.ini"},    // backslashes intact
+        {"Editor", "Formula", "a=b=c"},                  // after the first "="
         {"Editor", "Quoted", "\"kept\""},
-        {"Editor", "Twice", "first"},                      // first key wins
+        {"Editor", "Twice", "first"},   // first key wins
         {"Editor", "Empty", ""},
         {"Editor", "Missing", "<default>"},
-        {"Editor", "OnlyInSecond", "<default>"},           // first section of a name wins
+        {"Editor", "OnlyInSecond", "<default>"},   // first section of a name wins
         {"Other", "Key", "other"},
-        {"", "Free", "<default>"},                         // lines before any section belong to none
+        {"", "Free", "<default>"},   // lines before any section belong to none
         {"Nowhere", "Key", "<default>"},
     };
     for (const Durum &d : durumlar)
@@ -80,19 +83,34 @@ TEST(IniOku, WindowsProfileRules)
     EXPECT_TRUE(ini.AnahtarVar("EDITOR", "empty"));
     EXPECT_FALSE(ini.AnahtarVar("Editor", "no equals sign here"));
     EXPECT_EQ(ini.Bolumler(), QStringList({"Editor", "Other"}));
-    EXPECT_EQ(ini.Anahtarlar("Editor"),
-              QStringList({"DefaultFont", "Path", "Formula", "Quoted", "Twice", "Empty"}));
+    EXPECT_EQ(ini.Anahtarlar("Editor"), QStringList({"DefaultFont", "Path", "Formula", "Quoted", "Twice", "Empty"}));
 }
 
 TEST(IniOku, NumbersAndBooleans)
 {
-    struct Durum { const char *deger; int beklenen; };
+    struct Durum {
+        const char *deger;
+        int beklenen;
+    };
     const std::vector<Durum> sayilar = {
-        {"12", 12},          {"-5", -5},         {"+7", 7},            {" 42 ", 42},
-        {"-16777216", -16777216},                 {"2147483647", 2147483647},
-        {"2147483648", -1},  {"4278190080", -1}, {"abc", -1},          {"12abc", -1},
-        {"", -1},            {"1.5", -1},        {"$FF", 255},         {"0x10", 16},
-        {"$FFFFFFFF", -1},   {"-$10", -16},      {"$", -1},            {"0x", -1},
+        {"12", 12},
+        {"-5", -5},
+        {"+7", 7},
+        {" 42 ", 42},
+        {"-16777216", -16777216},
+        {"2147483647", 2147483647},
+        {"2147483648", -1},
+        {"4278190080", -1},
+        {"abc", -1},
+        {"12abc", -1},
+        {"", -1},
+        {"1.5", -1},
+        {"$FF", 255},
+        {"0x10", 16},
+        {"$FFFFFFFF", -1},
+        {"-$10", -16},
+        {"$", -1},
+        {"0x", -1},
         {"$1FFFFFFFF", -1},
     };
     for (const Durum &d : sayilar) {
@@ -101,11 +119,15 @@ TEST(IniOku, NumbersAndBooleans)
         EXPECT_EQ(ini.SayiOku("S", "K", -1), d.beklenen) << "'" << d.deger << "'";
     }
 
-    struct Mantik { const char *satir; bool varsayilan; bool beklenen; };
+    struct Mantik {
+        const char *satir;
+        bool varsayilan;
+        bool beklenen;
+    };
     const std::vector<Mantik> mantiklar = {
-        {"K=1", false, true}, {"K=0", true, false}, {"K=2", false, true}, {"K=-1", false, true},
-        {"K=true", false, false}, {"K=true", true, true}, {"K=", true, true}, {"", true, true},
-        {"", false, false},
+        {"K=1", false, true},  {"K=0", true, false},     {"K=2", false, true},
+        {"K=-1", false, true}, {"K=true", false, false}, {"K=true", true, true},
+        {"K=", true, true},    {"", true, true},         {"", false, false},
     };
     for (const Mantik &m : mantiklar) {
         TIniDosya ini;
@@ -117,32 +139,30 @@ TEST(IniOku, NumbersAndBooleans)
 TEST(IniYaz, RewritesInPlaceAndKeepsEverythingElse)
 {
     TIniDosya ini;
-    ini.MetindenYukle(QStringLiteral(
-        "; settings\n"
-        "[Editor]\n"
-        "logging=0\n"
-        "Unknown=stays\n"
-        "\n"
-        "[Mos]\n"
-        "PortLower=10540\n"));
-    ini.MantiksalYaz("EDITOR", "Logging", true);       // in place, file spelling of the key kept
+    ini.MetindenYukle(QStringLiteral("; settings\n"
+                                     "[Editor]\n"
+                                     "logging=0\n"
+                                     "Unknown=stays\n"
+                                     "\n"
+                                     "[Mos]\n"
+                                     "PortLower=10540\n"));
+    ini.MantiksalYaz("EDITOR", "Logging", true);                 // in place, file spelling of the key kept
     ini.MetinYaz("Editor", "DefaultFont", "Arial, Helvetica");   // appended to its section
     ini.SayiYaz("Editor", "HeaderColor", int(0xFF000000u));
     ini.MetinYaz("Spot", "Text1", "line 1\r\nline 2\nline 3");   // new section; no line break survives
     EXPECT_TRUE(ini.Degisti());
-    EXPECT_EQ(ini.Metin(), QStringLiteral(
-        "; settings\n"
-        "[Editor]\n"
-        "logging=1\n"
-        "Unknown=stays\n"
-        "DefaultFont=Arial, Helvetica\n"
-        "HeaderColor=-16777216\n"
-        "\n"
-        "[Mos]\n"
-        "PortLower=10540\n"
-        "\n"
-        "[Spot]\n"
-        "Text1=line 1 line 2 line 3\n"));
+    EXPECT_EQ(ini.Metin(), QStringLiteral("; settings\n"
+                                          "[Editor]\n"
+                                          "logging=1\n"
+                                          "Unknown=stays\n"
+                                          "DefaultFont=Arial, Helvetica\n"
+                                          "HeaderColor=-16777216\n"
+                                          "\n"
+                                          "[Mos]\n"
+                                          "PortLower=10540\n"
+                                          "\n"
+                                          "[Spot]\n"
+                                          "Text1=line 1 line 2 line 3\n"));
 
     ini.AnahtarSil("editor", "unknown");
     ini.BolumSil("MOS");
@@ -153,7 +173,11 @@ TEST(IniYaz, RewritesInPlaceAndKeepsEverythingElse)
 
 TEST_F(IniDosyaTest, SaveKeepsBomAndLineEndsAndRoundTrips)
 {
-    struct Durum { const char *ad; QByteArray icerik; QByteArray beklenen; };
+    struct Durum {
+        const char *ad;
+        QByteArray icerik;
+        QByteArray beklenen;
+    };
     const std::vector<Durum> durumlar = {
         {"bom-crlf.ini", "\xEF\xBB\xBF[A]\r\nK=1\r\n", "\xEF\xBB\xBF[A]\r\nK=2\r\nYeni=\xC3\xA7\xC4\xB1\r\n"},
         {"lf.ini", "[A]\nK=1\n", "[A]\nK=2\nYeni=\xC3\xA7\xC4\xB1\n"},
@@ -187,7 +211,12 @@ TEST_F(IniDosyaTest, BadFilesGiveDefaultsAndAReason)
     Yaz(yol("noaccess.ini"), "[A]\nK=5\n");
     QFile::setPermissions(yol("noaccess.ini"), {});
 
-    struct Durum { QString ad; bool yuklendi; bool hataVar; const char *deger; };
+    struct Durum {
+        QString ad;
+        bool yuklendi;
+        bool hataVar;
+        const char *deger;
+    };
     std::vector<Durum> durumlar = {
         {"missing.ini", true, false, "default"},
         {"empty.ini", true, false, "default"},
@@ -217,11 +246,13 @@ TEST_F(IniDosyaTest, FailedSaveLeavesTheOldFileWhole)
     QFile::setPermissions(yol("readonly.ini"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     Yaz(yol("plainfile"), "x");
 
-    struct Durum { QString hedef; };
+    struct Durum {
+        QString hedef;
+    };
     const std::vector<Durum> durumlar = {
-        {yol("readonly.ini")},              // the user made it read-only
-        {yol("plainfile/sub/x.ini")},       // folder cannot be created
-        {yol("")},                          // a folder, not a file
+        {yol("readonly.ini")},          // the user made it read-only
+        {yol("plainfile/sub/x.ini")},   // folder cannot be created
+        {yol("")},                      // a folder, not a file
     };
     for (const Durum &d : durumlar) {
         TIniDosya ini(yol("readonly.ini"));
@@ -305,7 +336,7 @@ QString KesintiMetni(int n)
     return m + QStringLiteral("[Son]\nN=%1\n").arg(n);
 }
 
-} // namespace
+}   // namespace
 
 // Run in a child process by AKilledWriterNeverLeavesAHalfWrittenFile: saves
 // new generations until it is killed.

@@ -48,20 +48,23 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(NdiYardimciTest, TheMetadataElementHasItsExactSpacing)
 {
     const QString b(14, ' ');
-    EXPECT_EQ(NdiUrunMetaverisi(),
-              "<ndi_product long_name=\"Pravio Studio Live NDI\"" + b + "short_name=\"Pravio Studio Live\"" + b
-                  + "manufacturer=\"Corvane Technology\"" + b + "version=\"1.700.000\"" + b + "session=\"default\""
-                  + b + "model_name=\"PVSTD\"" + b + "serial=\"PVSTD16\" />");
+    EXPECT_EQ(NdiUrunMetaverisi(), "<ndi_product long_name=\"Pravio Studio Live NDI\"" + b
+                                       + "short_name=\"Pravio Studio Live\"" + b + "manufacturer=\"Corvane Technology\""
+                                       + b + "version=\"1.700.000\"" + b + "session=\"default\"" + b
+                                       + "model_name=\"PVSTD\"" + b + "serial=\"PVSTD16\" />");
 }
 
 TEST_F(NdiYardimciTest, ARefusedRuntimeShowsItsMessageAndNeverStartsALoop)
 {
-    const struct { bool cpu, basla; const char *mesaj; } durumlar[] = {
+    const struct {
+        bool cpu, basla;
+        const char *mesaj;
+    } durumlar[] = {
         {false, true, "NDI: CPU not supported. Not initialized!"},
         {true, false, "NDI: Can not initialized!"},
     };
@@ -138,7 +141,10 @@ TEST_F(NdiYardimciTest, FramesGoOutOnlyWhileAReceiverAsksAndCarryTheirDescriptio
     EXPECT_EQ(alici.BaglantiMetaverisi(), QList<QByteArray>{NdiUrunMetaverisi().toUtf8()});
 
     // flip puts the bottom row first
-    const struct { bool flip; QRgb solUst, sagAlt; } durumlar[] = {
+    const struct {
+        bool flip;
+        QRgb solUst, sagAlt;
+    } durumlar[] = {
         {false, qRgb(255, 0, 0), qRgb(255, 255, 255)},
         {true, qRgb(0, 0, 255), qRgb(0, 255, 0)},
     };

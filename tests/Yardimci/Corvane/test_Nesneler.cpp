@@ -28,7 +28,7 @@ QStringList yollar(int n)
     return l;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(SonDosyalarTest, AddMovesToTheTopAndKeepsTwenty)
 {

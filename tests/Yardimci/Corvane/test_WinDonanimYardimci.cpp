@@ -18,7 +18,7 @@ protected:
     TWmiServisRef s() { return WmiBaglan("", f.kok()); }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(WmiTest, SerialPortsOfOneMake)
 {
@@ -33,7 +33,8 @@ TEST_F(WmiTest, SerialPortsOfOneMake)
 
     const TStringDizi2 r = WmiSorgu(s(), "Win32_SerialPort", "DeviceID, Caption,PnpDeviceID,Status", SeriKosul, false);
     ASSERT_EQ(r.size(), 2);
-    EXPECT_EQ(r[0], (QStringList{f.dev() + "/ttyACM0", "PV Controller (ttyACM0)", "USB\\VID_0483&PID_A398\\S001", "OK"}));
+    EXPECT_EQ(r[0],
+              (QStringList{f.dev() + "/ttyACM0", "PV Controller (ttyACM0)", "USB\\VID_0483&PID_A398\\S001", "OK"}));
     EXPECT_EQ(r[1].value(0), f.dev() + "/ttyACM1");
     EXPECT_EQ(r[1].value(1), "ttyACM1");
 
@@ -81,7 +82,7 @@ TEST_F(WmiTest, ConditionLanguage)
         int adet;
     };
     const std::vector<Durum> durumlar = {
-        {R"(DeviceID LIKE "usb\\vid_0483%")", 1},              // without regard to case
+        {R"(DeviceID LIKE "usb\\vid_0483%")", 1},               // without regard to case
         {R"(DeviceID LIKE "USB\\VID_____&PID_5678\\CD")", 1},   // _ is one character
         {R"(NOT (DeviceID LIKE "%\\AB"))", 1},
         {R"(Status = 'OK' AND (DeviceID LIKE "%AB" OR DeviceID LIKE "%CD"))", 2},
@@ -104,8 +105,10 @@ TEST_F(WmiTest, Errors)
     EXPECT_THROW(WmiSorgu(s(), "Win32_PnPEntity", "DeviceID,Color", "", false), WmiHatasi);
     EXPECT_THROW(WmiSorgu(s(), "Win32_PnPEntity", "DeviceID", "(Status = \"OK\"", false), WmiHatasi);
     EXPECT_THROW(WmiSorgu(s(), "Win32_PnPEntity", "DeviceID", "Color = \"red\"", false), WmiHatasi);
-    EXPECT_THROW(WmiSorgu(WmiBaglan("", {"/nonexistent/sys", "/nonexistent/dev"}), "Win32_SerialPort", "DeviceID", "", false),
-                 WmiHatasi);
-    EXPECT_EQ(WmiSorguMetni("Win32_SerialPort", "DeviceID, Caption", " "), "SELECT DeviceID, Caption FROM Win32_SerialPort");
+    EXPECT_THROW(
+        WmiSorgu(WmiBaglan("", {"/nonexistent/sys", "/nonexistent/dev"}), "Win32_SerialPort", "DeviceID", "", false),
+        WmiHatasi);
+    EXPECT_EQ(WmiSorguMetni("Win32_SerialPort", "DeviceID, Caption", " "),
+              "SELECT DeviceID, Caption FROM Win32_SerialPort");
     EXPECT_EQ(WmiSorguMetni("A", "B", "(x=1)"), "SELECT B FROM A WHERE (x=1)");
 }

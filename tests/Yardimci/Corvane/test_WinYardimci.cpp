@@ -11,7 +11,9 @@ using namespace Corvane;
 
 TEST(WinYardimci, LanguageCodeOfTheUserLocale)
 {
-    struct Durum { const char *yerel, *kod; };
+    struct Durum {
+        const char *yerel, *kod;
+    };
     const std::vector<Durum> durumlar = {
         {"tr_TR", "TR"}, {"en_US", "EN"}, {"de_DE", "DE"}, {"pt_BR", "PT"}, {"C", ""},
     };
@@ -35,7 +37,10 @@ TEST(DilCocuk, Yaz)
 
 TEST(WinYardimci, LanguageCodeFromTheEnvironment)
 {
-    struct Durum { QStringList degiskenler; const char *beklenen; };
+    struct Durum {
+        QStringList degiskenler;
+        const char *beklenen;
+    };
     const std::vector<Durum> durumlar = {
         {{"LANG=tr_TR.UTF-8"}, "DIL [TR]"},
         {{"LANG=de_DE.UTF-8", "LC_ALL=en_GB.UTF-8"}, "DIL [EN]"},

@@ -14,11 +14,17 @@ void oranEsit(const TEkranOran &a, const TEkranOran &b, const char *neden)
     EXPECT_FLOAT_EQ(a.Sag, b.Sag) << neden;
     EXPECT_FLOAT_EQ(a.Alt, b.Alt) << neden;
 }
-} // namespace
+}   // namespace
 
 TEST(Yerlesim, WindowToDisplayFractions)
 {
-    struct Durum { QRect pencere; bool bulundu; int sira; TEkranOran oran; const char *neden; };
+    struct Durum {
+        QRect pencere;
+        bool bulundu;
+        int sira;
+        TEkranOran oran;
+        const char *neden;
+    };
     const std::vector<Durum> durumlar = {
         // Right edge = x + width: a full second display is not attributed to the first.
         {QRect(1920, 0, 1920, 1080), true, 1, {0, 0, 1, 1}, "whole second display"},
@@ -58,7 +64,10 @@ TEST(Yerlesim, TextFormFollowsTheLocale)
     EXPECT_EQ(OranMetin(tam, QLocale("de_DE")), "0,0000;0,0000;1,0000;1,0000");
     EXPECT_EQ(OranMetin({0.125f, -0.5f, 1234.5f, 0.33333f}, QLocale("en_US")), "0.1250;-0.5000;1234.5000;0.3333");
 
-    struct Durum { const char *metin, *yerel; bool gecerli; };
+    struct Durum {
+        const char *metin, *yerel;
+        bool gecerli;
+    };
     const std::vector<Durum> durumlar = {
         {"0.0000;0.0000;1.0000;1.0000", "en_US", true},
         {"0,2500;0,0000;1,0000;0,5000", "de_DE", true},

@@ -7,12 +7,26 @@
 
 TEST(Yuvarla, HalvesGoToTheEvenNeighbour)
 {
-    struct Durum { double x; int beklenen; };
+    struct Durum {
+        double x;
+        int beklenen;
+    };
     const std::vector<Durum> durumlar = {
-        {0.5, 0},   {1.5, 2},   {2.5, 2},   {3.5, 4},   {-0.5, 0},  {-1.5, -2}, {-2.5, -2},
-        {2.4999999, 2}, {2.5000001, 3}, {-2.5000001, -3}, {0.0, 0}, {-0.0, 0}, {7.0, 7},
-        {5 * 0.5, 2},             // a 5-pixel side scaled by one half
-        {0.299 * 255, 76},        // grey of pure red
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {2.4999999, 2},
+        {2.5000001, 3},
+        {-2.5000001, -3},
+        {0.0, 0},
+        {-0.0, 0},
+        {7.0, 7},
+        {5 * 0.5, 2},        // a 5-pixel side scaled by one half
+        {0.299 * 255, 76},   // grey of pure red
         {1e300, std::numeric_limits<int>::max()},
         {-1e300, std::numeric_limits<int>::min()},
         {std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()},

@@ -76,7 +76,8 @@ TEST(PencereYardimX, CapturesTheClientAreaAlsoWhenCovered)
     ASSERT_TRUE(bekle([&] {
         resim = BitmapFmxCevir(PencereYakala(p));
         return ayni(resim, SahteMotorPencere::beklenen({320, 200}));
-    })) << resim.width() << "x" << resim.height();
+    })) << resim.width()
+        << "x" << resim.height();
     EXPECT_EQ(resim.format(), QImage::Format_RGB32);
 
     // Another window over most of it: the screen shows grey there, the
@@ -114,4 +115,4 @@ TEST(PencereYardimX, NothingToCaptureGivesNull)
     EXPECT_TRUE(PencereYardimHata().isEmpty());
 }
 
-} // namespace
+}   // namespace

@@ -12,7 +12,6 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-
 using Corvane::GlobalTuslar;
 using Corvane::TGlobalTuslar;
 
@@ -34,7 +33,12 @@ protected:
     SahteKlavye k;
     std::unique_ptr<Odak> odak;
     TGlobalTuslar tuslar;
-    struct Olay { int tus; bool alt; bool basili; bool solCtrl; };
+    struct Olay {
+        int tus;
+        bool alt;
+        bool basili;
+        bool solCtrl;
+    };
     QList<Olay> olaylar;
     QStringList log;
     QList<int> yutulacak{116};   // the keys the handler uses
@@ -59,10 +63,16 @@ protected:
             kullanildi = yutulacak.contains(t);
         };
     }
-    void TearDown() override { TGlobalTuslar::Logla = [](const QString &) {}; }
+    void TearDown() override
+    {
+        TGlobalTuslar::Logla = [](const QString &) {};
+    }
 
     // What a press made: the handler's events and the keys the window got.
-    struct Sonuc { QList<Olay> olaylar; QList<int> pencere; };
+    struct Sonuc {
+        QList<Olay> olaylar;
+        QList<int> pencere;
+    };
     Sonuc bas(const QList<quint32> &t, int pencereBekle = 1)
     {
         olaylar.clear();
@@ -88,9 +98,9 @@ TEST_F(GlobalTuslarX, OnlyTheGrabbedCombinationsAreCaughtAndSwallowedWhenUsed)
     struct Durum {
         const char *ad;
         QList<quint32> tuslar;
-        int olay;          // virtual key reported, 0 for none
+        int olay;   // virtual key reported, 0 for none
         bool solCtrl;
-        int pencereTus;    // function key that reaches the window, 0 for none
+        int pencereTus;   // function key that reaches the window, 0 for none
     } durumlar[] = {
         {"Ctrl_L+Alt+F5, used: swallowed", {XK_Control_L, XK_Alt_L, F(5)}, 116, true, 0},
         {"Ctrl_L+Alt+F6, not used: passed on", {XK_Control_L, XK_Alt_L, F(6)}, 117, true, 6},
@@ -155,9 +165,9 @@ TEST_F(GlobalTuslarX, ACombinationHeldByAnotherProgramIsLeftOutAndLogged)
     // Another client holds Ctrl+Alt+F5.
     SahteKlavye baska;
     const uint16_t ctrlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
-    xcb_generic_error_t *e = xcb_request_check(
-        baska.c, xcb_grab_key_checked(baska.c, 0, baska.kok, ctrlAlt, baska.kod(F(5)), XCB_GRAB_MODE_ASYNC,
-                                      XCB_GRAB_MODE_ASYNC));
+    xcb_generic_error_t *e =
+        xcb_request_check(baska.c, xcb_grab_key_checked(baska.c, 0, baska.kok, ctrlAlt, baska.kod(F(5)),
+                                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     ASSERT_EQ(e, nullptr);
 
     tuslar.SetTuslar({116});
@@ -189,4 +199,4 @@ TEST_F(GlobalTuslarX, AKeyboardMapThatSwitchesTerminalsIsNamedInTheLog)
     EXPECT_TRUE(log[0].contains("Ctrl+Alt+F5 also switches the virtual terminal")) << log[0].toStdString();
 }
 
-} // namespace
+}   // namespace

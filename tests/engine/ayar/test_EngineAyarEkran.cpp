@@ -87,4 +87,4 @@ TEST_F(EkranDilTest, TheLoadedLanguageReplacesTheEnglishTexts)
     EXPECT_EQ(e.findChild<QLabel *>("NetAktifBilgi")->toolTip(), "Yeniden baslatin");
 }
 
-} // namespace
+}   // namespace

@@ -89,7 +89,8 @@ TEST_F(TaslakTest, ApplyWritesEachControlIntoItsSettingAndTheEngineSeesIt)
          [](auto &a) { return a.PromptBosEkran == "White Mic"; }, "BosEkran White Mic"},
         {"display resolution", [](auto &d) { d.YayinCozunurluk = "1280x720  (16:9)"; },
          [](auto &a) { return a.YayinCerceveGenislik == 1280 && a.YayinCerceveYukseklik == 720; }, "Hazirla 1280x720"},
-        {"speed factor", [](auto &d) { d.HizCarpanMetin = "1/2x"; }, [](auto &a) { return a.PromptHizCarpan == 0.5; }, ""},
+        {"speed factor", [](auto &d) { d.HizCarpanMetin = "1/2x"; }, [](auto &a) { return a.PromptHizCarpan == 0.5; },
+         ""},
         {"jump disabled", [](auto &d) { d.KontrolBasSonGit = 0; }, [](auto &a) { return a.KontrolBasSonGit == 0; }, ""},
         {"jump 7", [](auto &d) { d.KontrolBasSonGit = 7; }, [](auto &a) { return a.KontrolBasSonGit == 7; }, ""},
         {"reverse wheel", [](auto &d) { d.KontrolTersFare = true; }, [](auto &a) { return a.KontrolTersFare; }, ""},
@@ -102,7 +103,8 @@ TEST_F(TaslakTest, ApplyWritesEachControlIntoItsSettingAndTheEngineSeesIt)
         {"port", [](auto &d) { d.NetPort = 7000; }, [](auto &a) { return a.NetPort == 7000; }, ""},
         {"address list", [](auto &d) { d.NetAdresKisitla = true, d.NetAdresListe = {"10.0.0.9"}; },
          [](auto &a) { return a.NetAdresKisitla && a.NetAdresListe == QStringList{"10.0.0.9"}; }, ""},
-        {"caption lines", [](auto &d) { d.CC.Genel_SatirAdet = 4; }, [](auto &a) { return a.CC.Genel_SatirAdet == 4; }, ""},
+        {"caption lines", [](auto &d) { d.CC.Genel_SatirAdet = 4; }, [](auto &a) { return a.CC.Genel_SatirAdet == 4; },
+         ""},
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -122,7 +124,8 @@ TEST_F(TaslakTest, ApplyRunsTheEngineStepsInOrderAndSavesNothing)
 {
     t->Yukle();
     t->Uygula();
-    const QStringList beklenen = {"Oncelik 1", "Ustte 0", "Bilgi 0", "BosEkran Black", "Hazirla 1920x1080", "AnaCikis 1"};
+    const QStringList beklenen = {"Oncelik 1",      "Ustte 0",           "Bilgi 0",
+                                  "BosEkran Black", "Hazirla 1920x1080", "AnaCikis 1"};
     EXPECT_EQ(motor.cagrilar, beklenen);
     EXPECT_FALSE(QFile::exists(ayar.AyarDosyaEngine));
     ASSERT_TRUE(t->Kaydet());
@@ -171,7 +174,10 @@ TEST_F(TaslakTest, ListsShowTheStoredChoice)
     TEngineAyarTaslak::ListeIle(TEngineAyarTaslak::BosEkranListe(), "", secili);
     EXPECT_EQ(secili, -1);
 
-    struct Git { int kayitli; QString gosterilen; };
+    struct Git {
+        int kayitli;
+        QString gosterilen;
+    };
     for (const Git &g : {Git{0, "(Disabled)"}, Git{7, "7"}, Git{10, "10"}, Git{1, "(Disabled)"}}) {
         t->D.KontrolBasSonGit = g.kayitli;
         EXPECT_EQ(TEngineAyarTaslak::BasSonGitListe().at(t->BasSonGitSira()), g.gosterilen) << g.kayitli;
@@ -201,14 +207,15 @@ TEST_F(TaslakTest, AllowedAddresses)
 {
     using R = TEngineAyarTaslak::TAdresSonuc;
     t->Yukle();
-    struct Adim { QString metin; R sonuc; int secili; int adet; };
+    struct Adim {
+        QString metin;
+        R sonuc;
+        int secili;
+        int adet;
+    };
     const std::vector<Adim> adimlar = {
-        {"   ", R::Bos, -1, 0},
-        {"192.168.1.300", R::Gecersiz, -1, 0},
-        {"10.0.0", R::Gecersiz, -1, 0},
-        {" 10.0.0.1 ", R::Eklendi, 0, 1},
-        {"10.0.0.2", R::Eklendi, 1, 2},
-        {"10.0.0.1", R::Secildi, 0, 2},
+        {"   ", R::Bos, -1, 0},           {"192.168.1.300", R::Gecersiz, -1, 0}, {"10.0.0", R::Gecersiz, -1, 0},
+        {" 10.0.0.1 ", R::Eklendi, 0, 1}, {"10.0.0.2", R::Eklendi, 1, 2},        {"10.0.0.1", R::Secildi, 0, 2},
     };
     for (const Adim &a : adimlar) {
         int secili = -1;
@@ -241,7 +248,12 @@ TEST_F(TaslakTest, AllowedAddresses)
 
 TEST_F(TaslakTest, NdiPresets)
 {
-    struct P { int etiket; const char *coz; const char *fps; bool interlace; };
+    struct P {
+        int etiket;
+        const char *coz;
+        const char *fps;
+        bool interlace;
+    };
     for (const P &p : {P{3, "960x540  (16:9)", "50", true}, P{1, "1920x1080  (16:9)", "60", false},
                        P{2, "1280x720  (16:9)", "60", false}}) {
         t->NdiPresetSec(p.etiket);
@@ -391,4 +403,4 @@ TEST_F(TaslakTest, ActiveClientsComeFromTheEngine)
     EXPECT_EQ(t->AktifIstemciler().size(), 2);
 }
 
-} // namespace
+}   // namespace

@@ -67,7 +67,9 @@ protected:
     {
         return QString("[Network]\nNetPort=%1\n[Prompt]\nDisplayRes=1280x720\nTextureSizeItem=3\nPointerVisible=1\n"
                        "PromptInfoPanel=1\n"
-                       "[CC]\nFab_RestResource=set\n").arg(port).toLatin1();
+                       "[CC]\nFab_RestResource=set\n")
+            .arg(port)
+            .toLatin1();
     }
 
     void SetUp() override
@@ -116,7 +118,8 @@ protected:
         return e;
     }
 
-    template <class T> static T *kontrol(TEngineAyarEkran *e, const char *ad)
+    template <class T>
+    static T *kontrol(TEngineAyarEkran *e, const char *ad)
     {
         T *k = e->findChild<T *>(QString::fromLatin1(ad));
         EXPECT_TRUE(k) << ad;
@@ -136,9 +139,8 @@ protected:
         auto *b = kontrol<QAbstractButton>(e, ad);
         ASSERT_TRUE(b->isVisible()) << ad;
         // A check box takes clicks on its box and text only, not its whole width.
-        const QPoint yer = qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)
-                               ? QPoint(8, b->height() / 2)
-                               : b->rect().center();
+        const QPoint yer = qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b) ? QPoint(8, b->height() / 2)
+                                                                                           : b->rect().center();
         QTest::mouseClick(b, Qt::LeftButton, {}, yer);
     }
 
@@ -216,36 +218,55 @@ TEST_F(AyarEkranTest, EachPageChangesOnlyItsOwnKey)
     };
     const std::vector<Durum> durumlar = {
         {"loop", [](auto *e) { sayfa(e, 0), tikla(e, "PromptLoop"); }, {{"Prompt/PromptLoop", "1"}}},
-        {"blank screen", [](auto *e) { sayfa(e, 0), sec(e, "PromptBosEkran", "White Mic"); },
+        {"blank screen",
+         [](auto *e) { sayfa(e, 0), sec(e, "PromptBosEkran", "White Mic"); },
          {{"Prompt/BlankScreen", "White Mic"}}},
-        {"arrow position", [](auto *e) { sayfa(e, 1), kontrol<QSlider>(e, "PointerOkKonum")->setValue(40); },
+        {"arrow position",
+         [](auto *e) { sayfa(e, 1), kontrol<QSlider>(e, "PointerOkKonum")->setValue(40); },
          {{"Prompt/PointerArrowPos", "40"}}},
         {"arrow side", [](auto *e) { sayfa(e, 1), tikla(e, "PointerOkYerSag"); }, {{"Prompt/PointerOnRight", "1"}}},
-        {"arrow colour", [](auto *e) { sayfa(e, 1), kontrol<QToolButton>(e, "PointerOkRenk_7")->click(); },
+        {"arrow colour",
+         [](auto *e) { sayfa(e, 1), kontrol<QToolButton>(e, "PointerOkRenk_7")->click(); },
          {{"Prompt/PointerArrowColor", QString::number(qint32(0xFFEC1C24))}}},
-        {"reverse wheel", [](auto *e) { sayfa(e, 2), tikla(e, "KontrolTersFare"); }, {{"Prompt/ControlRevertMouse", "1"}}},
-        {"speed factor", [](auto *e) { sayfa(e, 2), sec(e, "PromptHizFaktor", "1/4x"); }, {{"Prompt/SpeedFactor", "1/4x"}}},
-        {"jump to ends", [](auto *e) { sayfa(e, 2), sec(e, "KontrolBasSonGit", "5"); }, {{"Prompt/ControlJumpToEnd", "5"}}},
-        {"resolution", [](auto *e) { sayfa(e, 3, 0), sec(e, "PromptCozunurluk", "1600x900  (16:9)"); },
+        {"reverse wheel",
+         [](auto *e) { sayfa(e, 2), tikla(e, "KontrolTersFare"); },
+         {{"Prompt/ControlRevertMouse", "1"}}},
+        {"speed factor",
+         [](auto *e) { sayfa(e, 2), sec(e, "PromptHizFaktor", "1/4x"); },
+         {{"Prompt/SpeedFactor", "1/4x"}}},
+        {"jump to ends",
+         [](auto *e) { sayfa(e, 2), sec(e, "KontrolBasSonGit", "5"); },
+         {{"Prompt/ControlJumpToEnd", "5"}}},
+        {"resolution",
+         [](auto *e) { sayfa(e, 3, 0), sec(e, "PromptCozunurluk", "1600x900  (16:9)"); },
          {{"Prompt/DisplayRes", "1600x900  (16:9)"}}},
-        {"display mirror", [](auto *e) { sayfa(e, 3, 0), tikla(e, "OutputEkranMirror"); }, {{"Prompt/DisplayMirror", "1"}}},
+        {"display mirror",
+         [](auto *e) { sayfa(e, 3, 0), tikla(e, "OutputEkranMirror"); },
+         {{"Prompt/DisplayMirror", "1"}}},
         {"sdi flip", [](auto *e) { sayfa(e, 3, 1), tikla(e, "OutputCihazFlip"); }, {{"Prompt/OutputFlip", "1"}}},
-        {"stream name", [](auto *e) {
+        {"stream name",
+         [](auto *e) {
              sayfa(e, 3, 2);
              auto *k = kontrol<QLineEdit>(e, "NdiYayinAdi");
              k->selectAll();
              QTest::keyClicks(k, "Studio B");
-         }, {{"NDI/StreamName", "Studio B"}}},
-        {"low preset", [](auto *e) { sayfa(e, 3, 2), tikla(e, "NdiPreset3"); },
+         },
+         {{"NDI/StreamName", "Studio B"}}},
+        {"low preset",
+         [](auto *e) { sayfa(e, 3, 2), tikla(e, "NdiPreset3"); },
          {{"NDI/Resolution", "960x540  (16:9)"}, {"NDI/FrameRate", "50"}, {"NDI/Interleave", "1"}}},
-        {"port", [](auto *e) { sayfa(e, 4), kontrol<QSpinBox>(e, "NetPort")->setValue(7001); }, {{"Network/NetPort", "7001"}}},
+        {"port",
+         [](auto *e) { sayfa(e, 4), kontrol<QSpinBox>(e, "NetPort")->setValue(7001); },
+         {{"Network/NetPort", "7001"}}},
         {"remote access", [](auto *e) { sayfa(e, 4), tikla(e, "NetAktif"); }, {{"Network/NetActive", "1"}}},
         {"address check", [](auto *e) { sayfa(e, 4), tikla(e, "NetAdresKisitla"); }, {{"Network/NetIPCheck", "1"}}},
-        {"allowed address", [](auto *e) {
+        {"allowed address",
+         [](auto *e) {
              sayfa(e, 4);
              QTest::keyClicks(kontrol<QLineEdit>(e, "NetAdresGir"), "10.0.0.7");
              tikla(e, "NetAdresEkle");
-         }, {{"Network/NetIPList", "10.0.0.7;"}}},
+         },
+         {{"Network/NetIPList", "10.0.0.7;"}}},
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -451,10 +472,13 @@ TEST_F(AyarEkranTest, EveryPageFitsWithoutClippedControls)
     ASSERT_TRUE(e);
     EXPECT_LE(e->frameGeometry().width(), 1280);
     EXPECT_LE(e->frameGeometry().height(), 720);
-    struct Sayfa { int ana, alt; const char *ad; };
-    const std::vector<Sayfa> sayfalar = {{0, -1, "general"}, {1, 0, "arrow"}, {1, 1, "highlight"},
-                                         {2, -1, "controllers"},
-                                         {3, 0, "display"}, {3, 1, "sdi"}, {3, 2, "ipstream"}, {4, -1, "network"}};
+    struct Sayfa {
+        int ana, alt;
+        const char *ad;
+    };
+    const std::vector<Sayfa> sayfalar = {{0, -1, "general"},     {1, 0, "arrow"},   {1, 1, "highlight"},
+                                         {2, -1, "controllers"}, {3, 0, "display"}, {3, 1, "sdi"},
+                                         {3, 2, "ipstream"},     {4, -1, "network"}};
     const QString resimDizin = qEnvironmentVariable("PRAVIO_EKRAN_RESIM");
     for (const Sayfa &s : sayfalar) {
         SCOPED_TRACE(s.ad);
@@ -510,4 +534,4 @@ TEST_F(BozukDosyaTest, ADamagedFileOpensWithDefaultsAndALogLine)
     e->reject();
 }
 
-} // namespace
+}   // namespace

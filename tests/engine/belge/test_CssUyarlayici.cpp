@@ -15,7 +15,8 @@ QString Metin(const TUyarlanmisBelge &u)
     for (const auto &b : u.Bloklar) {
         QString s;
         for (const auto &p : b.Parcalar)
-            if (p.Resim == -1) s += p.Metin;
+            if (p.Resim == -1)
+                s += p.Metin;
         r << s.trimmed();
     }
     return r.join('|');
@@ -26,22 +27,31 @@ QTextCharFormat Bicim(const TUyarlanmisBelge &u, const QString &kelime)
 {
     for (const auto &b : u.Bloklar)
         for (const auto &p : b.Parcalar)
-            if (p.Metin.contains(kelime)) return p.Bicim;
+            if (p.Metin.contains(kelime))
+                return p.Bicim;
     return {};
 }
 
 TEST(CssUyarlayici, VisibilityFollowsTheCascade)
 {
-    struct TDurum { const char *ad; QString css, html, beklenen; };
+    struct TDurum {
+        const char *ad;
+        QString css, html, beklenen;
+    };
     const std::vector<TDurum> durumlar = {
         {"attribute", "[disabled]{display:none}", "<p>a</p><p disabled>b</p><h1 disabled>c</h1>", "a"},
         {"hidden story with loose text, whatever the sheet", "",
-         "<h1 id=\"s001\">A</h1><p>x</p><h1 id=\"s002\" disabled>B</h1>loose<p disabled>c</p><h1 id=\"s003\">C</h1><p>y</p>", "A|x|C|y"},
-        {"attribute value", "p[type=\"comment\"]{display:none}", "<p type=\"comment\">x</p><p type=\"other\">y</p>", "y"},
+         "<h1 id=\"s001\">A</h1><p>x</p><h1 id=\"s002\" disabled>B</h1>loose<p disabled>c</p><h1 "
+         "id=\"s003\">C</h1><p>y</p>",
+         "A|x|C|y"},
+        {"attribute value", "p[type=\"comment\"]{display:none}", "<p type=\"comment\">x</p><p type=\"other\">y</p>",
+         "y"},
         {"class among others", ".hidden{display:none}", "<p class=\"a hidden b\">x</p><p class=\"hiddenx\">y</p>", "y"},
-        {"custom element, any case", "storyPresenter{display:none}", "<p>a<storyPresenter>x</storyPresenter>b</p>", "ab"},
+        {"custom element, any case", "storyPresenter{display:none}", "<p>a<storyPresenter>x</storyPresenter>b</p>",
+         "ab"},
         {"element hidden by default", "", "<p>a</p><hidden>x</hidden><script>y</script><style>p{}</style>", "a"},
-        {"compound class", ".bookmark.type-bookmark{display:none}", "<p>a<span class=\"bookmark\">b</span><span class=\"bookmark type-bookmark\">c</span></p>", "ab"},
+        {"compound class", ".bookmark.type-bookmark{display:none}",
+         "<p>a<span class=\"bookmark\">b</span><span class=\"bookmark type-bookmark\">c</span></p>", "ab"},
         {"pseudo-element rule does not hide the element", ".x::before{display:none}", "<p class=\"x\">a</p>", "a"},
         {"unknown pseudo-class never matches", "p:hover{display:none}", "<p>a</p>", "a"},
         {"empty", "h1:empty{display:none}", "<h1></h1><h1>t</h1>", "t"},
@@ -73,13 +83,16 @@ TEST(CssUyarlayici, SizesAndColoursAreResolvedToPixels)
                  "h1{font-size:50%; color:rgb(1,2,3)} .em{font-size:1.5em} storyItem{color:DodgerBlue} "
                  "pagenum{color:#666666} p{text-transform:uppercase} b{font-weight:bold}");
     const auto r = u.Uyarla("<h1 id=\"k1\">Head <pagenum>[3]</pagenum></h1><p>body <b>strong</b> "
-                            "<span class=\"em\">big</span> <storyItem>item</storyItem></p>", 800);
-    struct TBeklenen { const char *kelime; int px; QColor renk; };
+                            "<span class=\"em\">big</span> <storyItem>item</storyItem></p>",
+                            800);
+    struct TBeklenen {
+        const char *kelime;
+        int px;
+        QColor renk;
+    };
     const std::vector<TBeklenen> beklenen = {
-        {"Head", 20, QColor(1, 2, 3)},
-        {"[3]", 20, QColor(0x66, 0x66, 0x66)},
-        {"body", 40, QColor(0x10, 0x20, 0x30)},
-        {"big", 60, QColor(0x10, 0x20, 0x30)},
+        {"Head", 20, QColor(1, 2, 3)},          {"[3]", 20, QColor(0x66, 0x66, 0x66)},
+        {"body", 40, QColor(0x10, 0x20, 0x30)}, {"big", 60, QColor(0x10, 0x20, 0x30)},
         {"item", 40, QColor("dodgerblue")},
     };
     for (const auto &b : beklenen) {
@@ -129,8 +142,10 @@ TEST(CssUyarlayici, NestedBoxesTakeTheirEdgesFromTheEnclosingContext)
                  "h1{font-size:100%; background-color:#0000FF; margin-left:3px; margin-right:2px; padding:4px}");
     QString html;
     constexpr int Derinlik = 12;
-    for (int i = 0; i < Derinlik; ++i) html += "<div><h1>H" + QString::number(i) + "</h1>";
-    for (int i = 0; i < Derinlik; ++i) html += "</div>";
+    for (int i = 0; i < Derinlik; ++i)
+        html += "<div><h1>H" + QString::number(i) + "</h1>";
+    for (int i = 0; i < Derinlik; ++i)
+        html += "</div>";
     const auto r = u.Uyarla(html, 800);
     ASSERT_EQ(r.Kutular.size(), Derinlik);
     for (int i = 0; i < Derinlik; ++i) {
@@ -144,15 +159,32 @@ TEST(CssUyarlayici, NestedBoxesTakeTheirEdgesFromTheEnclosingContext)
 // which marker; a paragraph inside an item keeps the marker.
 TEST(CssUyarlayici, ListItemsBelongToTheirLists)
 {
-    struct TDurum { const char *ad; QString html; QString metin; QVector<int> liste; QVector<QTextListFormat::Style> stil; };
+    struct TDurum {
+        const char *ad;
+        QString html;
+        QString metin;
+        QVector<int> liste;
+        QVector<QTextListFormat::Style> stil;
+    };
     using S = QTextListFormat;
     const std::vector<TDurum> durumlar = {
         {"bullets", "<ul><li>a</li><li>b</li></ul>", "a|b", {0, 0}, {S::ListDisc}},
         {"numbers around paragraphs", "<ol><li><p>a</p></li><li><p>b</p></li></ol>", "a|b", {0, 0}, {S::ListDecimal}},
-        {"nested", "<ul><li>a<ul><li>b</li></ul></li><li>c</li></ul>", "a|b|c", {0, 1, 0}, {S::ListDisc, S::ListCircle}},
-        {"two lists", "<ol><li>a</li></ol><p>x</p><ol><li>b</li></ol>", "a|x|b", {0, -1, 1}, {S::ListDecimal, S::ListDecimal}},
+        {"nested",
+         "<ul><li>a<ul><li>b</li></ul></li><li>c</li></ul>",
+         "a|b|c",
+         {0, 1, 0},
+         {S::ListDisc, S::ListCircle}},
+        {"two lists",
+         "<ol><li>a</li></ol><p>x</p><ol><li>b</li></ol>",
+         "a|x|b",
+         {0, -1, 1},
+         {S::ListDecimal, S::ListDecimal}},
         {"no marker", "<ul style=\"list-style-type:none\"><li>a</li></ul>", "a", {-1}, {}},
-        {"type attribute", "<ol type=\"A\"><li>a</li></ol><ul type=\"square\"><li>b</li></ul>", "a|b", {0, 1},
+        {"type attribute",
+         "<ol type=\"A\"><li>a</li></ol><ul type=\"square\"><li>b</li></ul>",
+         "a|b",
+         {0, 1},
          {S::ListUpperAlpha, S::ListSquare}},
         {"sheet", "<ol class=\"r\"><li>a</li></ol>", "a", {0}, {S::ListLowerRoman}},
     };
@@ -163,10 +195,12 @@ TEST(CssUyarlayici, ListItemsBelongToTheirLists)
         const auto r = u.Uyarla(d.html, 800);
         EXPECT_EQ(Metin(r), d.metin);
         QVector<int> liste;
-        for (const auto &b : r.Bloklar) liste << b.Liste;
+        for (const auto &b : r.Bloklar)
+            liste << b.Liste;
         EXPECT_EQ(liste, d.liste);
         ASSERT_EQ(r.Listeler.size(), d.stil.size());
-        for (int i = 0; i < d.stil.size(); ++i) EXPECT_EQ(r.Listeler[i].style(), d.stil[i]);
+        for (int i = 0; i < d.stil.size(); ++i)
+            EXPECT_EQ(r.Listeler[i].style(), d.stil[i]);
     }
     // the nested item is further in, and a nested list has no margins of its own
     TCssUyarlayici u;
@@ -185,7 +219,8 @@ TEST(CssUyarlayici, TablesKeepTheirGridAndWidths)
     const auto r = u.Uyarla("<table border=\"2\" cellspacing=\"0\" style=\"width:80%\">"
                             "<tr><td colspan=\"2\" width=\"60%\">a</td><td rowspan=\"2\" class=\"w\">b</td></tr>"
                             "<tr><td>c<p>d</p></td><td style=\"display:none\">x</td><td bgcolor=\"#FF0000\">e</td></tr>"
-                            "</table><p>after</p>", 800);
+                            "</table><p>after</p>",
+                            800);
     EXPECT_EQ(Metin(r), "a|b|c|d|e|after");
     ASSERT_EQ(r.Tablolar.size(), 1);
     const auto &t = r.Tablolar[0];
@@ -193,7 +228,9 @@ TEST(CssUyarlayici, TablesKeepTheirGridAndWidths)
     EXPECT_EQ(t.Sutun, 3);
     EXPECT_EQ(t.Bas, 0);
     EXPECT_EQ(t.Son, 4);
-    struct TYer { int satir, sutun, satirKapla, sutunKapla, bas, son; };
+    struct TYer {
+        int satir, sutun, satirKapla, sutunKapla, bas, son;
+    };
     const std::vector<TYer> yer = {{0, 0, 1, 2, 0, 0}, {0, 2, 2, 1, 1, 1}, {1, 0, 1, 1, 2, 3}, {1, 1, 1, 1, 4, 4}};
     ASSERT_EQ(t.Hucreler.size(), int(yer.size()));
     for (int i = 0; i < int(yer.size()); ++i) {
@@ -228,10 +265,14 @@ TEST(CssUyarlayici, PiecesJoinToTheLayoutOfOneDocument)
     QString html;
     for (int i = 0; i < 40; ++i) {
         html += QString("<h1 id=\"s%1\">Story %1</h1><p>First paragraph of story %1, long enough to wrap over "
-                        "more than one line at this width.</p><p class=\"b\" id=\"p%1\">Second</p>").arg(i);
-        if (i % 7 == 3) html += "<ul><li>one</li><li>two<ol><li>a</li><li>b</li></ol></li></ul>";
-        if (i % 9 == 4) html += "<table border=\"1\"><tr><td>x</td><td>y<p>z</p></td></tr></table>";
-        if (i == 20) html += "<p>marker <promptercursor/>here</p>";
+                        "more than one line at this width.</p><p class=\"b\" id=\"p%1\">Second</p>")
+                    .arg(i);
+        if (i % 7 == 3)
+            html += "<ul><li>one</li><li>two<ol><li>a</li><li>b</li></ol></li></ul>";
+        if (i % 9 == 4)
+            html += "<table border=\"1\"><tr><td>x</td><td>y<p>z</p></td></tr></table>";
+        if (i == 20)
+            html += "<p>marker <promptercursor/>here</p>";
     }
     html += "\r\n<hr>\r\n";
     const auto a = u.Uyarla(html, 700);
@@ -246,9 +287,11 @@ TEST(CssUyarlayici, PiecesJoinToTheLayoutOfOneDocument)
         const auto o = TCssUyarlayici::Olc(a, 700, parca);
         EXPECT_DOUBLE_EQ(o.Yuk, yuk);
         ASSERT_EQ(o.Konumlar.size(), konum.size());
-        for (int k = 0; k < konum.size(); ++k) EXPECT_DOUBLE_EQ(o.Konumlar[k], konum[k]) << "anchor " << k;
+        for (int k = 0; k < konum.size(); ++k)
+            EXPECT_DOUBLE_EQ(o.Konumlar[k], konum[k]) << "anchor " << k;
         ASSERT_EQ(o.Kutular.size(), kutu.size());
-        for (int k = 0; k < kutu.size(); ++k) EXPECT_EQ(o.Kutular[k].first, kutu[k].first) << "box " << k;
+        for (int k = 0; k < kutu.size(); ++k)
+            EXPECT_EQ(o.Kutular[k].first, kutu[k].first) << "box " << k;
     }
     // boxes only as far as asked: the layout beyond is not needed
     const auto ilk = TCssUyarlayici::KutulariBul(tek, a, kutu[3].first.top());
@@ -257,12 +300,15 @@ TEST(CssUyarlayici, PiecesJoinToTheLayoutOfOneDocument)
 
 TEST(CssUyarlayici, OnlyEmbeddedImagesAreKept)
 {
-    const QString png1x1 = "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==";
+    const QString png1x1 =
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==";
     TCssUyarlayici u;
     u.StilAyarla("");
-    const auto r = u.Uyarla("<p><img src=\"data:image/png;base64," + png1x1 + "\" width=\"30\">"
-                            "<img src=\"/etc/hostname\"><img src=\"file:///etc/hostname\">"
-                            "<img src=\"http://127.0.0.1/x.png\"><img src=\"data:image/png;base64,@@@\"></p>", 800);
+    const auto r = u.Uyarla("<p><img src=\"data:image/png;base64," + png1x1
+                                + "\" width=\"30\">"
+                                  "<img src=\"/etc/hostname\"><img src=\"file:///etc/hostname\">"
+                                  "<img src=\"http://127.0.0.1/x.png\"><img src=\"data:image/png;base64,@@@\"></p>",
+                            800);
     ASSERT_EQ(r.Resimler.size(), 1);
     EXPECT_EQ(r.Resimler[0].size(), QSize(1, 1));
     // and a document asked for anything else answers nothing
@@ -271,4 +317,4 @@ TEST(CssUyarlayici, OnlyEmbeddedImagesAreKept)
         EXPECT_FALSE(belge.resource(QTextDocument::ImageResource, QUrl(adres)).isValid()) << adres;
 }
 
-}  // namespace
+}   // namespace

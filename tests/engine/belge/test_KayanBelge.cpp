@@ -34,16 +34,16 @@ QString MotorStil(const TSayfaStil &s = {})
     const QString crlf = "\r\n";
     QString r;
     r += "html {  background: " + s.Zemin + ";} " + crlf;
-    r += "body {  background: " + s.Zemin + ";  background-color: " + s.Zemin + ";  color: " + s.Yazi +
-         ";margin-left:8px; margin-right:8px;  font-size: " + QString::number(s.Boyut) +
-         "px;  font-family: Arial, Helvetica, Sans-serif; } " + crlf;
+    r += "body {  background: " + s.Zemin + ";  background-color: " + s.Zemin + ";  color: " + s.Yazi
+         + ";margin-left:8px; margin-right:8px;  font-size: " + QString::number(s.Boyut)
+         + "px;  font-family: Arial, Helvetica, Sans-serif; } " + crlf;
     r += "td, th {  resize: horizontal;} " + crlf;
     r += "hr {  border: none;  height: 50px;  color: gray;  background-color: gray; } " + crlf;
-    r += "h1 {   font-size: " + QString::number(s.BaslikOran) + "%;  background-color: " + s.BaslikZemin +
-         ";   color: " + s.BaslikYazi + ";   padding: 10px 10px;}" + crlf;
+    r += "h1 {   font-size: " + QString::number(s.BaslikOran) + "%;  background-color: " + s.BaslikZemin
+         + ";   color: " + s.BaslikYazi + ";   padding: 10px 10px;}" + crlf;
     r += " h1:empty { display: block !important; } ";
-    r += QString("storyPresenter {display: inline-block; vertical-align: baseline; ") +
-         (s.Haberci ? "" : "  display: none; ") + "  background-color: red;   color: white; }" + crlf;
+    r += QString("storyPresenter {display: inline-block; vertical-align: baseline; ")
+         + (s.Haberci ? "" : "  display: none; ") + "  background-color: red;   color: white; }" + crlf;
     r += "p { margin-top: 0.1em; margin-bottom: 0.1em;}" + crlf;
     r += "span {  display: inline;   vertical-align: baseline; }" + crlf;
     r += "br { display: block; margin-top: 0.1em; margin-bottom: 0.1em;}" + crlf;
@@ -53,7 +53,8 @@ QString MotorStil(const TSayfaStil &s = {})
     r += ".bookmark {display: none;}" + crlf;
     r += ".bookmark.type-bookmark::before {display: none;}" + crlf;
     r += "pagenum {   color: #666666; }" + crlf;
-    r += "ccpointer {   display: inline;   overflow: hidden;   visibility: hidden;   width: 0px;   height: 0px; }" + crlf;
+    r += "ccpointer {   display: inline;   overflow: hidden;   visibility: hidden;   width: 0px;   height: 0px; }"
+         + crlf;
     return r;
 }
 
@@ -67,8 +68,7 @@ QString Hikaye(const QString &kod, const QString &baslik, int paragraf, const QS
 
 constexpr int Genislik = 800;
 
-class KayanBelgeTest : public ::testing::Test
-{
+class KayanBelgeTest : public ::testing::Test {
 protected:
     std::unique_ptr<TKayanBelgeYonetim> belge;
 
@@ -84,10 +84,14 @@ protected:
     void Gor(double y, double h = 1080)
     {
         belge->SetGorunenYuk(h);
-        if (belge->SetGorunenAlan(-y, h - y)) belge->AktifOlmayanResimleriSil();
+        if (belge->SetGorunenAlan(-y, h - y))
+            belge->AktifOlmayanResimleriSil();
         belge->SetKayanBlokY(y);
     }
-    bool Hazir() { return bekle([&] { return belge->AktifSayfalarHazir(); }, 10000); }
+    bool Hazir()
+    {
+        return bekle([&] { return belge->AktifSayfalarHazir(); }, 10000);
+    }
 
     static int RenkSay(const QImage &im, QRgb renk, int tolerans = 0)
     {
@@ -96,8 +100,8 @@ protected:
             const QRgb *s = reinterpret_cast<const QRgb *>(im.constScanLine(y));
             for (int x = 0; x < im.width(); ++x) {
                 const QRgb p = s[x];
-                if (qAlpha(p) == 255 && std::abs(qRed(p) - qRed(renk)) <= tolerans &&
-                    std::abs(qGreen(p) - qGreen(renk)) <= tolerans && std::abs(qBlue(p) - qBlue(renk)) <= tolerans)
+                if (qAlpha(p) == 255 && std::abs(qRed(p) - qRed(renk)) <= tolerans
+                    && std::abs(qGreen(p) - qGreen(renk)) <= tolerans && std::abs(qBlue(p) - qBlue(renk)) <= tolerans)
                     ++n;
             }
         }
@@ -116,17 +120,27 @@ TEST_F(KayanBelgeTest, HiddenContentLeavesNoHeightAndNoPixels)
 
     // every way the script hides something, with a red that must never reach air
     const QString kirmizi = "<span style=\"color:#FF0000; background-color:#FF0000\">SECRET SECRET</span>";
-    struct TDurum { const char *ad; QString html; };
+    struct TDurum {
+        const char *ad;
+        QString html;
+    };
     const std::vector<TDurum> durumlar = {
-        {"hidden story", Hikaye("aaaa1", "One", 2) +
-                             "<h1 id=\"aaaa2\" disabled>Two</h1><p disabled>" + kirmizi + "</p><p disabled>" + kirmizi + "</p>" +
-                             Hikaye("aaaa3", "Three", 2)},
-        {"bookmark", Hikaye("aaaa1", "One", 2).replace("Paragraph 0", "Paragraph <span class=\"bookmark type-bookmark\" contenteditable=\"false\">" + kirmizi + "</span>0") + Hikaye("aaaa3", "Three", 2)},
-        {"hidden element", Hikaye("aaaa1", "One", 2) + "<hidden><p>" + kirmizi + "</p></hidden>" + Hikaye("aaaa3", "Three", 2)},
-        {"hidden class", Hikaye("aaaa1", "One", 2) + "<div class=\"x hidden\"><p>" + kirmizi + "</p></div>" + Hikaye("aaaa3", "Three", 2)},
-        {"presenter line", "<h1 id=\"aaaa1\">One</h1><storyPresenter>" + kirmizi + "</storyPresenter>" +
-                               Hikaye("aaaa1", "One", 2).mid(QString("<h1 id=\"aaaa1\">One</h1>").size()) + Hikaye("aaaa3", "Three", 2)},
-        {"marker", Hikaye("aaaa1", "One", 2).replace("Paragraph 1", "Paragraph <promptercursor/>1") + Hikaye("aaaa3", "Three", 2)},
+        {"hidden story", Hikaye("aaaa1", "One", 2) + "<h1 id=\"aaaa2\" disabled>Two</h1><p disabled>" + kirmizi
+                             + "</p><p disabled>" + kirmizi + "</p>" + Hikaye("aaaa3", "Three", 2)},
+        {"bookmark",
+         Hikaye("aaaa1", "One", 2)
+                 .replace("Paragraph 0", "Paragraph <span class=\"bookmark type-bookmark\" contenteditable=\"false\">"
+                                             + kirmizi + "</span>0")
+             + Hikaye("aaaa3", "Three", 2)},
+        {"hidden element",
+         Hikaye("aaaa1", "One", 2) + "<hidden><p>" + kirmizi + "</p></hidden>" + Hikaye("aaaa3", "Three", 2)},
+        {"hidden class", Hikaye("aaaa1", "One", 2) + "<div class=\"x hidden\"><p>" + kirmizi + "</p></div>"
+                             + Hikaye("aaaa3", "Three", 2)},
+        {"presenter line", "<h1 id=\"aaaa1\">One</h1><storyPresenter>" + kirmizi + "</storyPresenter>"
+                               + Hikaye("aaaa1", "One", 2).mid(QString("<h1 id=\"aaaa1\">One</h1>").size())
+                               + Hikaye("aaaa3", "Three", 2)},
+        {"marker", Hikaye("aaaa1", "One", 2).replace("Paragraph 1", "Paragraph <promptercursor/>1")
+                       + Hikaye("aaaa3", "Three", 2)},
     };
     for (const auto &d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -156,9 +170,9 @@ TEST_F(KayanBelgeTest, StyleColoursAndHeaderScaleReachThePixels)
     Gor(0);
     ASSERT_TRUE(Hazir());
     const QImage im = Sayfa(0);
-    EXPECT_GT(RenkSay(im, qRgb(0, 255, 0)), 200);     // body text
-    EXPECT_GT(RenkSay(im, qRgb(0, 0, 255)), 5000);    // header background band
-    EXPECT_GT(RenkSay(im, qRgb(255, 255, 0)), 100);   // header text
+    EXPECT_GT(RenkSay(im, qRgb(0, 255, 0)), 200);                           // body text
+    EXPECT_GT(RenkSay(im, qRgb(0, 0, 255)), 5000);                          // header background band
+    EXPECT_GT(RenkSay(im, qRgb(255, 255, 0)), 100);                         // header text
     EXPECT_GT(RenkSay(im, qRgb(128, 128, 128), 2), (Genislik - 16) * 45);   // 50-px closing rule
 
     // the header band starts at the header's position and is padded around the text
@@ -195,9 +209,9 @@ TEST_F(KayanBelgeTest, StyleColoursAndHeaderScaleReachThePixels)
 TEST_F(KayanBelgeTest, HeaderIndexAndLookups)
 {
     Kur();
-    Uygula("<p id=\"intro\">Before any story.</p>" + Hikaye("s001", "One", 3) +
-           "<div><h1 id=\"s002\">Nested <b>two</b></h1></div><p>x</p>" +
-           Hikaye("s003", "Three", 3).replace("Paragraph 2", "<promptercursor/>Paragraph 2"));
+    Uygula("<p id=\"intro\">Before any story.</p>" + Hikaye("s001", "One", 3)
+           + "<div><h1 id=\"s002\">Nested <b>two</b></h1></div><p>x</p>"
+           + Hikaye("s003", "Three", 3).replace("Paragraph 2", "<promptercursor/>Paragraph 2"));
     const auto &b = belge->Basliklar();
     ASSERT_EQ(b.size(), 3);
     EXPECT_EQ(b[0].Kod, "s001");
@@ -209,9 +223,9 @@ TEST_F(KayanBelgeTest, HeaderIndexAndLookups)
 
     EXPECT_EQ(belge->BaslikKonumBul("s002"), b[1].Konum);
     EXPECT_EQ(belge->BaslikBul("s003").Konum, b[2].Konum);
-    EXPECT_EQ(belge->BaslikKonumBul("intro"), 8);          // a p id is found too (below the body margin)
-    EXPECT_TRUE(belge->BaslikBul("intro").Bos());          // but it is no header
-    EXPECT_EQ(belge->BaslikKonumBul("S001"), -1);          // ids are case-sensitive
+    EXPECT_EQ(belge->BaslikKonumBul("intro"), 8);   // a p id is found too (below the body margin)
+    EXPECT_TRUE(belge->BaslikBul("intro").Bos());   // but it is no header
+    EXPECT_EQ(belge->BaslikKonumBul("S001"), -1);   // ids are case-sensitive
     EXPECT_EQ(belge->BaslikKonumBul("none"), -1);
 
     EXPECT_EQ(belge->KonumOncekiBaslik(b[1].Konum), b[0].Konum);
@@ -225,11 +239,12 @@ TEST_F(KayanBelgeTest, HeaderIndexAndLookups)
     EXPECT_LT(imlec, belge->KayanBlokYuk());
 
     // the current story: first header inside the frame, else the one above
-    struct TGor { double y; QString kod; };
+    struct TGor {
+        double y;
+        QString kod;
+    };
     const std::vector<TGor> gorunen = {
-        {0, "s001"},
-        {-(b[1].Konum - 10.0), "s002"},
-        {-(b[1].Konum + 5.0), "s003"},   // s003 is inside the frame
+        {0, "s001"}, {-(b[1].Konum - 10.0), "s002"}, {-(b[1].Konum + 5.0), "s003"},   // s003 is inside the frame
     };
     for (const auto &g : gorunen) {
         Gor(g.y, 200);
@@ -268,7 +283,8 @@ TEST_F(KayanBelgeTest, StartTextIsReplacedByAnEmptyScript)
     // no text: only the grey rule is opaque
     int opak = 0, gri = RenkSay(im, qRgb(128, 128, 128), 2);
     for (int y = 0; y < im.height(); ++y)
-        for (int x = 0; x < im.width(); ++x) opak += qAlpha(im.pixel(x, y)) == 255;
+        for (int x = 0; x < im.width(); ++x)
+            opak += qAlpha(im.pixel(x, y)) == 255;
     EXPECT_GT(gri, 0);
     EXPECT_EQ(opak, gri);
 }
@@ -290,16 +306,21 @@ TEST_F(KayanBelgeTest, ListsAndTablesGoOnAirAsListsAndTables)
     Gor(0);
     ASSERT_TRUE(Hazir());
     const QImage im = Sayfa(0);
-    struct TAlan { int x0 = INT_MAX, x1 = -1, y0 = INT_MAX, y1 = -1; bool Bos() const { return x1 < 0; } };
+    struct TAlan {
+        int x0 = INT_MAX, x1 = -1, y0 = INT_MAX, y1 = -1;
+        bool Bos() const { return x1 < 0; }
+    };
     const auto alan = [&](QRgb renk) {
         TAlan a;
         for (int y = 0; y < im.height(); ++y)
             for (int x = 0; x < im.width(); ++x) {
                 const QRgb p = im.pixel(x, y);
-                if (qAlpha(p) == 255 && std::abs(qRed(p) - qRed(renk)) < 8 && std::abs(qGreen(p) - qGreen(renk)) < 8 &&
-                    std::abs(qBlue(p) - qBlue(renk)) < 8) {
-                    a.x0 = std::min(a.x0, x); a.x1 = std::max(a.x1, x);
-                    a.y0 = std::min(a.y0, y); a.y1 = std::max(a.y1, y);
+                if (qAlpha(p) == 255 && std::abs(qRed(p) - qRed(renk)) < 8 && std::abs(qGreen(p) - qGreen(renk)) < 8
+                    && std::abs(qBlue(p) - qBlue(renk)) < 8) {
+                    a.x0 = std::min(a.x0, x);
+                    a.x1 = std::max(a.x1, x);
+                    a.y0 = std::min(a.y0, y);
+                    a.y1 = std::max(a.y1, y);
                 }
             }
         return a;
@@ -308,7 +329,8 @@ TEST_F(KayanBelgeTest, ListsAndTablesGoOnAirAsListsAndTables)
     const auto murekkep = [&](int x0, int x1, int y0, int y1) {
         int n = 0;
         for (int y = std::max(0, y0); y <= y1 && y < im.height(); ++y)
-            for (int x = std::max(0, x0); x < x1 && x < im.width(); ++x) n += qAlpha(im.pixel(x, y)) > 128;
+            for (int x = std::max(0, x0); x < x1 && x < im.width(); ++x)
+                n += qAlpha(im.pixel(x, y)) > 128;
         return n;
     };
 
@@ -330,11 +352,11 @@ TEST_F(KayanBelgeTest, ListsAndTablesGoOnAirAsListsAndTables)
     const TAlan bir = alan(qRgb(255, 0, 255)), ic = alan(qRgb(0, 255, 255));
     ASSERT_FALSE(bir.Bos() || ic.Bos());
     EXPECT_GT(ic.y0, bir.y1 - 5);
-    const int birMetin = 8 + 40, icMetin = birMetin + 40;   // each list's padding
+    const int birMetin = 8 + 40, icMetin = birMetin + 40;           // each list's padding
     EXPECT_GT(murekkep(birMetin, Genislik, bir.y0, bir.y1), 100);   // the item text
-    EXPECT_GT(murekkep(0, birMetin - 2, bir.y0, bir.y1), 10);        // its bullet, left of it
+    EXPECT_GT(murekkep(0, birMetin - 2, bir.y0, bir.y1), 10);       // its bullet, left of it
     EXPECT_GT(murekkep(icMetin, Genislik, ic.y0, ic.y1), 100);
-    EXPECT_GT(murekkep(birMetin, icMetin - 2, ic.y0, ic.y1), 10);    // the nested bullet, further in
+    EXPECT_GT(murekkep(birMetin, icMetin - 2, ic.y0, ic.y1), 10);   // the nested bullet, further in
     EXPECT_EQ(murekkep(0, birMetin - 2, ic.y0, ic.y1), 0);
     // numbers: each of the two items has its own marker left of its text
     const TAlan sayi = alan(qRgb(255, 255, 0));
@@ -354,8 +376,10 @@ TEST_F(KayanBelgeTest, LongScriptPagesMatchOneDocument)
     const QString stil = MotorStil(st);
     QString html;
     for (int i = 0; html.size() < 320000; ++i)
-        html += Hikaye(QString("k%1").arg(i), QString("Story %1").arg(i), 5,
-                       i % 11 == 5 ? "<ol><li>one</li><li>two</li></ol><table border=\"1\"><tr><td>a</td><td>b</td></tr></table>" : "");
+        html += Hikaye(
+            QString("k%1").arg(i), QString("Story %1").arg(i), 5,
+            i % 11 == 5 ? "<ol><li>one</li><li>two</li></ol><table border=\"1\"><tr><td>a</td><td>b</td></tr></table>"
+                        : "");
     Uygula(html, stil);
     // the same script as one document, drawn as the page thread draws a page
     TCssUyarlayici u;
@@ -384,7 +408,8 @@ TEST_F(KayanBelgeTest, LongScriptPagesMatchOneDocument)
             p.translate(0, -y0);
             const QRectF bant(0, y0, Genislik, h);
             for (const auto &b : kutular)
-                if (b.first.intersects(bant)) p.fillRect(b.first, b.second);
+                if (b.first.intersects(bant))
+                    p.fillRect(b.first, b.second);
             QAbstractTextDocumentLayout::PaintContext ctx;
             ctx.clip = bant;
             ctx.palette.setColor(QPalette::Text, Qt::black);
@@ -400,7 +425,8 @@ TEST_F(KayanBelgeTest, LongScriptPagesMatchOneDocument)
         for (int y = 0; y < im.height(); ++y) {
             const QRgb *x1 = reinterpret_cast<const QRgb *>(im.constScanLine(y));
             const QRgb *x2 = reinterpret_cast<const QRgb *>(beklenen.constScanLine(y));
-            for (int x = 0; x < im.width(); ++x) fark += x1[x] != x2[x];
+            for (int x = 0; x < im.width(); ++x)
+                fark += x1[x] != x2[x];
         }
         EXPECT_LT(fark, 4 * Genislik) << "page " << k;
     }
@@ -410,7 +436,8 @@ TEST_F(KayanBelgeTest, PageWindowFollowsTheBandAndBoundsMemory)
 {
     Kur(512);
     QString html;
-    for (int i = 0; i < 30; ++i) html += Hikaye(QString("k%1xx").arg(i), "Story", 4);
+    for (int i = 0; i < 30; ++i)
+        html += Hikaye(QString("k%1xx").arg(i), "Story", 4);
     Uygula(html);
     const double H = belge->KayanBlokYuk();
     const int P = belge->SayfaYuk();
@@ -464,7 +491,8 @@ TEST_F(KayanBelgeTest, PageWindowFollowsTheBandAndBoundsMemory)
     // a shorter script leaves no page of the old one, also below its end
     Uygula(Hikaye("kisa", "Short", 1));
     ASSERT_TRUE(Hazir());
-    for (const auto &p : belge->SayfaResimleri()) EXPECT_LT(p.Sayfa, belge->ToplamSayfalar());
+    for (const auto &p : belge->SayfaResimleri())
+        EXPECT_LT(p.Sayfa, belge->ToplamSayfalar());
     EXPECT_EQ(belge->ToplamSayfalar(), 1);
 }
 
@@ -481,10 +509,17 @@ TEST_F(KayanBelgeTest, ReadingPositionKeptAcrossScriptAndStyleChanges)
     ASSERT_DOUBLE_EQ(ekranda, 300);
 
     QString ek;
-    for (int i = 0; i < 6; ++i) ek += "<p>Inserted text line " + QString::number(i) + " before story two.</p>";
+    for (int i = 0; i < 6; ++i)
+        ek += "<p>Inserted text line " + QString::number(i) + " before story two.</p>";
     const QString yeni = Hikaye("s001", "One", 3) + ek + Hikaye("s002", "Two", 3) + Hikaye("s003", "Three", 3);
 
-    struct TAdim { const char *ad; QString html; QString stil; int eklenen; bool tasindi; };
+    struct TAdim {
+        const char *ad;
+        QString html;
+        QString stil;
+        int eklenen;
+        bool tasindi;
+    };
     TSayfaStil buyuk;
     buyuk.Boyut = 50;
     const std::vector<TAdim> adimlar = {
@@ -529,7 +564,11 @@ TEST_F(KayanBelgeTest, OnlyEmbeddedImagesAreLoaded)
     const QString dosya = klasor.filePath("red.png");
     ASSERT_TRUE(kirmizi.save(dosya));
 
-    struct TResim { const char *ad; QString src; bool gorunur; };
+    struct TResim {
+        const char *ad;
+        QString src;
+        bool gorunur;
+    };
     const std::vector<TResim> durumlar = {
         {"data uri", "data:image/png;base64," + QString::fromLatin1(png.toBase64()), true},
         {"file path", dosya, false},
@@ -545,19 +584,21 @@ TEST_F(KayanBelgeTest, OnlyEmbeddedImagesAreLoaded)
     }
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(KayanBelgeTest, FrameGoesOnAirOnceItsStripsAreDrawn)
 {
     Kur(8192);
     Gor(0, 700);
     QString html;
-    for (int i = 0; i < 60; ++i) html += Hikaye(QString("s%1").arg(i), QString("Story %1").arg(i), 3);
+    for (int i = 0; i < 60; ++i)
+        html += Hikaye(QString("s%1").arg(i), QString("Story %1").arg(i), 3);
     // the first time the band is drawn, the rest of its page is still on its way
     bool ilk = false, sayfaEksik = false;
     QVector<TKayanBelgeYonetim::TParcaResim> ilkParcalar;
     QObject::connect(belge.get(), &TKayanBelgeYonetim::SayfaHazir, [&] {
-        if (ilk || !belge->GorunenSayfalarHazir()) return;
+        if (ilk || !belge->GorunenSayfalarHazir())
+            return;
         ilk = true;
         sayfaEksik = !belge->AktifSayfalarHazir();
         ilkParcalar = belge->SayfaResimleri();

@@ -21,8 +21,16 @@ struct KayitCikis : ICikis {
     QList<QImage> kareler;
     QList<bool> hemenler;
     bool CerceveIstiyor(bool) override { return ister; }
-    void CerceveVer(const QImage &c) override { kareler << c.copy(); hemenler << false; }
-    void HemenCerceveVer(const QImage &c) override { kareler << c.copy(); hemenler << true; }
+    void CerceveVer(const QImage &c) override
+    {
+        kareler << c.copy();
+        hemenler << false;
+    }
+    void HemenCerceveVer(const QImage &c) override
+    {
+        kareler << c.copy();
+        hemenler << true;
+    }
 };
 
 // A red square in the top left corner, over the text.
@@ -42,7 +50,7 @@ QImage koseler(int w, int h)
     return im;
 }
 
-} // namespace
+}   // namespace
 
 class CikisDagiticiTest : public ::testing::Test {
 protected:
@@ -144,7 +152,11 @@ protected:
 
 TEST_F(NdiCikisTest, SizesAndRatesThatCannotBeUsedFallBackWithALogLine)
 {
-    const struct { int g, y, n, d; int gBek, yBek, nBek, dBek; bool log; } durumlar[] = {
+    const struct {
+        int g, y, n, d;
+        int gBek, yBek, nBek, dBek;
+        bool log;
+    } durumlar[] = {
         {1280, 720, 60000, 1001, 1280, 720, 60000, 1001, false},
         {5, 3000, 25, 1, 10, 2000, 25, 1, true},
         {1920, 1080, 0, 1000, 1920, 1080, 60000, 1000, true},
@@ -187,7 +199,10 @@ TEST_F(NdiCikisTest, StoppedOrWithoutReceiverItWantsNoFrame)
 
 TEST_F(NdiCikisTest, MirrorFlipAndScalingReachTheReceiver)
 {
-    const struct { bool flip, mirror; QRgb solUst, sagUst, solAlt, sagAlt; } durumlar[] = {
+    const struct {
+        bool flip, mirror;
+        QRgb solUst, sagUst, solAlt, sagAlt;
+    } durumlar[] = {
         {false, false, qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 255)},
         {true, false, qRgb(0, 0, 255), qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0)},
         {false, true, qRgb(0, 255, 0), qRgb(255, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 255)},

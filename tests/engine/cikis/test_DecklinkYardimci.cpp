@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-using platform::dortKod;
 using platform::DecklinkModKaydi;
+using platform::dortKod;
 using platform::SanalDecklink;
 
 namespace {
@@ -194,4 +194,4 @@ TEST_F(DecklinkTest, FramesFollowOnTheCardsClockAndNeverIntoASlotAlreadyBegun)
     EXPECT_EQ(d.TotalFrames(), 0);
 }
 
-} // namespace
+}   // namespace

@@ -11,7 +11,7 @@ namespace {
 void doldur(QImage *kare, int n) { kare->fill(QColor::fromRgb(QRgb(0xFF000000u | quint32(n)))); }
 int oku(const QImage *kare) { return int(kare->pixel(0, 0) & 0xFFFFFF); }
 
-} // namespace
+}   // namespace
 
 TEST(KareKuyruk, NothingBeforeTheFramesAreMade)
 {

@@ -24,8 +24,7 @@ struct TKayitKatman : ICikisKatman {
     }
 };
 
-class KayanCerceveTest : public ::testing::Test
-{
+class KayanCerceveTest : public ::testing::Test {
 protected:
     TKayanBelgeYonetim belge{256};
     TCerceveBesteci besteci{belge};
@@ -33,7 +32,8 @@ protected:
     void SetUp() override
     {
         // a white 40-px band from y 0 with nothing else opaque: body without margins
-        belge.BelgeMetinUygula("<div style=\"background-color:#FFFFFF\"><span style=\"font-size:40px;color:#FFFFFF\">X</span></div>");
+        belge.BelgeMetinUygula(
+            "<div style=\"background-color:#FFFFFF\"><span style=\"font-size:40px;color:#FFFFFF\">X</span></div>");
         belge.BelgeStilUygula("body{margin:0; font-size:40px} hr{height:0px; margin:0}");
         belge.CerceveHazirla(400);
         belge.DoBelgeDegisti();
@@ -42,7 +42,8 @@ protected:
     }
     void Konum(double y)
     {
-        if (belge.SetGorunenAlan(-y, 300 - y)) belge.AktifOlmayanResimleriSil();
+        if (belge.SetGorunenAlan(-y, 300 - y))
+            belge.AktifOlmayanResimleriSil();
         belge.SetKayanBlokY(y);
         ASSERT_TRUE(bekle([&] { return belge.AktifSayfalarHazir(); }, 10000));
     }
@@ -53,8 +54,8 @@ TEST_F(KayanCerceveTest, PagesAtTheBlockPositionOverTheBackground)
     Konum(100);
     const QImage im = besteci.Resim(QImage::Format_ARGB32);
     EXPECT_EQ(im.size(), QSize(400, 300));
-    EXPECT_EQ(im.pixel(200, 50), qRgb(0, 0, 255));      // above the text: background
-    EXPECT_EQ(im.pixel(200, 110), qRgb(255, 255, 255)); // the band moved down by 100
+    EXPECT_EQ(im.pixel(200, 50), qRgb(0, 0, 255));        // above the text: background
+    EXPECT_EQ(im.pixel(200, 110), qRgb(255, 255, 255));   // the band moved down by 100
     EXPECT_EQ(im.pixel(200, 250), qRgb(0, 0, 255));
 
     // a half-pixel position blends the band's edge row instead of snapping it
@@ -67,7 +68,8 @@ TEST_F(KayanCerceveTest, PagesAtTheBlockPositionOverTheBackground)
     EXPECT_EQ(yarim.pixel(200, 110), qRgb(255, 255, 255));
     // and the band is not stretched: its lower edge blends the same way
     int son = 110;
-    while (son < 300 && im.pixel(200, son) == qRgb(255, 255, 255)) ++son;
+    while (son < 300 && im.pixel(200, son) == qRgb(255, 255, 255))
+        ++son;
     ASSERT_LT(son, 300);
     EXPECT_NEAR(qRed(yarim.pixel(200, son)), 255 - kenar, 3);
     EXPECT_EQ(qRed(yarim.pixel(200, son + 1)), 0);
@@ -89,7 +91,12 @@ TEST_F(KayanCerceveTest, FractionalRowsBlendTheSameIntoEveryKindOfTarget)
     Konum(40.375);
     // the reference: a straight image, which takes the resampled copy
     const QImage ref = besteci.Resim(QImage::Format_ARGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    struct TDurum { const char *ad; QImage::Format bicim; QPoint kaydir; bool paylasimli; };
+    struct TDurum {
+        const char *ad;
+        QImage::Format bicim;
+        QPoint kaydir;
+        bool paylasimli;
+    };
     const std::vector<TDurum> durumlar = {
         {"premultiplied", QImage::Format_ARGB32_Premultiplied, {0, 0}, false},
         {"RGB32", QImage::Format_RGB32, {0, 0}, false},
@@ -106,18 +113,20 @@ TEST_F(KayanCerceveTest, FractionalRowsBlendTheSameIntoEveryKindOfTarget)
             p.translate(d.kaydir);
             besteci.Ciz(p);
         }
-        if (d.paylasimli) EXPECT_EQ(kopya.pixel(200, 150), QColor(Qt::magenta).rgb());   // the copy is untouched
-        if (!d.kaydir.isNull()) {   // nothing drawn outside the frame
+        if (d.paylasimli)
+            EXPECT_EQ(kopya.pixel(200, 150), QColor(Qt::magenta).rgb());   // the copy is untouched
+        if (!d.kaydir.isNull()) {                                          // nothing drawn outside the frame
             EXPECT_EQ(hedef.pixel(d.kaydir.x() - 1, d.kaydir.y() + 150), QColor(Qt::magenta).rgb());
             EXPECT_EQ(hedef.pixel(d.kaydir.x() + 200, d.kaydir.y() + 300), QColor(Qt::magenta).rgb());
         }
-        const QImage cerceve = hedef.copy(QRect(d.kaydir, QSize(400, 300))).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage cerceve =
+            hedef.copy(QRect(d.kaydir, QSize(400, 300))).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         int fark = 0, farkli = 0;
         for (int y = 0; y < 300; ++y)
             for (int x = 0; x < 400; ++x) {
                 const QRgb a = cerceve.pixel(x, y), b = ref.pixel(x, y);
-                const int f = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                        std::abs(qBlue(a) - qBlue(b))});
+                const int f = std::max(
+                    {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
                 fark = std::max(fark, f);
                 farkli += f > 0;
             }
@@ -134,7 +143,11 @@ TEST_F(KayanCerceveTest, ScaledRasterSkipsClearRowsAndLooksTheSame)
                            "<div style=\"background-color:#FF0000\">Band</div><p>Three</p>");
     belge.DoBelgeDegisti();
     // a slightly smaller surface, as the window's inset gives, and a mirrored half-size one
-    struct TDurum { const char *ad; double sx, sy; QPointF oteleme; };
+    struct TDurum {
+        const char *ad;
+        double sx, sy;
+        QPointF oteleme;
+    };
     const std::vector<TDurum> durumlar = {
         {"inset", 396.0 / 400, 297.0 / 300, {0, 0}},
         {"half size, mirrored", -0.5, 0.5, {200, 0}},
@@ -159,7 +172,8 @@ TEST_F(KayanCerceveTest, ScaledRasterSkipsClearRowsAndLooksTheSame)
                 p.fillRect(QRect(0, 0, 400, 300), besteci.ZeminRenk());
                 p.setClipRect(QRect(0, 0, 400, 300));
                 const auto g = belge.EkranGorunum();
-                for (const auto &parca : g.Sayfalar) p.drawImage(QPointF(belge.KayanBlokX(), g.Y + parca.Y), parca.Resim);
+                for (const auto &parca : g.Sayfalar)
+                    p.drawImage(QPointF(belge.KayanBlokX(), g.Y + parca.Y), parca.Resim);
                 return im;
             };
             const QImage bant = ciz(false), ref = ciz(true);
@@ -206,12 +220,14 @@ TEST(KayanCerceveGecis, AScriptUpdateShowsTheOldPagesUntilTheNewOnesAreDrawn)
             r += ek + QString("<h1 id=\"s%1abc\">Story %1</h1><p>Some text of the story.</p>").arg(i);
         return r;
     };
-    belge.BelgeStilUygula("body{margin:0; color:#FFFFFF; font-size:30px} h1{margin:0; font-size:100%; background-color:#0000FF; padding:10px}");
+    belge.BelgeStilUygula("body{margin:0; color:#FFFFFF; font-size:30px} h1{margin:0; font-size:100%; "
+                          "background-color:#0000FF; padding:10px}");
     belge.BelgeMetinUygula(hikayeler(""));
     belge.CerceveHazirla(400);
     belge.DoBelgeDegisti();
     auto git = [&](double y) {
-        if (belge.SetGorunenAlan(-y, 600 - y)) belge.AktifOlmayanResimleriSil();
+        if (belge.SetGorunenAlan(-y, 600 - y))
+            belge.AktifOlmayanResimleriSil();
         belge.SetKayanBlokY(y);
     };
     const int k5 = belge.BaslikBul("s5abc").Konum;
@@ -248,4 +264,4 @@ TEST(KayanCerceveGecis, AScriptUpdateShowsTheOldPagesUntilTheNewOnesAreDrawn)
     EXPECT_FALSE(mavi(sonra, 302));
 }
 
-}  // namespace
+}   // namespace

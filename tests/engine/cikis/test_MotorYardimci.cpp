@@ -16,11 +16,20 @@ TEST(MotorYardimci, IPAdresGecerli)
         const char *metin;
         bool gecerli;
     };
-    for (const Durum &d : std::vector<Durum>{{" 192.168.1.10 ", true}, {"0.0.0.0", true}, {"255.255.255.255", true},
-                                             {"192.168.1", false}, {"1.2.3.4.5", false}, {"256.1.1.1", false},
-                                             {"1..2.3", false}, {"", false}, {"1.2.3.x", false},
-                                             {"-1.2.3.4", false}, {"+1.2.3.4", false}, {"0x1.2.3.4", false},
-                                             {" 1 . 2 . 3 . 4", true}, {"0001.2.3.4", false}}) {
+    for (const Durum &d : std::vector<Durum>{{" 192.168.1.10 ", true},
+                                             {"0.0.0.0", true},
+                                             {"255.255.255.255", true},
+                                             {"192.168.1", false},
+                                             {"1.2.3.4.5", false},
+                                             {"256.1.1.1", false},
+                                             {"1..2.3", false},
+                                             {"", false},
+                                             {"1.2.3.x", false},
+                                             {"-1.2.3.4", false},
+                                             {"+1.2.3.4", false},
+                                             {"0x1.2.3.4", false},
+                                             {" 1 . 2 . 3 . 4", true},
+                                             {"0001.2.3.4", false}}) {
         EXPECT_EQ(IPAdresGecerli(QString::fromLatin1(d.metin)), d.gecerli) << d.metin;
     }
 }
@@ -76,10 +85,10 @@ TEST(MotorYardimci, BitmapTamponaYaz)
 
     std::vector<uchar> b(3 * 8, 0);
     ASSERT_TRUE(BitmapTamponaYaz(r, b.data(), qsizetype(b.size()), false, 0));
-    EXPECT_EQ(b[2], 0);        // row 0 red
-    EXPECT_EQ(b[8 + 2], 1);    // row 1
+    EXPECT_EQ(b[2], 0);       // row 0 red
+    EXPECT_EQ(b[8 + 2], 1);   // row 1
     ASSERT_TRUE(BitmapTamponaYaz(r, b.data(), qsizetype(b.size()), true, 0));
-    EXPECT_EQ(b[2], 2);        // bottom row first
+    EXPECT_EQ(b[2], 2);   // bottom row first
     EXPECT_EQ(b[16 + 2], 0);
 
     std::vector<uchar> genis(3 * 12, 0xEE);
@@ -89,8 +98,8 @@ TEST(MotorYardimci, BitmapTamponaYaz)
 
     std::vector<uchar> dar(3 * 4 + 1, 0xEE);
     ASSERT_TRUE(BitmapTamponaYaz(r, dar.data(), qsizetype(dar.size()), false, 4));
-    EXPECT_EQ(dar[4 + 2], 1);    // rows cut short
-    EXPECT_EQ(dar[12], 0xEE);    // never past the buffer
+    EXPECT_EQ(dar[4 + 2], 1);   // rows cut short
+    EXPECT_EQ(dar[12], 0xEE);   // never past the buffer
 
     std::vector<uchar> kisa(8 + 3, 0xEE);   // room for one row only
     ASSERT_TRUE(BitmapTamponaYaz(r, kisa.data(), qsizetype(kisa.size()), false, 8));

@@ -12,8 +12,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-using platform::dortKod;
 using platform::DecklinkModKaydi;
+using platform::dortKod;
 using platform::SanalDecklink;
 
 namespace {
@@ -102,7 +102,8 @@ TEST_F(SdiTest, TheGateNeedsTheApiAndADeviceWithAMode)
     };
     for (const Durum &d : durumlar) {
         cikis.reset();
-        api = std::make_unique<SanalDecklink>(saat, QList<SanalDecklink::AygitTanim>{SanalDecklink::standart()}, d.yuklu);
+        api =
+            std::make_unique<SanalDecklink>(saat, QList<SanalDecklink::AygitTanim>{SanalDecklink::standart()}, d.yuklu);
         yon = std::make_unique<TDecklinkManager>(*api);
         yon->Init();
         yon->CihazSec(d.kart, d.mod);
@@ -375,4 +376,4 @@ TEST_F(SdiTest, TheOutputThreadFeedsTheCardOnItsClockAndEndsWithTheOutput)
     ASSERT_TRUE(bekle([&] { return saat.uyuyor(); }));
 }
 
-} // namespace
+}   // namespace

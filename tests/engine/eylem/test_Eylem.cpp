@@ -13,8 +13,7 @@
 namespace {
 
 // Prompter with the clamps and start/stop rules of the real one, no thread.
-struct SahtePrompter : TPrompterIslem
-{
+struct SahtePrompter : TPrompterIslem {
     double hiz = 0, sonHiz = 0, konum = 0, cerceveYuk = 1080, blokYuk = 5000;
     bool aktif = false;
     std::vector<double> basliklar;   // header positions in the document
@@ -31,7 +30,7 @@ struct SahtePrompter : TPrompterIslem
             sonHiz = hiz;
             PrompterBaslat();
         } else {
-            aktif = false;  // the run ends on its next pass
+            aktif = false;   // the run ends on its next pass
         }
     }
     double PrompterKonum() const override { return konum; }
@@ -62,8 +61,16 @@ struct SahtePrompter : TPrompterIslem
         hiz = 0;
         aktif = false;
     }
-    void SayfaBasaGit() override { PrompterDurdur(); SetPrompterKonum(0); }
-    void SayfaSonaGit() override { PrompterDurdur(); SetPrompterKonum(cerceveYuk - blokYuk); }
+    void SayfaBasaGit() override
+    {
+        PrompterDurdur();
+        SetPrompterKonum(0);
+    }
+    void SayfaSonaGit() override
+    {
+        PrompterDurdur();
+        SetPrompterKonum(cerceveYuk - blokYuk);
+    }
     double CerceveYukseklik() const override { return cerceveYuk; }
     double KonumOncekiBaslik(double k) override
     {
@@ -83,11 +90,14 @@ struct SahtePrompter : TPrompterIslem
     void CerceveHazirla(int g) override { sayfaGenislik = g; }
     void MetinSolAyarla(double x) override { metinSol = x; }
     void DoBelgeDegisti() override { ++belgeDegisti; }
-    bool KonumBaslikGoreceliGit() override { ++goreceli; return true; }
+    bool KonumBaslikGoreceliGit() override
+    {
+        ++goreceli;
+        return true;
+    }
 };
 
-struct SahtePencere : TEylemPencere
-{
+struct SahtePencere : TEylemPencere {
     TEylemAyar ayar;
     bool imlecGizli = false;
     std::map<std::string, int> cagri;
@@ -100,25 +110,31 @@ struct SahtePencere : TEylemPencere
     void TamEkranDegistir() override { ++cagri["TamEkranDegistir"]; }
     void PencereSurukle() override { ++cagri["PencereSurukle"]; }
     bool FareImleciGizli() const override { return imlecGizli; }
-    void FareImleciGoster() override { imlecGizli = false; ++cagri["FareImleciGoster"]; }
+    void FareImleciGoster() override
+    {
+        imlecGizli = false;
+        ++cagri["FareImleciGoster"];
+    }
     void IsaretciGosterDegistir() override { ++cagri["IsaretciGosterDegistir"]; }
     void IsaretciAyarla(bool) override { ++cagri["IsaretciAyarla"]; }
-    void BilgiPanelDegisti(bool g) override { panelKayit = g; ++cagri["BilgiPanelDegisti"]; }
+    void BilgiPanelDegisti(bool g) override
+    {
+        panelKayit = g;
+        ++cagri["BilgiPanelDegisti"];
+    }
     void CikislariVer() override { ++cagri["CikislariVer"]; }
     void Yenile() override { ++cagri["Yenile"]; }
 };
 
 // The action table with its fakes, for table rows that need a fresh one each.
-struct Tezgah
-{
+struct Tezgah {
     SahtePrompter p;
     SahtePencere w;
     TIsaretciKatman k;
     TEylem e{p, w, k};
 };
 
-class EylemTest : public ::testing::Test
-{
+class EylemTest : public ::testing::Test {
 protected:
     SahtePrompter p;
     SahtePencere w;
@@ -134,15 +150,29 @@ protected:
     }
 };
 
-enum : int { vkPause = 19, vkEsc = 27, vkSpace = 32, vkPgUp = 33, vkPgDn = 34, vkEnd = 35, vkHome = 36,
-             vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40, vkIns = 45, vkF1 = 112, vkF5 = 116,
-             vkF11 = 122, vkF12 = 123 };
+enum : int {
+    vkPause = 19,
+    vkEsc = 27,
+    vkSpace = 32,
+    vkPgUp = 33,
+    vkPgDn = 34,
+    vkEnd = 35,
+    vkHome = 36,
+    vkLeft = 37,
+    vkUp = 38,
+    vkRight = 39,
+    vkDown = 40,
+    vkIns = 45,
+    vkF1 = 112,
+    vkF5 = 116,
+    vkF11 = 122,
+    vkF12 = 123
+};
 
 // Keys that only change the speed or start/stop.
 TEST_F(EylemTest, KeyTableSpeeds)
 {
-    struct Durum
-    {
+    struct Durum {
         const char *ad;
         int vk;
         char karakter;
@@ -204,8 +234,7 @@ TEST_F(EylemTest, KeyTableSpeeds)
 // Keys that call the window or move the text.
 TEST_F(EylemTest, KeyTableWindowAndPosition)
 {
-    struct Durum
-    {
+    struct Durum {
         const char *ad;
         int vk;
         bool ctrl, alt;
@@ -260,8 +289,7 @@ TEST_F(EylemTest, InsertTogglesMessageBoxKeepingItsText)
 
 TEST_F(EylemTest, PagingAndNudges)
 {
-    struct Durum
-    {
+    struct Durum {
         const char *ad;
         double cerceve;
         std::function<void(TEylem &)> eylem;
@@ -327,18 +355,14 @@ TEST_F(EylemTest, StoriesAndDocumentEnds)
 
 TEST_F(EylemTest, TusCommandCarriesModifiers)
 {
-    struct Durum
-    {
+    struct Durum {
         const char *par1, *par2;
         double hiz, beklenen;
     };
     const std::vector<Durum> durumlar = {
-        {"38", "", 3, 4},
-        {" 38 ", "SHIFT", 3, 15},
-        {"38", "CTRL", 3, 1},
-        {"32", "CTRL", 3, -3},
-        {"abc", "", 3, 3},           // not a number: key 0, no character, nothing
-        {"65574", "", 3, 4},         // 16-bit: 65574 & 0xFFFF = 38
+        {"38", "", 3, 4},      {" 38 ", "SHIFT", 3, 15}, {"38", "CTRL", 3, 1},
+        {"32", "CTRL", 3, -3}, {"abc", "", 3, 3},   // not a number: key 0, no character, nothing
+        {"65574", "", 3, 4},                        // 16-bit: 65574 & 0xFFFF = 38
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(std::string(d.par1) + "/" + d.par2);
@@ -410,8 +434,7 @@ TEST_F(EylemTest, PanelCloseButtonTakesTheClick)
 
 TEST_F(EylemTest, WheelSpeedAndStories)
 {
-    struct Durum
-    {
+    struct Durum {
         const char *ad;
         std::vector<int> deltalar;
         bool ters;
@@ -464,8 +487,7 @@ TEST_F(EylemTest, Jog)
     e.JogTekerAdim(1);
     EXPECT_EQ(p.hiz, 6);
 
-    struct Durum
-    {
+    struct Durum {
         int kod;
         double hiz, beklenen;
     };
@@ -481,7 +503,8 @@ TEST_F(EylemTest, Jog)
 
     p.basliklar = {0, 500, 1200};
     const std::vector<std::pair<int, double>> konumlar = {
-        {64, -500}, {73, -500}, {68, -1200}, {74, -1200}, {65, 0}, {67, 1080 - 5000}, {69, -700 + 918}, {71, -700 - 918},
+        {64, -500}, {73, -500},        {68, -1200},      {74, -1200},
+        {65, 0},    {67, 1080 - 5000}, {69, -700 + 918}, {71, -700 - 918},
     };
     for (auto [kod, beklenen] : konumlar) {
         SCOPED_TRACE(kod);
@@ -510,9 +533,9 @@ TEST_F(EylemTest, JogControllerPotentiometerKey)
     int a;   // one controller
     p.konum = -1000;
     e.KumandaOkundu(&a, JogMesaj(false, -1));
-    EXPECT_EQ(p.hiz, 1);                  // HareketYukari
+    EXPECT_EQ(p.hiz, 1);   // HareketYukari
     e.KumandaOkundu(&a, JogMesaj(false, 1));
-    EXPECT_EQ(p.hiz, 0);                  // HareketAsagi
+    EXPECT_EQ(p.hiz, 0);   // HareketAsagi
     // Just pressed: toggles start/stop whatever the wheel says.
     e.KumandaOkundu(&a, JogMesaj(true, 5));
     EXPECT_TRUE(p.aktif);
@@ -616,12 +639,14 @@ TEST_F(EylemTest, ControllerMessages)
 
 TEST_F(EylemTest, ControllersIgnoredWhenTheStudioReadsThem)
 {
-    struct Durum
-    {
+    struct Durum {
         bool lokal, uzak, yoksay;
     };
     const std::vector<Durum> durumlar = {
-        {true, false, false}, {true, true, false}, {false, false, false}, {false, true, true},
+        {true, false, false},
+        {true, true, false},
+        {false, false, false},
+        {false, true, true},
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(testing::Message() << d.lokal << d.uzak);
@@ -667,4 +692,4 @@ TEST_F(EylemTest, PointerToggleGoesThroughTheWindow)
     EXPECT_EQ(w.cagri["IsaretciGosterDegistir"], 1);
 }
 
-} // namespace
+}   // namespace

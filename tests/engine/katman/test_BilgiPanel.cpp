@@ -13,8 +13,7 @@ namespace {
 
 TEST(BilgiPanel, Figures)
 {
-    struct Durum
-    {
+    struct Durum {
         const char *ad;
         TBilgiVeri v;
         int kutu;
@@ -26,23 +25,54 @@ TEST(BilgiPanel, Figures)
         return v;
     };
     const std::vector<Durum> durumlar = {
-        {"speed and factor", veri([](TBilgiVeri &v) { v.Hiz = 7; v.HizCarpanMetin = "2x"; }), TBilgiPanel::Hiz,
-         "7", "2x"},
-        {"loop", veri([](TBilgiVeri &v) { v.Hiz = -2.5; v.HizCarpanMetin = "1/2x"; v.Dongu = true; }),
+        {"speed and factor", veri([](TBilgiVeri &v) {
+             v.Hiz = 7;
+             v.HizCarpanMetin = "2x";
+         }),
+         TBilgiPanel::Hiz, "7", "2x"},
+        {"loop", veri([](TBilgiVeri &v) {
+             v.Hiz = -2.5;
+             v.HizCarpanMetin = "1/2x";
+             v.Dongu = true;
+         }),
          TBilgiPanel::Hiz, "-2", "1/2x Loop"},
-        {"position and size", veri([](TBilgiVeri &v) { v.KonumOran = 25.4; v.BelgeBoyut = 12400; }),
+        {"position and size", veri([](TBilgiVeri &v) {
+             v.KonumOran = 25.4;
+             v.BelgeBoyut = 12400;
+         }),
          TBilgiPanel::Doc, "25%", "12k"},
-        {"halves to even", veri([](TBilgiVeri &v) { v.KonumOran = 12.5; v.BelgeBoyut = 13500; }),
+        {"halves to even", veri([](TBilgiVeri &v) {
+             v.KonumOran = 12.5;
+             v.BelgeBoyut = 13500;
+         }),
          TBilgiPanel::Doc, "12%", "14k"},
-        {"engine", veri([](TBilgiVeri &v) { v.BoyamaHizi = 59.7; v.EkranKarti = "llvmpipe"; }),
+        {"engine", veri([](TBilgiVeri &v) {
+             v.BoyamaHizi = 59.7;
+             v.EkranKarti = "llvmpipe";
+         }),
          TBilgiPanel::Engine, "60", "llvmpipe"},
-        {"high performance refused",
-         veri([](TBilgiVeri &v) { v.BoyamaHizi = 60; v.EkranKarti = "llvmpipe"; v.OncelikYetersiz = true; }),
+        {"high performance refused", veri([](TBilgiVeri &v) {
+             v.BoyamaHizi = 60;
+             v.EkranKarti = "llvmpipe";
+             v.OncelikYetersiz = true;
+         }),
          TBilgiPanel::Engine, "60", "Priority denied \u00b7 llvmpipe"},
-        {"SDI on air", veri([](TBilgiVeri &v) { v.SdiEtkin = true; v.SdiModAd = "1080p59.94"; v.DeckFps = 59.94; }),
+        {"SDI on air", veri([](TBilgiVeri &v) {
+             v.SdiEtkin = true;
+             v.SdiModAd = "1080p59.94";
+             v.DeckFps = 59.94;
+         }),
          TBilgiPanel::Sdi, "60", "1080p59.94"},
-        {"SDI off", veri([](TBilgiVeri &v) { v.SdiModAd = "1080p"; v.DeckFps = 60; }), TBilgiPanel::Sdi, "-", "-"},
-        {"NDI sending", veri([](TBilgiVeri &v) { v.IpEtkin = true; v.YayinFPS = 30; v.BilgiYayinAdi = "PV"; }),
+        {"SDI off", veri([](TBilgiVeri &v) {
+             v.SdiModAd = "1080p";
+             v.DeckFps = 60;
+         }),
+         TBilgiPanel::Sdi, "-", "-"},
+        {"NDI sending", veri([](TBilgiVeri &v) {
+             v.IpEtkin = true;
+             v.YayinFPS = 30;
+             v.BilgiYayinAdi = "PV";
+         }),
          TBilgiPanel::Ip, "30", "PV"},
     };
     for (const Durum &d : durumlar) {
@@ -129,4 +159,4 @@ TEST(BilgiPanel, LayoutAndPixels)
     EXPECT_EQ(r.pixel(int(panel.center().x()), 1079), 0xFF000000u);
 }
 
-} // namespace
+}   // namespace

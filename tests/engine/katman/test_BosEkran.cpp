@@ -38,18 +38,15 @@ TEST(BosEkran, PictureChoice)
     Resim(klasor + "Clear.png", 0x00000000);
     Resim(dizin.path() + "/Outside.png", 0xFFFF0000);
 
-    struct Durum
-    {
+    struct Durum {
         const char *ad;
         QRgb beklenen;
     };
     const std::vector<Durum> durumlar = {
-        {"Green", 0xFF00FF00},
-        {"Black", 0xFF000000},
-        {"Missing", 0xFF000000},       // falls back to Black.png of the same folder
-        {"", 0xFF000000},
-        {"../Outside", 0xFF000000},    // a bare name only
-        {"Clear", 0xFF123456},         // transparent: the background, never what is behind
+        {"Green", 0xFF00FF00},   {"Black", 0xFF000000},
+        {"Missing", 0xFF000000},                               // falls back to Black.png of the same folder
+        {"", 0xFF000000},        {"../Outside", 0xFF000000},   // a bare name only
+        {"Clear", 0xFF123456},                                 // transparent: the background, never what is behind
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -95,4 +92,4 @@ TEST(BosEkran, ShippedBlackPicture)
     EXPECT_TRUE(TBosEkran::VarsayilanKlasor().endsWith("/Material/Blank Screen/"));
 }
 
-} // namespace
+}   // namespace

@@ -27,15 +27,18 @@ QImage Kare(TIsaretciKatman &k, QSize boyut = {1920, 1080})
     return resim;
 }
 
-struct SahtePrompter : TPrompterIslem
-{
+struct SahtePrompter : TPrompterIslem {
     double konum = -300;
     int genislik = -1, belgeDegisti = 0, goreceli = 0, konumYaz = 0;
     double metinSol = -1, yazilanKonum = 0;
     double PrompterHiz() const override { return 0; }
     void SetPrompterHiz(double) override {}
     double PrompterKonum() const override { return konum; }
-    void SetPrompterKonum(double x) override { ++konumYaz; yazilanKonum = x; }
+    void SetPrompterKonum(double x) override
+    {
+        ++konumYaz;
+        yazilanKonum = x;
+    }
     bool PrompterAktif() const override { return false; }
     void PrompterBaslat() override {}
     void PrompterDurdur() override {}
@@ -47,7 +50,11 @@ struct SahtePrompter : TPrompterIslem
     void CerceveHazirla(int g) override { genislik = g; }
     void MetinSolAyarla(double x) override { metinSol = x; }
     void DoBelgeDegisti() override { ++belgeDegisti; }
-    bool KonumBaslikGoreceliGit() override { ++goreceli; return true; }
+    bool KonumBaslikGoreceliGit() override
+    {
+        ++goreceli;
+        return true;
+    }
 };
 
 TIsaretciAyar OkAyar(bool sagda, int marjin)
@@ -64,8 +71,7 @@ TIsaretciAyar OkAyar(bool sagda, int marjin)
 
 TEST(Isaretci, ArrowLayout)
 {
-    struct Durum
-    {
+    struct Durum {
         const char *ad;
         TIsaretciAyar ayar;
         QSizeF cerceve;
@@ -106,8 +112,7 @@ TEST(Isaretci, ArrowLayout)
 
 TEST(Isaretci, BarStops)
 {
-    struct Durum
-    {
+    struct Durum {
         const char *ad;
         int konum, boyut, alfa;
         std::vector<double> ofsetler;
@@ -151,17 +156,17 @@ TEST(Isaretci, ArrowPixelsAndTextColumn)
     SahtePrompter p;
     k.IsaretciAyarla(OkAyar(false, 20), p, false);
     QImage r = Kare(k);
-    EXPECT_EQ(r.pixel(60, 540), Ok);          // inside the arrow
-    EXPECT_EQ(r.pixel(60, 300), Zemin);       // left of the text column, off the arrow
-    EXPECT_EQ(r.pixel(5, 540), Zemin);        // the margin
+    EXPECT_EQ(r.pixel(60, 540), Ok);      // inside the arrow
+    EXPECT_EQ(r.pixel(60, 300), Zemin);   // left of the text column, off the arrow
+    EXPECT_EQ(r.pixel(5, 540), Zemin);    // the margin
     EXPECT_EQ(r.pixel(1000, 540), Sayfa);
-    EXPECT_EQ(r.pixel(1919, 540), Sayfa);     // column runs to the right edge
+    EXPECT_EQ(r.pixel(1919, 540), Sayfa);   // column runs to the right edge
 
     // Right side: the column starts at 0, the arrow sits 20 px from the right edge.
     k.IsaretciAyarla(OkAyar(true, 20), p, false);
     r = Kare(k);
     EXPECT_EQ(r.pixel(1860, 540), Ok);
-    EXPECT_EQ(r.pixel(1860, 300), Zemin);     // right of the column (ends at 1820)
+    EXPECT_EQ(r.pixel(1860, 300), Zemin);   // right of the column (ends at 1820)
     EXPECT_EQ(r.pixel(1910, 540), Zemin);
     EXPECT_EQ(r.pixel(0, 540), Sayfa);
     EXPECT_EQ(r.pixel(1810, 300), Sayfa);
@@ -242,10 +247,10 @@ TEST(Isaretci, BlankScreenHidesTextAndArrow)
     k.IsaretciAyarla(OkAyar(false, 20), p, false);
     k.bosEkran.SetGorunur(true);
     const QImage r = Kare(k);
-    EXPECT_EQ(r.pixel(60, 540), 0xFF00FF00u);    // no arrow
-    EXPECT_EQ(r.pixel(1000, 540), 0xFF00FF00u);  // no text: the background colour without a picture
+    EXPECT_EQ(r.pixel(60, 540), 0xFF00FF00u);     // no arrow
+    EXPECT_EQ(r.pixel(1000, 540), 0xFF00FF00u);   // no text: the background colour without a picture
     k.bosEkran.SetGorunur(false);
     EXPECT_EQ(Kare(k).pixel(60, 540), Ok);
 }
 
-} // namespace
+}   // namespace

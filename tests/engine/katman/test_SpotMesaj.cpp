@@ -15,15 +15,14 @@ namespace {
 
 TEST(SpotMesaj, DurationText)
 {
-    struct Durum
-    {
+    struct Durum {
         const char *metin;
         int saniye;
     };
     const std::vector<Durum> durumlar = {
-        {"90", 90},       {"1:30", 90},     {"0:01:30", 90}, {" 1 : 30 ", 90}, {"1:5", 65},
-        {"1:300", 90},    {"2:30:00", 9000}, {"1:02:03:99", 3723}, {"abc", 0},   {"", 0},
-        {"-5", -5},       {"x:30", 30},     {":", 0},
+        {"90", 90},        {"1:30", 90},         {"0:01:30", 90}, {" 1 : 30 ", 90}, {"1:5", 65}, {"1:300", 90},
+        {"2:30:00", 9000}, {"1:02:03:99", 3723}, {"abc", 0},      {"", 0},          {"-5", -5},  {"x:30", 30},
+        {":", 0},
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.metin);
@@ -31,8 +30,7 @@ TEST(SpotMesaj, DurationText)
     }
 }
 
-class SpotTest : public ::testing::Test
-{
+class SpotTest : public ::testing::Test {
 protected:
     quint32 tik = 5000;
     QDateTime simdi{QDate(2026, 12, 14), QTime(9, 5, 7)};
@@ -205,7 +203,10 @@ TEST_F(SpotTest, BoxPixelsAndPlainText)
 TEST_F(SpotTest, LongTextWrapsInsideTheBox)
 {
     const QRectF kutu = s.KutuAlan(QRectF(0, 0, 1920, 1080));
-    struct Durum { const char *ad; QString yazi; };
+    struct Durum {
+        const char *ad;
+        QString yazi;
+    };
     const std::vector<Durum> durumlar = {
         {"46 characters", QString::fromUtf8("Canlı yayına otuz saniye kaldı, herkes yerine!")},
         {"one word longer than a line", QString(22, QLatin1Char('W'))},
@@ -241,4 +242,4 @@ TEST_F(SpotTest, LongTextWrapsInsideTheBox)
     }
 }
 
-} // namespace
+}   // namespace

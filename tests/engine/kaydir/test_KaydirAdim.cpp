@@ -23,16 +23,17 @@ struct TSahteSaat : IKaydirSaat {
 
 TEST(KaydirAdim, DistanceIsSpeedTimesElapsedTime)
 {
-    struct TDurum { double hiz, carpan; bool artir; double sn, beklenen; };
+    struct TDurum {
+        double hiz, carpan;
+        bool artir;
+        double sn, beklenen;
+    };
     const std::vector<TDurum> durumlar = {
-        {1, 1, false, 2, 60},          // 30 px/s per unit of speed
-        {5, 1, false, 1, 150},
-        {15, 1, true, 1, 900},         // doubled at the maximum
-        {14, 1, true, 1, 420},         // not doubled below it
-        {15, 1, false, 1, 450},
-        {4, 0.5, false, 1, 60},
-        {3, 1.0 / 3, false, 3, 90},
-        {-3, 1, false, 1, -90},        // backwards moves the text down
+        {1, 1, false, 2, 60},                                // 30 px/s per unit of speed
+        {5, 1, false, 1, 150},      {15, 1, true, 1, 900},   // doubled at the maximum
+        {14, 1, true, 1, 420},                               // not doubled below it
+        {15, 1, false, 1, 450},     {4, 0.5, false, 1, 60},
+        {3, 1.0 / 3, false, 3, 90}, {-3, 1, false, 1, -90},   // backwards moves the text down
         {-15, 4, true, 0.5, -1800},
     };
     for (const auto &d : durumlar) {
@@ -73,9 +74,11 @@ TEST(KaydirAdim, FrameRateDoesNotChangeTheDistance)
     };
     const std::vector<double> hz30(60, 1.0 / 30), hz120(240, 1.0 / 120);
     std::vector<double> duzensiz;
-    for (int i = 0; duzensiz.size() < 200; ++i) duzensiz.push_back((i % 7 + 1) / 400.0);
+    for (int i = 0; duzensiz.size() < 200; ++i)
+        duzensiz.push_back((i % 7 + 1) / 400.0);
     double toplam = 0;
-    for (double a : duzensiz) toplam += a;
+    for (double a : duzensiz)
+        toplam += a;
     EXPECT_NEAR(yuru(hz30), 300, 0.01);
     EXPECT_NEAR(yuru(hz120), 300, 0.01);
     EXPECT_NEAR(yuru(duzensiz), 150 * toplam, 0.01);
@@ -110,7 +113,14 @@ TEST(KaydirAdim, NoBackwardOrDoubledStep)
 TEST(KaydirAdim, EndOfDocumentStopsOrLoops)
 {
     // a 1000-px document in a 1080-px frame
-    struct TDurum { const char *ad; double hiz; double bas; bool dongu; TKaydirAdim::TTur tur; double sonra; };
+    struct TDurum {
+        const char *ad;
+        double hiz;
+        double bas;
+        bool dongu;
+        TKaydirAdim::TTur tur;
+        double sonra;
+    };
     const std::vector<TDurum> durumlar = {
         {"forward, not yet", 5, -1089, false, TKaydirAdim::TTur::Adim, -1089 - 15},
         {"forward end", 5, -1091, false, TKaydirAdim::TTur::SonDur, 0},
@@ -143,8 +153,7 @@ TEST(KaydirAdim, EndOfDocumentStopsOrLoops)
 
 // --- prompter state over a real renderer -----------------------------------
 
-class PrompterDurumTest : public ::testing::Test
-{
+class PrompterDurumTest : public ::testing::Test {
 protected:
     TSahteSaat saat;
     TKayanBelgeYonetim belge{2048};
@@ -155,7 +164,8 @@ protected:
     void SetUp() override
     {
         QString html;
-        for (int i = 0; i < 20; ++i) html += "<h1 id=\"st" + QString::number(i) + "xx\">Story</h1><p>Some words of text.</p>";
+        for (int i = 0; i < 20; ++i)
+            html += "<h1 id=\"st" + QString::number(i) + "xx\">Story</h1><p>Some words of text.</p>";
         belge.BelgeMetinUygula(html);
         belge.CerceveHazirla(800);
         belge.DoBelgeDegisti();
@@ -178,7 +188,9 @@ protected:
 
 TEST_F(PrompterDurumTest, SpeedClampAndStartRules)
 {
-    struct TDurum { double x, beklenen; };
+    struct TDurum {
+        double x, beklenen;
+    };
     for (const auto &d : std::vector<TDurum>{{20, 15}, {-20, -15}, {7.5, 7.5}, {-0.5, -0.5}}) {
         durum.SetPrompterHiz(d.x);
         EXPECT_DOUBLE_EQ(durum.PrompterHiz(), d.beklenen);
@@ -254,8 +266,8 @@ TEST_F(PrompterDurumTest, StopCleansUpAndAStartRightAfterIsKept)
     EXPECT_FALSE(durum.PrompterAktif());
     EXPECT_FALSE(durum.KaydirKanal().Calisiyor());
     EXPECT_DOUBLE_EQ(durum.PrompterHiz(), 0);
-    EXPECT_EQ(itmeler, std::vector<bool>{true});        // one final frame
-    EXPECT_EQ(fare, (std::vector<bool>{true, false}));  // cursor back
+    EXPECT_EQ(itmeler, std::vector<bool>{true});         // one final frame
+    EXPECT_EQ(fare, (std::vector<bool>{true, false}));   // cursor back
     // "Play" right after a stop: speed and start are not lost
     durum.SetPrompterHiz(4);
     EXPECT_TRUE(durum.PrompterAktif());
@@ -344,14 +356,18 @@ TEST_F(PrompterDurumTest, AFailingOutputIsLoggedRateLimitedAndTheScrollGoesOn)
     std::vector<QString> gunluk;
     const auto eskiLog = TKayanBelgeYonetim::Logla;
     TKayanBelgeYonetim::Logla = [&](const QString &m) { gunluk.push_back(m); };
-    struct THata { bool std; };
+    struct THata {
+        bool std;
+    };
     for (const THata h : {THata{true}, THata{false}}) {
         SCOPED_TRACE(h.std ? "std::exception" : "other");
         gunluk.clear();
         durum.CikislariVer = [&](bool hemen) {
             // the final frame of a stop, and pushes while still, go out
-            if (hemen || !durum.KaydirKanal().Calisiyor()) return;
-            if (h.std) throw std::runtime_error("card gone");
+            if (hemen || !durum.KaydirKanal().Calisiyor())
+                return;
+            if (h.std)
+                throw std::runtime_error("card gone");
             throw 7;
         };
         durum.SetPrompterKonum(0);
@@ -400,4 +416,4 @@ TEST(ProsesOncelik, HighPerformanceRaisesThePriorityAndOffRestoresIt)
     TKayanBelgeYonetim::Logla = eskiLog;
 }
 
-}  // namespace
+}   // namespace

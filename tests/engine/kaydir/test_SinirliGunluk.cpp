@@ -13,16 +13,16 @@ TEST(SinirliGunluk, FirstAtOnceThenOneLinePerIntervalWithTheCount)
     QStringList satirlar;
     TSinirliGunluk g([&] { return simdi; }, [&](const QString &m) { satirlar << m; }, 5000);
 
-    struct Adim { qint64 ms; const char *beklenen; };   // nullptr: left out
+    struct Adim {
+        qint64 ms;
+        const char *beklenen;
+    };   // nullptr: left out
     const std::vector<Adim> adimlar = {
-        {1000, "E"},                                  // the first one at once
-        {1000, nullptr},
-        {2000, nullptr},
-        {5999, nullptr},
-        {6000, "E (3 more since the last report)"},   // one interval after the last line
-        {6001, nullptr},
-        {20000, "E (1 more since the last report)"},
-        {40000, "E"},                                 // nothing left out in between
+        {1000, "E"},   // the first one at once
+        {1000, nullptr}, {2000, nullptr},
+        {5999, nullptr}, {6000, "E (3 more since the last report)"},   // one interval after the last line
+        {6001, nullptr}, {20000, "E (1 more since the last report)"},
+        {40000, "E"},   // nothing left out in between
     };
     for (const Adim &a : adimlar) {
         SCOPED_TRACE(a.ms);
@@ -48,4 +48,4 @@ TEST(SinirliGunluk, ClockStartingAtZeroStillLogsTheFirst)
     EXPECT_EQ(satirlar, QStringList{"a"});
 }
 
-} // namespace
+}   // namespace

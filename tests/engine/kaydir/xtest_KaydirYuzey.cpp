@@ -22,19 +22,18 @@ double CpuSaniye()
     return r.ru_utime.tv_sec + r.ru_utime.tv_usec / 1e6 + r.ru_stime.tv_sec + r.ru_stime.tv_usec / 1e6;
 }
 
-class KaydirYuzey : public ::testing::TestWithParam<TSunumYol>
-{
-};
+class KaydirYuzey : public ::testing::TestWithParam<TSunumYol> {};
 
 TEST_P(KaydirYuzey, PacedToTheDisplayAndTrueToTheClock)
 {
     TKayanBelgeYonetim belge(2048);
     QString html;
     for (int i = 0; i < 40; ++i)
-        html += "<h1 id=\"s" + QString::number(i) + "xyz\">Story " + QString::number(i) +
-                "</h1><p>Words that scroll past the reader at the commanded speed.</p>";
+        html += "<h1 id=\"s" + QString::number(i) + "xyz\">Story " + QString::number(i)
+                + "</h1><p>Words that scroll past the reader at the commanded speed.</p>";
     belge.BelgeMetinUygula(html);
-    belge.BelgeStilUygula("body{color:#FFFFFF; font-size:40px} h1{background-color:#FFFFFF; color:#000000; padding:10px}");
+    belge.BelgeStilUygula(
+        "body{color:#FFFFFF; font-size:40px} h1{background-color:#FFFFFF; color:#000000; padding:10px}");
     belge.CerceveHazirla(1920);
     belge.DoBelgeDegisti();
 
@@ -60,7 +59,8 @@ TEST_P(KaydirYuzey, PacedToTheDisplayAndTrueToTheClock)
     // every position the steps set: each one further up than the one before
     std::vector<double> konumlar;
     QObject::connect(&durum, &TPrompterDurum::KonumDegisti, [&](double k) {
-        if (durum.PrompterAktif()) konumlar.push_back(k);
+        if (durum.PrompterAktif())
+            konumlar.push_back(k);
     });
     QElapsedTimer t;
     t.start();
@@ -81,7 +81,8 @@ TEST_P(KaydirYuzey, PacedToTheDisplayAndTrueToTheClock)
     // 150 px/s of the clock, whatever the frame rate was (a busy machine gives fewer steps)
     EXPECT_NEAR(yol, 150 * adimSuresi, 0.01);
     ASSERT_GE(konumlar.size(), 2u);
-    for (size_t i = 1; i < konumlar.size(); ++i) ASSERT_LT(konumlar[i], konumlar[i - 1]) << i;
+    for (size_t i = 1; i < konumlar.size(); ++i)
+        ASSERT_LT(konumlar[i], konumlar[i - 1]) << i;
     // paced: at most about one step and one paint per refresh, not a spinning loop
     EXPECT_LE(tik, int(1.3 * hz * sn) + 10);
     EXPECT_LE(cizim, int(1.3 * hz * sn) + 10);
@@ -91,4 +92,4 @@ TEST_P(KaydirYuzey, PacedToTheDisplayAndTrueToTheClock)
 INSTANTIATE_TEST_SUITE_P(Yollar, KaydirYuzey, ::testing::Values(TSunumYol::OpenGL, TSunumYol::Raster),
                          [](const auto &bilgi) { return TSunumSecim::YolAdi(bilgi.param).toStdString(); });
 
-}  // namespace
+}   // namespace

@@ -50,8 +50,8 @@ TEST(DurumBelge, KonumOraniVeCanlilik)
     struct Oran {
         double ust, yuk, oran;
     };
-    for (const Oran &o : std::vector<Oran>{{-250, 1000, 25}, {1180, 1000, 0}, {-5000, 1000, 100},
-                                           {-125, 1000, 12.5}, {-10, 0, 0}}) {
+    for (const Oran &o :
+         std::vector<Oran>{{-250, 1000, 25}, {1180, 1000, 0}, {-5000, 1000, 100}, {-125, 1000, 12.5}, {-10, 0, 0}}) {
         EXPECT_DOUBLE_EQ(DurumKonumOran(o.ust, o.yuk), o.oran) << o.ust << " " << o.yuk;
     }
 

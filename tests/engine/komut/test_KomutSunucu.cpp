@@ -107,7 +107,12 @@ struct Istemci {
     }
     bool kapandiMi(int msn = 3000)
     {
-        return bekle([&] { topla(); return s.state() == QAbstractSocket::UnconnectedState; }, msn);
+        return bekle(
+            [&] {
+                topla();
+                return s.state() == QAbstractSocket::UnconnectedState;
+            },
+            msn);
     }
 };
 
@@ -144,7 +149,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(KomutSatir, BolmeKurali)
 {
@@ -183,7 +188,12 @@ TEST(KomutSatir, KabulKurali)
         {"127.0.0.1", true, true, {"10.0.0.1"}, true, ""},
         {"127.0.0.2", false, false, {"127.0.0.2"}, false, "Remote connections are not allowed. (127.0.0.2)"},
         {"127.0.0.2", true, false, {}, true, ""},
-        {"127.0.0.2", true, true, {"127.0.0.3"}, false, "Only addresses specified in settings are allowed. (127.0.0.2)"},
+        {"127.0.0.2",
+         true,
+         true,
+         {"127.0.0.3"},
+         false,
+         "Only addresses specified in settings are allowed. (127.0.0.2)"},
         {"127.0.0.2", true, true, {"10.0.0.1", "", "127.0.0.2"}, true, ""},
         {"127.0.0.2", true, true, {" 127.0.0.2"}, false, "Only addresses"},
     };
@@ -252,8 +262,8 @@ TEST_F(KomutSunucuTest, DegerKurallari)
         const char *deger;
         int q;
     };
-    for (const Kalite &k : std::vector<Kalite>{{"0", 100}, {"5", 10}, {"9", 10}, {"10", 10}, {"50", 50},
-                                               {"250", 100}, {"x", 100}, {"-5", 100}}) {
+    for (const Kalite &k : std::vector<Kalite>{
+             {"0", 100}, {"5", 10}, {"9", 10}, {"10", 10}, {"50", 50}, {"250", 100}, {"x", 100}, {"-5", 100}}) {
         komut("YAYIN", "GORUNTU", k.deger);
         EXPECT_EQ(hedef.kalite, k.q) << k.deger;
     }

@@ -36,7 +36,7 @@ struct Olaylar {
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST(JogRapor, ReportsToEventCodes)
 {
@@ -47,7 +47,8 @@ TEST(JogRapor, ReportsToEventCodes)
     };
     const std::vector<Durum> durumlar = {
         {"first report sets the wheel count", {rapor(0, 200, 0)}, {}},
-        {"ring out and back to the middle", {rapor(0, 0, 0), rapor(3, 0, 0), rapor(7, 0, 0), rapor(0, 0, 0)},
+        {"ring out and back to the middle",
+         {rapor(0, 0, 0), rapor(3, 0, 0), rapor(7, 0, 0), rapor(0, 0, 0)},
          {{15, 1}, {19, 1}, {12, 1}}},
         {"ring fully back", {rapor(0, 0, 0), rapor(-7, 0, 0)}, {{5, 1}}},
         {"wheel wraps forward", {rapor(0, 255, 0), rapor(0, 0, 0)}, {{1, 1}}},
@@ -78,8 +79,8 @@ TEST(JogRapor, EventCodesToEvents)
         std::vector<std::pair<char, int>> olay;
     };
     const std::vector<Durum> durumlar = {
-        {0, 1, 1, {{'t', -1}}}, {1, 1, 1, {{'t', 1}}},   {5, 1, 3, {{'h', -7}}}, {12, 1, 3, {{'h', 0}}},
-        {19, 1, 3, {{'h', 7}}}, {4, 1, 1, {{'b', 4}}},   {20, 1, 1, {{'b', 20}}}, {-1, 1, 1, {{'b', -1}}},
+        {0, 1, 1, {{'t', -1}}}, {1, 1, 1, {{'t', 1}}}, {5, 1, 3, {{'h', -7}}},  {12, 1, 3, {{'h', 0}}},
+        {19, 1, 3, {{'h', 7}}}, {4, 1, 1, {{'b', 4}}}, {20, 1, 1, {{'b', 20}}}, {-1, 1, 1, {{'b', -1}}},
         {12, 0, 3, {}},         {66, 0, 3, {}},
     };
     for (const Durum &d : durumlar) {

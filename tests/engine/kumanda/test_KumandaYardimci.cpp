@@ -26,12 +26,9 @@ struct Kayitci {
     void ver(const QByteArray &b) { k.VeriGeldi(b); }
 };
 
-QByteArray cerceve(const QByteArray &yuk)
-{
-    return "[pvp]" + yuk + "[/pvp]";
-}
+QByteArray cerceve(const QByteArray &yuk) { return "[pvp]" + yuk + "[/pvp]"; }
 
-} // namespace
+}   // namespace
 
 TEST(KumandaCerceve, FramesAreCutFromTheStream)
 {
@@ -95,7 +92,7 @@ TEST(KumandaCozum, RfHandsetThroughAReceiver)
     };
     // Out of range is no speed at all: a corrupt frame never means full speed.
     const std::vector<Durum> durumlar = {
-        {"0", true, 16}, {"16", true, 0}, {"32", true, -16}, {"", false, 16},
+        {"0", true, 16},   {"16", true, 0},   {"32", true, -16},   {"", false, 16},
         {"40", false, 16}, {"-5", false, 16}, {"0x10", false, 16},
     };
     for (const Durum &d : durumlar) {
@@ -170,7 +167,8 @@ TEST(KumandaCozum, FieldsKeysAndRanges)
         {"keys 32 = none", "ATur=PV JOG\nKomBtn=32", [](const TKumandaMesaj &m) { EXPECT_FALSE(m.TuslarBasili); }},
         {"keys without regard to case, first of a key wins", "atur=PV JOG\nkomhizf=1\nKOMHIZF=5",
          [](const TKumandaMesaj &m) { EXPECT_EQ(m.HizFark, -1); }},
-        {"value is all after the first =", "AMdl=a=b", [](const TKumandaMesaj &m) { EXPECT_EQ(m.CihazModel, "Corvane a=b"); }},
+        {"value is all after the first =", "AMdl=a=b",
+         [](const TKumandaMesaj &m) { EXPECT_EQ(m.CihazModel, "Corvane a=b"); }},
         {"missing model", "ASeri=1", [](const TKumandaMesaj &m) { EXPECT_EQ(m.CihazModel, "Corvane "); }},
         {"type codes are exact", "ATur=pv jog\nKTur=PV BTC",
          [](const TKumandaMesaj &m) {
@@ -227,12 +225,14 @@ TEST(KumandaUzunBasis, OneEventAfterTheHoldTime)
         t.start();
         r.ver(sol);
         // Frames that keep showing the key do not restart the count.
-        ASSERT_TRUE(bekle([&] {
-            if (!r.uzun.empty())
-                return true;
-            r.ver(sol);
-            return false;
-        }, 3000));
+        ASSERT_TRUE(bekle(
+            [&] {
+                if (!r.uzun.empty())
+                    return true;
+                r.ver(sol);
+                return false;
+            },
+            3000));
         EXPECT_LT(t.elapsed(), 1700);
         EXPECT_GE(t.elapsed(), 950);
         EXPECT_EQ(r.uzun, std::vector<TKumandaTus>{tusSol});
@@ -268,8 +268,8 @@ TEST(KumandaDurum, LivenessByAge)
         int kod;
     };
     const std::vector<Durum> durumlar = {
-        {100000, 101500, 2}, {100000, 119900, 1}, {100000, 120000, 0}, {0, 5000, 0},
-        {0xFFFFFFFFu - 499u, 1000, 2},   // the tick count wrapped
+        {100000, 101500, 2}, {100000, 119900, 1},           {100000, 120000, 0},
+        {0, 5000, 0},        {0xFFFFFFFFu - 499u, 1000, 2},   // the tick count wrapped
     };
     for (const Durum &d : durumlar)
         EXPECT_EQ(KumandaDurumKodu(d.t, d.simdi), d.kod) << d.t << " " << d.simdi;
@@ -297,8 +297,8 @@ TEST(KumandaPort, OpensOnlyWhenTheEngineOwnsTheControllers)
     struct Durum {
         bool lokal, uzak, acilir;
     };
-    for (const Durum &d : std::vector<Durum>{{false, false, true}, {true, true, true}, {true, false, true},
-                                             {false, true, false}}) {
+    for (const Durum &d :
+         std::vector<Durum>{{false, false, true}, {true, true, true}, {true, false, true}, {false, true, false}}) {
         SahtePty pty;
         TKumanda k(TKumandaAyar{0, d.lokal, d.uzak});
         k.KumandaPort.Port = pty.ad();

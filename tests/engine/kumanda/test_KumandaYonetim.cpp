@@ -58,7 +58,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(YonetimTest, NothingAttached)
 {
@@ -142,8 +142,8 @@ TEST_F(YonetimTest, KnownUsbAndHidDevicesInTableOrder)
         EXPECT_TRUE(c.Seri.startsWith("USB\\") || c.Seri.startsWith("HID\\")) << c.Seri.toStdString();
     }
     const std::vector<std::pair<QString, QString>> beklenen = {
-        {"Jog", "Corvane DW-1"},       {"Pen", "Corvane PN-4"},    {"Foot Pedal", "Foot Switch FS3"},
-        {"Jog", "Shuttle Xpress"},     {"Jog", "Shuttle Pro 2"},
+        {"Jog", "Corvane DW-1"},   {"Pen", "Corvane PN-4"},  {"Foot Pedal", "Foot Switch FS3"},
+        {"Jog", "Shuttle Xpress"}, {"Jog", "Shuttle Pro 2"},
     };
     EXPECT_EQ(gelen, beklenen);
     EXPECT_EQ(y->ListeUSB()[3].Tur, ktJogContour);
@@ -160,9 +160,9 @@ TEST_F(YonetimTest, HandsetsHeardThroughAReceiver)
     const QByteArray bas = "[pvp]ATur=PV RFR\nKMdl=H1\nKSeri=77\n";
     p.yaz(bas + "KTur=PV RFC\nKBat=90\nKMsf=3[/pvp]");
     p.yaz(bas + "KTur=PV RFC\nKBat=40\nKMsf=1[/pvp]");
-    p.yaz(bas + "KTur=PV JOG\nKBat=10[/pvp]");            // same model and serial, other type
+    p.yaz(bas + "KTur=PV JOG\nKBat=10[/pvp]");   // same model and serial, other type
     p.yaz("[pvp]Veri=Bilgi\nATur=PV RFR\nKTur=PV BTC\nKMdl=B\nKSeri=1[/pvp]");
-    p.yaz("[pvp]ATur=PV RFR\nKomBtn=1[/pvp]");             // no handset type: not recorded
+    p.yaz("[pvp]ATur=PV RFR\nKomBtn=1[/pvp]");   // no handset type: not recorded
     ASSERT_TRUE(bekle([&] { return mesaj == 5; }));
     const QList<TKumandaCihaz> &l = y->ListeElcikler();
     ASSERT_EQ(l.size(), 3);
