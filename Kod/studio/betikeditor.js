@@ -9,7 +9,6 @@ var pravio = (function () {
   let govde = null;
   let gozlemci = null;
   let birimler = [];        // units as the Studio last saw them
-  let birimSira = null;     // node -> index of its unit in birimler, made when first asked
   let kirli = new Set();    // top-level nodes touched since then
   let govdeDegisti = false; // nodes added to or removed from the body itself
   let itmeSira = 0;         // last change the Studio pushed here
@@ -47,26 +46,6 @@ var pravio = (function () {
       if (c === b.son) break;
     }
     return false;
-  }
-  function birimlerAyarla(u) { birimler = u; birimSira = null; }
-  function siraHaritasi() {
-    if (!birimSira) {
-      birimSira = new Map();
-      for (let i = 0; i < birimler.length; i++) for (const d of birimDugumleri(birimler[i])) birimSira.set(d, i);
-    }
-    return birimSira;
-  }
-  // True when birimler is the body as it is now. Records not yet delivered are
-  // taken here and reported right after, as the observer would have.
-  function birimlerGuncel() {
-    if (!gozlemci) return false;
-    const k = gozlemci.takeRecords();
-    if (k.length) {
-      gozle(k);
-      queueMicrotask(farkGonder);
-      return false;
-    }
-    return !govdeDegisti && !kirli.size;
   }
   function ayni(a, b) { return a.d === b.d && a.son === b.son && a.n === b.n && !birimKirli(b); }
   function kodla(s) {
@@ -108,14 +87,9 @@ var pravio = (function () {
     if (!govdeDegisti && !kirli.size) return;
     if (!govdeDegisti) {
       // Edits inside body-level elements keep the list of units: only find them.
-      const harita = siraHaritasi();
       let p = -1, q = -1, metin = false;
-      for (const d of kirli) {
-        const i = harita.get(d);
-        if (i === undefined || birimler[i].metin) { metin = true; break; }
-        if (p < 0 || i < p) p = i;
-        if (i > q) q = i;
-      }
+      for (let i = 0; i < birimler.length; i++)
+        if (birimKirli(birimler[i])) { if (p < 0) p = i; q = i; if (birimler[i].metin) metin = true; }
       if (!metin) {
         kirli.clear();
         if (p < 0) return;
@@ -133,7 +107,7 @@ var pravio = (function () {
     let s = 0;
     while (s < en - p && ayni(eski[eski.length - 1 - s], yeni[yeni.length - 1 - s])) s++;
     kirli.clear();
-    birimlerAyarla(yeni);
+    birimler = yeni;
     if (p === eski.length && p === yeni.length) return;
     const html = [];
     for (let i = p; i < yeni.length - s; i++) html.push(birimYaz(yeni[i]));
@@ -153,14 +127,10 @@ var pravio = (function () {
   function yolHesapla(dugum, ofset) {
     if (!dugum || (dugum !== govde && !govde.contains(dugum))) return null;
     let yol = null;
-    // At body level the kept units answer, when they are current.
-    const guncel = birimlerGuncel();
     if (dugum.nodeType === 3) {
       const ebeveyn = dugum.parentNode;
-      const hizli = ebeveyn === govde && guncel;
-      const u = hizli ? birimler : cocukBirimleri(ebeveyn);
-      const tek = hizli ? siraHaritasi().get(dugum) : undefined;
-      for (let i = tek === undefined ? 0 : tek; i < u.length && !yol; i++) {
+      const u = cocukBirimleri(ebeveyn);
+      for (let i = 0; i < u.length && !yol; i++) {
         if (!u[i].metin) continue;
         let onceki = 0;
         for (let c = u[i].d; c; c = c.nextSibling) {
@@ -177,13 +147,7 @@ var pravio = (function () {
     while (dugum !== govde) {
       const ebeveyn = dugum.parentNode;
       if (!ebeveyn) return null;
-      let k = -1;
-      if (ebeveyn === govde && guncel) {
-        const i = siraHaritasi().get(dugum);
-        if (i !== undefined && birimler[i].d === dugum) k = i;
-      } else {
-        k = cocukBirimleri(ebeveyn).findIndex(b => b.d === dugum);
-      }
+      const k = cocukBirimleri(ebeveyn).findIndex(b => b.d === dugum);
       if (k < 0) return null;
       yol.unshift(k);
       dugum = ebeveyn;
@@ -193,9 +157,8 @@ var pravio = (function () {
   function yolCoz(yol) {
     if (!yol || !yol.length) return null;
     let el = govde;
-    const birimleri = e => (e === govde && birimlerGuncel() ? birimler : cocukBirimleri(e));
     for (let i = 0; i < yol.length - 1; i++) {
-      const u = birimleri(el);
+      const u = cocukBirimleri(el);
       const b = u[yol[i]];
       if (!b) return null;
       if (b.metin) {
@@ -212,7 +175,7 @@ var pravio = (function () {
       }
       el = b.d;
     }
-    const u = birimleri(el);
+    const u = cocukBirimleri(el);
     const k = yol[yol.length - 1];
     if (k >= u.length) return { dugum: el, ofset: el.childNodes.length };
     return { dugum: el, ofset: Array.prototype.indexOf.call(el.childNodes, u[k].d) };
@@ -296,7 +259,7 @@ var pravio = (function () {
     gozlemci.takeRecords();
     kirli.clear();
     govdeDegisti = false;
-    birimlerAyarla(cocukBirimleri(govde));
+    birimler = cocukBirimleri(govde);
     itmeSira = sira;
     if (imlec) yolaKoy(imlec);
     gorunurlerSaatli();
@@ -310,7 +273,7 @@ var pravio = (function () {
     if (gozlemci) gozlemci.takeRecords();
     kirli.clear();
     govdeDegisti = false;
-    birimlerAyarla(cocukBirimleri(govde));
+    birimler = cocukBirimleri(govde);
     itmeSira = sira;
     window.scrollTo(0, y);
     if (imlec && imlec.length) yolaKoy(imlec);
@@ -321,11 +284,9 @@ var pravio = (function () {
     farkGonder();
     gonder({ tur: 'tumu', sira: itmeSira, html: birimler.map(birimYaz) });
   }
-  // The caret's place only: the bar's style follows on the selection timer, and
-  // reading styles here would lay the page out before we may answer.
   function bosalt(belirtec) {
     farkGonder();
-    gonder({ tur: 'imlec', secim: secimYol() });
+    imlecBildir();
     gonder({ tur: 'bosaltildi', belirtec: belirtec });
   }
 
@@ -560,7 +521,7 @@ var pravio = (function () {
 
   return {
     yukle, it, bosalt, tumunuGonder, stil, olcek, ayarla, yolaKoy, imlecEkle, bookmarkKoy, komut,
-    fontBoyut, renkKaldir, htmlEkle, ogeSil, bookmarklariTemizle, imlecTemizle, baslikDegistir, habereGit, kaydirmaCanlandir, gorunurler, gorunurlerSaatli, imlecBildir,
+    fontBoyut, renkKaldir, htmlEkle, ogeSil, bookmarklariTemizle, imlecTemizle, baslikDegistir, habereGit, kaydirmaCanlandir, gorunurler, imlecBildir,
     kaydir: y => window.scrollTo(0, y)
   };
 })();
