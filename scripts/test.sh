@@ -20,18 +20,28 @@ if [ ! -f "$asan/build.ninja" ]; then
 fi
 cmake --build "$asan" -- -j"$(nproc)"
 bastir="$(pwd)/tests/lsan.supp"
-asan_secenek="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
-# Mesa unloads its driver before the leak check at exit, which leaves the
-# driver's own leaks without a module name to suppress them by: kept loaded,
-# they are named and suppressed like the other system libraries'.
-surucu=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
-if [ -f "$surucu" ]; then
-  export LD_PRELOAD="$surucu${LD_PRELOAD:+:$LD_PRELOAD}"
-  asan_secenek="$asan_secenek:verify_asan_link_order=0"
-fi
-export ASAN_OPTIONS="$asan_secenek"
 export PRAVIO_TEST_BEKLEME_CARPAN=4
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$bastir:print_suppressions=0"
-ctest --test-dir "$asan" --output-on-failure -j"$(nproc)" "$@" || sonuc=1
+asan_secenek="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0"
+# Mesa unloads its driver before the leak check at exit, which leaves the
+# driver's own leaks without a module name to suppress them by: kept loaded,
+# they are named and suppressed like the other system libraries'. Only the
+# programs that draw with OpenGL get it: preloaded into every child it slows
+# them all and breaks some (vsftpd).
+surucu=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+onyukle=""
+gl_secenek="$asan_secenek"
+if [ -f "$surucu" ]; then
+  onyukle="$surucu${LD_PRELOAD:+:$LD_PRELOAD}"
+  gl_secenek="$asan_secenek:verify_asan_link_order=0"
+fi
+gl='^(engine_|studio_xtest_)'
+ASAN_OPTIONS="$asan_secenek" ctest --test-dir "$asan" --output-on-failure -j"$(nproc)" -E "$gl" "$@" || sonuc=1
+ASAN_OPTIONS="$gl_secenek" LD_PRELOAD="$onyukle" \
+  ctest --test-dir "$asan" --output-on-failure -j"$(nproc)" -R '^engine_' "$@" || sonuc=1
+# The Chromium inside WebEngine frees some objects with a size other than the
+# one it allocated them with; that check is off for the editor's window tests only.
+ASAN_OPTIONS="$gl_secenek:new_delete_type_mismatch=0" LD_PRELOAD="$onyukle" \
+  ctest --test-dir "$asan" --output-on-failure -j"$(nproc)" -R '^studio_xtest_' "$@" || sonuc=1
 exit $sonuc

@@ -26,6 +26,14 @@ struct Cevap {
     explicit operator bool() const { return p != nullptr; }
 };
 
+// True when the checked request went through; the error, when there is one, is ours to free.
+bool gecti(xcb_connection_t *c, xcb_void_cookie_t cerez)
+{
+    xcb_generic_error_t *hata = xcb_request_check(c, cerez);
+    std::free(hata);
+    return hata == nullptr;
+}
+
 xcb_atom_t atomAl(xcb_connection_t *c, const char *ad)
 {
     Cevap<xcb_intern_atom_reply_t> r(
@@ -239,12 +247,11 @@ QImage XPencereYakala::yakala(quint32 pencere)
     if (composite_) {
         if (d->yonlenen != pencere) {
             birak();
-            if (!xcb_request_check(c,
-                                   xcb_composite_redirect_window_checked(c, pencere, XCB_COMPOSITE_REDIRECT_AUTOMATIC)))
+            if (gecti(c, xcb_composite_redirect_window_checked(c, pencere, XCB_COMPOSITE_REDIRECT_AUTOMATIC)))
                 d->yonlenen = pencere;
         }
         pixmap = xcb_generate_id(c);
-        if (xcb_request_check(c, xcb_composite_name_window_pixmap_checked(c, pencere, pixmap)))
+        if (!gecti(c, xcb_composite_name_window_pixmap_checked(c, pencere, pixmap)))
             pixmap = 0;
         else
             kaynak = pixmap;
@@ -273,7 +280,7 @@ QImage XPencereYakala::yakala(quint32 pencere)
             const int id = shmget(IPC_PRIVATE, boyut, IPC_CREAT | 0600);
             void *adres = id >= 0 ? shmat(id, nullptr, 0) : reinterpret_cast<void *>(-1);
             if (adres != reinterpret_cast<void *>(-1)
-                && !xcb_request_check(c, xcb_shm_attach_checked(c, shmSegment_, uint32_t(id), 0))) {
+                && gecti(c, xcb_shm_attach_checked(c, shmSegment_, uint32_t(id), 0))) {
                 d->shmAdres = static_cast<uint8_t *>(adres);
                 d->shmBoyut = boyut;
             } else if (adres != reinterpret_cast<void *>(-1)) {
