@@ -364,6 +364,8 @@ TEST_F(AnaEkranXTest, TheEnginesScriptReplacesTheDocumentOnlyWhenAskedFor)
     ac();
     ASSERT_TRUE(baglan());
     ekran->Editor()->HtmlYukle(Betik);
+    // the short ids get fresh ones a moment after the load: compare with the settled script
+    ASSERT_TRUE(bekle([&] { return !ekran->Editor()->Html().contains("id=\"s0\""); }));
     ekran->Editor()->DegistiAyarla(false);
     const QString onceki = ekran->Editor()->Html();
     QByteArray b64 = QByteArray("<h1 id=\"e\">From engine</h1><p>\xC3\xA7</p>").toBase64();

@@ -1,4 +1,5 @@
 #include "Yardimci/Corvane/IniDosya.h"
+#include "support/Bekle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -284,10 +285,14 @@ TEST(IniKilit, Yazici)
     if (dosya.isEmpty())
         GTEST_SKIP() << "helper of the concurrent writer test";
     for (int i = 0; i < 60; ++i) {
-        ASSERT_TRUE(TIniDosya::KilitliGuncelle(dosya, [&](TIniDosya &ini) {
-            ini.SayiYaz(bolum, "Son", i);
-            ini.SayiYaz(bolum, QStringLiteral("K%1").arg(i), i);
-        }));
+        // the lock wait stretches with the tests' time-outs (slow sanitizer builds)
+        ASSERT_TRUE(TIniDosya::KilitliGuncelle(
+            dosya,
+            [&](TIniDosya &ini) {
+                ini.SayiYaz(bolum, "Son", i);
+                ini.SayiYaz(bolum, QStringLiteral("K%1").arg(i), i);
+            },
+            nullptr, 5000 * beklemeCarpan()));
     }
 }
 
