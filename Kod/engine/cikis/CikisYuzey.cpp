@@ -328,16 +328,22 @@ void TCikisYuzey::SetDonusum(bool Ayna, bool Cevir)
     update();
 }
 
+// Both on-screen surfaces paint the same frame, scaled and mirrored to the widget.
+static void yuzeyeCiz(QPainter &p, QSize hedef, const TCerceveBesteci &besteci, bool ayna, bool cevir)
+{
+    const QSize c = besteci.CerceveBoyut();
+    if (c.isEmpty())
+        return;
+    p.setTransform(CikisDonusum(hedef, c, ayna, cevir));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    besteci.Ciz(p);
+}
+
 void TCikisYuzey::paintGL()
 {
     ++FCizimSayisi;
     QPainter p(this);
-    const QSize c = FBesteci.CerceveBoyut();
-    if (c.isEmpty())
-        return;
-    p.setTransform(CikisDonusum(size(), c, FAyna, FCevir));
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    FBesteci.Ciz(p);
+    yuzeyeCiz(p, size(), FBesteci, FAyna, FCevir);
 }
 
 // ---------------------------------------------------------------------------
@@ -360,10 +366,5 @@ void TCikisRaster::paintEvent(QPaintEvent *)
 {
     ++FCizimSayisi;
     QPainter p(this);
-    const QSize c = FBesteci.CerceveBoyut();
-    if (c.isEmpty())
-        return;
-    p.setTransform(CikisDonusum(size(), c, FAyna, FCevir));
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    FBesteci.Ciz(p);
+    yuzeyeCiz(p, size(), FBesteci, FAyna, FCevir);
 }
