@@ -394,6 +394,8 @@ TEST_F(AnaEkranXTest, TheLinkFailsInEveryWayAndTheWindowCarriesOn)
     motor->sunucu.close();
     ac();
     ekran->Editor()->HtmlYukle(Betik);
+    // the short ids get fresh ones a moment after the load: keep the settled script
+    ASSERT_TRUE(bekle([&] { return !ekran->Editor()->Html().contains("id=\"s0\""); }));
     const QString belge = ekran->Editor()->Html();
 
     // Refused.
