@@ -50,6 +50,8 @@ public:
     double KayanBlokYukseklik() const override { return 10000; }
     double PencereYukseklik() const override { return 1080; }
     double IsaretciOkAlt() const override { return 300; }
+    bool DuzenBekliyor() const override { return false; }
+    void DuzendenSonra(std::function<void()> is) override { is(); }
     void EkranMonitorTasi() override {}
     void BosEkranYap(bool) override {}
     QByteArray GoruntuKodla(int) override { return {}; }

@@ -28,7 +28,11 @@ struct BosPrompter : TPrompterIslem {
     double KonumSonrakiBaslik(double) override { return -1; }
     void CerceveHazirla(int) override {}
     void MetinSolAyarla(double) override {}
-    void DoBelgeDegisti() override {}
+    void BelgeDegistiBaslat(std::function<void()> bitince) override
+    {
+        if (bitince)
+            bitince();
+    }
     bool KonumBaslikGoreceliGit() override { return false; }
 };
 

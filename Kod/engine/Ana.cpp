@@ -773,6 +773,8 @@ void TPVEngine::SayfaYukariTasi() { FEylem->SayfaYukariTasi(FAyar.KontrolTersJOG
 void TPVEngine::SayfaAsagiTasi() { FEylem->SayfaAsagiTasi(FAyar.KontrolTersJOG); }
 double TPVEngine::BaslikKonumBul(const QString &kod) const { return FBelge->BaslikKonumBul(kod); }
 double TPVEngine::KonumImlec() const { return FBelge->KonumImlec(); }
+bool TPVEngine::DuzenBekliyor() const { return FBelge->DuzenBekliyor(); }
+void TPVEngine::DuzendenSonra(std::function<void()> Is) { FBelge->DuzendenSonra(std::move(Is)); }
 double TPVEngine::KayanBlokYukseklik() const { return FBelge->KayanBlokYuk(); }
 double TPVEngine::PencereYukseklik() const { return height(); }
 double TPVEngine::IsaretciOkAlt() const { return FKatman->isaretci.OkAlan().bottom(); }

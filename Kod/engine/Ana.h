@@ -127,6 +127,8 @@ public:
     double KonumImlec() const override;
     double KayanBlokYukseklik() const override;
     double PencereYukseklik() const override;
+    bool DuzenBekliyor() const override;
+    void DuzendenSonra(std::function<void()> Is) override;
     double IsaretciOkAlt() const override;
     void EkranMonitorTasi() override;
     void BosEkranYap(bool gir) override;

@@ -69,9 +69,15 @@ TEST_F(KaydirMotorTest, ScrollsAt150PixelsPerSecondAtSpeed5)
     gonder("ICERIK YAZI " + html.toUtf8().toBase64());
     gonder("ICERIK STIL " + stil.toBase64());
     gonder("ICERIK UYGULA ");
-    auto d = durum();
-    const int yuk = d.value("YayinKayanYuk").toInt();
-    ASSERT_GT(yuk, 5000) << gelen.toStdString();
+    // the script goes on air once it is laid out; the status tells what is on air
+    QHash<QString, QString> d;
+    ASSERT_TRUE(bekle(
+        [&] {
+            d = durum();
+            return d.value("YayinKayanYuk").toInt() > 5000;
+        },
+        10000))
+        << gelen.toStdString();
     EXPECT_EQ(d.value("PrompterAktifHaber"), "story0");
     EXPECT_EQ(d.value("YayinKayanKonum"), "0");
 

@@ -10,6 +10,8 @@
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 std::function<void(const QString &)> TKayanBelgeYonetim::Logla = [](const QString &m) { qWarning().noquote() << m; };
 
@@ -24,136 +26,193 @@ struct TPencere {
 };
 }   // namespace
 
-// Lives on the page thread with its own copy of the layout.
+// One rebuild asked of the layout thread, and what it hands back.
+struct TKayanDuzenIs {
+    int Nesil = 0;
+    QString Html, Stil;
+    int Genislik = 0, P = 0, Parca = 1;
+    double Y1 = 0, Y2 = 0;   // the band on screen when it was asked for
+};
+struct TKayanDuzenSonuc {
+    int Nesil = -1;
+    bool Tamam = false;   // false: it failed (Hata) and the layout on air stays
+    QString Hata;
+    TUyarlanmisBelge U;
+    TCssUyarlayici::TOlcu Olcu;
+};
+// The layout thread leaves its result here; the UI thread takes it when told, or waits
+// for it (a caller that needs the positions at once).
+struct TKayanDuzenPosta {
+    std::mutex Kilit;
+    std::condition_variable Geldi;
+    bool Var = false;
+    TKayanDuzenSonuc Sonuc;
+};
+
+// Lives on the page thread with its own copy of the layout: the one on air, and while a
+// rebuild is coming, the next one too (its band on screen is drawn ahead).
 class TKayanSayfaCizici : public QObject {
 public:
-    std::shared_ptr<std::atomic<int>> SonNesil;
+    std::shared_ptr<std::atomic<int>> SonNesil;     // latest rebuild started
+    std::shared_ptr<std::atomic<int>> YayinNesil;   // layout on air (the UI thread's)
     std::shared_ptr<TPencere> Pencere;
-    int Nesil = -1;
-    int Genislik = 0;
-    int P = 0;
-    TUyarlanmisBelge U;
-    // The script in the pieces the UI thread measured, each its own document, built when
-    // a strip first reaches it (or when the thread is idle); Ust: its top, -1 until known.
+    // The script in the pieces the layout thread measured, each its own document, built
+    // when a strip first reaches it (or when the thread is idle); Ust: its top, -1 until known.
     struct TParca {
         int Bas = 0, Son = -1;
         double Ust = -1;
         std::unique_ptr<TKayanMetinBelge> Belge;
     };
-    std::vector<TParca> Parcalar;
-    QVector<QPair<QRectF, QColor>> Kutular;   // sorted by top
-    QHash<QPair<int, int>, QImage> Onceden;   // strips drawn ahead of their request
+    struct TDuzen {
+        int Nesil = -1;
+        int Genislik = 0;
+        int P = 0;
+        TUyarlanmisBelge U;
+        std::vector<TParca> Parcalar;
+        QVector<QPair<QRectF, QColor>> Kutular;   // sorted by top
+        QHash<QPair<int, int>, QImage> Onceden;   // strips drawn ahead of their request
+    };
+    std::vector<std::unique_ptr<TDuzen>> Duzenler;
 
-    TKayanMetinBelge &ParcaBelge(int i)
+    TDuzen *Bul(int nesil)
     {
-        TParca &p = Parcalar[size_t(i)];
+        for (auto &d : Duzenler)
+            if (d->Nesil == nesil)
+                return d.get();
+        return nullptr;
+    }
+
+    // Drops the layouts that can no longer go on air: those older than the one on air
+    // and, with Yenisi (a newer rebuild arrives), a coming one it replaces.
+    void Birak(bool Yenisi)
+    {
+        const int yayin = YayinNesil->load();
+        Duzenler.erase(std::remove_if(Duzenler.begin(), Duzenler.end(),
+                                      [&](const auto &d) { return d->Nesil < yayin || (Yenisi && d->Nesil != yayin); }),
+                       Duzenler.end());
+    }
+
+    static TKayanMetinBelge &ParcaBelge(TDuzen &d, int i)
+    {
+        TParca &p = d.Parcalar[size_t(i)];
         if (!p.Belge) {
             p.Belge = std::make_unique<TKayanMetinBelge>();
-            TCssUyarlayici::BelgeKur(*p.Belge, U, Genislik, p.Bas, p.Son);
+            TCssUyarlayici::BelgeKur(*p.Belge, d.U, d.Genislik, p.Bas, p.Son);
         }
         return *p.Belge;
     }
 
     // A piece is laid out here only as far as a strip is drawn: the whole layout (height,
-    // positions, boxes) is measured by the UI thread.
+    // positions, boxes) is measured by the layout thread meanwhile.
     void Hazirla(int nesil, const TUyarlanmisBelge &u, const QVector<int> &baslar, int genislik, int p, double y1,
                  double y2)
     {
         if (nesil != SonNesil->load())
             return;   // a newer layout is on its way
-        Nesil = nesil;
-        U = u;
-        Genislik = genislik;
-        P = p;
-        Onceden.clear();
-        Kutular.clear();
-        Parcalar.clear();
+        Birak(true);
+        auto yeni = std::make_unique<TDuzen>();
+        TDuzen &d = *yeni;
+        Duzenler.push_back(std::move(yeni));
+        d.Nesil = nesil;
+        d.U = u;
+        d.Genislik = genislik;
+        d.P = p;
         for (int i = 0; i < baslar.size(); ++i)
-            Parcalar.push_back(
+            d.Parcalar.push_back(
                 {baslar[i], i + 1 < baslar.size() ? baslar[i + 1] - 1 : int(u.Bloklar.size()) - 1, -1, {}});
-        if (Parcalar.empty())
+        if (d.Parcalar.empty())
             return;
-        Parcalar[0].Ust = 0;
+        d.Parcalar[0].Ust = 0;
         // the band on screen before the change most likely shows the new script too: its
-        // strips are drawn while the UI thread measures, when the first piece holds them
+        // strips are drawn while the layout thread measures, when the first piece holds them
         const int R = TKayanBelgeYonetim::ParcaYuk;
-        TKayanMetinBelge &ilk = ParcaBelge(0);
+        TKayanMetinBelge &ilk = ParcaBelge(d, 0);
         const double alt = std::floor(y2 / R) * R + R;
-        Kutular = TCssUyarlayici::KutulariBul(ilk, U, alt);
+        d.Kutular = TCssUyarlayici::KutulariBul(ilk, d.U, alt);
         for (double y = std::floor(std::max(0.0, y1) / R) * R; y < y2; y += R) {
             if (nesil != SonNesil->load())
                 return;
-            const int sayfa = int(y) / P;
-            const int parca = (int(y) - sayfa * P) / R;
-            const int h = std::min(R, P - parca * R);
-            const QImage im = Ciz(sayfa, parca, h);
+            const int sayfa = int(y) / p;
+            const int parca = (int(y) - sayfa * p) / R;
+            const int h = std::min(R, p - parca * R);
+            const QImage im = Ciz(d, sayfa, parca, h);
             if (!im.isNull())
-                Onceden.insert({sayfa, parca}, im);
+                d.Onceden.insert({sayfa, parca}, im);
         }
         // drawing laid the first piece out only that far: the strips hold all they
         // should only when it reaches below them
-        if (Parcalar.size() > 1) {
+        if (d.Parcalar.size() > 1) {
             const QTextBlock son = ilk.lastBlock();
             const bool dizildi = son.layout() && son.layout()->lineCount() > 0;   // laid out to its end
             if (dizildi && ilk.documentLayout()->blockBoundingRect(son).bottom() < alt)
-                Onceden.clear();
+                d.Onceden.clear();
         }
     }
 
-    // The UI thread's measure: every box and where each piece begins. The pieces not
-    // built yet are built one by one behind the strips asked for meanwhile.
+    // The measure: every box and where each piece begins. The pieces not built yet are
+    // built one by one behind the strips asked for meanwhile.
     void Tamamla(int nesil, const QVector<QPair<QRectF, QColor>> &kutular, const QVector<double> &ustler)
     {
-        if (nesil != Nesil)
+        TDuzen *d = Bul(nesil);
+        if (!d)
             return;
-        Kutular = kutular;
-        for (size_t i = 0; i < Parcalar.size() && int(i) < ustler.size(); ++i)
-            Parcalar[i].Ust = ustler[int(i)];
-        for (int i = 1; i < int(Parcalar.size()); ++i)
+        d->Kutular = kutular;
+        for (size_t i = 0; i < d->Parcalar.size() && int(i) < ustler.size(); ++i)
+            d->Parcalar[i].Ust = ustler[int(i)];
+        for (int i = 1; i < int(d->Parcalar.size()); ++i)
             QMetaObject::invokeMethod(
                 this,
                 [this, nesil, i] {
-                    if (nesil == Nesil && nesil == SonNesil->load() && i < int(Parcalar.size()))
-                        ParcaBelge(i);
+                    TDuzen *d = Bul(nesil);
+                    if (d && (nesil == SonNesil->load() || nesil == YayinNesil->load()) && i < int(d->Parcalar.size()))
+                        ParcaBelge(*d, i);
                 },
                 Qt::QueuedConnection);
     }
 
-    QImage Al(int sayfa, int parca, int h)
+    // A strip of the layout on air (null when that layout is gone).
+    QImage Al(int nesil, int sayfa, int parca, int h)
     {
-        const auto it = Onceden.find({sayfa, parca});
-        if (it == Onceden.end())
-            return Ciz(sayfa, parca, h);
+        TDuzen *d = Bul(nesil);
+        if (!d)
+            return {};
+        // the layouts before it are off air for good
+        if (Duzenler.size() > 1)
+            Birak(false);
+        const auto it = d->Onceden.find({sayfa, parca});
+        if (it == d->Onceden.end())
+            return Ciz(*d, sayfa, parca, h);
         QImage im = it.value();
-        Onceden.erase(it);
-        return im.height() == h ? im : Ciz(sayfa, parca, h);
+        d->Onceden.erase(it);
+        return im.height() == h ? im : Ciz(*d, sayfa, parca, h);
     }
 
-    QImage Ciz(int sayfa, int parca, int h)
+    static QImage Ciz(TDuzen &d, int sayfa, int parca, int h)
     {
         if (h <= 0)
             return {};
         const int ust = parca * TKayanBelgeYonetim::ParcaYuk;
-        const double y0 = double(sayfa) * P + ust;
-        QImage im(std::max(1, Genislik), h, QImage::Format_ARGB32_Premultiplied);
+        const double y0 = double(sayfa) * d.P + ust;
+        QImage im(std::max(1, d.Genislik), h, QImage::Format_ARGB32_Premultiplied);
         im.fill(Qt::transparent);
         QPainter p(&im);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.translate(0, -y0);
-        const QRectF bant(0, y0, Genislik, h);
+        const QRectF bant(0, y0, d.Genislik, h);
         // boxes come in document order: find the first one that can reach the strip
-        auto it = std::lower_bound(Kutular.cbegin(), Kutular.cend(), bant.top(),
+        auto it = std::lower_bound(d.Kutular.cbegin(), d.Kutular.cend(), bant.top(),
                                    [](const auto &k, double y) { return k.first.bottom() < y; });
-        for (; it != Kutular.cend() && it->first.top() < bant.bottom(); ++it)
+        for (; it != d.Kutular.cend() && it->first.top() < bant.bottom(); ++it)
             if (it->first.intersects(bant))
                 p.fillRect(it->first, it->second);
         // the pieces the strip reaches, each at its top
-        for (int i = 0; i < int(Parcalar.size()); ++i) {
-            const double bas = Parcalar[size_t(i)].Ust;
-            const double son =
-                i + 1 < int(Parcalar.size()) && Parcalar[size_t(i) + 1].Ust >= 0 ? Parcalar[size_t(i) + 1].Ust : 1e300;
+        for (int i = 0; i < int(d.Parcalar.size()); ++i) {
+            const double bas = d.Parcalar[size_t(i)].Ust;
+            const double son = i + 1 < int(d.Parcalar.size()) && d.Parcalar[size_t(i) + 1].Ust >= 0
+                                   ? d.Parcalar[size_t(i) + 1].Ust
+                                   : 1e300;
             if (bas < 0 || son <= bant.top() || bas >= bant.bottom())
                 continue;
             QAbstractTextDocumentLayout::PaintContext ctx;
@@ -161,7 +220,7 @@ public:
             ctx.palette.setColor(QPalette::Text, Qt::black);
             p.save();
             p.translate(0, bas);
-            ParcaBelge(i).documentLayout()->draw(&p, ctx);
+            ParcaBelge(d, i).documentLayout()->draw(&p, ctx);
             p.restore();
         }
         p.end();
@@ -169,17 +228,81 @@ public:
     }
 };
 
+// Lives on the layout thread: adapts the script and measures it, so the UI thread, which
+// paces the scroll, never waits for a rebuild.
+class TKayanDuzenleyici : public QObject {
+public:
+    std::shared_ptr<std::atomic<int>> SonNesil;
+    std::shared_ptr<TKayanDuzenPosta> Posta;
+    TKayanSayfaCizici *Cizici = nullptr;
+    TCssUyarlayici Uyarlayici;
+    QString Stil;
+    bool StilVar = false;
+
+    void Kur(const TKayanDuzenIs &is, const std::function<void()> &Teslim)
+    {
+        if (is.Nesil != SonNesil->load())
+            return;   // a newer rebuild follows: this one would never go on air
+        TKayanDuzenSonuc r;
+        r.Nesil = is.Nesil;
+        try {
+            if (!StilVar || is.Stil != Stil) {
+                Uyarlayici.StilAyarla(is.Stil);
+                Stil = is.Stil;
+                StilVar = true;
+            }
+            r.U = Uyarlayici.Uyarla(is.Html, is.Genislik);
+            if (is.Nesil == SonNesil->load()) {
+                const QVector<int> baslar = TCssUyarlayici::Parcala(r.U, is.Parca);
+                TKayanSayfaCizici *c = Cizici;
+                QMetaObject::invokeMethod(
+                    c,
+                    [c, n = is.Nesil, u = r.U, baslar, g = is.Genislik, p = is.P, y1 = is.Y1, y2 = is.Y2] {
+                        c->Hazirla(n, u, baslar, g, p, y1, y2);
+                    },
+                    Qt::QueuedConnection);
+                r.Olcu = TCssUyarlayici::Olc(r.U, is.Genislik, is.Parca);
+                r.Tamam = true;
+                QMetaObject::invokeMethod(
+                    c, [c, n = is.Nesil, k = r.Olcu.Kutular, u = r.Olcu.Ustler] { c->Tamamla(n, k, u); },
+                    Qt::QueuedConnection);
+            }
+        } catch (const std::exception &e) {
+            r = {};
+            r.Nesil = is.Nesil;
+            r.Hata = QString::fromLocal8Bit(e.what());
+        }
+        {
+            std::lock_guard<std::mutex> kilit(Posta->Kilit);
+            Posta->Sonuc = std::move(r);
+            Posta->Var = true;
+        }
+        Posta->Geldi.notify_all();
+        Teslim();
+    }
+};
+
 TKayanBelgeYonetim::TKayanBelgeYonetim(int SayfaYuk, QObject *parent)
-    : QObject(parent), FSayfaYuk(std::max(16, SayfaYuk)), FSonNesil(std::make_shared<std::atomic<int>>(0))
+    : QObject(parent), FSayfaYuk(std::max(16, SayfaYuk)), FSonNesil(std::make_shared<std::atomic<int>>(0)),
+      FYayinNesil(std::make_shared<std::atomic<int>>(0)), FPosta(std::make_shared<TKayanDuzenPosta>())
 {
     auto pencere = std::make_shared<TPencere>();
     FKanal = new QThread(this);
     FKanal->setObjectName("Thread_KAYAN_SAYFA");
     FCizici = new TKayanSayfaCizici;
     FCizici->SonNesil = FSonNesil;
+    FCizici->YayinNesil = FYayinNesil;
     FCizici->Pencere = pencere;
     FCizici->moveToThread(FKanal);
     FKanal->start();
+    FDuzenKanal = new QThread(this);
+    FDuzenKanal->setObjectName("Thread_KAYAN_DUZEN");
+    FDuzenleyici = new TKayanDuzenleyici;
+    FDuzenleyici->SonNesil = FSonNesil;
+    FDuzenleyici->Posta = FPosta;
+    FDuzenleyici->Cizici = FCizici;
+    FDuzenleyici->moveToThread(FDuzenKanal);
+    FDuzenKanal->start();
     // the start text is what the layout shows, not the script: the script is empty
     FBelgeBoyut = int(BaslangicMetni.size()) + 1;
 }
@@ -187,11 +310,16 @@ TKayanBelgeYonetim::TKayanBelgeYonetim(int SayfaYuk, QObject *parent)
 TKayanBelgeYonetim::~TKayanBelgeYonetim()
 {
     FBasliklar.clear();
+    FSonraki.clear();
     FSonNesil->store(-1);
+    // a rebuild under way finishes first: it posts to the page thread
+    FDuzenKanal->quit();
+    FDuzenKanal->wait();
+    delete FDuzenleyici;
     // the page thread's documents go on that thread: their layout timers live there
     TKayanSayfaCizici *c = FCizici;
     QMetaObject::invokeMethod(
-        c, [c] { c->Parcalar.clear(); }, Qt::BlockingQueuedConnection);
+        c, [c] { c->Duzenler.clear(); }, Qt::BlockingQueuedConnection);
     FKanal->quit();
     FKanal->wait();
     delete FCizici;
@@ -220,60 +348,141 @@ void TKayanBelgeYonetim::CerceveHazirla(int Genislik) { FGenislik = std::max(1, 
 
 void TKayanBelgeYonetim::DoBelgeDegisti()
 {
+    BelgeDegistiBaslat();
+    DuzenBekle();
+}
+
+void TKayanBelgeYonetim::BelgeDegistiBaslat(std::function<void()> Bitince)
+{
     const QString html = FBaslangicMetni ? BaslangicMetni : FBelgeMetin + "\r\n<hr>\r\n";
     const QString &stil = FBaslangicStili ? BaslangicStil : FBelgeStil;
     // nothing changed (a pointer re-layout at the same width, a repeated apply): the
-    // layout and its pages stay
-    if (FKuruldu && html == FKurulanMetin && stil == FKurulanStil && FGenislik == FKurulanGenislik) {
+    // layout and its pages stay, or the one on its way does
+    if ((FKuruldu || FBekliyor) && html == FKurulanMetin && stil == FKurulanStil && FGenislik == FKurulanGenislik) {
         AktifPencereHesapla();
         AktifResimleriOlustur(false);
+        if (Bitince)
+            DuzendenSonra(std::move(Bitince));
         return;
     }
     FKurulanMetin = html;
     FKurulanStil = stil;
     FKurulanGenislik = FGenislik;
-    FNesil++;
-    FSonNesil->store(FNesil);
-    FUyarlayici.StilAyarla(stil);
-    FUyarlanmis = FUyarlayici.Uyarla(html, FGenislik);
-
-    // the page thread builds its own copy meanwhile and draws the band on screen
-    const int nesil = FNesil;
-    const TUyarlanmisBelge u = FUyarlanmis;
-    const int gen = FGenislik, p = FSayfaYuk;
-    const double y1 = std::max(0.0, FBantY1), y2 = y1 + std::max(FBantY2 - FBantY1, FGorunenYuk);
+    FBekliyor = true;
+    if (Bitince)
+        FSonraki.push_back(std::move(Bitince));
+    TKayanDuzenIs is;
+    is.Nesil = FSonNesil->load() + 1;
+    FSonNesil->store(is.Nesil);
+    is.Html = html;
+    is.Stil = stil;
+    is.Genislik = FGenislik;
+    is.P = FSayfaYuk;
     // the layout is measured in pieces side by side: a long script takes a fraction of
     // one document's layout time, and the page thread builds the pieces it draws first
-    const int parca = std::clamp(int(html.size() / 100000), 1, std::min(8, QThread::idealThreadCount()));
-    const QVector<int> baslar = TCssUyarlayici::Parcala(FUyarlanmis, parca);
-    TKayanSayfaCizici *c = FCizici;
+    is.Parca = std::clamp(int(html.size() / 100000), 1, std::min(8, QThread::idealThreadCount()));
+    is.Y1 = std::max(0.0, FBantY1);
+    is.Y2 = is.Y1 + std::max(FBantY2 - FBantY1, FGorunenYuk);
+    TKayanDuzenleyici *d = FDuzenleyici;
+    QPointer<TKayanBelgeYonetim> ben(this);
     QMetaObject::invokeMethod(
-        c, [c, nesil, u, baslar, gen, p, y1, y2] { c->Hazirla(nesil, u, baslar, gen, p, y1, y2); },
+        d,
+        [d, is, ben] {
+            d->Kur(is, [ben] {
+                QMetaObject::invokeMethod(
+                    ben.data(),
+                    [ben] {
+                        if (ben)
+                            ben->DuzenTeslim();
+                    },
+                    Qt::QueuedConnection);
+            });
+        },
         Qt::QueuedConnection);
+}
 
-    const TCssUyarlayici::TOlcu olcu = TCssUyarlayici::Olc(FUyarlanmis, FGenislik, parca);
-    FKuruldu = true;
-    FBelgeYuk = olcu.Yuk;
-    FKonumlar = olcu.Konumlar;
-    FToplamSayfalar = FBelgeYuk > 0 ? int(std::ceil(FBelgeYuk / FSayfaYuk)) : 0;
-    QMetaObject::invokeMethod(
-        c, [c, nesil, kutular = olcu.Kutular, ustler = olcu.Ustler] { c->Tamamla(nesil, kutular, ustler); },
-        Qt::QueuedConnection);
-
-    // the old layout stays on screen until the new active window is drawn
-    if (!FEskiVar) {
-        FEskiSayfalar = SayfaResimleri();
-        FEskiFark = 0;
-        FEskiVar = !FEskiSayfalar.isEmpty();
+void TKayanBelgeYonetim::DuzenTeslim()
+{
+    TKayanDuzenSonuc r;
+    {
+        std::lock_guard<std::mutex> kilit(FPosta->Kilit);
+        if (!FPosta->Var)
+            return;   // taken already by a wait
+        r = std::move(FPosta->Sonuc);
+        FPosta->Var = false;
     }
-    FSayfalar.clear();
-    FSayfalar.resize(FToplamSayfalar);
-    AktifPencereHesapla();
-    AktifOlmayanResimleriSil();
-    AktifResimleriOlustur(true);
-    BasliklariOlustur();
-    if (GorunenSayfalarHazir())
-        EskiGorunumBirak();
+    DuzenUygula(r);
+}
+
+void TKayanBelgeYonetim::DuzenBekle()
+{
+    while (FBekliyor) {
+        TKayanDuzenSonuc r;
+        {
+            std::unique_lock<std::mutex> kilit(FPosta->Kilit);
+            // only the latest rebuild lands; an older result waiting here is dropped
+            FPosta->Geldi.wait(kilit, [&] { return FPosta->Var && FPosta->Sonuc.Nesil == FSonNesil->load(); });
+            r = std::move(FPosta->Sonuc);
+            FPosta->Var = false;
+        }
+        DuzenUygula(r);
+    }
+}
+
+void TKayanBelgeYonetim::DuzendenSonra(std::function<void()> Is)
+{
+    if (!Is)
+        return;
+    if (FBekliyor)
+        FSonraki.push_back(std::move(Is));
+    else
+        Is();
+}
+
+void TKayanBelgeYonetim::DuzenUygula(TKayanDuzenSonuc &Sonuc)
+{
+    if (Sonuc.Nesil != FSonNesil->load())
+        return;   // a newer rebuild follows
+    if (!Sonuc.Tamam) {
+        Logla(QStringLiteral("Layout Error: ") + Sonuc.Hata);
+        // the layout on air stays; the same input asked again is tried again
+        FKurulanMetin.clear();
+        FKurulanStil.clear();
+        FKurulanGenislik = 0;
+    } else {
+        FNesil = Sonuc.Nesil;
+        FYayinNesil->store(FNesil);
+        FUyarlanmis = std::move(Sonuc.U);
+        FKuruldu = true;
+        FBelgeYuk = Sonuc.Olcu.Yuk;
+        FKonumlar = std::move(Sonuc.Olcu.Konumlar);
+        FToplamSayfalar = FBelgeYuk > 0 ? int(std::ceil(FBelgeYuk / FSayfaYuk)) : 0;
+        // the old layout stays on screen until the new active window is drawn
+        if (!FEskiVar) {
+            FEskiSayfalar = SayfaResimleri();
+            FEskiFark = 0;
+            FEskiVar = !FEskiSayfalar.isEmpty();
+        }
+        FSayfalar.clear();
+        FSayfalar.resize(FToplamSayfalar);
+        AktifPencereHesapla();
+        AktifOlmayanResimleriSil();
+        AktifResimleriOlustur(true);
+        BasliklariOlustur();
+        if (GorunenSayfalarHazir())
+            EskiGorunumBirak();
+    }
+    FBekliyor = false;
+    // what waited for this layout, in order; whatever it starts waits for the next one
+    std::vector<std::function<void()>> sonraki;
+    sonraki.swap(FSonraki);
+    for (auto &is : sonraki) {
+        if (FBekliyor)
+            FSonraki.push_back(std::move(is));
+        else
+            is();
+    }
+    emit DuzenGeldi();
 }
 
 void TKayanBelgeYonetim::BasliklariOlustur()
@@ -355,12 +564,12 @@ void TKayanBelgeYonetim::ParcaIste(int Sayfa, int Parca)
         c,
         [c, nesil, Sayfa, Parca, h, ben] {
             QImage im;
-            const bool gecerli = nesil == c->SonNesil->load() && c->Nesil == nesil && Sayfa >= c->Pencere->Bas.load()
+            const bool gecerli = nesil == c->YayinNesil->load() && Sayfa >= c->Pencere->Bas.load()
                                  && Sayfa <= c->Pencere->Son.load()   // not scrolled away
                                  && !QCoreApplication::closingDown();
             if (gecerli) {
                 try {
-                    im = c->Al(Sayfa, Parca, h);
+                    im = c->Al(nesil, Sayfa, Parca, h);
                 } catch (const std::exception &e) {
                     const QString m = QString("Page Create Error: ") + e.what();
                     QMetaObject::invokeMethod(

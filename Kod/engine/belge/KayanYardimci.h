@@ -1,8 +1,11 @@
 #pragma once
 // Page renderer: lays the script out once at the text-column width and cuts it
-// into page images of height P. Pages are drawn by a worker thread that owns its
-// own QTextDocument; only QImages come back. The scrolling block (its position,
-// width, height and page images) lives here too: the prompter position is its Y.
+// into page images of height P. The layout is adapted and measured on a layout
+// thread, and pages are drawn by a page thread that owns its own QTextDocuments;
+// only results and QImages come back. The scrolling block (its position, width,
+// height and page images) lives here too: the prompter position is its Y.
+//
+// Threads: every member is called on the UI thread (the one that made it).
 
 #include <QHash>
 #include <QImage>
@@ -12,12 +15,16 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/belge/CssUyarlayici.h"
 
 class QThread;
 class QTextDocument;
 class TKayanSayfaCizici;
+class TKayanDuzenleyici;
+struct TKayanDuzenPosta;
+struct TKayanDuzenSonuc;
 
 class TKayanBelgeYonetim : public QObject {
     Q_OBJECT
@@ -36,7 +43,18 @@ public:
     void BelgeMetinUygula(const QString &Html);
     void BelgeStilUygula(const QString &Stil);
     void CerceveHazirla(int Genislik);
+    // Lays out what the content commands set; the positions are the new layout's on return.
     void DoBelgeDegisti();
+    // The same without waiting: the rebuild runs on the layout thread while the layout on
+    // air (positions, headers, pages) stays in effect and keeps scrolling. When the new
+    // one lands, Bitince runs (at once when nothing changed) and DuzenGeldi is emitted.
+    void BelgeDegistiBaslat(std::function<void()> Bitince = {});
+    bool DuzenBekliyor() const { return FBekliyor; }
+    // Waits for the rebuild on its way, if any, and puts it in effect.
+    void DuzenBekle();
+    // Is runs once the layout is current: at once, or right after the rebuild on its way
+    // lands, in the order given.
+    void DuzendenSonra(std::function<void()> Is);
     void BasliklariOlustur();
 
     // Visible band in document coordinates; true when the active window changed.
@@ -116,6 +134,7 @@ public:
     static std::function<void(const QString &)> Logla;
 
 signals:
+    void DuzenGeldi();            // a rebuild landed: positions and headers are the new layout's
     void SayfaHazir(int Sayfa);   // a strip of a page of the current layout arrived
     void AktifSayfalarTamam();    // every page of the active window is ready
 
@@ -132,6 +151,8 @@ private:
     QPair<int, int> BantParcalari(int Sayfa, double a, double b) const;
     void AktifPencereHesapla();
     void EskiGorunumBirak();
+    void DuzenTeslim();   // the layout thread left a result
+    void DuzenUygula(TKayanDuzenSonuc &Sonuc);
 
     int FSayfaYuk;
     int FGenislik = 500;
@@ -157,12 +178,17 @@ private:
 
     QString FKurulanMetin, FKurulanStil;   // what the current layout was built from
     int FKurulanGenislik = 0;
-    TCssUyarlayici FUyarlayici;
     TUyarlanmisBelge FUyarlanmis;
-    bool FKuruldu = false;       // a layout was measured
-    QVector<double> FKonumlar;   // anchor serial -> Y
-    int FNesil = 0;
-    std::shared_ptr<std::atomic<int>> FSonNesil;
+    bool FKuruldu = false;                           // a layout was measured
+    QVector<double> FKonumlar;                       // anchor serial -> Y
+    int FNesil = 0;                                  // the layout on air
+    bool FBekliyor = false;                          // a rebuild is on its way
+    std::vector<std::function<void()>> FSonraki;     // run when it lands
+    std::shared_ptr<std::atomic<int>> FSonNesil;     // latest rebuild started
+    std::shared_ptr<std::atomic<int>> FYayinNesil;   // FNesil, for the page thread
+    std::shared_ptr<TKayanDuzenPosta> FPosta;
     QThread *FKanal = nullptr;
     TKayanSayfaCizici *FCizici = nullptr;
+    QThread *FDuzenKanal = nullptr;
+    TKayanDuzenleyici *FDuzenleyici = nullptr;
 };

@@ -23,7 +23,7 @@ public:
     double KonumSonrakiBaslik(double Konum) override { return B.KonumSonrakiBaslik(Konum); }
     void CerceveHazirla(int Genislik) override { B.CerceveHazirla(Genislik); }
     void MetinSolAyarla(double x) override { B.SetKayanBlokX(x); }
-    void DoBelgeDegisti() override { B.DoBelgeDegisti(); }
+    void BelgeDegistiBaslat(std::function<void()> Bitince) override { B.BelgeDegistiBaslat(std::move(Bitince)); }
     bool KonumBaslikGoreceliGit() override { return B.KonumBaslikGoreceliGit(); }
 
 private:

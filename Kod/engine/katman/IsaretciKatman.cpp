@@ -11,10 +11,13 @@ void TIsaretciKatman::IsaretciAyarla(const TIsaretciAyar &ayar, TPrompterIslem &
     isaretci.Ayarla(ayar, QSizeF(FCerceve));
     prompter.MetinSolAyarla(isaretci.MetinSol());
     prompter.CerceveHazirla(isaretci.SayfaGenislik());
-    prompter.DoBelgeDegisti();
-    if (Goreceli)
-        prompter.KonumBaslikGoreceliGit();
-    prompter.SetPrompterKonum(prompter.PrompterKonum());
+    // the text on air keeps scrolling while the script is laid out again; the
+    // header-relative place is taken in the new layout once it is in effect
+    prompter.BelgeDegistiBaslat([&prompter, Goreceli] {
+        if (Goreceli)
+            prompter.KonumBaslikGoreceliGit();
+        prompter.SetPrompterKonum(prompter.PrompterKonum());
+    });
 }
 
 void TIsaretciKatman::Ciz(QPainter &p, const QRect &cerceve)

@@ -2,6 +2,8 @@
 // The prompter state and the renderer look-ups, as the actions and the overlays
 // use them. UI thread.
 
+#include <functional>
+
 class TPrompterIslem {
 public:
     virtual ~TPrompterIslem() = default;
@@ -19,6 +21,7 @@ public:
     virtual double KonumSonrakiBaslik(double konum) = 0;   // -1 when none
     virtual void CerceveHazirla(int genislik) = 0;         // page width of the renderer
     virtual void MetinSolAyarla(double x) = 0;             // left edge of the text column
-    virtual void DoBelgeDegisti() = 0;
+    // Starts the rebuild of the layout; Bitince runs once the new one is in effect.
+    virtual void BelgeDegistiBaslat(std::function<void()> Bitince) = 0;
     virtual bool KonumBaslikGoreceliGit() = 0;
 };

@@ -45,6 +45,48 @@ void TKomutIsleyici::gunluk(const QString &metin) { sunucu_.Gunluk(metin); }
 
 void TKomutIsleyici::SunucuKomutIsle(const QString &Komut, const QString &Par1, const QString &Par2, TBaglantiNo no)
 {
+    // A connection's commands act in the order sent: behind a held jump, they wait too.
+    const auto it = bekleyen_.find(no);
+    if (it != bekleyen_.end()) {
+        it->append({Komut, Par1, Par2});
+        return;
+    }
+    // A jump lands in the layout on its way (ICERIK UYGULA), so it waits for it. The
+    // other connections and the keys go on acting on what is on air meanwhile.
+    if (Komut == QLatin1String("GIT") && hedef_.DuzenBekliyor()) {
+        bekleyen_[no].append({Komut, Par1, Par2});
+        bekle(no);
+        return;
+    }
+    isle(Komut, Par1, Par2, no);
+}
+
+void TKomutIsleyici::bekle(TBaglantiNo no)
+{
+    const std::weak_ptr<int> canli = canli_;
+    hedef_.DuzendenSonra([this, canli, no] {
+        if (!canli.expired())
+            bekleyenleriIsle(no);
+    });
+}
+
+void TKomutIsleyici::bekleyenleriIsle(TBaglantiNo no)
+{
+    const QVector<TBekleyen> liste = bekleyen_.take(no);
+    for (qsizetype i = 0; i < liste.size(); ++i) {
+        const TBekleyen &k = liste[i];
+        if (k.Komut == QLatin1String("GIT") && hedef_.DuzenBekliyor()) {
+            // a command before it started another rebuild: the rest waits for that one
+            bekleyen_.insert(no, liste.mid(i));
+            bekle(no);
+            return;
+        }
+        isle(k.Komut, k.Par1, k.Par2, no);
+    }
+}
+
+void TKomutIsleyici::isle(const QString &Komut, const QString &Par1, const QString &Par2, TBaglantiNo no)
+{
     using Grup = void (TKomutIsleyici::*)(const QString &, const QString &, TBaglantiNo);
     static const struct {
         const char *ad;

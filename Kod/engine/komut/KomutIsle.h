@@ -2,7 +2,11 @@
 #include "engine/komut/DurumBelge.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QVector>
 #include <QString>
+#include <functional>
+#include <memory>
 
 // Number of a client connection of the command server; 0 = no client.
 using TBaglantiNo = quint64;
@@ -58,6 +62,10 @@ public:
     virtual double KayanBlokYukseklik() const = 0;
     virtual double PencereYukseklik() const = 0;
     virtual double IsaretciOkAlt() const = 0;   // lower edge of the arrow pointer
+    // A rebuild of the layout is on its way (ICERIK UYGULA); Is runs once it has landed,
+    // in order, or at once when none is.
+    virtual bool DuzenBekliyor() const = 0;
+    virtual void DuzendenSonra(std::function<void()> Is) = 0;
 
     // YAYIN
     virtual void EkranMonitorTasi() = 0;
@@ -88,7 +96,9 @@ public:
 };
 
 // The command groups. Runs on the UI thread; parses the values, applies the
-// clamps and fallbacks and calls the target.
+// clamps and fallbacks and calls the target. A jump that comes while the layout
+// is being rebuilt waits for the new one, and its connection's later commands
+// wait behind it.
 class TKomutIsleyici {
 public:
     TKomutIsleyici(TKomutHedef &hedef, TKomutCevap &sunucu) : hedef_(hedef), sunucu_(sunucu) {}
@@ -127,7 +137,15 @@ public:
 
 private:
     void gunluk(const QString &metin);
+    void isle(const QString &Komut, const QString &Par1, const QString &Par2, TBaglantiNo no);
+    void bekle(TBaglantiNo no);
+    void bekleyenleriIsle(TBaglantiNo no);
 
+    struct TBekleyen {
+        QString Komut, Par1, Par2;
+    };
+    QHash<TBaglantiNo, QVector<TBekleyen>> bekleyen_;   // per connection, behind a held jump
     TKomutHedef &hedef_;
     TKomutCevap &sunucu_;
+    std::shared_ptr<int> canli_ = std::make_shared<int>(0);   // commands held for a layout check it
 };

@@ -618,3 +618,59 @@ TEST_F(KayanBelgeTest, FrameGoesOnAirOnceItsStripsAreDrawn)
         EXPECT_LT(p.Y, 700);
     }
 }
+
+TEST_F(KayanBelgeTest, RebuildRunsBesideTheLayoutOnAir)
+{
+    Kur(2048);
+    Gor(0, 700);
+    QString kisa, uzun;
+    for (int i = 0; i < 20; ++i)
+        kisa += Hikaye(QString("s%1").arg(i), QString("Story %1").arg(i), 3);
+    for (int i = 0; i < 4000; ++i)
+        uzun += Hikaye(QString("s%1").arg(i), QString("Long story %1").arg(i), 4);
+    Uygula(kisa);
+    ASSERT_TRUE(Hazir());
+    const double H = belge->KayanBlokYuk();
+    const double s5 = belge->BaslikKonumBul("s5");
+    ASSERT_GT(s5, 0);
+
+    QStringList sira;
+    int geldi = 0;
+    QObject::connect(belge.get(), &TKayanBelgeYonetim::DuzenGeldi, [&] { ++geldi; });
+    belge->BelgeMetinUygula(uzun);
+    belge->BelgeDegistiBaslat([&] { sira << "apply"; });
+    belge->DuzendenSonra([&] { sira << "jump"; });
+    // nothing waited: positions, headers and pages are the layout on air until the new one lands
+    EXPECT_TRUE(belge->DuzenBekliyor());
+    EXPECT_TRUE(sira.isEmpty());
+    EXPECT_EQ(belge->KayanBlokYuk(), H);
+    EXPECT_EQ(belge->BaslikKonumBul("s5"), s5);
+    EXPECT_EQ(belge->BaslikKonumBul("s900"), -1);
+    // the page thread still draws the layout on air: scrolling on shows its pages
+    Gor(-(H - 700), 700);
+    ASSERT_TRUE(bekle([&] { return belge->AktifSayfalarHazir() || !belge->DuzenBekliyor(); }, 10000));
+    EXPECT_TRUE(belge->DuzenBekliyor()) << "the long script landed before a strip of the short one";
+    EXPECT_EQ(belge->KayanBlokYuk(), H);
+
+    // a second change before it lands: only the latest goes on air, once, and what
+    // waited runs in the order given
+    belge->BelgeMetinUygula(uzun + Hikaye("son", "Last story", 2));
+    belge->BelgeDegistiBaslat([&] { sira << "apply again"; });
+    ASSERT_TRUE(bekle([&] { return !belge->DuzenBekliyor(); }, 60000));
+    EXPECT_EQ(sira, (QStringList{"apply", "jump", "apply again"}));
+    EXPECT_EQ(geldi, 1);
+    EXPECT_GT(belge->KayanBlokYuk(), 50 * H);
+    EXPECT_GT(belge->BaslikKonumBul("son"), belge->BaslikKonumBul("s3999"));
+    EXPECT_GT(belge->BaslikKonumBul("s3999"), 0);
+    // nothing changed: what waits for the layout runs at once
+    belge->BelgeDegistiBaslat([&] { sira << "same"; });
+    EXPECT_FALSE(belge->DuzenBekliyor());
+    EXPECT_EQ(sira.last(), "same");
+    ASSERT_TRUE(Hazir());
+
+    // closing while a rebuild is under way
+    belge->BelgeMetinUygula(kisa);
+    belge->BelgeDegistiBaslat([&] { sira << "never"; });
+    belge.reset();
+    EXPECT_NE(sira.last(), "never");
+}

@@ -89,7 +89,12 @@ struct SahtePrompter : TPrompterIslem {
     }
     void CerceveHazirla(int g) override { sayfaGenislik = g; }
     void MetinSolAyarla(double x) override { metinSol = x; }
-    void DoBelgeDegisti() override { ++belgeDegisti; }
+    void BelgeDegistiBaslat(std::function<void()> bitince) override
+    {
+        ++belgeDegisti;
+        if (bitince)
+            bitince();
+    }
     bool KonumBaslikGoreceliGit() override
     {
         ++goreceli;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,7 +50,20 @@ struct SahtePrompter : TPrompterIslem {
     double KonumSonrakiBaslik(double) override { return -1; }
     void CerceveHazirla(int g) override { genislik = g; }
     void MetinSolAyarla(double x) override { metinSol = x; }
-    void DoBelgeDegisti() override { ++belgeDegisti; }
+    bool bekleyen = false;   // holds the rebuild until the test lands it
+    std::function<void()> bitince;
+    void BelgeDegistiBaslat(std::function<void()> b) override
+    {
+        ++belgeDegisti;
+        bitince = std::move(b);
+        if (!bekleyen)
+            Bitir();
+    }
+    void Bitir()
+    {
+        if (auto b = std::exchange(bitince, {}))
+            b();
+    }
     bool KonumBaslikGoreceliGit() override
     {
         ++goreceli;
@@ -202,6 +216,15 @@ TEST(Isaretci, LayoutTellsTheRenderer)
     k.IsaretciAyarla(OkAyar(true, 20), p, true);
     EXPECT_EQ(p.metinSol, 0);
     EXPECT_EQ(p.goreceli, 1);
+    // the header-relative place and the refresh wait for the new layout
+    p.bekleyen = true;
+    k.IsaretciAyarla(OkAyar(false, 20), p, true);
+    EXPECT_EQ(p.belgeDegisti, 3);
+    EXPECT_EQ(p.goreceli, 1);
+    EXPECT_EQ(p.konumYaz, 2);
+    p.Bitir();
+    EXPECT_EQ(p.goreceli, 2);
+    EXPECT_EQ(p.konumYaz, 3);
 }
 
 TEST(Isaretci, BarPixels)

@@ -6,6 +6,10 @@
 #include <QMutex>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -59,6 +63,22 @@ public:
     double KayanBlokYukseklik() const override { return blokYuk; }
     double PencereYukseklik() const override { return pencereYuk; }
     double IsaretciOkAlt() const override { return okAlt; }
+    bool duzenBekliyor = false;
+    std::vector<std::function<void()>> sonraki;
+    bool DuzenBekliyor() const override { return duzenBekliyor; }
+    void DuzendenSonra(std::function<void()> is) override
+    {
+        if (duzenBekliyor)
+            sonraki.push_back(std::move(is));
+        else
+            is();
+    }
+    void DuzenGeldi()
+    {
+        duzenBekliyor = false;
+        for (auto &is : std::exchange(sonraki, {}))
+            is();
+    }
     void EkranMonitorTasi() override { cagrilar << "MONITOR"; }
     void BosEkranYap(bool g) override { cagrilar << (g ? "BOSGIR" : "BOSCIK"); }
     QByteArray GoruntuKodla(int q) override
@@ -307,6 +327,29 @@ TEST_F(KomutSunucuTest, GitKomutlari)
     komut("PROMPTER", "SIFIRLA", "");
     EXPECT_EQ(hedef.konum, 0);
     EXPECT_EQ(hedef.cagrilar.last(), "DURDUR");
+}
+
+TEST_F(KomutSunucuTest, JumpsWaitForTheLayoutOnItsWayInOrder)
+{
+    hedef.hiz = 2;
+    hedef.duzenBekliyor = true;
+    hedef.baslikY = 640;
+    komut("PROMPTER", "HIZ", "3");   // before any jump: at once, on what is on air
+    EXPECT_EQ(hedef.hiz, 3);
+    komut("GIT", "BASLIK", "h2");
+    komut("PROMPTER", "HIZ", "4");   // behind the jump of its connection
+    komut("GIT", "SONRAKI", "");
+    EXPECT_EQ(hedef.konum, 0);
+    EXPECT_EQ(hedef.hiz, 3);
+    EXPECT_TRUE(hedef.cagrilar.isEmpty());
+    // the header is where the new layout puts it, and the speed sent after the jump holds
+    hedef.baslikY = 900;
+    hedef.DuzenGeldi();
+    EXPECT_EQ(hedef.konum, -900);
+    EXPECT_EQ(hedef.hiz, 4);
+    EXPECT_EQ(hedef.cagrilar, QStringList{"SONRAKI"});
+    komut("GIT", "SON", "");
+    EXPECT_EQ(hedef.cagrilar.last(), "SON");
 }
 
 TEST_F(KomutSunucuTest, BilinmeyenVeKucukHarfliKomutYenilemez)
