@@ -83,14 +83,15 @@ void IlkSayfa(const char *ad, qsizetype boyut, int P, double Hedef)
 {
     TKayanBelgeYonetim belge(P);
     const QString html = Senaryo(boyut);
+    belge.SetGorunenAlan(0, 1080);
     QElapsedTimer t;
     t.start();
     belge.BelgeMetinUygula(html);
     belge.BelgeStilUygula(Stil);
     belge.CerceveHazirla(1920);
-    belge.DoBelgeDegisti();
-    const double duzen = t.nsecsElapsed() / 1e6;
-    belge.SetGorunenAlan(0, 1080);
+    double duzen = 0;
+    belge.BelgeDegistiBaslat([&] { duzen = t.nsecsElapsed() / 1e6; });
+    const double ui = t.nsecsElapsed() / 1e6;   // what the apply holds the UI thread for
     // first frame: what the frame shows is drawn (the outputs repaint on each arrival)
     bool ilk = false;
     double ilkMs = 0;
@@ -100,14 +101,14 @@ void IlkSayfa(const char *ad, qsizetype boyut, int P, double Hedef)
             ilkMs = t.nsecsElapsed() / 1e6;
         }
     });
-    const bool tamam = Bekle([&] { return belge.AktifSayfalarHazir(); }, 120000);
+    const bool tamam = Bekle([&] { return !belge.DuzenBekliyor() && belge.AktifSayfalarHazir(); }, 120000);
     const double hepsi = t.nsecsElapsed() / 1e6;
     const QString hedef =
         Hedef > 0 ? QString(" (goal <= %1 ms: %2)").arg(Hedef).arg(ilkMs <= Hedef ? "met" : "NOT met") : QString();
-    std::printf("apply->first frame %-7s %8.0f chars  H=%9.0f px  pages=%4d  layout(UI)=%8.1f ms  first frame=%8.1f "
-                "ms%s  active window=%8.1f ms%s\n",
-                ad, double(html.size()), belge.KayanBlokYuk(), belge.ToplamSayfalar(), duzen, ilkMs, qPrintable(hedef),
-                hepsi, tamam ? "" : "  (timed out)");
+    std::printf("apply->first frame %-7s %8.0f chars  H=%9.0f px  pages=%4d  UI thread held=%6.1f ms  layout "
+                "thread=%8.1f ms  first frame=%8.1f ms%s  active window=%8.1f ms%s\n",
+                ad, double(html.size()), belge.KayanBlokYuk(), belge.ToplamSayfalar(), ui, duzen, ilkMs,
+                qPrintable(hedef), hepsi, tamam ? "" : "  (timed out)");
 }
 
 // Adim: pixels per frame; 2.5 (speed 5 at 60 Hz) gives half pixels, 3 whole ones only.
@@ -148,10 +149,12 @@ double CpuSaniye()
     return r.ru_utime.tv_sec + r.ru_utime.tv_usec / 1e6 + r.ru_stime.tv_sec + r.ru_stime.tv_usec / 1e6;
 }
 
-// 10 s at speed 5 through the real scroll driver (timer-paced at the screen rate),
-// each step composing a 1920x1080 frame into an image as the outputs do.
-void KaydirmaDogruluk(const char *ad, qsizetype boyut, int P)
+// Sure seconds at speed 5 through the real scroll driver (timer-paced at the screen
+// rate), each step composing a 1920x1080 frame into an image as the outputs do. With
+// Uygula, a 5 MB script is applied halfway through, as "ICERIK UYGULA" does.
+void KaydirmaDogruluk(const char *ad, qsizetype boyut, int P, int Sure = 10, bool Uygula = false)
 {
+    const QString yeni = Uygula ? Senaryo(5 * 1024 * 1024) + "<p>applied while scrolling</p>" : QString();
     TKayanBelgeYonetim belge(P);
     belge.BelgeMetinUygula(Senaryo(boyut));
     belge.BelgeStilUygula(Stil);
@@ -160,7 +163,7 @@ void KaydirmaDogruluk(const char *ad, qsizetype boyut, int P)
     TPrompterDurum durum(belge);
     TCerceveBesteci besteci(belge);
     QImage kare(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    std::vector<double> aralik;
+    std::vector<double> aralik, bitis;   // frame intervals and when each ended (ms on saat)
     QElapsedTimer saat;
     qint64 son = -1;
     int bekleyen = 0;   // frames of the run whose visible pages were not drawn yet
@@ -171,8 +174,10 @@ void KaydirmaDogruluk(const char *ad, qsizetype boyut, int P)
         QPainter p(&kare);
         besteci.Ciz(p);
         const qint64 t = saat.nsecsElapsed();
-        if (son >= 0)
+        if (son >= 0) {
             aralik.push_back((t - son) / 1e6);
+            bitis.push_back(t / 1e6);
+        }
         son = t;
     };
     durum.SetPrompterKonum(0);
@@ -199,8 +204,21 @@ void KaydirmaDogruluk(const char *ad, qsizetype boyut, int P)
     bas = onceki = durum.PrompterKonum();
     saat0 = adim.ZamanOnceki();
     kosuyor = true;
+    // while the applied script is laid out: intervals, and how long the apply held the UI thread
+    double uygulaBas = -1, uygulaSon = -1, uygulaUi = 0;
+    if (Uygula) {
+        QTimer::singleShot(Sure * 500, [&] {
+            belge.BelgeMetinUygula(yeni);
+            uygulaBas = saat.nsecsElapsed() / 1e6;
+            belge.BelgeDegistiBaslat([&] {
+                uygulaSon = saat.nsecsElapsed() / 1e6;
+                durum.SetPrompterKonum(durum.PrompterKonum());
+            });
+            uygulaUi = saat.nsecsElapsed() / 1e6 - uygulaBas;
+        });
+    }
     QEventLoop dongu;
-    QTimer::singleShot(10000, &dongu, &QEventLoop::quit);
+    QTimer::singleShot(Sure * 1000, &dongu, &QEventLoop::quit);
     dongu.exec();
     const double cpu = CpuSaniye() - cpu0;
     const double gecen = saat.nsecsElapsed() / 1e9;
@@ -219,6 +237,21 @@ void KaydirmaDogruluk(const char *ad, qsizetype boyut, int P)
                 Yuzdelik(aralik, 0.5), Yuzdelik(aralik, 0.99), gec, periyot);
     std::printf("cpu while scrolling %-7s (driver + raster compose, platform %s): %.3f s in %.3f s = %.2f core\n", ad,
                 qPrintable(QGuiApplication::platformName()), cpu, gecen, cpu / gecen);
+    if (Uygula) {
+        // frames ending while the applied script was laid out, and the second after it landed
+        double enUzun = 0;
+        long ikiKat = 0;
+        const double son = uygulaSon < 0 ? 1e300 : uygulaSon + 1000;
+        for (size_t i = 0; i < aralik.size(); ++i) {
+            if (bitis[i] < uygulaBas || bitis[i] > son)
+                continue;
+            enUzun = std::max(enUzun, aralik[i]);
+            ikiKat += aralik[i] > 2 * periyot;
+        }
+        std::printf("apply 5 MB while scrolling: UI thread held %.1f ms, on air after %.0f ms%s; frames meanwhile: "
+                    "longest interval %.2f ms, %ld over twice the refresh interval   [goal: 0]\n",
+                    uygulaUi, uygulaSon - uygulaBas, uygulaSon < 0 ? " (not landed)" : "", enUzun, ikiKat);
+    }
 }
 
 void SayfaBellek(int P)
@@ -417,6 +450,16 @@ int main(int argc, char **argv)
         KareMaliyet(8192, 3.0);
         return 0;
     }
+    // "uzun": 60 s of scrolling, for the frames late over a minute
+    if (argc > 1 && QByteArray(argv[1]) == "uzun") {
+        KaydirmaDogruluk("300 KB", 300 * 1024, 8192, 60);
+        return 0;
+    }
+    // "uygula": a 5 MB script applied while scrolling
+    if (argc > 1 && QByteArray(argv[1]) == "uygula") {
+        KaydirmaDogruluk("300 KB", 300 * 1024, 8192, 10, true);
+        return 0;
+    }
     // "ilk": the first-frame figures alone
     const bool ilk = argc > 1 && QByteArray(argv[1]) == "ilk";
     for (int P : {8192, 2048}) {
@@ -431,6 +474,7 @@ int main(int argc, char **argv)
     KareMaliyet(8192, 3.0);
     KaydirmaDogruluk("300 KB", 300 * 1024, 8192);
     KaydirmaDogruluk("5 MB", 5 * 1024 * 1024, 8192);
+    KaydirmaDogruluk("300 KB", 300 * 1024, 8192, 10, true);
     SayfaBellek(8192);
     SayfaBellek(2048);
     SunumOlc(true, argv[0]);

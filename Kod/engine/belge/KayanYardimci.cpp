@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QtDebug>
+#include <sys/resource.h>
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -30,6 +31,7 @@ struct TPencere {
 struct TKayanDuzenIs {
     int Nesil = 0;
     QString Html, Stil;
+    bool KapanisCizgi = false;   // a rule closes the script (not the start text)
     int Genislik = 0, P = 0, Parca = 1;
     double Y1 = 0, Y2 = 0;   // the band on screen when it was asked for
 };
@@ -159,15 +161,34 @@ public:
         d->Kutular = kutular;
         for (size_t i = 0; i < d->Parcalar.size() && int(i) < ustler.size(); ++i)
             d->Parcalar[i].Ust = ustler[int(i)];
-        for (int i = 1; i < int(d->Parcalar.size()); ++i)
-            QMetaObject::invokeMethod(
-                this,
-                [this, nesil, i] {
-                    TDuzen *d = Bul(nesil);
-                    if (d && (nesil == SonNesil->load() || nesil == YayinNesil->load()) && i < int(d->Parcalar.size()))
-                        ParcaBelge(*d, i);
-                },
-                Qt::QueuedConnection);
+        KurNesil = nesil;
+        KurSira = 1;
+        SonrakiParca();
+    }
+
+    // The pieces not built yet go one at a time behind every strip asked for: a low
+    // priority event runs after all the ordinary ones queued, even those posted later.
+    static QEvent::Type ParcaKurOlay()
+    {
+        static const auto tur = QEvent::Type(QEvent::registerEventType());
+        return tur;
+    }
+    int KurNesil = -1, KurSira = 0;
+    void SonrakiParca() { QCoreApplication::postEvent(this, new QEvent(ParcaKurOlay()), Qt::LowEventPriority); }
+    bool event(QEvent *e) override
+    {
+        if (e->type() != ParcaKurOlay())
+            return QObject::event(e);
+        TDuzen *d = Bul(KurNesil);
+        if (!d || (KurNesil != SonNesil->load() && KurNesil != YayinNesil->load()))
+            return true;
+        while (KurSira < int(d->Parcalar.size()) && d->Parcalar[size_t(KurSira)].Belge)
+            ++KurSira;
+        if (KurSira < int(d->Parcalar.size())) {
+            ParcaBelge(*d, KurSira++);
+            SonrakiParca();
+        }
+        return true;
     }
 
     // A strip of the layout on air (null when that layout is gone).
@@ -238,11 +259,18 @@ public:
     TCssUyarlayici Uyarlayici;
     QString Stil;
     bool StilVar = false;
+    bool Geride = false;   // this thread's nice value raised
 
     void Kur(const TKayanDuzenIs &is, const std::function<void()> &Teslim)
     {
         if (is.Nesil != SonNesil->load())
             return;   // a newer rebuild follows: this one would never go on air
+        if (!Geride) {
+            // behind the UI thread, which paces the scroll, on a busy machine; the
+            // threads that measure the pieces start from here and inherit it
+            setpriority(PRIO_PROCESS, 0, std::min(19, getpriority(PRIO_PROCESS, 0) + 5));
+            Geride = true;
+        }
         TKayanDuzenSonuc r;
         r.Nesil = is.Nesil;
         try {
@@ -251,7 +279,7 @@ public:
                 Stil = is.Stil;
                 StilVar = true;
             }
-            r.U = Uyarlayici.Uyarla(is.Html, is.Genislik);
+            r.U = Uyarlayici.Uyarla(is.KapanisCizgi ? is.Html + QStringLiteral("\r\n<hr>\r\n") : is.Html, is.Genislik);
             if (is.Nesil == SonNesil->load()) {
                 const QVector<int> baslar = TCssUyarlayici::Parcala(r.U, is.Parca);
                 TKayanSayfaCizici *c = Cizici;
@@ -263,9 +291,6 @@ public:
                     Qt::QueuedConnection);
                 r.Olcu = TCssUyarlayici::Olc(r.U, is.Genislik, is.Parca);
                 r.Tamam = true;
-                QMetaObject::invokeMethod(
-                    c, [c, n = is.Nesil, k = r.Olcu.Kutular, u = r.Olcu.Ustler] { c->Tamamla(n, k, u); },
-                    Qt::QueuedConnection);
             }
         } catch (const std::exception &e) {
             r = {};
@@ -354,11 +379,14 @@ void TKayanBelgeYonetim::DoBelgeDegisti()
 
 void TKayanBelgeYonetim::BelgeDegistiBaslat(std::function<void()> Bitince)
 {
-    const QString html = FBaslangicMetni ? BaslangicMetni : FBelgeMetin + "\r\n<hr>\r\n";
+    // the closing rule is added on the layout thread: a copy of a long script takes
+    // the UI thread tens of milliseconds
+    const QString &html = FBaslangicMetni ? BaslangicMetni : FBelgeMetin;
     const QString &stil = FBaslangicStili ? BaslangicStil : FBelgeStil;
     // nothing changed (a pointer re-layout at the same width, a repeated apply): the
     // layout and its pages stay, or the one on its way does
-    if ((FKuruldu || FBekliyor) && html == FKurulanMetin && stil == FKurulanStil && FGenislik == FKurulanGenislik) {
+    if ((FKuruldu || FBekliyor) && FBaslangicMetni == FKurulanBaslangic && html == FKurulanMetin && stil == FKurulanStil
+        && FGenislik == FKurulanGenislik) {
         AktifPencereHesapla();
         AktifResimleriOlustur(false);
         if (Bitince)
@@ -366,6 +394,7 @@ void TKayanBelgeYonetim::BelgeDegistiBaslat(std::function<void()> Bitince)
         return;
     }
     FKurulanMetin = html;
+    FKurulanBaslangic = FBaslangicMetni;
     FKurulanStil = stil;
     FKurulanGenislik = FGenislik;
     FBekliyor = true;
@@ -375,6 +404,7 @@ void TKayanBelgeYonetim::BelgeDegistiBaslat(std::function<void()> Bitince)
     is.Nesil = FSonNesil->load() + 1;
     FSonNesil->store(is.Nesil);
     is.Html = html;
+    is.KapanisCizgi = !FBaslangicMetni;
     is.Stil = stil;
     is.Genislik = FGenislik;
     is.P = FSayfaYuk;
@@ -463,6 +493,12 @@ void TKayanBelgeYonetim::DuzenUygula(TKayanDuzenSonuc &Sonuc)
             FEskiFark = 0;
             FEskiVar = !FEskiSayfalar.isEmpty();
         }
+        // the page thread gets the measure ahead of the strips asked for now; the pieces
+        // it builds on its own queue up behind them
+        TKayanSayfaCizici *c = FCizici;
+        QMetaObject::invokeMethod(
+            c, [c, n = FNesil, k = std::move(Sonuc.Olcu.Kutular), u = Sonuc.Olcu.Ustler] { c->Tamamla(n, k, u); },
+            Qt::QueuedConnection);
         FSayfalar.clear();
         FSayfalar.resize(FToplamSayfalar);
         AktifPencereHesapla();

@@ -177,6 +177,7 @@ private:
     bool FBaslangicStili = true;   // its style too, until a style sheet is applied
 
     QString FKurulanMetin, FKurulanStil;   // what the current layout was built from
+    bool FKurulanBaslangic = false;        // from the start text
     int FKurulanGenislik = 0;
     TUyarlanmisBelge FUyarlanmis;
     bool FKuruldu = false;                           // a layout was measured
