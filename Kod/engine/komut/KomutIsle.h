@@ -7,8 +7,8 @@
 // Number of a client connection of the command server; 0 = no client.
 using TBaglantiNo = quint64;
 
-// What the engine commands act on. The engine window implements it by
-// forwarding to the prompter state, the renderer, the overlays and the
+// What the engine commands act on. The engine's TMotorKomutBag implements it
+// by forwarding to the prompter state, the renderer, the overlays and the
 // outputs; every call comes on the UI thread.
 class TKomutHedef {
 public:
