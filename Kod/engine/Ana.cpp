@@ -4,6 +4,7 @@
 #include "engine/cikis/CikisYuzey.h"
 #include "Yardimci/EngineAyar.h"
 #include "engine/AyarMotorBag.h"
+#include "engine/MesajPostaci.h"
 #include "engine/MotorKomutBag.h"
 #include "engine/cikis/GpuYardimci.h"
 #include "engine/katman/IsaretciKatman.h"
@@ -105,14 +106,16 @@ void TPVEngine::KomutSatiriParametre(const QString &anahtar)
     log(metin);
 }
 
-void TPVEngine::ProMesaj_EditoreGonder(int kod)
-{
-    if (platform::PencereUcu::varMi(QStringLiteral("FMTAnaEkran")))
-        platform::PencereUcu::mesajGonder(QStringLiteral("FMTAnaEkran"), QString::fromLatin1(ProMesajKodu), kod, 0);
-}
+void TPVEngine::ProMesaj_EditoreGonder(int kod) { FPostaci->Gonder(kod); }
 
 TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAyar(ayar)
 {
+    // a post waits up to its connect time-out for a Studio that is slow to answer
+    FPostaci = std::make_unique<TMesajPostaci>([](int kod) {
+        if (platform::PencereUcu::varMi(QStringLiteral("FMTAnaEkran")))
+            platform::PencereUcu::mesajGonder(QStringLiteral("FMTAnaEkran"), QString::fromLatin1(ProMesajKodu), kod,
+                                              0);
+    });
     setObjectName(QStringLiteral("PVEngine"));
     setWindowTitle(QStringLiteral("Pravio Engine"));
     FAyar.Init();
@@ -208,7 +211,7 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     FSunucu = std::make_unique<TKomutSunucu>(*FKomutBag, [this] {
         return TKabulAyar{FAyar.NetAktif, FAyar.NetAdresKisitla, FAyar.NetAdresListe};
     });
-    connect(FSunucu.get(), &TKomutSunucu::Dinlemede, this, [] { ProMesaj_EditoreGonder(MesajSunucuHazir); });
+    connect(FSunucu.get(), &TKomutSunucu::Dinlemede, this, [this] { ProMesaj_EditoreGonder(MesajSunucuHazir); });
     // The engine runs on without a server; say so where whoever started it sees it.
     if (!FSunucu->Baslat(quint16(FAyar.NetPort)))
         std::fprintf(stderr, "PravioEngine: the command server could not listen on port %d\n", FAyar.NetPort);
@@ -728,7 +731,7 @@ void TPVEngine::IsaretciAyarla(bool goreceli)
     Yenile();
 }
 
-QByteArray TPVEngine::GoruntuKodla(int kalite)
+std::function<QByteArray()> TPVEngine::GoruntuKodla(int kalite)
 {
     const quint32 simdi = MotorTikSayaci();
     if (YayinGoruntu.isNull() || YayinGoruntuZaman == 0 || quint32(simdi - YayinGoruntuZaman) >= 10) {
@@ -736,8 +739,8 @@ QByteArray TPVEngine::GoruntuKodla(int kalite)
         YayinGoruntuZaman = simdi == 0 ? 1 : simdi;
     }
     FDurum->SetPrompterKonum(FDurum->PrompterKonum());
-    GoruntuKodlamaVeri = TProYardimci::GoruntuKodla(YayinGoruntu, kalite / 100.0);
-    return GoruntuKodlamaVeri;
+    // a 1080p PNG takes long to encode: not on the thread that paces the scroll
+    return [resim = YayinGoruntu, kalite] { return TProYardimci::GoruntuKodla(resim, kalite / 100.0); };
 }
 
 void TPVEngine::Yenile()

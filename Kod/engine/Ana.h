@@ -24,6 +24,7 @@ class TIsaretciKatman;
 class TKayanBelgeYonetim;
 class TKomutSunucu;
 class TMotorKomutBag;
+class TMesajPostaci;
 class TEylemPrompterBag;
 class TPrompterDurum;
 class TKumanda;
@@ -109,8 +110,9 @@ public:
     void IcerikUygula();
     void ZeminRenkYap(quint32 argb);
     void IsaretciAyarla(bool goreceli);
-    // Base64 text of the output picture.
-    QByteArray GoruntuKodla(int kalite);
+    // Takes the output picture (kept for 10 ticks); the encoder returned gives its Base64
+    // text on any thread.
+    std::function<QByteArray()> GoruntuKodla(int kalite);
     // Repaints the window and pushes the outputs.
     void Yenile();
 
@@ -138,8 +140,9 @@ public:
     Corvane::TNdiSunucu *Ndi() { return NdiSunucu.get(); }
     TNdiCikis *NdiCikis() { return FNdi.get(); }
 
-    // Posts the window message to the Studio window ("FMTAnaEkran"), when one runs.
-    static void ProMesaj_EditoreGonder(int kod);
+    // Posts the window message to the Studio window ("FMTAnaEkran"), when one runs;
+    // from a thread of its own, in order, without waiting.
+    void ProMesaj_EditoreGonder(int kod);
 
 protected:
     void closeEvent(QCloseEvent *olay) override;
@@ -168,6 +171,7 @@ private:
     void cikislariVer(bool hemenVer);
 
     TEngineAyar &FAyar;
+    std::unique_ptr<TMesajPostaci> FPostaci;
     std::unique_ptr<TIsaretciKatman> FKatman;
     std::unique_ptr<TKayanBelgeYonetim> FBelge;
     std::unique_ptr<TPrompterDurum> FDurum;
@@ -199,7 +203,6 @@ private:
     std::unique_ptr<TSdiCikis> FSdi;
     QImage YayinGoruntu;
     quint32 YayinGoruntuZaman = 0;
-    QByteArray GoruntuKodlamaVeri;
     int FSonCizim = 0;
     quint32 FSonCizimZaman = 0;
 

@@ -77,7 +77,7 @@ void TMotorKomutBag::BosEkranYap(bool gir)
         FMotor.Eylem().EkranBosCik();
 }
 
-QByteArray TMotorKomutBag::GoruntuKodla(int kalite) { return FMotor.GoruntuKodla(kalite); }
+std::function<QByteArray()> TMotorKomutBag::GoruntuKodla(int kalite) { return FMotor.GoruntuKodla(kalite); }
 
 void TMotorKomutBag::SpotKomut(const QString &par1, const QString &par2)
 {

@@ -42,7 +42,7 @@ public:
     double IsaretciOkAlt() const override;
     void EkranMonitorTasi() override;
     void BosEkranYap(bool gir) override;
-    QByteArray GoruntuKodla(int kalite) override;
+    std::function<QByteArray()> GoruntuKodla(int kalite) override;
     void SpotKomut(const QString &par1, const QString &par2) override;
     void TusKomut(quint16 vk, bool ctrl, bool shift) override;
     TDurumBilgi DurumBilgi() const override;

@@ -178,7 +178,7 @@ TEST_F(AnaPencereTest, YayinGoruntuKaliteyeGoreKuculur)
         QSize boyut;
     };
     for (const Durum &d : std::vector<Durum>{{100, {1280, 720}}, {10, {128, 72}}}) {
-        const QByteArray veri = pencere->GoruntuKodla(d.kalite);
+        const QByteArray veri = pencere->GoruntuKodla(d.kalite)();   // the encoder, run here
         QImage r;
         ASSERT_TRUE(r.loadFromData(QByteArray::fromBase64(veri))) << d.kalite;
         EXPECT_EQ(r.size(), d.boyut) << d.kalite;
