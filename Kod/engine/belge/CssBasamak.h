@@ -64,6 +64,7 @@ void StilleriTopla(const TDugum &d, QString &css);
 // The first element with that tag, in document order.
 const TDugum *EtiketBul(const TDugum &d, const QString &e);
 
+// Whether the selector matches the node (its ancestors for the combinators).
 bool SecimUyar(const TCssAyristirici::TSecim &s, const TDugum &d);
 
 // Computed style of one element (only what the output needs).
@@ -96,6 +97,7 @@ struct TStil {
     bool KenarBirlesik = false;   // border-collapse: collapse
 };
 
+// The style of d, whose parent has ust, under the rules in their order.
 TStil Hesapla(const TCssAyristirici::TKurallar &kurallar, const TDugum &d, const TStil &ust);
 
 }   // namespace TCssBasamak

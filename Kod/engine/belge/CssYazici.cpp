@@ -626,8 +626,8 @@ TUyarlanmisBelge TCssYazici::Yaz(const TKurallar &kurallar, const TDugum &kok, i
     TDugum bosHtml, bosBody;
     bosHtml.Etiket = "html";
     bosBody.Etiket = "body";
-    const TDugum *html = EtiketBul(kok, "html");
-    const TDugum *body = EtiketBul(kok, "body");
+    const TDugum *html = TCssBasamak::EtiketBul(kok, "html");
+    const TDugum *body = TCssBasamak::EtiketBul(kok, "body");
     TStil kokStil;
     const TStil hs = y.Hesapla(html ? *html : bosHtml, kokStil);
     const TStil bs = y.Hesapla(body ? *body : bosBody, hs);
