@@ -54,7 +54,7 @@ public:
     void DuzendenSonra(std::function<void()> is) override { is(); }
     void EkranMonitorTasi() override {}
     void BosEkranYap(bool) override {}
-    QByteArray GoruntuKodla(int) override { return {}; }
+    std::function<QByteArray()> GoruntuKodla(int) override { return [] { return QByteArray(); }; }
     void SpotKomut(const QString &, const QString &) override {}
     void TusKomut(quint16, bool, bool) override {}
     TDurumBilgi DurumBilgi() const override

@@ -4,6 +4,8 @@
 #include "engine/cikis/CikisYuzey.h"
 #include "Yardimci/EngineAyar.h"
 #include "engine/AyarMotorBag.h"
+#include "engine/MesajPostaci.h"
+#include "engine/MotorKomutBag.h"
 #include "engine/cikis/GpuYardimci.h"
 #include "engine/katman/IsaretciKatman.h"
 #include "engine/belge/KayanYardimci.h"
@@ -104,14 +106,16 @@ void TPVEngine::KomutSatiriParametre(const QString &anahtar)
     log(metin);
 }
 
-void TPVEngine::ProMesaj_EditoreGonder(int kod)
-{
-    if (platform::PencereUcu::varMi(QStringLiteral("FMTAnaEkran")))
-        platform::PencereUcu::mesajGonder(QStringLiteral("FMTAnaEkran"), QString::fromLatin1(ProMesajKodu), kod, 0);
-}
+void TPVEngine::ProMesaj_EditoreGonder(int kod) { FPostaci->Gonder(kod); }
 
 TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAyar(ayar)
 {
+    // a post waits up to its connect time-out for a Studio that is slow to answer
+    FPostaci = std::make_unique<TMesajPostaci>([](int kod) {
+        if (platform::PencereUcu::varMi(QStringLiteral("FMTAnaEkran")))
+            platform::PencereUcu::mesajGonder(QStringLiteral("FMTAnaEkran"), QString::fromLatin1(ProMesajKodu), kod,
+                                              0);
+    });
     setObjectName(QStringLiteral("PVEngine"));
     setWindowTitle(QStringLiteral("Pravio Engine"));
     FAyar.Init();
@@ -203,10 +207,11 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     YayinCikisHazirla();
 
     log(QStringLiteral("Engine Create: Server Socket"));
-    FSunucu = std::make_unique<TKomutSunucu>(*this, [this] {
+    FKomutBag = std::make_unique<TMotorKomutBag>(*this, FAyar);
+    FSunucu = std::make_unique<TKomutSunucu>(*FKomutBag, [this] {
         return TKabulAyar{FAyar.NetAktif, FAyar.NetAdresKisitla, FAyar.NetAdresListe};
     });
-    connect(FSunucu.get(), &TKomutSunucu::Dinlemede, this, [] { ProMesaj_EditoreGonder(MesajSunucuHazir); });
+    connect(FSunucu.get(), &TKomutSunucu::Dinlemede, this, [this] { ProMesaj_EditoreGonder(MesajSunucuHazir); });
     // The engine runs on without a server; say so where whoever started it sees it.
     if (!FSunucu->Baslat(quint16(FAyar.NetPort)))
         std::fprintf(stderr, "PravioEngine: the command server could not listen on port %d\n", FAyar.NetPort);
@@ -696,27 +701,7 @@ TBilgiVeri TPVEngine::bilgiVeri()
     return v;
 }
 
-// ---- TKomutHedef ----
-
-void TPVEngine::OnizleAktifYap(bool aktif) { OnizleYazici.Aktif = aktif; }
-
-void TPVEngine::OnizleFpsYap(int fps) { OnizleYazici.SetFPS(fps); }
-
-void TPVEngine::IcerikYazi(const QString &html)
-{
-    FBelge->KonumBaslikGoreceYakala();
-    FBelge->BelgeMetinUygula(html);
-}
-
-void TPVEngine::IcerikStil(const QString &stil)
-{
-    FBelge->KonumBaslikGoreceYakala();
-    FBelge->BelgeStilUygula(stil);
-}
-
-QString TPVEngine::IcerikMetin() const { return FBelge->BelgeMetin(); }
-
-void TPVEngine::IcerikSil() { FBelge->BelgeMetinUygula(QString()); }
+// ---- what the commands do to the window ----
 
 void TPVEngine::IcerikUygula() { IsaretciAyarla(true); }
 
@@ -726,18 +711,6 @@ void TPVEngine::ZeminRenkYap(quint32 argb)
     FBesteci->SetZeminRenk(QColor::fromRgba(argb));
     FKatman->SetZeminRenk(argb);
     update();
-}
-
-TKomutHedef::TIsaretciDurum TPVEngine::IsaretciDurum() const
-{
-    return {FAyar.IsaretciGoster, FAyar.IsaretciSagda, FAyar.IsaretciMarjin};
-}
-
-void TPVEngine::IsaretciDurumYaz(const TIsaretciDurum &d)
-{
-    FAyar.IsaretciGoster = d.Goster;
-    FAyar.IsaretciSagda = d.Sagda;
-    FAyar.IsaretciMarjin = d.Marjin;
 }
 
 void TPVEngine::IsaretciOnizle(const TIsaretciAyar &ayar)
@@ -758,43 +731,7 @@ void TPVEngine::IsaretciAyarla(bool goreceli)
     Yenile();
 }
 
-void TPVEngine::PrompterBaslat() { FDurum->PrompterBaslat(); }
-void TPVEngine::PrompterDurdur() { FDurum->PrompterDurdur(); }
-void TPVEngine::HareketBaslaDur() { FEylem->HareketBaslaDur(); }
-double TPVEngine::PrompterHiz() const { return FDurum->PrompterHiz(); }
-void TPVEngine::SetPrompterHiz(double hiz) { FDurum->SetPrompterHiz(hiz); }
-double TPVEngine::PrompterKonum() const { return FDurum->PrompterKonum(); }
-void TPVEngine::SetPrompterKonum(double konum) { FDurum->SetPrompterKonum(konum); }
-void TPVEngine::BelgeBas() { FEylem->BelgeBas(); }
-void TPVEngine::BelgeSon() { FEylem->BelgeSon(); }
-void TPVEngine::HaberOnceki() { FEylem->HaberOnceki(); }
-void TPVEngine::HaberSonraki() { FEylem->HaberSonraki(); }
-void TPVEngine::SayfaYukariTasi() { FEylem->SayfaYukariTasi(FAyar.KontrolTersJOG); }
-void TPVEngine::SayfaAsagiTasi() { FEylem->SayfaAsagiTasi(FAyar.KontrolTersJOG); }
-double TPVEngine::BaslikKonumBul(const QString &kod) const { return FBelge->BaslikKonumBul(kod); }
-double TPVEngine::KonumImlec() const { return FBelge->KonumImlec(); }
-bool TPVEngine::DuzenBekliyor() const { return FBelge->DuzenBekliyor(); }
-void TPVEngine::DuzendenSonra(std::function<void()> Is) { FBelge->DuzendenSonra(std::move(Is)); }
-double TPVEngine::KayanBlokYukseklik() const { return FBelge->KayanBlokYuk(); }
-double TPVEngine::PencereYukseklik() const { return height(); }
-double TPVEngine::IsaretciOkAlt() const { return FKatman->isaretci.OkAlan().bottom(); }
-
-void TPVEngine::EkranMonitorTasi()
-{
-    const int adet = int(QGuiApplication::screens().size());
-    if (adet > 0)
-        SetAktifMonitor((AktifMonitor() + 1) % adet);
-}
-
-void TPVEngine::BosEkranYap(bool gir)
-{
-    if (gir)
-        FEylem->EkranBosGir();
-    else
-        FEylem->EkranBosCik();
-}
-
-QByteArray TPVEngine::GoruntuKodla(int kalite)
+std::function<QByteArray()> TPVEngine::GoruntuKodla(int kalite)
 {
     const quint32 simdi = MotorTikSayaci();
     if (YayinGoruntu.isNull() || YayinGoruntuZaman == 0 || quint32(simdi - YayinGoruntuZaman) >= 10) {
@@ -802,40 +739,8 @@ QByteArray TPVEngine::GoruntuKodla(int kalite)
         YayinGoruntuZaman = simdi == 0 ? 1 : simdi;
     }
     FDurum->SetPrompterKonum(FDurum->PrompterKonum());
-    GoruntuKodlamaVeri = TProYardimci::GoruntuKodla(YayinGoruntu, kalite / 100.0);
-    return GoruntuKodlamaVeri;
-}
-
-void TPVEngine::SpotKomut(const QString &par1, const QString &par2) { FKatman->spot.SunucuKomutIsle_Spot(par1, par2); }
-
-void TPVEngine::TusKomut(quint16 vk, bool ctrl, bool shift) { FEylem->TusIsle(vk, QChar(), shift, ctrl, false); }
-
-TDurumBilgi TPVEngine::DurumBilgi() const
-{
-    TDurumBilgi d;
-    d.PrompterHiz = FDurum->PrompterHiz();
-    d.PrompterKonumOran = FDurum->PrompterKonumOran();
-    d.PrompterAktifHaber = FBelge->KonumGorunenBaslikGetir().Kod;
-    d.YayinCerceveYuk = FAyar.YayinCerceveYukseklik;
-    d.YayinKayanYuk = FBelge->KayanBlokYuk();
-    d.YayinKayanKonum = -FDurum->PrompterKonum();
-    d.Monitor = AktifMonitor();
-    if (FNdi)
-        d.Ndi = FNdi->Durum();
-    if (FKumandaYonetim) {
-        const quint32 simdi = KumandaTik();
-        for (const TKumanda *k : FKumandaYonetim->ListeKumandalar()) {
-            const TKumandaMesaj &m = k->KumandaMesaj;
-            d.Kumandalar << TDurumKumanda{m.CihazTip, m.CihazTurAd, m.CihazModel, m.CihazSeri,
-                                          KumandaDurumKodu(k->KullaniciZaman, simdi)};
-        }
-        for (const TKumandaCihaz &e : FKumandaYonetim->ListeElcikler())
-            d.Elcikler << TDurumElcik{
-                e.CihazTip, e.TurAd, e.Model, e.Seri, e.Pil, e.Mesafe, KumandaDurumKodu(e.ElcikZaman, simdi)};
-        for (const TKumandaCihaz &u : FKumandaYonetim->ListeUSB())
-            d.Usbler << TDurumUsb{u.CihazTip, u.TurAd, u.Model, u.Seri};
-    }
-    return d;
+    // a 1080p PNG takes long to encode: not on the thread that paces the scroll
+    return [resim = YayinGoruntu, kalite] { return TProYardimci::GoruntuKodla(resim, kalite / 100.0); };
 }
 
 void TPVEngine::Yenile()
@@ -864,6 +769,13 @@ void TPVEngine::MenuBtnGoster() { FMenuBtn->show(); }
 void TPVEngine::EkranAyarAc() { TAyarMotorBag::AyarEkranAc(*this, FAyar); }
 
 void TPVEngine::TamEkranDegistir() { SetTamEkran(!TamEkran()); }
+
+void TPVEngine::EkranMonitorTasi()
+{
+    const int adet = int(QGuiApplication::screens().size());
+    if (adet > 0)
+        SetAktifMonitor((AktifMonitor() + 1) % adet);
+}
 
 void TPVEngine::PencereSurukle()
 {

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/eylem/Eylem.h"
-#include "engine/komut/KomutIsle.h"
 #include "engine/cikis/MotorYardimci.h"
 #include "engine/cikis/CCYardimci.h"
 #include "engine/cikis/Onizle.h"
@@ -24,6 +23,8 @@ class TEngineAyar;
 class TIsaretciKatman;
 class TKayanBelgeYonetim;
 class TKomutSunucu;
+class TMotorKomutBag;
+class TMesajPostaci;
 class TEylemPrompterBag;
 class TPrompterDurum;
 class TKumanda;
@@ -39,9 +40,9 @@ class TNdiSunucu;
 
 // The engine's full-screen output window. It holds the prompter state, the
 // renderer, the output surface and the overlays, serves the command server
-// and forwards keys, mouse and commands to them. Window class "FMTPVEngine",
-// title "Pravio Engine".
-class TPVEngine : public QWidget, public TKomutHedef, public TEylemPencere {
+// (its command target is TMotorKomutBag) and forwards keys and mouse to them.
+// Window class "FMTPVEngine", title "Pravio Engine".
+class TPVEngine : public QWidget, public TEylemPencere {
     Q_OBJECT
 public:
     static constexpr const char *SinifAdi = "FMTPVEngine";
@@ -97,52 +98,30 @@ public:
     static void KomutSatiriIsle(const QStringList &argumanlar);
     static void KomutSatiriParametre(const QString &anahtar);
 
-    // --- TKomutHedef ---
-    void OnizleAktifYap(bool aktif) override;
-    void OnizleFpsYap(int fps) override;
-    void ProgramKapat() override;
-    void IcerikYazi(const QString &html) override;
-    void IcerikStil(const QString &stil) override;
-    QString IcerikMetin() const override;
-    void IcerikSil() override;
-    void IcerikUygula() override;
-    void ZeminRenkYap(quint32 argb) override;
-    TIsaretciDurum IsaretciDurum() const override;
-    void IsaretciDurumYaz(const TIsaretciDurum &durum) override;
-    void IsaretciAyarla(bool goreceli) override;
-    void PrompterBaslat() override;
-    void PrompterDurdur() override;
-    void HareketBaslaDur() override;
-    double PrompterHiz() const override;
-    void SetPrompterHiz(double hiz) override;
-    double PrompterKonum() const override;
-    void SetPrompterKonum(double konum) override;
-    void BelgeBas() override;
-    void BelgeSon() override;
-    void HaberOnceki() override;
-    void HaberSonraki() override;
-    void SayfaYukariTasi() override;
-    void SayfaAsagiTasi() override;
-    double BaslikKonumBul(const QString &kod) const override;
-    double KonumImlec() const override;
-    double KayanBlokYukseklik() const override;
-    double PencereYukseklik() const override;
-    bool DuzenBekliyor() const override;
-    void DuzendenSonra(std::function<void()> Is) override;
-    double IsaretciOkAlt() const override;
-    void EkranMonitorTasi() override;
-    void BosEkranYap(bool gir) override;
-    QByteArray GoruntuKodla(int kalite) override;
-    void SpotKomut(const QString &par1, const QString &par2) override;
-    void TusKomut(quint16 vk, bool ctrl, bool shift) override;
-    TDurumBilgi DurumBilgi() const override;
-    void Yenile() override;
+    // The command target the command server calls (UI thread).
+    TMotorKomutBag &KomutBag() { return *FKomutBag; }
+    // What the commands reach besides the window's own parts.
+    TEylem &Eylem() { return *FEylem; }
+    TOnizleYazici &Onizle() { return OnizleYazici; }
+
+    // --- what the commands do to the window itself ---
+    // Closes without the question once the command has returned.
+    void ProgramKapat();
+    void IcerikUygula();
+    void ZeminRenkYap(quint32 argb);
+    void IsaretciAyarla(bool goreceli);
+    // Takes the output picture (kept for 10 ticks); the encoder returned gives its Base64
+    // text on any thread.
+    std::function<QByteArray()> GoruntuKodla(int kalite);
+    // Repaints the window and pushes the outputs.
+    void Yenile();
 
     // --- TEylemPencere ---
     TEylemAyar EylemAyar() const override;
     void MenuBtnGoster() override;
     void EkranAyarAc() override;
     void TamEkranDegistir() override;
+    void EkranMonitorTasi() override;
     void PencereSurukle() override;
     bool FareImleciGizli() const override;
     void FareImleciGoster() override;
@@ -161,8 +140,9 @@ public:
     Corvane::TNdiSunucu *Ndi() { return NdiSunucu.get(); }
     TNdiCikis *NdiCikis() { return FNdi.get(); }
 
-    // Posts the window message to the Studio window ("FMTAnaEkran"), when one runs.
-    static void ProMesaj_EditoreGonder(int kod);
+    // Posts the window message to the Studio window ("FMTAnaEkran"), when one runs;
+    // from a thread of its own, in order, without waiting.
+    void ProMesaj_EditoreGonder(int kod);
 
 protected:
     void closeEvent(QCloseEvent *olay) override;
@@ -191,12 +171,14 @@ private:
     void cikislariVer(bool hemenVer);
 
     TEngineAyar &FAyar;
+    std::unique_ptr<TMesajPostaci> FPostaci;
     std::unique_ptr<TIsaretciKatman> FKatman;
     std::unique_ptr<TKayanBelgeYonetim> FBelge;
     std::unique_ptr<TPrompterDurum> FDurum;
     std::unique_ptr<TEylemPrompterBag> FBag;
     std::unique_ptr<TCerceveBesteci> FBesteci;
     std::unique_ptr<TEylem> FEylem;
+    std::unique_ptr<TMotorKomutBag> FKomutBag;
     std::unique_ptr<TKomutSunucu> FSunucu;
     std::unique_ptr<platform::PencereUcu> FUcu;
     std::unique_ptr<TKumandaYonetim> FKumandaYonetim;
@@ -221,7 +203,6 @@ private:
     std::unique_ptr<TSdiCikis> FSdi;
     QImage YayinGoruntu;
     quint32 YayinGoruntuZaman = 0;
-    QByteArray GoruntuKodlamaVeri;
     int FSonCizim = 0;
     quint32 FSonCizimZaman = 0;
 

@@ -1,6 +1,7 @@
 // The engine window with its units, under a private X server (the output
 // surface needs OpenGL).
 #include "engine/Ana.h"
+#include "engine/MotorKomutBag.h"
 #include "engine/katman/BilgiPanel.h"
 #include "Yardimci/EngineAyar.h"
 #include "engine/katman/IsaretciKatman.h"
@@ -78,18 +79,18 @@ TEST_F(AnaPencereTest, AyarlarPencereyeUygulanir)
 {
     EXPECT_EQ(pencere->windowTitle(), "Pravio Engine");
     EXPECT_EQ(ayar->YayinDokuBoyut, 2048);
-    EXPECT_EQ(pencere->DurumBilgi().YayinCerceveYuk, 720);
+    EXPECT_EQ(pencere->KomutBag().DurumBilgi().YayinCerceveYuk, 720);
     EXPECT_TRUE(pencere->Katman().bilgi.Gorunur());
     EXPECT_EQ(pencere->Katman().CerceveBoyut(), QSize(1280, 720));
-    EXPECT_FALSE(pencere->DurumBilgi().Ndi.has_value());   // no NDI sender
+    EXPECT_FALSE(pencere->KomutBag().DurumBilgi().Ndi.has_value());   // no NDI sender
 }
 
 TEST_F(AnaPencereTest, KomutlarBirimlereUlasir)
 {
     komut("PROMPTER", "HIZ", "20");
-    EXPECT_EQ(pencere->PrompterHiz(), 15);
+    EXPECT_EQ(pencere->KomutBag().PrompterHiz(), 15);
     komut("PROMPTER", "HIZ", "0");
-    EXPECT_EQ(pencere->PrompterHiz(), 0);
+    EXPECT_EQ(pencere->KomutBag().PrompterHiz(), 0);
     komut("GORUNUM", "ISARETCI", "2");
     EXPECT_TRUE(ayar->IsaretciGoster);
     EXPECT_TRUE(ayar->IsaretciSagda);
@@ -100,9 +101,9 @@ TEST_F(AnaPencereTest, KomutlarBirimlereUlasir)
     komut("SPOT", "YAZI", "Merhaba  dunya");
     EXPECT_EQ(pencere->Katman().spot.Yazi(), "Merhaba  dunya");
     komut("ICERIK", "YAZI", "<h1 id=\"a\">A</h1><p>b</p>");
-    EXPECT_EQ(pencere->IcerikMetin(), "<h1 id=\"a\">A</h1><p>b</p>");
+    EXPECT_EQ(pencere->KomutBag().IcerikMetin(), "<h1 id=\"a\">A</h1><p>b</p>");
     komut("ICERIK", "SIL", "");
-    EXPECT_TRUE(pencere->IcerikMetin().isEmpty());
+    EXPECT_TRUE(pencere->KomutBag().IcerikMetin().isEmpty());
 }
 
 TEST_F(AnaPencereTest, KapatmaSorusuIptalDurdurur)
@@ -113,7 +114,7 @@ TEST_F(AnaPencereTest, KapatmaSorusuIptalDurdurur)
         ++soruldu;
         return false;
     };
-    pencere->SetPrompterHiz(5);
+    pencere->KomutBag().SetPrompterHiz(5);
     EXPECT_FALSE(pencere->close());
     EXPECT_EQ(soruldu, 1);
     EXPECT_TRUE(pencere->isVisible());
@@ -177,7 +178,7 @@ TEST_F(AnaPencereTest, YayinGoruntuKaliteyeGoreKuculur)
         QSize boyut;
     };
     for (const Durum &d : std::vector<Durum>{{100, {1280, 720}}, {10, {128, 72}}}) {
-        const QByteArray veri = pencere->GoruntuKodla(d.kalite);
+        const QByteArray veri = pencere->GoruntuKodla(d.kalite)();   // the encoder, run here
         QImage r;
         ASSERT_TRUE(r.loadFromData(QByteArray::fromBase64(veri))) << d.kalite;
         EXPECT_EQ(r.size(), d.boyut) << d.kalite;
@@ -322,9 +323,9 @@ TEST_F(AnaPencereTest, OncelikYukselemezseCalismayaDevam)
     pencere->Katman().bilgi.BilgiSaatTimer();
     EXPECT_TRUE(pencere->Katman().bilgi.Kutu(TBilgiPanel::Engine).Detay.startsWith("Priority denied"))
         << pencere->Katman().bilgi.Kutu(TBilgiPanel::Engine).Detay.toStdString();
-    pencere->SetPrompterHiz(5);
+    pencere->KomutBag().SetPrompterHiz(5);
     EXPECT_TRUE(pencere->Durum().PrompterAktif());
-    pencere->PrompterDurdur();
+    pencere->KomutBag().PrompterDurdur();
 
     // off again: nothing is asked of the account, the line is the GPU's alone
     ayarYaz(false);

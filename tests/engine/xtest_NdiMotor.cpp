@@ -3,6 +3,7 @@
 // picture as "YAYIN GORUNTU", the NDI element of the status document; nothing
 // with NDI off; one sender across restarts.
 #include "engine/Ana.h"
+#include "engine/MotorKomutBag.h"
 #include "Yardimci/EngineAyar.h"
 #include "engine/komut/KomutSunucu.h"
 #include "engine/cikis/NdiCikis.h"
@@ -265,11 +266,11 @@ TEST_F(NdiPencereTest, ARestartWhileSendingLeavesOneSenderAndItKeepsSending)
     EXPECT_EQ(platform::NdiRuntime::varsayilan().kaynaklar(), QStringList{Kaynak()});
 
     // still sending: the picture moves and frames come
-    pencere->IcerikYazi(QString::fromUtf8(betik()));
-    pencere->IcerikStil(QString::fromUtf8(Stil));
+    pencere->KomutBag().IcerikYazi(QString::fromUtf8(betik()));
+    pencere->KomutBag().IcerikStil(QString::fromUtf8(Stil));
     pencere->IcerikUygula();
-    pencere->SetPrompterHiz(10);
-    pencere->PrompterBaslat();
+    pencere->KomutBag().SetPrompterHiz(10);
+    pencere->KomutBag().PrompterBaslat();
     ASSERT_TRUE(bekle([&] { return alici.KareSayisi() >= 5; }, 20000));
     EXPECT_EQ(hedef.size(), QSize(320, 180));
     EXPECT_EQ(ndi.DonguCalisan(), 1);
@@ -283,7 +284,7 @@ TEST_F(NdiPencereTest, ARestartWhileSendingLeavesOneSenderAndItKeepsSending)
     // stop, and the close ends the loop and the output's thread
     pencere->NdiDurdur();
     EXPECT_FALSE(ndi.YayinAktif());
-    EXPECT_FALSE(pencere->DurumBilgi().Ndi->Aktif);
+    EXPECT_FALSE(pencere->KomutBag().DurumBilgi().Ndi->Aktif);
     pencere->close();
     pencere.reset();
     SUCCEED();

@@ -226,8 +226,8 @@ void TKomutIsleyici::SunucuKomutIsle_Yayin(const QString &Par1, const QString &P
     } else if (Par1 == QLatin1String("EKRANBOS")) {
         hedef_.BosEkranYap(Par2 == QLatin1String("1"));
     } else if (Par1 == QLatin1String("GORUNTU")) {
-        const QByteArray veri = hedef_.GoruntuKodla(GoruntuKalite(Par2));
-        sunucu_.IstemciyeGonder(no, QStringLiteral("YAYIN"), QStringLiteral("GORUNTU"), veri);
+        sunucu_.IstemciyeSonraGonder(no, QStringLiteral("YAYIN"), QStringLiteral("GORUNTU"),
+                                     hedef_.GoruntuKodla(GoruntuKalite(Par2)));
     }
 }
 

@@ -11,8 +11,8 @@
 // Number of a client connection of the command server; 0 = no client.
 using TBaglantiNo = quint64;
 
-// What the engine commands act on. The engine window implements it by
-// forwarding to the prompter state, the renderer, the overlays and the
+// What the engine commands act on. The engine's TMotorKomutBag implements it
+// by forwarding to the prompter state, the renderer, the overlays and the
 // outputs; every call comes on the UI thread.
 class TKomutHedef {
 public:
@@ -70,7 +70,9 @@ public:
     // YAYIN
     virtual void EkranMonitorTasi() = 0;
     virtual void BosEkranYap(bool gir) = 0;
-    virtual QByteArray GoruntuKodla(int kalite) = 0;   // Base64 text of the output picture
+    // Takes the output picture; the encoder it returns gives its Base64 text and runs
+    // off the UI thread (encoding a large frame takes long).
+    virtual std::function<QByteArray()> GoruntuKodla(int kalite) = 0;
 
     // SPOT, TUS
     virtual void SpotKomut(const QString &par1, const QString &par2) = 0;
@@ -92,6 +94,10 @@ public:
     virtual void IstemciyeGonder(TBaglantiNo no, const QString &komut, const QString &param,
                                  const QByteArray &veri) = 0;
     virtual void IstemcilereGonder(const QString &komut, const QString &param, const QByteArray &veri) = 0;
+    // A reply whose data veri makes later, on a thread that is not the UI thread. It
+    // reaches the client after the replies to it sent before and before those sent after.
+    virtual void IstemciyeSonraGonder(TBaglantiNo no, const QString &komut, const QString &param,
+                                      std::function<QByteArray()> veri) = 0;
     virtual void Gunluk(const QString &metin) const = 0;
 };
 

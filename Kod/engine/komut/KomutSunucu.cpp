@@ -40,6 +40,20 @@ public:
         QMetaObject::invokeMethod(
             alici_, [this, veri] { soket_->write(veri); }, Qt::QueuedConnection);
     }
+    // The data is made here, on this thread, when the replies queued before are out.
+    void yazSonra(const QString &komut, const QString &param, std::function<QByteArray()> veri)
+    {
+        QMetaObject::invokeMethod(
+            alici_,
+            [this, komut, param, veri = std::move(veri)] {
+                try {
+                    soket_->write(TKomutSunucu::CevapOlustur(komut, param, veri()));
+                } catch (const std::exception &e) {
+                    s_.Gunluk(QString::fromLocal8Bit(e.what()));
+                }
+            },
+            Qt::QueuedConnection);
+    }
     void bitir()
     {
         // Queued behind any pending write, so a last broadcast still leaves.
@@ -364,6 +378,16 @@ void TKomutSunucu::IstemciyeGonder(TBaglantiNo no, const QString &komut, const Q
     QMutexLocker kilit(&listeKilit_);
     if (TBaglantiKanal *k = kanallar_.value(no))
         k->yaz(b);
+}
+
+void TKomutSunucu::IstemciyeSonraGonder(TBaglantiNo no, const QString &komut, const QString &param,
+                                        std::function<QByteArray()> veri)
+{
+    if (no == 0 || !veri)
+        return;
+    QMutexLocker kilit(&listeKilit_);
+    if (TBaglantiKanal *k = kanallar_.value(no))
+        k->yazSonra(komut, param, std::move(veri));
 }
 
 void TKomutSunucu::IstemcilereGonder(const QString &komut, const QString &param, const QByteArray &veri)

@@ -25,7 +25,8 @@ struct TKabulAyar {
 // The engine's TCP command server. Listens on the UI thread; every accepted
 // client gets its own thread that reads lines and hands each command to the
 // UI thread synchronously (the connection thread waits), so commands run one
-// at a time in arrival order. Replies are queued to the connection's thread.
+// at a time in arrival order. Replies are queued to the connection's thread,
+// which also makes the data of the replies that take long (IstemciyeSonraGonder).
 class TKomutSunucu : public QObject, public TKomutCevap {
     Q_OBJECT
 public:
@@ -51,6 +52,10 @@ public:
     // One reply element to one client (nothing when it has gone) or to all.
     void IstemciyeGonder(TBaglantiNo no, const QString &komut, const QString &param, const QByteArray &veri) override;
     void IstemcilereGonder(const QString &komut, const QString &param, const QByteArray &veri) override;
+    // veri runs on the connection's own thread, in turn with the connection's other
+    // replies; a failure is logged and sends nothing.
+    void IstemciyeSonraGonder(TBaglantiNo no, const QString &komut, const QString &param,
+                              std::function<QByteArray()> veri) override;
 
     void SetSatirSiniri(qsizetype sinir) { satirSiniri_ = sinir; }
     qsizetype SatirSiniri() const { return satirSiniri_; }

@@ -2,15 +2,19 @@
 
 #include "support/Bekle.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QMutex>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <utility>
 #include <vector>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -32,6 +36,7 @@ public:
     int yenile = 0;
     double baslikY = -1, imlecY = -1, blokYuk = 1000, pencereYuk = 500, okAlt = 300;
     TDurumBilgi durum;
+    std::function<QByteArray()> kodlayici;   // the picture's encoder; a fixed text when unset
 
     void OnizleAktifYap(bool a) override { onizleAktif = a; }
     void OnizleFpsYap(int f) override { onizleFps = f; }
@@ -81,10 +86,10 @@ public:
     }
     void EkranMonitorTasi() override { cagrilar << "MONITOR"; }
     void BosEkranYap(bool g) override { cagrilar << (g ? "BOSGIR" : "BOSCIK"); }
-    QByteArray GoruntuKodla(int q) override
+    std::function<QByteArray()> GoruntuKodla(int q) override
     {
         kalite = q;
-        return "UE5H";
+        return kodlayici ? kodlayici : [] { return QByteArray("UE5H"); };
     }
     void SpotKomut(const QString &p1, const QString &p2) override { cagrilar << "SPOT " + p1 + "|" + p2; }
     void TusKomut(quint16 vk, bool c, bool s) override
@@ -403,6 +408,46 @@ TEST_F(KomutSunucuTest, IcerikGidipGelir)
     b.yaz("DURUM BILGI \r\n");
     ASSERT_TRUE(b.cevapBekle());
     EXPECT_FALSE(b.gelen.contains("ICERIK"));
+}
+
+// Encoding a large picture takes long: it runs on the connection's own thread, the UI
+// thread serves the other clients meanwhile, and the asking client's replies leave in
+// the order of its commands.
+TEST_F(KomutSunucuTest, PictureEncodesOffTheUiThreadAndRepliesKeepTheirOrder)
+{
+    std::atomic<bool> birak{false};
+    std::atomic<Qt::HANDLE> kodlayan{nullptr};
+    hedef.kodlayici = [&] {
+        kodlayan = QThread::currentThreadId();
+        const QDeadlineTimer son(10000 * beklemeCarpan());
+        while (!birak && !son.hasExpired())
+            QThread::msleep(1);
+        return QByteArray("UE5H");
+    };
+    hedef.html = "x";
+    Istemci a, b;
+    ASSERT_TRUE(a.baglan(port()));
+    ASSERT_TRUE(b.baglan(port()));
+    a.yaz("YAYIN GORUNTU 100\r\nICERIK GETIR \r\n");
+    ASSERT_TRUE(bekle([&] { return kodlayan.load() != nullptr; }, 5000));
+    b.yaz("ICERIK GETIR \r\n");
+    EXPECT_TRUE(b.cevapBekle());
+    EXPECT_EQ(a.cevapSayisi(), 0);   // its next reply waits behind the picture
+    birak = true;
+    ASSERT_TRUE(a.cevapBekle(2));
+    EXPECT_TRUE(a.gelen.startsWith("<pravio komut=\"YAYIN\" param=\"GORUNTU\">UE5H</pravio>\r\n"
+                                   "<pravio komut=\"ICERIK\" param=\"YAZI\">"))
+        << a.gelen.constData();
+    EXPECT_NE(kodlayan.load(), QThread::currentThreadId());
+
+    // an encoder that fails is logged and answers nothing; the connection lives on
+    a.gelen.clear();
+    hedef.kodlayici = []() -> QByteArray { throw std::runtime_error("the picture could not be encoded"); };
+    a.yaz("YAYIN GORUNTU 100\r\nICERIK GETIR \r\n");
+    ASSERT_TRUE(a.cevapBekle(1));
+    EXPECT_TRUE(a.gelen.startsWith("<pravio komut=\"ICERIK\""));
+    EXPECT_TRUE(gunlukte("could not be encoded"));
+    hedef.kodlayici = nullptr;
 }
 
 TEST_F(KomutSunucuTest, ParcaliSatirBirKezCalisir)
