@@ -54,7 +54,10 @@ public:
     void DuzendenSonra(std::function<void()> is) override { is(); }
     void EkranMonitorTasi() override {}
     void BosEkranYap(bool) override {}
-    std::function<QByteArray()> GoruntuKodla(int) override { return [] { return QByteArray(); }; }
+    std::function<QByteArray()> GoruntuKodla(int) override
+    {
+        return [] { return QByteArray(); };
+    }
     void SpotKomut(const QString &, const QString &) override {}
     void TusKomut(quint16, bool, bool) override {}
     TDurumBilgi DurumBilgi() const override

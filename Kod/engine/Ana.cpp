@@ -113,8 +113,7 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     // a post waits up to its connect time-out for a Studio that is slow to answer
     FPostaci = std::make_unique<TMesajPostaci>([](int kod) {
         if (platform::PencereUcu::varMi(QStringLiteral("FMTAnaEkran")))
-            platform::PencereUcu::mesajGonder(QStringLiteral("FMTAnaEkran"), QString::fromLatin1(ProMesajKodu), kod,
-                                              0);
+            platform::PencereUcu::mesajGonder(QStringLiteral("FMTAnaEkran"), QString::fromLatin1(ProMesajKodu), kod, 0);
     });
     setObjectName(QStringLiteral("PVEngine"));
     setWindowTitle(QStringLiteral("Pravio Engine"));
