@@ -48,16 +48,22 @@ public:
     // The frame as an image of its own size.
     QImage Resim(QImage::Format Bicim = QImage::Format_ARGB32_Premultiplied) const;
 
+    // The columns of a page row that hold something: Bas < 0 not looked at yet,
+    // Bas == Son clear.
+    struct TSatirAralik {
+        qint32 Bas = -1, Son = 0;
+    };
+
 private:
     const TKayanBelgeYonetim &FBelge;
     QColor FZemin{Qt::black};
     QSize FBoyut{1920, 1080};
     QVector<QPair<int, ICikisKatman *>> FKatmanlar;
     mutable QImage FTampon;   // resampled slice of a page, reused frame to frame
-    // Per page image (by cache key): rows known clear (1), holding something (0), not
-    // looked at yet (-1). A scaled raster painter filters every pixel it is given, so
-    // only the bands of rows with text go to it.
-    mutable QHash<qint64, QVector<qint8>> FBosSatir;
+    // Per page image in view (by cache key), each row looked at once. A scaled raster
+    // painter filters every pixel it is given, so only the bands of rows with text go
+    // to it; the fractional blend goes over the columns that hold something.
+    mutable QHash<qint64, QVector<TSatirAralik>> FSatirAralik;
 };
 
 // The on-screen output: the composed frame scaled into the widget, mirrored or
