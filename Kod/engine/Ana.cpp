@@ -166,6 +166,7 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     FCikis->Ekle(FSdi.get());   // SDI ahead of NDI, which joins at first show
     // no GL context, or a software one: the raster surface, never a crash
     FSunum = ICikisSunum::Olustur(*FBesteci, TSunumSecim::Karar().Yol, this);
+    FSunum->SetDagitici(FCikis.get());   // a step composes once: the window paints the outputs' frame
     FYuzey = FSunum->Pencere();
     FYuzey->setAttribute(Qt::WA_TransparentForMouseEvents);
     FYuzey->setFocusPolicy(Qt::NoFocus);
@@ -186,10 +187,14 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     connect(FDurum.get(), &TPrompterDurum::KonumDegisti, FYuzey, [this] { FYuzey->update(); });
     connect(FBelge.get(), &TKayanBelgeYonetim::SayfaHazir, FYuzey, [this] { FYuzey->update(); });
     connect(&FKatman->spot, &TSpotMesaj::Guncellendi, this, [this] {
+        FCikis->CerceveEskit();
         if (FDurum->PrompterHiz() == 0)
             CikislariVer();
     });
-    connect(&FKatman->bilgi, &TBilgiPanel::Degisti, FYuzey, [this] { FYuzey->update(); });
+    connect(&FKatman->bilgi, &TBilgiPanel::Degisti, FYuzey, [this] {
+        FCikis->CerceveEskit();
+        FYuzey->update();
+    });
 
     FMenuBtn = new QToolButton(this);
     FMenuBtn->setText(QStringLiteral("\u2699"));
@@ -253,6 +258,8 @@ TPVEngine::~TPVEngine()
         FNdi->NdiDurdur();
     NdiSunucu.reset();
     FNdi.reset();
+    if (FSunum)
+        FSunum->SetDagitici(nullptr);
     FCikis.reset();
     delete FYuzey;
     FYuzey = nullptr;
@@ -796,7 +803,9 @@ QByteArray TPVEngine::GoruntuKodla(int kalite)
 {
     const quint32 simdi = MotorTikSayaci();
     if (YayinGoruntu.isNull() || YayinGoruntuZaman == 0 || quint32(simdi - YayinGoruntuZaman) >= 10) {
-        YayinGoruntu = FBesteci->Resim();
+        // the frame the outputs and the window have, when it is still current
+        const QImage *hazir = FCikis->GuncelCerceve();
+        YayinGoruntu = hazir ? hazir->convertToFormat(QImage::Format_ARGB32_Premultiplied) : FBesteci->Resim();
         YayinGoruntuZaman = simdi == 0 ? 1 : simdi;
     }
     FDurum->SetPrompterKonum(FDurum->PrompterKonum());

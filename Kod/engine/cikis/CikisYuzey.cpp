@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/belge/KayanYardimci.h"
+#include "engine/cikis/CikisSozlesme.h"
 #include "engine/cikis/SatirKaris.h"
 
 TCerceveBesteci::TCerceveBesteci(const TKayanBelgeYonetim &Belge) : FBelge(Belge) {}
@@ -117,6 +118,7 @@ void TCerceveBesteci::KatmanEkle(ICikisKatman *Katman, int Sira)
         return;
     KatmanCikar(Katman);
     FKatmanlar.append({Sira, Katman});
+    ++FKatmanSurum;
     std::stable_sort(FKatmanlar.begin(), FKatmanlar.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
 }
@@ -126,6 +128,22 @@ void TCerceveBesteci::KatmanCikar(ICikisKatman *Katman)
     FKatmanlar.erase(
         std::remove_if(FKatmanlar.begin(), FKatmanlar.end(), [Katman](const auto &k) { return k.second == Katman; }),
         FKatmanlar.end());
+    ++FKatmanSurum;
+}
+
+TCerceveBesteci::TAnahtar TCerceveBesteci::Anahtar() const
+{
+    const TKayanBelgeYonetim::TGorunum gorunum = FBelge.EkranGorunum();
+    TAnahtar a;
+    a.Boyut = FBoyut;
+    a.Zemin = FZemin.rgba();
+    a.Y = gorunum.Y;
+    a.X = FBelge.KayanBlokX();
+    a.Sayfalar.reserve(gorunum.Sayfalar.size());
+    for (const auto &s : gorunum.Sayfalar)
+        a.Sayfalar.append({s.Y, s.Resim.cacheKey()});
+    a.KatmanSurum = FKatmanSurum;
+    return a;
 }
 
 void TCerceveBesteci::MetinCiz(QPainter &p) const
@@ -270,22 +288,32 @@ void TCikisYuzey::SetDonusum(bool Ayna, bool Cevir)
     update();
 }
 
-// Both on-screen surfaces paint the same frame, scaled and mirrored to the widget.
-static void yuzeyeCiz(QPainter &p, QSize hedef, const TCerceveBesteci &besteci, bool ayna, bool cevir)
+void ICikisSunum::YuzeyeCiz(QPainter &p, QSize Hedef, const TCerceveBesteci &Besteci, const TCikisDagitici *Dagitici,
+                            bool Ayna, bool Cevir)
 {
-    const QSize c = besteci.CerceveBoyut();
+    const QSize c = Besteci.CerceveBoyut();
     if (c.isEmpty())
         return;
-    p.setTransform(CikisDonusum(hedef, c, ayna, cevir));
+    p.setTransform(CikisDonusum(Hedef, c, Ayna, Cevir));
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    besteci.Ciz(p);
+    if (const QImage *hazir = Dagitici ? Dagitici->GuncelCerceve() : nullptr) {
+        p.drawImage(QPoint(0, 0), *hazir);
+        return;
+    }
+    Besteci.Ciz(p);
+}
+
+void TCikisYuzey::SetDagitici(const TCikisDagitici *Dagitici)
+{
+    FDagitici = Dagitici;
+    update();
 }
 
 void TCikisYuzey::paintGL()
 {
     ++FCizimSayisi;
     QPainter p(this);
-    yuzeyeCiz(p, size(), FBesteci, FAyna, FCevir);
+    YuzeyeCiz(p, size(), FBesteci, FDagitici, FAyna, FCevir);
 }
 
 // ---------------------------------------------------------------------------
@@ -304,9 +332,15 @@ void TCikisRaster::SetDonusum(bool Ayna, bool Cevir)
     update();
 }
 
+void TCikisRaster::SetDagitici(const TCikisDagitici *Dagitici)
+{
+    FDagitici = Dagitici;
+    update();
+}
+
 void TCikisRaster::paintEvent(QPaintEvent *)
 {
     ++FCizimSayisi;
     QPainter p(this);
-    yuzeyeCiz(p, size(), FBesteci, FAyna, FCevir);
+    YuzeyeCiz(p, size(), FBesteci, FDagitici, FAyna, FCevir);
 }
