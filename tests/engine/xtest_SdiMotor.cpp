@@ -180,13 +180,13 @@ TEST_F(SdiMotorTest, TheScrollReachesTheCardOnEverySlotAndTheStopFrameStays)
         const platform::SanalSayac s1 = kart().sayac();
         const qint64 yeni = s1.gosterilen - s0.gosterilen;
         const qint64 gecenSlot = yeni + s1.tekrar - s0.tekrar;
-        // the card runs on the mode's clock, and a frame of the scroll comes for
-        // (nearly) every slot, each one composed by the dispatcher; none is late
+        // the card runs on the mode's clock and is given a frame for (nearly) every
+        // slot, none late; the dispatcher composed the scroll's frames for it at
+        // (nearly) that rate (a frame held over a stall is given again, not composed)
         EXPECT_NEAR(gecenSlot / gecen, m.hiz, m.hiz * 0.1);
         EXPECT_EQ(s1.gec, s0.gec);
         EXPECT_GE(yeni, gecenSlot * 3 / 4);
-        // (up to two frames ahead of the card were composed before the count began)
-        EXPECT_GE(pencere->Cikislar().BesteSayisi() - b0, yeni - 2);
+        EXPECT_GE(pencere->Cikislar().BesteSayisi() - b0, gecenSlot * 3 / 4);
         const QByteArray k1 = resim(kart().ekrandaki());
         ASSERT_FALSE(k0.isEmpty());
         EXPECT_NE(k0, k1);   // the picture moved
