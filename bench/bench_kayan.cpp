@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/cikis/CikisYuzey.h"
+#include "engine/cikis/SatirKaris.h"
 #include "engine/belge/KayanYardimci.h"
 #include "engine/kaydir/PrompterDurum.h"
 #include "engine/Ana.h"
@@ -136,9 +137,12 @@ void KareMaliyet(int P, double Adim)
         ms.push_back(t.nsecsElapsed() / 1e6);
         y -= Adim;
     }
-    std::printf("compose 1920x1080 frame (raster, %.1f px a frame%s)   median=%.2f ms  p99=%.2f ms  max=%.2f ms"
-                "   [goal: median <= 2 ms, p99 <= 4 ms on one core]\n",
-                Adim, Adim == std::floor(Adim) ? ", whole-pixel Y" : ", fractional Y", Yuzdelik(ms, 0.5),
+    const char *seviye = KarisSeviyeEnIyi() == TKarisSeviye::Avx2   ? "AVX2"
+                         : KarisSeviyeEnIyi() == TKarisSeviye::Sse2 ? "SSE2"
+                                                                    : "plain";
+    std::printf("compose 1920x1080 frame (raster, %.1f px a frame%s, %s row blend)   median=%.2f ms  p99=%.2f ms  "
+                "max=%.2f ms   [goal: median <= 2 ms, p99 <= 4 ms on one core]\n",
+                Adim, Adim == std::floor(Adim) ? ", whole-pixel Y" : ", fractional Y", seviye, Yuzdelik(ms, 0.5),
                 Yuzdelik(ms, 0.99), Yuzdelik(ms, 1.0));
 }
 

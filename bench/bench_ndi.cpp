@@ -1,7 +1,8 @@
-// Cost of one NDI output frame on the UI thread at 1080p (compose with the
-// overlays + convert into the output's queued frame + hand-off), with a
-// loopback receiver connected; then the scroll's own frame figures through
-// the real scroll driver with the NDI output off and on.
+// Cost of one NDI output frame on the UI thread at 1080p, with a loopback
+// receiver connected: the output's own part (capture of the composed frame +
+// convert into its queued frame + hand-off) apart from the composition, which
+// the window shares; then the scroll's step figures through the real scroll
+// driver with the NDI output off and on: one composition a step either way.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -61,6 +62,28 @@ bool Bekle(const std::function<bool()> &kosul, int msn)
     return true;
 }
 
+// Passes the frames on to an output and times what the output does with them.
+struct TOlcenCikis : ICikis {
+    ICikis &ic;
+    double sonMs = -1;
+    explicit TOlcenCikis(ICikis &c) : ic(c) {}
+    bool CerceveIstiyor(bool hemen) override { return ic.CerceveIstiyor(hemen); }
+    void CerceveVer(const QImage &c) override
+    {
+        QElapsedTimer t;
+        t.start();
+        ic.CerceveVer(c);
+        sonMs = t.nsecsElapsed() / 1e6;
+    }
+    void HemenCerceveVer(const QImage &c) override
+    {
+        QElapsedTimer t;
+        t.start();
+        ic.HemenCerceveVer(c);
+        sonMs = t.nsecsElapsed() / 1e6;
+    }
+};
+
 double Yuzdelik(std::vector<double> v, double p)
 {
     if (v.empty())
@@ -93,6 +116,7 @@ struct Ortam {
     TCikisDagitici dagitici{besteci};
     std::unique_ptr<Corvane::TNdiSunucu> sunucu;
     std::unique_ptr<TNdiCikis> ndi;
+    std::unique_ptr<TOlcenCikis> olcen;
     // a receiver as another program would be: its own thread, nothing on ours
     std::thread alici;
     std::atomic<bool> aliciDur{false};
@@ -114,7 +138,8 @@ struct Ortam {
     {
         sunucu = std::make_unique<Corvane::TNdiSunucu>("Bench", rt);
         ndi = std::make_unique<TNdiCikis>(*sunucu, nullptr);
-        dagitici.Ekle(ndi.get());
+        olcen = std::make_unique<TOlcenCikis>(*ndi);
+        dagitici.Ekle(olcen.get());
         TNdiCikisAyar a;   // 1920 x 1080 at 60
         ndi->NdiBaslat(a);
         alici = std::thread([this, ad = sunucu->YayinAdi()] {
@@ -135,8 +160,9 @@ struct Ortam {
         aliciDur = true;
         alici.join();
         ndi->NdiDurdur();
-        dagitici.Cikar(ndi.get());
+        dagitici.Cikar(olcen.get());
         sunucu.reset();
+        olcen.reset();
         ndi.reset();
     }
     void git(double y)
@@ -148,46 +174,59 @@ struct Ortam {
     }
 };
 
+// The window's paint at the frame's size, as the on-screen surface does it:
+// the outputs' frame when one was composed for this step, else a composition.
+void PencereCiz(QImage &pencere, const Ortam &o)
+{
+    QPainter p(&pencere);
+    ICikisSunum::YuzeyeCiz(p, pencere.size(), o.besteci, &o.dagitici, false, false);
+}
+
 // Adim: pixels per frame; 2.5 (speed 5 at 60 Hz) gives half pixels, 3 whole ones only.
 void KareMaliyet(double Adim)
 {
     Ortam o;
     o.ndiAc();
     const TekCekirdek tek;
-    std::vector<double> cikis, sade;
+    std::vector<double> ndi, beste, pencereMs;
     QImage pencere(1920, 1080, QImage::Format_ARGB32_Premultiplied);
     double y = -1000;
     for (int i = 0; i < 600; ++i) {
         o.git(y);
         QElapsedTimer t;
         t.start();
-        {
-            QPainter p(&pencere);
-            o.besteci.Ciz(p);
-        }
-        sade.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
         // a stop push: taken whether or not the sender asked, so every frame counts
+        o.olcen->sonMs = -1;
         o.dagitici.CikislariVer(true);
-        cikis.push_back(t.nsecsElapsed() / 1e6);
+        const double itme = t.nsecsElapsed() / 1e6;
+        t.restart();
+        PencereCiz(pencere, o);
+        pencereMs.push_back(t.nsecsElapsed() / 1e6);
+        if (o.olcen->sonMs >= 0) {
+            ndi.push_back(o.olcen->sonMs);
+            beste.push_back(itme - o.olcen->sonMs);
+        }
         y -= Adim;
         QCoreApplication::processEvents();
     }
-    Bekle([&] { return o.ndi->Gonderilen() + o.ndi->Dusen() >= 600; }, 20000);
-    std::printf("NDI output frame 1920x1080 (compose + overlays + convert + hand-off, UI thread on one core, "
-                "%.1f px a frame%s):\n",
-                Adim, Adim == std::floor(Adim) ? ", whole-pixel Y" : ", fractional Y");
-    std::printf("  median=%.2f ms (goal <= 2)  p99=%.2f ms (goal <= 4)  max=%.2f ms\n", Yuzdelik(cikis, 0.5),
-                Yuzdelik(cikis, 0.99), Yuzdelik(cikis, 1.0));
-    std::printf("  of which the compose (as the window's frame): median=%.2f ms  p99=%.2f ms\n", Yuzdelik(sade, 0.5),
-                Yuzdelik(sade, 0.99));
+    Bekle([&] { return o.ndi->Gonderilen() + o.ndi->Dusen() >= ndi.size(); }, 20000);
+    const double med = Yuzdelik(ndi, 0.5), p99 = Yuzdelik(ndi, 0.99);
+    std::printf("NDI output frame 1920x1080, UI thread on one core, %.1f px a frame%s, %zu frames:\n", Adim,
+                Adim == std::floor(Adim) ? ", whole-pixel Y" : ", fractional Y", ndi.size());
+    std::printf("  the output's own part (capture + convert + hand-off): median=%.2f ms (goal <= 2)  p99=%.2f ms "
+                "(goal <= 4)  max=%.2f ms  %s\n",
+                med, p99, Yuzdelik(ndi, 1.0), med <= 2 && p99 <= 4 ? "ok" : "MISSED");
+    std::printf("  the frame's composition, once for the outputs and the window: median=%.2f ms  p99=%.2f ms\n",
+                Yuzdelik(beste, 0.5), Yuzdelik(beste, 0.99));
+    std::printf("  the window's paint of that frame: median=%.2f ms  p99=%.2f ms\n", Yuzdelik(pencereMs, 0.5),
+                Yuzdelik(pencereMs, 0.99));
     std::printf("  sent %llu, dropped %llu (the sender paces at 60 per second), received %d\n",
                 (unsigned long long)o.ndi->Gonderilen(), (unsigned long long)o.ndi->Dusen(), o.alinan.load());
     o.ndiKapat();
 }
 
-// 8 s at speed 5 through the real scroll driver; each step composes the
-// window's frame, then pushes to the outputs as the engine does.
+// 8 s at speed 5 through the real scroll driver; each step pushes to the
+// outputs, then paints the window as the engine does.
 void Kaydirma(bool ndiAcik)
 {
     Ortam o;
@@ -200,11 +239,8 @@ void Kaydirma(bool ndiAcik)
     qint64 son = -1;
     durum.CikislariVer = [&](bool hemen) {
         const qint64 t0 = saat.nsecsElapsed();
-        {
-            QPainter p(&pencere);
-            o.besteci.Ciz(p);
-        }
         o.dagitici.CikislariVer(hemen);
+        PencereCiz(pencere, o);
         const qint64 t = saat.nsecsElapsed();
         adimMs.push_back((t - t0) / 1e6);
         if (son >= 0)

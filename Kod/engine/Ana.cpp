@@ -169,6 +169,7 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     FCikis->Ekle(FSdi.get());   // SDI ahead of NDI, which joins at first show
     // no GL context, or a software one: the raster surface, never a crash
     FSunum = ICikisSunum::Olustur(*FBesteci, TSunumSecim::Karar().Yol, this);
+    FSunum->SetDagitici(FCikis.get());   // a step composes once: the window paints the outputs' frame
     FYuzey = FSunum->Pencere();
     FYuzey->setAttribute(Qt::WA_TransparentForMouseEvents);
     FYuzey->setFocusPolicy(Qt::NoFocus);
@@ -189,10 +190,14 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     connect(FDurum.get(), &TPrompterDurum::KonumDegisti, FYuzey, [this] { FYuzey->update(); });
     connect(FBelge.get(), &TKayanBelgeYonetim::SayfaHazir, FYuzey, [this] { FYuzey->update(); });
     connect(&FKatman->spot, &TSpotMesaj::Guncellendi, this, [this] {
+        FCikis->CerceveEskit();
         if (FDurum->PrompterHiz() == 0)
             CikislariVer();
     });
-    connect(&FKatman->bilgi, &TBilgiPanel::Degisti, FYuzey, [this] { FYuzey->update(); });
+    connect(&FKatman->bilgi, &TBilgiPanel::Degisti, FYuzey, [this] {
+        FCikis->CerceveEskit();
+        FYuzey->update();
+    });
 
     FMenuBtn = new QToolButton(this);
     FMenuBtn->setText(QStringLiteral("\u2699"));
@@ -257,6 +262,8 @@ TPVEngine::~TPVEngine()
         FNdi->NdiDurdur();
     NdiSunucu.reset();
     FNdi.reset();
+    if (FSunum)
+        FSunum->SetDagitici(nullptr);
     FCikis.reset();
     delete FYuzey;
     FYuzey = nullptr;
@@ -734,7 +741,9 @@ std::function<QByteArray()> TPVEngine::GoruntuKodla(int kalite)
 {
     const quint32 simdi = MotorTikSayaci();
     if (YayinGoruntu.isNull() || YayinGoruntuZaman == 0 || quint32(simdi - YayinGoruntuZaman) >= 10) {
-        YayinGoruntu = FBesteci->Resim();
+        // the frame the outputs and the window have, when it is still current
+        const QImage *hazir = FCikis->GuncelCerceve();
+        YayinGoruntu = hazir ? hazir->convertToFormat(QImage::Format_ARGB32_Premultiplied) : FBesteci->Resim();
         YayinGoruntuZaman = simdi == 0 ? 1 : simdi;
     }
     FDurum->SetPrompterKonum(FDurum->PrompterKonum());

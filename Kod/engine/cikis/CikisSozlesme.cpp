@@ -1,7 +1,5 @@
 #include "engine/cikis/CikisSozlesme.h"
 
-#include "engine/cikis/CikisYuzey.h"
-
 #include <QPainter>
 
 TCikisDagitici::TCikisDagitici(const TCerceveBesteci &Besteci) : FBesteci(Besteci) {}
@@ -20,6 +18,8 @@ void TCikisDagitici::CikislariVer(bool HemenVer)
     for (ICikis *c : std::as_const(FCikislar))
         if (c->CerceveIstiyor(HemenVer))
             isteyen.append(c);
+    // a push means the picture may have changed: the frame of an earlier one is not it
+    FGuncel = false;
     if (isteyen.isEmpty())
         return;
     const QSize boyut = FBesteci.CerceveBoyut();
@@ -38,10 +38,17 @@ void TCikisDagitici::CikislariVer(bool HemenVer)
         FBesteci.Ciz(p);
     }
     ++FBesteSayisi;
+    FAnahtar = FBesteci.Anahtar();
+    FGuncel = true;
     for (ICikis *c : std::as_const(isteyen)) {
         if (HemenVer)
             c->HemenCerceveVer(FCerceve);
         else
             c->CerceveVer(FCerceve);
     }
+}
+
+const QImage *TCikisDagitici::GuncelCerceve() const
+{
+    return FGuncel && FBesteci.Anahtar() == FAnahtar ? &FCerceve : nullptr;
 }

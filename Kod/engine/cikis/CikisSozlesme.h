@@ -1,9 +1,9 @@
 #pragma once
 // The contract between the engine's picture and the outputs it feeds besides
 // its own window (SDI, NDI, ...). Every push of the picture (CikislariVer)
-// composes one frame with the window's own composer, overlays included, so
-// every output carries what the presenter sees; no output draws the script
-// again.
+// composes one frame with the window's own composer, overlays included, and
+// the window paints that same frame: every output carries what the presenter
+// sees, and nothing draws the script a second time.
 //
 // Threads: everything in this header runs on the UI thread. An output takes
 // the frame in CerceveVer without blocking: it copies or converts what it
@@ -15,7 +15,7 @@
 #include <QImage>
 #include <QVector>
 
-class TCerceveBesteci;
+#include "engine/cikis/CikisYuzey.h"
 
 class ICikis {
 public:
@@ -35,7 +35,9 @@ public:
 };
 
 // The push point: composes the frame once per push, only when some output
-// wants it, and hands it to each output that does. UI thread only.
+// wants it, and hands it to each output that does. The on-screen surface then
+// paints that same frame (GuncelCerceve) rather than composing it again. UI
+// thread only, as the surface.
 class TCikisDagitici {
 public:
     explicit TCikisDagitici(const TCerceveBesteci &Besteci);
@@ -49,9 +51,19 @@ public:
     // Frames composed so far (no output wanted the others).
     int BesteSayisi() const { return FBesteSayisi; }
 
+    // The frame of the last push while it is still what the composer would draw:
+    // null after a push that composed nothing, after CerceveEskit, and once the
+    // position, the pages in view, the size, the background or the overlay list
+    // changed. Valid until the next push.
+    const QImage *GuncelCerceve() const;
+    // An overlay changed without a push: the last frame no longer shows it.
+    void CerceveEskit() { FGuncel = false; }
+
 private:
     const TCerceveBesteci &FBesteci;
     QVector<ICikis *> FCikislar;
     QImage FCerceve;   // composed into; allocated again only when the size or format changes
     int FBesteSayisi = 0;
+    bool FGuncel = false;
+    TCerceveBesteci::TAnahtar FAnahtar;   // what FCerceve was composed from
 };

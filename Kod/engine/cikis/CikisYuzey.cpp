@@ -2,15 +2,13 @@
 
 #include <QPaintEngine>
 #include <QPainter>
-#include <QSet>
 #include <QSurfaceFormat>
 #include <algorithm>
 #include <cmath>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "engine/belge/KayanYardimci.h"
+#include "engine/cikis/CikisSozlesme.h"
+#include "engine/cikis/SatirKaris.h"
 
 TCerceveBesteci::TCerceveBesteci(const TKayanBelgeYonetim &Belge) : FBelge(Belge) {}
 
@@ -41,16 +39,6 @@ void DikeyKaydir(const QImage &kaynak0, int bas, int adet, int agirlik, QImage &
         }
     }
 }
-// x * a / 255 per channel, rounded as the raster engine rounds.
-inline quint32 ByteMul(quint32 x, quint32 a)
-{
-    quint32 t = (x & 0x00FF00FFu) * a;
-    t = ((t + ((t >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
-    x = ((x >> 8) & 0x00FF00FFu) * a;
-    x = (x + ((x >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
-    return x | t;
-}
-
 // The image p paints into when the fractional rows can be blended into it directly:
 // whole-pixel translation only, no clip, plain source-over, a format whose pixels are
 // premultiplied 32-bit, and not shared (writing a shared one would change its copies).
@@ -71,105 +59,56 @@ QImage *DogrudanHedef(const QPainter &p, QPoint &kaydirma)
     return im;
 }
 
-// One pixel: rows u and v mixed (weights b and a, a + b = 256), then over d.
-inline quint32 KarisUzerine(quint32 pu, quint32 pv, quint32 a, quint32 b, quint32 d)
+// The columns of row y of the image that hold something, looked up once per row.
+TCerceveBesteci::TSatirAralik satirAralik(const QImage &resim, int y, QVector<TCerceveBesteci::TSatirAralik> &bilinen)
 {
-    const quint32 rb = (((pv & 0x00FF00FFu) * a + (pu & 0x00FF00FFu) * b) >> 8) & 0x00FF00FFu;
-    const quint32 ag = ((((pv >> 8) & 0x00FF00FFu) * a + ((pu >> 8) & 0x00FF00FFu) * b) >> 8) & 0x00FF00FFu;
-    const quint32 px = rb | (ag << 8);
-    const quint32 alfa = px >> 24;
-    return alfa == 255 ? px : px + ByteMul(d, 255 - alfa);
+    TCerceveBesteci::TSatirAralik &s = bilinen[y];
+    if (s.Bas < 0) {
+        const quint32 *r = reinterpret_cast<const quint32 *>(resim.constScanLine(y));
+        int bas = 0, son = resim.width();
+        while (bas < son && r[bas] == 0)
+            ++bas;
+        while (son > bas && r[son - 1] == 0)
+            --son;
+        s = bas == son ? TCerceveBesteci::TSatirAralik{0, 0} : TCerceveBesteci::TSatirAralik{bas, son};
+    }
+    return s;
+}
+bool satirBos(const QImage &resim, int y, QVector<TCerceveBesteci::TSatirAralik> &bilinen)
+{
+    const auto s = satirAralik(resim, y, bilinen);
+    return s.Bas == s.Son;
 }
 
 // Source rows bas-1 and bas of kaynak (weights agirlik and 256-agirlik) blended over
-// hedef rows r0..r1 from column x0, in one pass: no resampled copy of the slice.
-void DikeyKaydirUzerine(const QImage &kaynak, int bas, int agirlik, QImage &hedef, int r0, int r1, int x0, int s0,
-                        int s1)
+// hedef rows r0..r1 from column x0, in one pass: no resampled copy of the slice. Only
+// the columns of the two rows that hold something are visited.
+void dikeyKaydirUzerine(const QImage &kaynak, QVector<TCerceveBesteci::TSatirAralik> &aralik, int bas, int agirlik,
+                        QImage &hedef, int r0, int r1, int x0, int s0, int s1)
 {
-    static const quint32 bos[1] = {0};
     const int hk = kaynak.height();
-    const quint32 a = quint32(256 - agirlik), b = quint32(agirlik);
     uchar *const taban = hedef.bits();
     const qsizetype adim = hedef.bytesPerLine();
     for (int r = r0; r < r1; ++r) {
         const int k1 = bas + (r - r0), k0 = k1 - 1;
         const bool varU = k0 >= 0 && k0 < hk, varV = k1 >= 0 && k1 < hk;
-        if (!varU && !varV)
+        int c0 = s1, c1 = s0;
+        for (int k : {k0, k1}) {
+            if (k < 0 || k >= hk)
+                continue;
+            const auto s = satirAralik(kaynak, k, aralik);
+            if (s.Bas == s.Son)
+                continue;
+            c0 = std::min(c0, std::max(s0, int(s.Bas)));
+            c1 = std::max(c1, std::min(s1, int(s.Son)));
+        }
+        if (c1 <= c0)
             continue;
-        // a missing row is clear: read a zero pixel again and again (step 0)
-        const quint32 *u = varU ? reinterpret_cast<const quint32 *>(kaynak.constScanLine(k0)) + s0 : bos;
-        const quint32 *v = varV ? reinterpret_cast<const quint32 *>(kaynak.constScanLine(k1)) + s0 : bos;
-        const int du = varU ? 1 : 0, dv = varV ? 1 : 0;
-        quint32 *d = reinterpret_cast<quint32 *>(taban + r * adim) + x0;
-        int n = s1 - s0, i = 0;
-#ifdef __SSE2__
-        if (varU && varV) {
-            const __m128i sifir = _mm_setzero_si128();
-            const __m128i ka = _mm_set1_epi16(short(a)), kb = _mm_set1_epi16(short(b));
-            const __m128i alfaMaske = _mm_set1_epi32(int(0xFF000000u));
-            const __m128i k255 = _mm_set1_epi16(255), k80 = _mm_set1_epi16(0x80);
-            // mixes 8-bit channels of x and y held as 16-bit lanes
-            auto kar = [&](__m128i x, __m128i y) {
-                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(y, ka), _mm_mullo_epi16(x, kb)), 8);
-            };
-            // d * (255 - alfa) / 255 in 16-bit lanes, rounded as ByteMul
-            auto carp = [&](__m128i dd, __m128i s16) {
-                __m128i al =
-                    _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-                __m128i t = _mm_add_epi16(_mm_mullo_epi16(dd, _mm_sub_epi16(k255, al)), k80);
-                return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-            };
-            for (; i + 4 <= n; i += 4) {
-                const __m128i pu = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
-                const __m128i pv = _mm_loadu_si128(reinterpret_cast<const __m128i *>(v + i));
-                const __m128i ya = _mm_or_si128(pu, pv);
-                if (_mm_movemask_epi8(_mm_cmpeq_epi8(ya, sifir)) == 0xFFFF)
-                    continue;   // clear: the frame stays
-                __m128i *hp = reinterpret_cast<__m128i *>(d + i);
-                const bool opak =
-                    _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(pu, pv), alfaMaske), alfaMaske))
-                    == 0xFFFF;
-                // most of a page is flat: the same pixels in both rows mix to themselves
-                if (opak && _mm_movemask_epi8(_mm_cmpeq_epi32(pu, pv)) == 0xFFFF) {
-                    _mm_storeu_si128(hp, pu);
-                    continue;
-                }
-                const __m128i lo = kar(_mm_unpacklo_epi8(pu, sifir), _mm_unpacklo_epi8(pv, sifir));
-                const __m128i hi = kar(_mm_unpackhi_epi8(pu, sifir), _mm_unpackhi_epi8(pv, sifir));
-                const __m128i px = _mm_packus_epi16(lo, hi);
-                // both rows opaque: the mix is too
-                if (opak) {
-                    _mm_storeu_si128(hp, px);
-                    continue;
-                }
-                const __m128i dd = _mm_loadu_si128(hp);
-                const __m128i dlo = carp(_mm_unpacklo_epi8(dd, sifir), lo);
-                const __m128i dhi = carp(_mm_unpackhi_epi8(dd, sifir), hi);
-                _mm_storeu_si128(hp, _mm_add_epi8(px, _mm_packus_epi16(dlo, dhi)));
-            }
-        }
-#endif
-        for (; i < n; ++i) {
-            const quint32 pu = u[i * du], pv = v[i * dv];
-            if ((pu | pv) == 0)
-                continue;   // clear text background: the frame stays
-            d[i] = KarisUzerine(pu, pv, a, b, d[i]);
-        }
+        const quint32 *u = varU ? reinterpret_cast<const quint32 *>(kaynak.constScanLine(k0)) + c0 : nullptr;
+        const quint32 *v = varV ? reinterpret_cast<const quint32 *>(kaynak.constScanLine(k1)) + c0 : nullptr;
+        quint32 *d = reinterpret_cast<quint32 *>(taban + r * adim) + x0 + (c0 - s0);
+        SatirKarisUzerine(u, v, d, c1 - c0, agirlik);
     }
-}
-// Whether row y of the image is fully clear, looked up once per row.
-bool SatirBos(const QImage &resim, int y, QVector<qint8> &bilinen)
-{
-    qint8 &b = bilinen[y];
-    if (b < 0) {
-        const quint32 *r = reinterpret_cast<const quint32 *>(resim.constScanLine(y));
-        const int w = resim.width();
-        quint32 ya = 0;
-        for (int i = 0; i < w; ++i)
-            ya |= r[i];
-        b = ya == 0 ? 1 : 0;
-    }
-    return b == 1;
 }
 }   // namespace
 
@@ -179,6 +118,7 @@ void TCerceveBesteci::KatmanEkle(ICikisKatman *Katman, int Sira)
         return;
     KatmanCikar(Katman);
     FKatmanlar.append({Sira, Katman});
+    ++FKatmanSurum;
     std::stable_sort(FKatmanlar.begin(), FKatmanlar.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
 }
@@ -188,6 +128,22 @@ void TCerceveBesteci::KatmanCikar(ICikisKatman *Katman)
     FKatmanlar.erase(
         std::remove_if(FKatmanlar.begin(), FKatmanlar.end(), [Katman](const auto &k) { return k.second == Katman; }),
         FKatmanlar.end());
+    ++FKatmanSurum;
+}
+
+TCerceveBesteci::TAnahtar TCerceveBesteci::Anahtar() const
+{
+    const TKayanBelgeYonetim::TGorunum gorunum = FBelge.EkranGorunum();
+    TAnahtar a;
+    a.Boyut = FBoyut;
+    a.Zemin = FZemin.rgba();
+    a.Y = gorunum.Y;
+    a.X = FBelge.KayanBlokX();
+    a.Sayfalar.reserve(gorunum.Sayfalar.size());
+    for (const auto &s : gorunum.Sayfalar)
+        a.Sayfalar.append({s.Y, s.Resim.cacheKey()});
+    a.KatmanSurum = FKatmanSurum;
+    return a;
 }
 
 void TCerceveBesteci::MetinCiz(QPainter &p) const
@@ -211,29 +167,31 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
     const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster
                         && p.deviceTransform().type() <= QTransform::TxTranslate;
     const bool olcekliRaster = !raster && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
-    QSet<qint64> kullanilan;
     const int x = int(std::lround(x0));
     // the frame in the target image, for writing into it directly
     const QRect alan = hedef ? QRect(kaydirma, FBoyut).intersected(hedef->rect()) : QRect();
+    auto aralikTablo = [this](const QImage &resim) -> QVector<TSatirAralik> & {
+        QVector<TSatirAralik> &t = FSatirAralik[resim.cacheKey()];
+        if (t.size() != resim.height())
+            t.fill(TSatirAralik{}, resim.height());
+        return t;
+    };
     for (const auto &parca : gorunum.Sayfalar) {
         const QImage &resim = parca.Resim;
         const double y = y0 + parca.Y;
         if (y >= h || y + resim.height() + 1 <= 0)
             continue;
         if (!raster && olcekliRaster && resim.format() == QImage::Format_ARGB32_Premultiplied) {
-            QVector<qint8> &bos = FBosSatir[resim.cacheKey()];
-            if (bos.size() != resim.height())
-                bos.fill(-1, resim.height());
-            kullanilan.insert(resim.cacheKey());
+            QVector<TSatirAralik> &bos = aralikTablo(resim);
             const int s0 = std::max(0, int(std::floor(-y)) - 1);
             const int s1 = std::min(resim.height(), int(std::ceil(h - y)) + 1);
             for (int i = s0; i < s1;) {
-                while (i < s1 && SatirBos(resim, i, bos))
+                while (i < s1 && satirBos(resim, i, bos))
                     ++i;
                 if (i >= s1)
                     break;
                 int j = i;
-                while (j < s1 && !SatirBos(resim, j, bos))
+                while (j < s1 && !satirBos(resim, j, bos))
                     ++j;
                 // with a clear row on each side, so the filter fades the band's edges as before
                 const int a = std::max(0, i - 1), b = std::min(resim.height(), j + 1);
@@ -251,7 +209,7 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
             const int c0 = std::max(alan.left(), sol), c1 = std::min(alan.right() + 1, sol + resim.width());
             if (r1 <= r0 || c1 <= c0)
                 continue;
-            DikeyKaydirUzerine(resim, r0 - ust, agirlik, *hedef, r0, r1, c0, c0 - sol, c1 - sol);
+            dikeyKaydirUzerine(resim, aralikTablo(resim), r0 - ust, agirlik, *hedef, r0, r1, c0, c0 - sol, c1 - sol);
         } else {
             const int ust = int(yTaban) + parca.Y;   // frame row of source row 0
             const int r0 = std::max(0, ust), r1 = std::min(int(h), ust + resim.height() + 1);
@@ -261,10 +219,12 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
             p.drawImage(QPoint(x, r0), FTampon, QRect(0, 0, resim.width(), r1 - r0));
         }
     }
-    if (olcekliRaster) {
-        // pages gone from the view take their row tables with them
-        for (auto it = FBosSatir.begin(); it != FBosSatir.end();)
-            it = kullanilan.contains(it.key()) ? std::next(it) : FBosSatir.erase(it);
+    // pages gone from the view take their row tables with them; a page in view keeps
+    // its table through whole-pixel frames
+    for (auto it = FSatirAralik.begin(); it != FSatirAralik.end();) {
+        const bool gorunur = std::any_of(gorunum.Sayfalar.begin(), gorunum.Sayfalar.end(),
+                                         [&](const auto &s) { return s.Resim.cacheKey() == it.key(); });
+        it = gorunur ? std::next(it) : FSatirAralik.erase(it);
     }
     p.restore();
 }
@@ -328,22 +288,32 @@ void TCikisYuzey::SetDonusum(bool Ayna, bool Cevir)
     update();
 }
 
-// Both on-screen surfaces paint the same frame, scaled and mirrored to the widget.
-static void yuzeyeCiz(QPainter &p, QSize hedef, const TCerceveBesteci &besteci, bool ayna, bool cevir)
+void ICikisSunum::YuzeyeCiz(QPainter &p, QSize Hedef, const TCerceveBesteci &Besteci, const TCikisDagitici *Dagitici,
+                            bool Ayna, bool Cevir)
 {
-    const QSize c = besteci.CerceveBoyut();
+    const QSize c = Besteci.CerceveBoyut();
     if (c.isEmpty())
         return;
-    p.setTransform(CikisDonusum(hedef, c, ayna, cevir));
+    p.setTransform(CikisDonusum(Hedef, c, Ayna, Cevir));
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    besteci.Ciz(p);
+    if (const QImage *hazir = Dagitici ? Dagitici->GuncelCerceve() : nullptr) {
+        p.drawImage(QPoint(0, 0), *hazir);
+        return;
+    }
+    Besteci.Ciz(p);
+}
+
+void TCikisYuzey::SetDagitici(const TCikisDagitici *Dagitici)
+{
+    FDagitici = Dagitici;
+    update();
 }
 
 void TCikisYuzey::paintGL()
 {
     ++FCizimSayisi;
     QPainter p(this);
-    yuzeyeCiz(p, size(), FBesteci, FAyna, FCevir);
+    YuzeyeCiz(p, size(), FBesteci, FDagitici, FAyna, FCevir);
 }
 
 // ---------------------------------------------------------------------------
@@ -362,9 +332,15 @@ void TCikisRaster::SetDonusum(bool Ayna, bool Cevir)
     update();
 }
 
+void TCikisRaster::SetDagitici(const TCikisDagitici *Dagitici)
+{
+    FDagitici = Dagitici;
+    update();
+}
+
 void TCikisRaster::paintEvent(QPaintEvent *)
 {
     ++FCizimSayisi;
     QPainter p(this);
-    yuzeyeCiz(p, size(), FBesteci, FAyna, FCevir);
+    YuzeyeCiz(p, size(), FBesteci, FDagitici, FAyna, FCevir);
 }

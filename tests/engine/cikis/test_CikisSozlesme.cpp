@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +117,104 @@ TEST_F(CikisDagiticiTest, ATranslucentBackgroundKeepsItsAlpha)
     const QImage k = a.kareler[0].convertToFormat(QImage::Format_ARGB32);
     EXPECT_NEAR(qAlpha(k.pixel(30, 30)), 128, 1);
     EXPECT_EQ(qAlpha(k.pixel(5, 5)), 255);
+}
+
+// Counts the compositions: every one draws the overlays once.
+struct SayacKatman : ICikisKatman {
+    int cizim = 0;
+    void Ciz(QPainter &, const QRect &) override { ++cizim; }
+};
+
+// The window's paint of a widget of the given size.
+QImage YuzeyResim(const TCerceveBesteci &besteci, const TCikisDagitici *dagitici, QSize boyut, bool ayna = false,
+                  bool cevir = false)
+{
+    QImage im(boyut, QImage::Format_RGB32);
+    im.fill(Qt::magenta);
+    QPainter p(&im);
+    ICikisSunum::YuzeyeCiz(p, boyut, besteci, dagitici, ayna, cevir);
+    return im;
+}
+
+class CikisYuzeyTest : public CikisDagiticiTest {
+protected:
+    SayacKatman sayac;
+    KayitCikis cikis;
+    void SetUp() override
+    {
+        CikisDagiticiTest::SetUp();
+        belge.BelgeMetinUygula("<p style=\"color:#FFFFFF\">Line one</p><p style=\"color:#FFFF00\">Line two</p>");
+        belge.BelgeStilUygula("body{margin:0; font-size:12px}");
+        belge.CerceveHazirla(64);
+        belge.DoBelgeDegisti();
+        git(0);
+        besteci.KatmanEkle(&sayac, 1);
+        dagitici.Ekle(&cikis);
+    }
+    void git(double y)
+    {
+        if (belge.SetGorunenAlan(-y, 36 - y))
+            belge.AktifOlmayanResimleriSil();
+        belge.SetKayanBlokY(y);
+        ASSERT_TRUE(bekle([&] { return belge.AktifSayfalarHazir(); }, 10000));
+    }
+};
+
+TEST_F(CikisYuzeyTest, TheWindowPaintsThePushedFrameWithoutComposingAgain)
+{
+    dagitici.CikislariVer(false);
+    ASSERT_EQ(sayac.cizim, 1);
+    ASSERT_NE(dagitici.GuncelCerceve(), nullptr);
+    // an expose or a resize without a new step: the same frame, still one composition
+    EXPECT_EQ(YuzeyResim(besteci, &dagitici, QSize(64, 36)), cikis.kareler.last());
+    EXPECT_EQ(YuzeyResim(besteci, &dagitici, QSize(64, 36)), cikis.kareler.last());
+    EXPECT_EQ(sayac.cizim, 1);
+    // scaled to the widget, mirrored and flipped as set: the red corner goes to the far one
+    const QImage donuk = YuzeyResim(besteci, &dagitici, QSize(128, 72), true, true);
+    EXPECT_EQ(sayac.cizim, 1);
+    EXPECT_EQ(donuk.pixel(127 - 4, 71 - 4), qRgb(255, 0, 0));
+    EXPECT_NE(donuk.pixel(4, 4), qRgb(255, 0, 0));
+    // without a dispatcher the window composes every paint, as it does with no output on
+    EXPECT_EQ(YuzeyResim(besteci, nullptr, QSize(64, 36)), cikis.kareler.last());
+    EXPECT_EQ(sayac.cizim, 2);
+}
+
+TEST_F(CikisYuzeyTest, AChangeAfterThePushIsComposedAfreshNeverShownStale)
+{
+    git(20);   // the text down inside the frame, so a move shows
+    KareKatman ikinci;
+    struct TDurum {
+        const char *ad;
+        std::function<void()> degis;
+    };
+    const std::vector<TDurum> durumlar = {
+        {"the position moved", [&] { git(8.5); }},
+        {"the background changed", [&] { besteci.SetZeminRenk(QColor(0, 80, 0)); }},
+        {"the frame size changed", [&] { besteci.SetCerceveBoyut(QSize(48, 36)); }},
+        {"an overlay joined", [&] { besteci.KatmanEkle(&ikinci, 5); }},
+        {"an overlay changed without a push", [&] { dagitici.CerceveEskit(); }},
+        {"a push that no output wanted",
+         [&] {
+             cikis.ister = false;
+             dagitici.CikislariVer(false);
+         }},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        cikis.ister = true;
+        besteci.SetCerceveBoyut(QSize(64, 36));
+        besteci.SetZeminRenk(QColor(0, 0, 255));
+        besteci.KatmanCikar(&ikinci);
+        git(20);
+        dagitici.CikislariVer(false);
+        ASSERT_NE(dagitici.GuncelCerceve(), nullptr);
+        d.degis();
+        const int once = sayac.cizim;
+        EXPECT_EQ(dagitici.GuncelCerceve(), nullptr);
+        const QImage yuzey = YuzeyResim(besteci, &dagitici, besteci.CerceveBoyut());
+        EXPECT_EQ(sayac.cizim, once + 1);
+        EXPECT_EQ(yuzey, besteci.Resim(QImage::Format_RGB32));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <cmath>
 
 #include "engine/cikis/CikisYuzey.h"
+#include "engine/cikis/SatirKaris.h"
 #include "engine/belge/KayanYardimci.h"
 #include "support/Bekle.h"
 
@@ -134,6 +136,84 @@ TEST_F(KayanCerceveTest, FractionalRowsBlendTheSameIntoEveryKindOfTarget)
         EXPECT_LE(fark, 1);
         EXPECT_LT(farkli, 400 * 300 / 20);
     }
+}
+
+TEST_F(KayanCerceveTest, FractionalFramesMatchThePlainPerPixelBlendExactly)
+{
+    // soft glyph edges, an opaque band, short and long lines with clear rows between
+    // them, over more than one page
+    QString html = "<p style=\"color:#FFFF00\">Soft edges</p><div style=\"background-color:#FF0000\">"
+                   "<span style=\"color:#00FF00\">Band</span></div>";
+    for (int i = 0; i < 6; ++i)
+        html += QString("<p style=\"color:#FFFFFF\">%1</p>").arg(QString("word ").repeated(1 + 3 * i));
+    belge.BelgeMetinUygula(html);
+    belge.DoBelgeDegisti();
+    // the frame composed the plain way: background, then every page row pair mixed
+    // pixel by pixel over the whole frame width
+    auto referans = [&](QImage &hedef, QPoint kaydir) {
+        {
+            QPainter p(&hedef);
+            p.translate(kaydir);
+            p.fillRect(QRect(0, 0, 400, 300), besteci.ZeminRenk());
+        }
+        const auto g = belge.EkranGorunum();
+        const double taban = std::floor(g.Y);
+        const int agirlik = int(std::lround((g.Y - taban) * 256));
+        const int x = int(std::lround(belge.KayanBlokX()));
+        for (const auto &parca : g.Sayfalar) {
+            const QImage &resim = parca.Resim;
+            const int ust = int(taban) + parca.Y;
+            const int c0 = std::max(0, x), c1 = std::min(400, x + resim.width());
+            for (int r = 0; r < 300; ++r) {
+                const int k1 = r - ust, k0 = k1 - 1;
+                auto satir = [&](int k) {
+                    return k >= 0 && k < resim.height()
+                               ? reinterpret_cast<const quint32 *>(resim.constScanLine(k)) + (c0 - x)
+                               : nullptr;
+                };
+                if (c1 <= c0 || (!satir(k0) && !satir(k1)))
+                    continue;
+                quint32 *d = reinterpret_cast<quint32 *>(hedef.scanLine(r + kaydir.y())) + kaydir.x() + c0;
+                SatirKarisUzerine(satir(k0), satir(k1), d, c1 - c0, agirlik, TKarisSeviye::Duz);
+            }
+        }
+    };
+    struct THedef {
+        const char *ad;
+        QImage::Format bicim;
+        QPoint kaydir;
+    };
+    const std::vector<THedef> hedefler = {
+        {"premultiplied", QImage::Format_ARGB32_Premultiplied, {0, 0}},
+        {"RGB32", QImage::Format_RGB32, {0, 0}},
+        {"inside a larger picture", QImage::Format_ARGB32_Premultiplied, {30, 17}},
+    };
+    int kareler = 0;
+    // the text from the frame's top, a page edge inside the frame, the text's end leaving it
+    for (double konum : {40.0, -230.0, -700.0})
+        for (int agirlik : {1, 64, 128, 200, 255})
+            for (int blokX : {0, 37, -25}) {   // columns cut at the right and at the left
+                belge.SetKayanBlokX(blokX);
+                Konum(konum + agirlik / 256.0);
+                ASSERT_GE(belge.EkranGorunum().Sayfalar.size(), 1);
+                for (const auto &h : hedefler) {
+                    SCOPED_TRACE(testing::Message()
+                                 << h.ad << " at " << konum << " + " << agirlik << "/256, x " << blokX);
+                    const QSize boyut = QSize(400, 300) + QSize(2 * h.kaydir.x(), 2 * h.kaydir.y());
+                    QImage hizli(boyut, h.bicim), duz(boyut, h.bicim);
+                    hizli.fill(Qt::magenta);
+                    duz.fill(Qt::magenta);
+                    {
+                        QPainter p(&hizli);
+                        p.translate(h.kaydir);
+                        besteci.Ciz(p);
+                    }
+                    referans(duz, h.kaydir);
+                    ASSERT_TRUE(hizli == duz);
+                    ++kareler;
+                }
+            }
+    EXPECT_EQ(kareler, 3 * 5 * 3 * 3);
 }
 
 TEST_F(KayanCerceveTest, ScaledRasterSkipsClearRowsAndLooksTheSame)
