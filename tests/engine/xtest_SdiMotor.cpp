@@ -3,6 +3,7 @@
 // scroll reaches the card through the frame dispatcher on every slot of the
 // mode with none late, and the stop frame is the picture the card keeps.
 #include "engine/Ana.h"
+#include "engine/MotorKomutBag.h"
 #include "Yardimci/EngineAyar.h"
 #include "engine/cikis/CikisSozlesme.h"
 #include "engine/cikis/CikisYuzey.h"
@@ -99,10 +100,10 @@ protected:
     }
     void betikYukle()
     {
-        pencere->IcerikYazi(betik());
-        pencere->IcerikStil(Stil);
+        pencere->KomutBag().IcerikYazi(betik());
+        pencere->KomutBag().IcerikStil(Stil);
         pencere->IcerikUygula();
-        ASSERT_TRUE(bekle([&] { return pencere->KayanBlokYukseklik() > 2000; }, 20000));
+        ASSERT_TRUE(bekle([&] { return pencere->KomutBag().KayanBlokYukseklik() > 2000; }, 20000));
     }
 };
 
@@ -160,10 +161,10 @@ TEST_F(SdiMotorTest, TheScrollReachesTheCardOnEverySlotAndTheStopFrameStays)
         betikYukle();
         ASSERT_TRUE(bekle([&] { return kart().oynuyor(); }, 20000));
         ASSERT_EQ(kart().mod().ad, QString(m.ad));
-        pencere->SetPrompterHiz(5);
-        pencere->PrompterBaslat();
+        pencere->KomutBag().SetPrompterHiz(5);
+        pencere->KomutBag().PrompterBaslat();
         // past the start, then three seconds of the card's slots
-        ASSERT_TRUE(bekle([&] { return pencere->PrompterKonum() < -100; }, 20000));
+        ASSERT_TRUE(bekle([&] { return pencere->KomutBag().PrompterKonum() < -100; }, 20000));
         const platform::SanalSayac s0 = kart().sayac();
         const int b0 = pencere->Cikislar().BesteSayisi();
         const QByteArray k0 = resim(kart().ekrandaki());
@@ -193,8 +194,8 @@ TEST_F(SdiMotorTest, TheScrollReachesTheCardOnEverySlotAndTheStopFrameStays)
 
         // the stop frame is never skipped: the card ends on the picture at the
         // stop position and keeps it
-        pencere->PrompterDurdur();
-        EXPECT_EQ(pencere->PrompterHiz(), 0);
+        pencere->KomutBag().PrompterDurdur();
+        EXPECT_EQ(pencere->KomutBag().PrompterHiz(), 0);
         const QImage *son = pencere->Cikislar().GuncelCerceve();   // the stop push's frame
         ASSERT_NE(son, nullptr);
         const QImage durus = son->copy();
