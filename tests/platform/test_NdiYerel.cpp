@@ -2,6 +2,8 @@
 // and receivers in a private folder of sources.
 #include "platform/NdiYerel.h"
 
+#include "support/Bekle.h"
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -139,7 +141,7 @@ TEST_F(NdiYerelTest, ReceiversLeavingAreNoticedAndTheSenderNeverWaitsForThem)
         auto b = rt->aliciYap(g->kaynakAdi(), QString());
         ASSERT_TRUE(a && b);
         ASSERT_TRUE(g->baglantiSayisi(2000) >= 1);
-        for (int i = 0; i < 100 && g->baglantiSayisi(20) < 2; ++i) {}
+        for (int i = 0; i < 100 * beklemeCarpan() && g->baglantiSayisi(20) < 2; ++i) {}
         EXPECT_EQ(g->baglantiSayisi(0), 2);
         // a receiver that never reads: the sender goes on without blocking
         const auto p = desen(16, 16, 0);
@@ -150,7 +152,7 @@ TEST_F(NdiYerelTest, ReceiversLeavingAreNoticedAndTheSenderNeverWaitsForThem)
         const auto son = desen(16, 16, 5);
         g->videoGonder(kare(son, 16, 16));
         bool guncel = false;
-        while (a->yakala(k, 100) == NdiAlici::Video) {
+        while (a->yakala(k, 100 * beklemeCarpan()) == NdiAlici::Video) {
             if (std::memcmp(k.veri, son.data(), son.size() * 4) == 0)
                 guncel = true;
             else
@@ -158,9 +160,7 @@ TEST_F(NdiYerelTest, ReceiversLeavingAreNoticedAndTheSenderNeverWaitsForThem)
         }
         EXPECT_TRUE(guncel);
     }
-    for (int i = 0; i < 100 && g->baglantiSayisi(0) > 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(g->baglantiSayisi(0), 0);
+    EXPECT_TRUE(bekle([&] { return g->baglantiSayisi(0) == 0; }, 2000));
 }
 
 TEST_F(NdiYerelTest, TheVideoClockPacesSendsToTheFrameRate)
