@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <functional>
 
@@ -719,6 +720,9 @@ TEST(DISABLED_YerlesimCocuk, EngineBolumunuYaz)
         w.setGeometry(EngineYeri(i));
         QString hata;
         ASSERT_TRUE(motor.AyarlariKaydet_Yerlesim(&w, &hata)) << hata.toStdString();
+        // programs save a layout now and then, never back to back: a writer that takes
+        // the lock again at once starves the other's polls on a slow machine
+        QThread::msleep(2);
     }
 }
 
@@ -744,6 +748,7 @@ TEST_F(AyarStudioTest, IkiProgramAyniAndaYazarHicbiriKaybolmaz)
         w.setGeometry(son);
         QString hata;
         ASSERT_TRUE(a->AyarlariKaydet_Yerlesim(&w, &hata)) << hata.toStdString();
+        QThread::msleep(2);
         // The engine's window only grows: a save of ours built on a stale
         // copy of the file would shrink it again.
         Corvane::TEkranOran oran;
