@@ -575,7 +575,8 @@ var pravio = (function () {
       e.preventDefault(); gonder({ tur: 'yinele' });
     } else if (k === 'l' || k === 'r' || k === 'e') {
       e.preventDefault();
-      komut(k === 'l' ? 'justifyLeft' : k === 'r' ? 'justifyRight' : 'justifyCenter');
+      // In line with typed keys that wait for a frame.
+      sirada(komut, true)(k === 'l' ? 'justifyLeft' : k === 'r' ? 'justifyRight' : 'justifyCenter');
     }
   }
 
