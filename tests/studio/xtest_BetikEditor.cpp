@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -157,7 +158,9 @@ TEST_F(BetikEditorTest, CommandsOnALineNotYetDrawnActAsOnADrawnPage)
         ASSERT_TRUE(editor->MetinBul("ikinci paragraf"));
         ASSERT_TRUE(secili("ikinci paragraf"));
     };
-    const QString govde = QStringLiteral("document.body.innerHTML");
+    // The list gives a new header its id a second after an edit, whenever that falls.
+    auto kodsuz = [](QString html) { return html.remove(QRegularExpression(QStringLiteral(" id=\"[^\"]*\""))); };
+    auto govde = [&] { return kodsuz(sayfada(QStringLiteral("document.body.innerHTML")).toString()); };
     for (const auto &v : vakalar) {
         SCOPED_TRACE(v.ad);
         // On a drawn page: the new line and the command in separate turns, a frame between.
@@ -168,15 +171,15 @@ TEST_F(BetikEditorTest, CommandsOnALineNotYetDrawnActAsOnADrawnPage)
             "window.cizildi = false; requestAnimationFrame(() => setTimeout(() => { window.cizildi = true; }, 0)); 0");
         ASSERT_TRUE(bekle([&] { return sayfada("window.cizildi").toBool(); }));
         sayfada(QString::fromUtf8(v.cagri));
-        const QString beklenen = sayfada(govde).toString();
+        editor->Html();   // the flush runs after the command, which may wait for a frame
+        const QString beklenen = govde();
         ASSERT_NE(beklenen, QString());
 
         // Both in one turn: the command comes before any frame.
         hazirla();
         sayfada(yeniSatir + QString::fromUtf8(v.cagri));
-        EXPECT_TRUE(bekle([&] { return sayfada(govde).toString() == beklenen; }))
-            << qPrintable(sayfada(govde).toString());
-        const QString bizim = editor->Html();
+        EXPECT_TRUE(bekle([&] { return govde() == beklenen; })) << qPrintable(govde());
+        const QString bizim = kodsuz(editor->Html());
         if (v.kopyaAyni)
             EXPECT_TRUE(bizim.contains(beklenen.section(u'\n', 3, 3))) << qPrintable(bizim);
     }
