@@ -430,44 +430,37 @@ QList<TBirimIslem> TBelgeEsitleyici::HaberTasi(int kaynak, int hedef, bool *oldu
     if (oldu)
         *oldu = false;
     QList<TBirimIslem> sonuc = BasliklariDuzlestir();
+    // Headers are at body level now, so one pass over the units gives the
+    // stories and their ids; the move follows the helper's rule (stories found
+    // by trimmed id, the first match) without walking the whole tree again.
     const QVector<TBirim> u = Birimler();
-    const auto ara = HaberAraliklari();
-    const QStringList kodlar = THtmlEditor_Yardimci::BaslikKodlariGetir(FBelge);
-    if (kaynak < 0 || kaynak >= ara.size() || kodlar.size() != ara.size())
+    QVector<int> basliklar;
+    QStringList kodlar;
+    for (int i = 0; i < u.size(); ++i)
+        if (!u[i].Metin && Baslik(u[i].Ilk)) {
+            basliklar.append(i);
+            kodlar.append(u[i].Ilk->Ozn(u"id").trimmed());
+        }
+    if (kaynak < 0 || kaynak >= kodlar.size() || hedef < 0)
         return sonuc;
-    if (hedef < 0)
+    const QString a = kodlar[kaynak];
+    const QString b = hedef < kodlar.size() ? kodlar[hedef] : QString();
+    if (a.isEmpty() || a == b)
         return sonuc;
-    const int bas = ara[kaynak].first, adet = ara[kaynak].second - bas;
-    const int hedefBirim = hedef < ara.size() ? ara[hedef].first : u.size();
-    if (!THtmlEditor_Yardimci::HaberSiraTasi(FBelge, kaynak, hedef))
+    const int ks = kodlar.indexOf(a);
+    int hs = -1;
+    for (int i = 0; i < kodlar.size() && !b.isEmpty(); ++i)
+        if (i != ks && kodlar[i] == b) {
+            hs = i;
+            break;
+        }
+    const int bas = basliklar[ks];
+    const int adet = (ks + 1 < basliklar.size() ? basliklar[ks + 1] : u.size()) - bas;
+    const int hedefBirim = hs >= 0 ? basliklar[hs] : u.size();
+    if (!TasiUygula(bas, adet, hedefBirim))
         return sonuc;
-    ++FNesil;
+    FBelge.DegistiAyarla(true);
 
-    // What the helper did, as a move of units, checked against the result.
-    QVector<THtmlDugum *> beklenen;
-    for (int i = 0; i < u.size(); ++i) {
-        if (i == hedefBirim)
-            for (int j = bas; j < bas + adet; ++j)
-                beklenen.append(u[j].Ilk);
-        if (i < bas || i >= bas + adet)
-            beklenen.append(u[i].Ilk);
-    }
-    if (hedefBirim == u.size())
-        for (int j = bas; j < bas + adet; ++j)
-            beklenen.append(u[j].Ilk);
-    QVector<THtmlDugum *> olan;
-    for (const TBirim &b : Birimler())
-        olan.append(b.Ilk);
-    if (olan != beklenen) {
-        TBirimIslem i;
-        i.Silinen = u.size();
-        i.Html = BirimHtmlleri();
-        GecmisTemizle();
-        sonuc.append(i);
-        if (oldu)
-            *oldu = true;
-        return sonuc;
-    }
     TBirimIslem ileri;
     ileri.Tur = TBirimIslem::Tasi;
     ileri.Bas = bas;

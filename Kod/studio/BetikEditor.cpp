@@ -845,7 +845,7 @@ void TBetikEditor::TIc::ListeKur(int secilecek)
         if (secili >= 0 && secili < d->model.rowCount())
             g->selectRow(secili);
         if (d->kabukHazir)
-            d->js(QStringLiteral("pravio.gorunurler()"));
+            d->js(QStringLiteral("pravio.gorunurlerSaatli()"));
         if (secilecek >= 0 && secilecek < d->model.rowCount() && g->rowAt(0) != secilecek)
             g->verticalScrollBar()->setValue(g->rowViewportPosition(secilecek) + g->verticalScrollBar()->value());
     }
@@ -890,13 +890,32 @@ bool TBetikEditor::HaberTasi(int kaynak, int hedef)
     if (THaberListeModel::TasimaBos(kaynak, hedef))
         return false;
     d->Bosalt();
-    d->It(d->es.KodlariDuzelt(false));
+    // With no rebuild pending the rows are the document's stories and their ids
+    // were repaired by the last rebuild, so the rows can follow the move.
+    const bool listeGuncel = !d->listeSaat.isActive() && d->model.rowCount() > 0;
+    if (!listeGuncel)
+        d->It(d->es.KodlariDuzelt(false));
     bool oldu = false;
     d->It(d->es.HaberTasi(kaynak, hedef, &oldu));
     if (!oldu)
         return false;
-    d->ListeKur(-1);
-    d->panel->Grid()->SatirSec(THaberListeModel::TasimaSonrasiSatir(kaynak, qMin(hedef, d->model.rowCount())));
+    const int yeni = THaberListeModel::TasimaSonrasiSatir(kaynak, qMin(hedef, d->model.rowCount()));
+    bool izledi = listeGuncel && d->model.Tasi(kaynak, qMin(hedef, d->model.rowCount()));
+    if (izledi) {
+        const auto ara = d->es.HaberAraliklari();
+        const QVector<TBelgeEsitleyici::TBirim> u = d->es.Birimler();
+        const THaberSatir *h = d->model.Haber(yeni);
+        izledi = ara.size() == d->model.rowCount() && h && u.value(ara.value(yeni).first).Ilk
+                 && u[ara[yeni].first].Ilk->Ozn(u"id") == h->Kod;
+    }
+    if (izledi) {
+        if (d->kabukHazir)
+            d->js(QStringLiteral("pravio.gorunurlerSaatli()"));
+        emit OtoGuncelleIstendi(true, true);
+    } else {
+        d->ListeKur(-1);
+    }
+    d->panel->Grid()->SatirSec(yeni);
     emit IcerikDegisti();
     return true;
 }

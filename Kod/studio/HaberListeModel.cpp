@@ -59,6 +59,20 @@ void THaberListeModel::Temizle()
     endResetModel();
 }
 
+bool THaberListeModel::Tasi(int kaynak, int hedef)
+{
+    const int n = FHaberler.size();
+    if (TasimaBos(kaynak, hedef) || kaynak >= n || hedef > n)
+        return false;
+    if (!beginMoveRows({}, kaynak, kaynak, {}, hedef))
+        return false;
+    FHaberler.move(kaynak, TasimaSonrasiSatir(kaynak, hedef));
+    endMoveRows();
+    // Rows without a page show their number, which changed between the two places.
+    emit dataChanged(index(qMin(kaynak, hedef), 0), index(qMin(qMax(kaynak, hedef), n - 1), 0));
+    return true;
+}
+
 const THaberSatir *THaberListeModel::Haber(int satir) const
 {
     return satir >= 0 && satir < FHaberler.size() ? &FHaberler[satir] : nullptr;

@@ -37,6 +37,9 @@ public:
     // Rows from the document's headers, in order (ids are taken as they are).
     void Kur(const THtmlBelge &belge);
     void Temizle();
+    // Moves row kaynak before row hedef (rowCount: to the end), as a story move
+    // in the document does, without rebuilding the rows.
+    bool Tasi(int kaynak, int hedef);
     const QVector<THaberSatir> &Haberler() const { return FHaberler; }
     const THaberSatir *Haber(int satir) const;
 

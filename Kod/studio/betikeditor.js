@@ -9,6 +9,7 @@ var pravio = (function () {
   let govde = null;
   let gozlemci = null;
   let birimler = [];        // units as the Studio last saw them
+  let birimSira = null;     // node -> index of its unit in birimler, made when first asked
   let kirli = new Set();    // top-level nodes touched since then
   let govdeDegisti = false; // nodes added to or removed from the body itself
   let itmeSira = 0;         // last change the Studio pushed here
@@ -47,6 +48,26 @@ var pravio = (function () {
     }
     return false;
   }
+  function birimlerAyarla(u) { birimler = u; birimSira = null; }
+  function siraHaritasi() {
+    if (!birimSira) {
+      birimSira = new Map();
+      for (let i = 0; i < birimler.length; i++) for (const d of birimDugumleri(birimler[i])) birimSira.set(d, i);
+    }
+    return birimSira;
+  }
+  // True when birimler is the body as it is now. Records not yet delivered are
+  // taken here and reported right after, as the observer would have.
+  function birimlerGuncel() {
+    if (!gozlemci) return false;
+    const k = gozlemci.takeRecords();
+    if (k.length) {
+      gozle(k);
+      queueMicrotask(farkGonder);
+      return false;
+    }
+    return !govdeDegisti && !kirli.size;
+  }
   function ayni(a, b) { return a.d === b.d && a.son === b.son && a.n === b.n && !birimKirli(b); }
   function kodla(s) {
     return s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/\u00a0/g, '&nbsp;');
@@ -71,6 +92,7 @@ var pravio = (function () {
     return n;
   }
   function gozle(kayitlar) {
+    if (kayitlar.length) cizimeKadar();
     for (const k of kayitlar) {
       if (k.target === govde) {           // body's own children: seen by the unit comparison
         if (k.type === 'childList') govdeDegisti = true;
@@ -87,9 +109,14 @@ var pravio = (function () {
     if (!govdeDegisti && !kirli.size) return;
     if (!govdeDegisti) {
       // Edits inside body-level elements keep the list of units: only find them.
+      const harita = siraHaritasi();
       let p = -1, q = -1, metin = false;
-      for (let i = 0; i < birimler.length; i++)
-        if (birimKirli(birimler[i])) { if (p < 0) p = i; q = i; if (birimler[i].metin) metin = true; }
+      for (const d of kirli) {
+        const i = harita.get(d);
+        if (i === undefined || birimler[i].metin) { metin = true; break; }
+        if (p < 0 || i < p) p = i;
+        if (i > q) q = i;
+      }
       if (!metin) {
         kirli.clear();
         if (p < 0) return;
@@ -107,11 +134,71 @@ var pravio = (function () {
     let s = 0;
     while (s < en - p && ayni(eski[eski.length - 1 - s], yeni[yeni.length - 1 - s])) s++;
     kirli.clear();
-    birimler = yeni;
+    birimlerAyarla(yeni);
     if (p === eski.length && p === yeni.length) return;
     const html = [];
     for (let i = p; i < yeni.length - s; i++) html.push(birimYaz(yeni[i]));
     gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: eski.length - s - p, html: html, imlec: imlecYol() });
+  }
+
+  // ---- edits wait for the page to be drawn ----
+  // Paragraphs are laid out only near the view (content-visibility), and the
+  // browser settles which ones those are only when it draws a frame. Until then
+  // a paragraph made since the last frame counts as skipped, and the browser's
+  // editing commands treat its content as absent: a header made on a new empty
+  // line came out as <h1><p></p></h1><p><br></p>, a list or an indent dropped
+  // the line, typed text left a stray <br>. So an edit that comes while the
+  // body has changed since the last frame waits for the next one, and whatever
+  // the Studio sends after it waits behind it, in order.
+  let cizimBekliyor = false;   // the body changed since the last drawn frame
+  let kareBekleniyor = false;
+  const sonraki = [];          // calls waiting for that frame: { f, duzenleme }
+  function cizimeKadar() {
+    cizimBekliyor = true;
+    if (kareBekleniyor) return;
+    kareBekleniyor = true;
+    let bitti = false;
+    const bitir = () => {
+      if (bitti) return;
+      bitti = true;
+      clearTimeout(yedek);
+      kareBekleniyor = false;
+      cizimBekliyor = false;
+      siradakiler();
+    };
+    // Past the frame: its rendering steps run after the callback.
+    requestAnimationFrame(() => setTimeout(bitir, 0));
+    const yedek = setTimeout(bitir, 1000);   // a hidden page draws no frames
+  }
+  // Runs the waiting calls up to the next edit that needs a fresh frame again.
+  function siradakiler() {
+    while (sonraki.length && !(sonraki[0].duzenleme && cizimBekliyor)) sonraki.shift().f();
+  }
+  function sirada(f, duzenleme) {
+    return function (...a) {
+      // Changes the observer has not delivered yet count too.
+      if (duzenleme) farkGonder();
+      if (sonraki.length || (duzenleme && cizimBekliyor)) {
+        sonraki.push({ f: () => f(...a), duzenleme: duzenleme });
+        return undefined;
+      }
+      return f(...a);
+    };
+  }
+  // Typing the browser would do itself, done as the same command after the frame.
+  const yazimKomutlari = {
+    insertText: e => ['insertText', e.data], insertParagraph: () => ['insertParagraph'],
+    insertLineBreak: () => ['insertLineBreak'], deleteContentBackward: () => ['delete'],
+    deleteContentForward: () => ['forwardDelete']
+  };
+  function yazimBekletilsin(e) {
+    const k = yazimKomutlari[e.inputType];
+    if (!k || komutta || !e.cancelable || !(cizimBekliyor || sonraki.length)) return false;
+    const [ad, deger] = k(e);
+    if (ad === 'insertText' && !deger) return false;
+    e.preventDefault();
+    sonraki.push({ f: () => komut(ad, deger), duzenleme: true });
+    return true;
   }
 
   // ---- places: [unit index at each level ..., offset] ----
@@ -127,10 +214,14 @@ var pravio = (function () {
   function yolHesapla(dugum, ofset) {
     if (!dugum || (dugum !== govde && !govde.contains(dugum))) return null;
     let yol = null;
+    // At body level the kept units answer, when they are current.
+    const guncel = birimlerGuncel();
     if (dugum.nodeType === 3) {
       const ebeveyn = dugum.parentNode;
-      const u = cocukBirimleri(ebeveyn);
-      for (let i = 0; i < u.length && !yol; i++) {
+      const hizli = ebeveyn === govde && guncel;
+      const u = hizli ? birimler : cocukBirimleri(ebeveyn);
+      const tek = hizli ? siraHaritasi().get(dugum) : undefined;
+      for (let i = tek === undefined ? 0 : tek; i < u.length && !yol; i++) {
         if (!u[i].metin) continue;
         let onceki = 0;
         for (let c = u[i].d; c; c = c.nextSibling) {
@@ -147,7 +238,13 @@ var pravio = (function () {
     while (dugum !== govde) {
       const ebeveyn = dugum.parentNode;
       if (!ebeveyn) return null;
-      const k = cocukBirimleri(ebeveyn).findIndex(b => b.d === dugum);
+      let k = -1;
+      if (ebeveyn === govde && guncel) {
+        const i = siraHaritasi().get(dugum);
+        if (i !== undefined && birimler[i].d === dugum) k = i;
+      } else {
+        k = cocukBirimleri(ebeveyn).findIndex(b => b.d === dugum);
+      }
       if (k < 0) return null;
       yol.unshift(k);
       dugum = ebeveyn;
@@ -157,8 +254,9 @@ var pravio = (function () {
   function yolCoz(yol) {
     if (!yol || !yol.length) return null;
     let el = govde;
+    const birimleri = e => (e === govde && birimlerGuncel() ? birimler : cocukBirimleri(e));
     for (let i = 0; i < yol.length - 1; i++) {
-      const u = cocukBirimleri(el);
+      const u = birimleri(el);
       const b = u[yol[i]];
       if (!b) return null;
       if (b.metin) {
@@ -175,7 +273,7 @@ var pravio = (function () {
       }
       el = b.d;
     }
-    const u = cocukBirimleri(el);
+    const u = birimleri(el);
     const k = yol[yol.length - 1];
     if (k >= u.length) return { dugum: el, ofset: el.childNodes.length };
     return { dugum: el, ofset: Array.prototype.indexOf.call(el.childNodes, u[k].d) };
@@ -256,10 +354,10 @@ var pravio = (function () {
     farkGonder();
     for (const i of islemler) uygula(i);
     birimBellek = null;
-    gozlemci.takeRecords();
+    if (gozlemci.takeRecords().length) cizimeKadar();
     kirli.clear();
     govdeDegisti = false;
-    birimler = cocukBirimleri(govde);
+    birimlerAyarla(cocukBirimleri(govde));
     itmeSira = sira;
     if (imlec) yolaKoy(imlec);
     gorunurlerSaatli();
@@ -271,9 +369,10 @@ var pravio = (function () {
     if (gozlemci) gozlemci.takeRecords();
     govde.innerHTML = html;
     if (gozlemci) gozlemci.takeRecords();
+    cizimeKadar();
     kirli.clear();
     govdeDegisti = false;
-    birimler = cocukBirimleri(govde);
+    birimlerAyarla(cocukBirimleri(govde));
     itmeSira = sira;
     window.scrollTo(0, y);
     if (imlec && imlec.length) yolaKoy(imlec);
@@ -284,9 +383,11 @@ var pravio = (function () {
     farkGonder();
     gonder({ tur: 'tumu', sira: itmeSira, html: birimler.map(birimYaz) });
   }
+  // The caret's place only: the bar's style follows on the selection timer, and
+  // reading styles here would lay the page out before we may answer.
   function bosalt(belirtec) {
     farkGonder();
-    imlecBildir();
+    gonder({ tur: 'imlec', secim: secimYol() });
     gonder({ tur: 'bosaltildi', belirtec: belirtec });
   }
 
@@ -379,9 +480,11 @@ var pravio = (function () {
     document.getSelection().collapse(b.parentNode, Array.prototype.indexOf.call(b.parentNode.childNodes, b));
     farkGonder();
   }
+  let komutta = false;
   function komut(ad, deger) {
     govde.focus();
-    document.execCommand(ad, false, deger === undefined ? null : deger);
+    komutta = true;
+    try { document.execCommand(ad, false, deger === undefined ? null : deger); } finally { komutta = false; }
     farkGonder();
   }
   // Font size in pixels: the browser knows only seven sizes, so mark with the
@@ -472,7 +575,8 @@ var pravio = (function () {
       e.preventDefault(); gonder({ tur: 'yinele' });
     } else if (k === 'l' || k === 'r' || k === 'e') {
       e.preventDefault();
-      komut(k === 'l' ? 'justifyLeft' : k === 'r' ? 'justifyRight' : 'justifyCenter');
+      // In line with typed keys that wait for a frame.
+      sirada(komut, true)(k === 'l' ? 'justifyLeft' : k === 'r' ? 'justifyRight' : 'justifyCenter');
     }
   }
 
@@ -488,7 +592,9 @@ var pravio = (function () {
       if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') {
         e.preventDefault();
         gonder({ tur: e.inputType === 'historyUndo' ? 'geri' : 'yinele' });
+        return;
       }
+      yazimBekletilsin(e);
     });
     // Pasted content goes through the Studio, which cleans it by the paste format.
     govde.addEventListener('paste', e => {
@@ -519,9 +625,16 @@ var pravio = (function () {
   }
   document.addEventListener('DOMContentLoaded', baslat);
 
-  return {
-    yukle, it, bosalt, tumunuGonder, stil, olcek, ayarla, yolaKoy, imlecEkle, bookmarkKoy, komut,
-    fontBoyut, renkKaldir, htmlEkle, ogeSil, bookmarklariTemizle, imlecTemizle, baslikDegistir, habereGit, kaydirmaCanlandir, gorunurler, imlecBildir,
+  // What the Studio calls. The browser's editing commands wait for a drawn
+  // frame; everything keeps the order it was sent in.
+  const api = {
+    yukle, it, bosalt, tumunuGonder, stil, olcek, ayarla, yolaKoy, imlecEkle, bookmarkKoy, renkKaldir, ogeSil,
+    bookmarklariTemizle, imlecTemizle, habereGit, kaydirmaCanlandir, gorunurler, gorunurlerSaatli, imlecBildir,
     kaydir: y => window.scrollTo(0, y)
   };
+  const duzenlemeler = { komut, fontBoyut, htmlEkle, baslikDegistir };
+  const dis = {};
+  for (const ad in api) dis[ad] = sirada(api[ad], false);
+  for (const ad in duzenlemeler) dis[ad] = sirada(duzenlemeler[ad], true);
+  return dis;
 })();

@@ -70,6 +70,29 @@ TEST(BelgeEsitleyici, HaberTasimaSayfayaAyniGecerGeriAlBaytBaytDondurur)
     }
 }
 
+// Stories are found by their trimmed id, the first match, as the document
+// helper finds them: with repeated or padded ids the same story moves.
+TEST(BelgeEsitleyici, StoryMoveFollowsTheIdRuleOfTheHtmlHelper)
+{
+    const QString belge =
+        QStringLiteral("<body>x<h1 id=\"aaaa0001\">A</h1><p>a</p><h1 id=\" aaaa0002\">B</h1><p>b</p>"
+                       "<h1 id=\"aaaa0001\">C</h1><h1 id=\"aaaa0002\">D</h1><p>d</p><h1 id=\"\">E</h1></body>");
+    const struct {
+        int kaynak, hedef;
+    } vakalar[] = {{2, 0}, {0, 2}, {3, 0}, {1, 3}, {3, 5}, {4, 0}, {0, 4}};
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(testing::Message() << v.kaynak << "->" << v.hedef);
+        Ikili k(belge);
+        THtmlBelge yardimci(belge);
+        const bool bekle = THtmlEditor_Yardimci::HaberSiraTasi(yardimci, v.kaynak, v.hedef);
+        bool oldu = false;
+        k.it(k.bizim.HaberTasi(v.kaynak, v.hedef, &oldu));
+        EXPECT_EQ(oldu, bekle);
+        EXPECT_EQ(k.bizim.Belge().Yaz(), yardimci.Yaz());
+        k.ayniMi();
+    }
+}
+
 TEST(BelgeEsitleyici, IcBaslikTasinmadanOnceGovdeyeCikarVeSayfayaGider)
 {
     Ikili k("<body><h1 id=\"aaaa0001\">A</h1><div class=\"x\"><h1 id=\"aaaa0002\">B</h1>rest</div>"

@@ -93,4 +93,32 @@ TEST(HaberListeModel, SuruklemeKurallari)
     }
 }
 
+TEST(HaberListeModel, MovingARowShiftsTheRowsBetween)
+{
+    const THtmlBelge b("<h1 id=\"k1\">A</h1><h1 id=\"k2\" name=\"7\">B</h1><h1 id=\"k3\">C</h1><h1 id=\"k4\">D</h1>");
+    const struct {
+        int kaynak, hedef;
+        bool oldu;
+        QString sira, numara;
+    } vakalar[] = {
+        {0, 4, true, "BCDA", "7234"},  {3, 0, true, "DABC", "1274"},  {0, 2, true, "BACD", "7234"},
+        {2, 2, false, "ABCD", "1734"}, {1, 2, false, "ABCD", "1734"}, {0, 5, false, "ABCD", "1734"},
+        {4, 0, false, "ABCD", "1734"},
+    };
+    for (const auto &v : vakalar) {
+        THaberListeModel m;
+        m.Kur(b);
+        m.GizliAyarla(1, true);
+        EXPECT_EQ(m.Tasi(v.kaynak, v.hedef), v.oldu) << v.kaynak << "->" << v.hedef;
+        QString sira, numara;
+        for (int i = 0; i < m.rowCount(); ++i) {
+            sira += m.Haber(i)->Baslik;
+            numara += m.index(i, 0).data().toString();
+        }
+        EXPECT_EQ(sira, v.sira) << v.kaynak << "->" << v.hedef;
+        EXPECT_EQ(numara, v.numara) << v.kaynak << "->" << v.hedef;
+        EXPECT_TRUE(m.Haber(sira.indexOf(u'B'))->Gizli);   // the row's state goes with it
+    }
+}
+
 }   // namespace

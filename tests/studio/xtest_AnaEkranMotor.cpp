@@ -259,6 +259,8 @@ TEST_F(AnaEkranMotorXTest, AKilledEngineIsFollowedBackUp)
     ac();
     ASSERT_TRUE(bagliBekle());
     promptVeGoster();
+    // the short ids get fresh ones a moment after the load: keep the settled script
+    ASSERT_TRUE(bekle([&] { return !ekran->Editor()->Html().contains("id=\"s0\""); }));
     const QString belge = ekran->Editor()->Html();
 
     motor.kill();

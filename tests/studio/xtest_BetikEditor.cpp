@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -130,6 +131,58 @@ TEST_F(BetikEditorTest, YazilanBelgeyeVeListeyeGecer)
     EXPECT_EQ(basliklar(), (QStringList{"Alfa", "Beta", "Delta", "Gama"}));
     EXPECT_GE(editor->HaberModel().Haber(2)->Kod.size(), 12);   // a fresh id
     EXPECT_TRUE(editor->MetinBul("yeni satir", true));          // the find sees the edit (it lies before the caret)
+}
+
+// Paragraphs are laid out only near the view, and a line made since the last
+// drawn frame is not yet: the browser's commands run on it then dropped the
+// line or nested a paragraph in the header. A command (or a typed key) right
+// after a new line must give what it gives once the page is drawn, and our copy
+// must hold the same.
+TEST_F(BetikEditorTest, CommandsOnALineNotYetDrawnActAsOnADrawnPage)
+{
+    const struct {
+        const char *ad;
+        const char *cagri;
+        bool kopyaAyni;   // the browser nests a list in the paragraph, which HTML cannot hold
+    } vakalar[] = {
+        {"header", "pravio.baslikDegistir()", true},
+        {"numbered list", "pravio.komut('insertOrderedList')", false},
+        {"indent", "pravio.komut('indent')", false},
+        {"special character", "pravio.komut('insertText', '€')", true},
+    };
+    const QString yeniSatir = QStringLiteral(
+        "document.execCommand('insertText', false, 'yeni satir'); document.execCommand('insertParagraph');");
+    auto hazirla = [&] {
+        yukle(kUcHaber);
+        odakla();
+        ASSERT_TRUE(editor->MetinBul("ikinci paragraf"));
+        ASSERT_TRUE(secili("ikinci paragraf"));
+    };
+    // The list gives a new header its id a second after an edit, whenever that falls.
+    auto kodsuz = [](QString html) { return html.remove(QRegularExpression(QStringLiteral(" id=\"[^\"]*\""))); };
+    auto govde = [&] { return kodsuz(sayfada(QStringLiteral("document.body.innerHTML")).toString()); };
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        // On a drawn page: the new line and the command in separate turns, a frame between.
+        hazirla();
+        sayfada(yeniSatir);
+        ASSERT_TRUE(bekle([&] { return editor->Html().contains("<p>yeni satir</p><p><br></p>"); }));
+        sayfada(
+            "window.cizildi = false; requestAnimationFrame(() => setTimeout(() => { window.cizildi = true; }, 0)); 0");
+        ASSERT_TRUE(bekle([&] { return sayfada("window.cizildi").toBool(); }));
+        sayfada(QString::fromUtf8(v.cagri));
+        editor->Html();   // the flush runs after the command, which may wait for a frame
+        const QString beklenen = govde();
+        ASSERT_NE(beklenen, QString());
+
+        // Both in one turn: the command comes before any frame.
+        hazirla();
+        sayfada(yeniSatir + QString::fromUtf8(v.cagri));
+        EXPECT_TRUE(bekle([&] { return govde() == beklenen; })) << qPrintable(govde());
+        const QString bizim = kodsuz(editor->Html());
+        if (v.kopyaAyni)
+            EXPECT_TRUE(bizim.contains(beklenen.section(u'\n', 3, 3))) << qPrintable(bizim);
+    }
 }
 
 TEST_F(BetikEditorTest, ListedenSurukleHaberiTasirGeriAlBaytBaytDondurur)
