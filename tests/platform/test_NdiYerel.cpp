@@ -141,8 +141,8 @@ TEST_F(NdiYerelTest, ReceiversLeavingAreNoticedAndTheSenderNeverWaitsForThem)
         auto b = rt->aliciYap(g->kaynakAdi(), QString());
         ASSERT_TRUE(a && b);
         ASSERT_TRUE(g->baglantiSayisi(2000) >= 1);
-        for (int i = 0; i < 100 * beklemeCarpan() && g->baglantiSayisi(20) < 2; ++i) {}
-        EXPECT_EQ(g->baglantiSayisi(0), 2);
+        // the count waits only for a first connection: the second is polled for
+        EXPECT_TRUE(bekle([&] { return g->baglantiSayisi(0) == 2; }, 2000)) << g->baglantiSayisi(0);
         // a receiver that never reads: the sender goes on without blocking
         const auto p = desen(16, 16, 0);
         for (int i = 0; i < 2000; ++i)
