@@ -2,6 +2,12 @@
 // Studio keeps its own copy of the document. Both sides see the body as a list
 // of units (an element, a comment, or a run of adjacent text nodes), so a change
 // travels as "units [bas, bas+silinen) became these", never as the whole text.
+//
+// In the page each story sits in a container of its own (KAP), which the
+// browser may skip while it is out of view: a long script then lays out and
+// paints about one box a story, not one a paragraph. The containers are
+// invisible to the Studio: "the body's units" are the units of the body and
+// of its containers, in order, as if the containers were not there.
 'use strict';
 
 var pravio = (function () {
@@ -11,7 +17,9 @@ var pravio = (function () {
   let birimler = [];        // units as the Studio last saw them
   let birimSira = null;     // node -> index of its unit in birimler, made when first asked
   let kirli = new Set();    // top-level nodes touched since then
-  let govdeDegisti = false; // nodes added to or removed from the body itself
+  let govdeDegisti = false; // body-level nodes added or removed
+  let kapOzn = new Set();   // containers the browser gave attributes to
+  let duzenleSaat = 0;
   let itmeSira = 0;         // last change the Studio pushed here
   let imlecTus = 0;         // jump key (Windows key code), 0: none
   let rtl = false;
@@ -21,28 +29,89 @@ var pravio = (function () {
 
   function gonder(m) { if (kopru) kopru.mesaj(JSON.stringify(m)); }
 
+  // ---- story containers ----
+  const KAP = 'PRAVIO-KAP';
+  function kapMi(n) { return !!n && n.nodeType === 1 && n.tagName === KAP && n.parentNode === govde; }
+  // The body or one of its containers: their children are body-level nodes.
+  function duzMu(el) { return el === govde || kapMi(el); }
+  // The first body-level node from body child b on.
+  function duzIlk(b) {
+    for (; b; b = b.nextSibling) {
+      if (!kapMi(b)) return b;
+      if (b.firstChild) return b.firstChild;
+    }
+    return null;
+  }
+  // Siblings in the body's order, stepping over container edges at body level.
+  function ardil(c) {
+    const e = c.parentNode;
+    if (e === govde) return duzIlk(c.nextSibling);
+    if (kapMi(e)) return c.nextSibling || duzIlk(e.nextSibling);
+    return c.nextSibling;
+  }
+  function ilk(el) { return el === govde ? duzIlk(govde.firstChild) : el.firstChild; }
+  function yeniKap() { return document.createElement(KAP); }
+  // Nodes (a fragment's, say) grouped into containers, one from each header on.
+  function kapla(parca) {
+    const sonuc = document.createDocumentFragment();
+    let kap = null;
+    while (parca.firstChild) {
+      const c = parca.firstChild;
+      if (!kap || (c.nodeType === 1 && c.tagName === 'H1')) sonuc.appendChild(kap = yeniKap());
+      kap.appendChild(c);
+    }
+    return sonuc;
+  }
+  // Markup parsed without running anything in it.
+  function ayristir(html) {
+    const t = document.createElement('template');
+    t.innerHTML = html;
+    return document.importNode(t.content, true);
+  }
+
   // ---- units ----
-  function cocukBirimleri(el) {
+  // The body's units, walked container by container (the hot path of a long script).
+  function govdeBirimleri() {
     const u = [];
-    let c = el.firstChild;
+    let metin = null;   // the text run being read
+    const dugum = c => {
+      const t = c.nodeType;
+      if (t === 3) {
+        if (!c.data.length) return;
+        if (metin) { metin.son = c; metin.n++; } else u.push(metin = { d: c, son: c, n: 1, metin: true });
+        return;
+      }
+      metin = null;
+      if (t === 1 || t === 8) u.push({ d: c, son: c, n: 1, metin: false });
+    };
+    for (let b = govde.firstChild; b; b = b.nextSibling) {
+      if (b.nodeType === 1 && b.tagName === KAP) for (let c = b.firstChild; c; c = c.nextSibling) dugum(c);
+      else dugum(b);
+    }
+    return u;
+  }
+  function cocukBirimleri(el) {
+    if (el === govde) return govdeBirimleri();
+    const u = [];
+    let c = ilk(el);
     while (c) {
       if (c.nodeType === 3) {
-        let ilk = null, son = null, n = 0;
+        let bas = null, son = null, n = 0;
         while (c && c.nodeType === 3) {
-          if (c.data.length) { if (!ilk) ilk = c; son = c; n++; }
-          c = c.nextSibling;
+          if (c.data.length) { if (!bas) bas = c; son = c; n++; }
+          c = ardil(c);
         }
-        if (ilk) u.push({ d: ilk, son: son, n: n, metin: true });
+        if (bas) u.push({ d: bas, son: son, n: n, metin: true });
         continue;
       }
       if (c.nodeType === 1 || c.nodeType === 8) u.push({ d: c, son: c, n: 1, metin: false });
-      c = c.nextSibling;
+      c = ardil(c);
     }
     return u;
   }
   function birimKirli(b) {
     if (!b.metin) return kirli.has(b.d);
-    for (let c = b.d; c; c = c.nextSibling) {
+    for (let c = b.d; c; c = ardil(c)) {
       if (kirli.has(c)) return true;
       if (c === b.son) break;
     }
@@ -52,7 +121,11 @@ var pravio = (function () {
   function siraHaritasi() {
     if (!birimSira) {
       birimSira = new Map();
-      for (let i = 0; i < birimler.length; i++) for (const d of birimDugumleri(birimler[i])) birimSira.set(d, i);
+      for (let i = 0; i < birimler.length; i++) {
+        const b = birimler[i];
+        if (b.metin) for (const d of birimDugumleri(b)) birimSira.set(d, i);
+        else birimSira.set(b.d, i);
+      }
     }
     return birimSira;
   }
@@ -75,7 +148,7 @@ var pravio = (function () {
   function birimYaz(b) {
     if (b.metin) {
       let s = '';
-      for (let c = b.d; c; c = c.nextSibling) { if (c.nodeType === 3) s += c.data; if (c === b.son) break; }
+      for (let c = b.d; c; c = ardil(c)) { if (c.nodeType === 3) s += c.data; if (c === b.son) break; }
       return kodla(s);
     }
     if (b.d.nodeType === 8) return '<!--' + b.d.data + '-->';
@@ -83,24 +156,49 @@ var pravio = (function () {
   }
   function birimDugumleri(b) {
     const l = [];
-    for (let c = b.d; c; c = c.nextSibling) { l.push(c); if (c === b.son) break; }
+    for (let c = b.d; c; c = ardil(c)) { l.push(c); if (c === b.son) break; }
     return l;
   }
 
   function ustDugum(n) {
-    while (n && n.parentNode !== govde) n = n.parentNode;
-    return n;
+    while (n && n.parentNode && !duzMu(n.parentNode)) n = n.parentNode;
+    return n && n.parentNode ? n : null;
+  }
+  // A container that the browser's editing copied into the text is taken out
+  // again: only the body's own containers are invisible to the Studio.
+  function icKaplariAc(n) {
+    if (n.nodeType !== 1 || !n.isConnected) return;
+    const l = Array.from(n.getElementsByTagName(KAP));
+    if (n.tagName === KAP) l.unshift(n);
+    const acilacak = l.filter(e => !kapMi(e) && e.parentNode);
+    if (!acilacak.length) return;
+    const secim = secimAl();
+    for (const e of acilacak) e.replaceWith(...e.childNodes);
+    secimKoy(secim);
+  }
+  // The selection across moves of the nodes it lies in (a move would leave it
+  // where the node was taken from).
+  function secimAl() {
+    const s = document.getSelection();
+    return s && s.rangeCount ? [s.anchorNode, s.anchorOffset, s.focusNode, s.focusOffset] : null;
+  }
+  function secimKoy(secim) {
+    if (!secim || !govde.contains(secim[0]) || !govde.contains(secim[2])) return;
+    try { document.getSelection().setBaseAndExtent(...secim); } catch (e) { /* a place that no longer exists */ }
   }
   function gozle(kayitlar) {
     if (kayitlar.length) cizimeKadar();
     for (const k of kayitlar) {
-      if (k.target === govde) {           // body's own children: seen by the unit comparison
+      if (k.type === 'childList') for (const n of k.addedNodes) icKaplariAc(n);
+      if (duzMu(k.target)) {           // body-level nodes themselves: seen by the unit comparison
         if (k.type === 'childList') govdeDegisti = true;
+        else if (k.target !== govde) kapOzn.add(k.target);
         continue;
       }
       const u = ustDugum(k.target);
       if (u) kirli.add(u);
     }
+    if (govdeDegisti || kapOzn.size) duzenleSaatli();
   }
   // Sends what changed since the last call, if anything.
   function farkGonder() {
@@ -211,23 +309,48 @@ var pravio = (function () {
     }
     return k;
   }
+  // The body's units now, and the unit of each of their nodes.
+  function duz() {
+    if (birimlerGuncel()) return { u: birimler, harita: siraHaritasi() };
+    const u = cocukBirimleri(govde), harita = new Map();
+    for (let i = 0; i < u.length; i++) for (const d of birimDugumleri(u[i])) harita.set(d, i);
+    return { u: u, harita: harita };
+  }
+  // Body-level units that start before raw child `ham` of the body or a container.
+  function duzOfset(el, ham) {
+    let c = el.childNodes[ham] || null;
+    if (el === govde) c = duzIlk(c);
+    else if (!c) c = duzIlk(el.nextSibling);
+    const { u, harita } = duz();
+    for (; c; c = ardil(c)) {
+      const i = harita.get(c);
+      if (i !== undefined) return u[i].d === c ? i : i + 1;
+    }
+    return u.length;
+  }
   function yolHesapla(dugum, ofset) {
     if (!dugum || (dugum !== govde && !govde.contains(dugum))) return null;
     let yol = null;
-    // At body level the kept units answer, when they are current.
-    const guncel = birimlerGuncel();
+    if (duzMu(dugum)) return [duzOfset(dugum, ofset)];
     if (dugum.nodeType === 3) {
       const ebeveyn = dugum.parentNode;
-      const hizli = ebeveyn === govde && guncel;
-      const u = hizli ? birimler : cocukBirimleri(ebeveyn);
-      const tek = hizli ? siraHaritasi().get(dugum) : undefined;
-      for (let i = tek === undefined ? 0 : tek; i < u.length && !yol; i++) {
-        if (!u[i].metin) continue;
+      if (duzMu(ebeveyn)) {
+        // At body level the kept units answer, when they are current.
+        const { u, harita } = duz();
+        const i = harita.get(dugum);
+        if (i === undefined || !u[i].metin) return [duzOfset(ebeveyn, Array.prototype.indexOf.call(ebeveyn.childNodes, dugum))];
         let onceki = 0;
-        for (let c = u[i].d; c; c = c.nextSibling) {
+        for (let c = u[i].d; c && c !== dugum; c = ardil(c)) if (c.nodeType === 3) onceki += c.data.length;
+        return [i, onceki + ofset];
+      }
+      const b = cocukBirimleri(ebeveyn);
+      for (let i = 0; i < b.length && !yol; i++) {
+        if (!b[i].metin) continue;
+        let onceki = 0;
+        for (let c = b[i].d; c; c = c.nextSibling) {
           if (c === dugum) { yol = [i, onceki + ofset]; break; }
           if (c.nodeType === 3) onceki += c.data.length;
-          if (c === u[i].son) break;
+          if (c === b[i].son) break;
         }
       }
       if (!yol) yol = [birimOfset(ebeveyn, Array.prototype.indexOf.call(ebeveyn.childNodes, dugum))];
@@ -235,26 +358,37 @@ var pravio = (function () {
     } else {
       yol = [birimOfset(dugum, ofset)];
     }
-    while (dugum !== govde) {
+    for (;;) {
       const ebeveyn = dugum.parentNode;
       if (!ebeveyn) return null;
       let k = -1;
-      if (ebeveyn === govde && guncel) {
-        const i = siraHaritasi().get(dugum);
-        if (i !== undefined && birimler[i].d === dugum) k = i;
+      if (duzMu(ebeveyn)) {
+        const { u, harita } = duz();
+        const i = harita.get(dugum);
+        if (i !== undefined && u[i].d === dugum) k = i;
       } else {
         k = cocukBirimleri(ebeveyn).findIndex(b => b.d === dugum);
       }
       if (k < 0) return null;
       yol.unshift(k);
+      if (duzMu(ebeveyn)) return yol;
       dugum = ebeveyn;
     }
-    return yol;
+  }
+  // Where body-level unit k starts (k past the last: the end of the body).
+  function duzYer(u, k) {
+    if (k < u.length) {
+      const d = u[k].d;
+      return { dugum: d.parentNode, ofset: Array.prototype.indexOf.call(d.parentNode.childNodes, d) };
+    }
+    const s = govde.lastChild;
+    if (kapMi(s)) return { dugum: s, ofset: s.childNodes.length };
+    return { dugum: govde, ofset: govde.childNodes.length };
   }
   function yolCoz(yol) {
     if (!yol || !yol.length) return null;
     let el = govde;
-    const birimleri = e => (e === govde && birimlerGuncel() ? birimler : cocukBirimleri(e));
+    const birimleri = e => (e === govde ? duz().u : cocukBirimleri(e));
     for (let i = 0; i < yol.length - 1; i++) {
       const u = birimleri(el);
       const b = u[yol[i]];
@@ -262,7 +396,7 @@ var pravio = (function () {
       if (b.metin) {
         // offset inside a text run
         let o = yol[yol.length - 1];
-        for (let c = b.d; c; c = c.nextSibling) {
+        for (let c = b.d; c; c = ardil(c)) {
           if (c.nodeType === 3) {
             if (o <= c.data.length) return { dugum: c, ofset: o };
             o -= c.data.length;
@@ -275,6 +409,7 @@ var pravio = (function () {
     }
     const u = birimleri(el);
     const k = yol[yol.length - 1];
+    if (el === govde) return duzYer(u, k);
     if (k >= u.length) return { dugum: el, ofset: el.childNodes.length };
     return { dugum: el, ofset: Array.prototype.indexOf.call(el.childNodes, u[k].d) };
   }
@@ -307,6 +442,7 @@ var pravio = (function () {
   // Units per element, kept while a batch changes attributes only.
   let birimBellek = null;
   function birimleriBellekli(el) {
+    if (el === govde && tahmin) return tahmin;
     if (!birimBellek) return cocukBirimleri(el);
     let u = birimBellek.get(el);
     if (!u) { u = cocukBirimleri(el); birimBellek.set(el, u); }
@@ -330,34 +466,127 @@ var pravio = (function () {
       return;
     }
     birimBellek = null;
-    const u = cocukBirimleri(govde);
+    const u = tahmin || cocukBirimleri(govde);
+    tahmin = null;
     if (islem.tur === 'degistir') {
       const once = islem.bas + islem.silinen < u.length ? u[islem.bas + islem.silinen].d : null;
       for (let i = islem.bas; i < islem.bas + islem.silinen; i++)
         for (const d of birimDugumleri(u[i])) d.remove();
-      if (islem.html.length) {
-        const r = document.createRange();
-        r.selectNodeContents(govde);
-        const parca = r.createContextualFragment(islem.html.join(''));
-        govde.insertBefore(parca, once);
-      }
+      if (islem.html.length) duzEkle(ayristir(islem.html.join('')), once);
     } else if (islem.tur === 'tasi') {
       if (islem.hedef >= islem.bas && islem.hedef <= islem.bas + islem.adet) return;
       const once = islem.hedef < u.length ? u[islem.hedef].d : null;
       const tasinan = [];
       for (let i = islem.bas; i < islem.bas + islem.adet; i++) tasinan.push(...birimDugumleri(u[i]));
-      for (const d of tasinan) govde.insertBefore(d, once);
+      if (!tasinan.length) return;
+      tahmin = tasimaSonrasi(u, islem.bas, islem.adet, islem.hedef);
+      // A whole story to a story's start: its container moves, nothing inside it.
+      const kap = tasinan[0].parentNode;
+      if (kapMi(kap) && kap.firstChild === tasinan[0] && kap.lastChild === tasinan[tasinan.length - 1]
+          && (!once || once.parentNode === govde || (kapMi(once.parentNode) && once.parentNode.firstChild === once))) {
+        govde.insertBefore(kap, once ? (once.parentNode === govde ? once : once.parentNode) : null);
+        return;
+      }
+      const parca = document.createDocumentFragment();
+      for (const d of tasinan) parca.appendChild(d);
+      duzEkle(parca, once);
     }
   }
+  // The units after a move, without walking the body again; null when text
+  // runs meet at a seam (they become one unit).
+  function tasimaSonrasi(u, bas, adet, hedef) {
+    const kalan = u.slice(0, bas).concat(u.slice(bas + adet));
+    const h = hedef > bas ? hedef - adet : hedef;
+    const yeni = kalan.slice(0, h).concat(u.slice(bas, bas + adet), kalan.slice(h));
+    for (const k of [h, h + adet, hedef > bas ? bas : bas + adet])
+      if (k > 0 && k < yeni.length && yeni[k - 1].metin && yeni[k].metin) return null;
+    return yeni;
+  }
+  // Body-level nodes put before `once` (null: at the end). At a story's start
+  // a story of its own gets containers of its own; elsewhere the containers
+  // are put in shape afterwards.
+  function duzEkle(parca, once) {
+    if (!parca.firstChild) return;
+    const e = once ? once.parentNode : null;
+    const sinirda = !once || e === govde || (kapMi(e) && e.firstChild === once);
+    const ilkDugum = parca.firstChild;
+    if (sinirda && ilkDugum.nodeType === 1 && ilkDugum.tagName === 'H1') {
+      govde.insertBefore(kapla(parca), once ? (e === govde ? once : e) : null);
+      return;
+    }
+    for (let c = ilkDugum.nextSibling; c; c = c.nextSibling)
+      if (c.nodeType === 1 && c.tagName === 'H1') { duzenleSaatli(); break; }
+    if (once) e.insertBefore(parca, once);
+    else (kapMi(govde.lastChild) ? govde.lastChild : govde).appendChild(parca);
+  }
+
+  // Containers put back in shape after edits: one from each body-level header
+  // on, none empty, no body-level node outside one. Only containers change and
+  // the body's units stay as they are, so the Studio is told nothing; the
+  // selection is put back where it was.
+  function duzenleSaatli() { if (!duzenleSaat) duzenleSaat = setTimeout(duzenle, 300); }
+  function duzenle() {
+    if (duzenleSaat) clearTimeout(duzenleSaat);
+    duzenleSaat = 0;
+    if (!gozlemci) return;
+    farkGonder();
+    const secim = secimAl();
+    let oynadi = false;
+    // The browser put a style on a container (text right inside it): the
+    // Studio has no place for it, so that container goes.
+    for (const k of kapOzn) if (kapMi(k)) { k.replaceWith(...k.childNodes); oynadi = true; }
+    kapOzn.clear();
+    let kap = null;
+    for (let c = govde.firstChild; c;) {
+      const sonra = c.nextSibling;
+      if (kapMi(c)) {
+        if (!c.firstChild) {
+          c.remove();
+          oynadi = true;
+          c = sonra;
+          continue;
+        }
+        let hedef = c;
+        for (let x = c.firstChild.nextSibling; x;) {
+          const xs = x.nextSibling;
+          if (x.nodeType === 1 && x.tagName === 'H1') {
+            const y = yeniKap();
+            hedef.after(y);
+            hedef = y;
+            oynadi = true;
+          }
+          if (hedef !== c) hedef.appendChild(x);
+          x = xs;
+        }
+        kap = hedef;
+      } else {
+        if (!kap || (c.nodeType === 1 && c.tagName === 'H1')) govde.insertBefore(kap = yeniKap(), c);
+        kap.appendChild(c);
+        oynadi = true;
+      }
+      c = sonra;
+    }
+    if (!oynadi) return;
+    gozlemci.takeRecords();
+    cizimeKadar();
+    secimKoy(secim);
+  }
   // A list of changes from the Studio, numbered; the page's own pending edits go first.
+  // The body's units before the next change, when known without walking it.
+  let tahmin = null;
   function it(sira, islemler, imlec) {
     farkGonder();
+    tahmin = birimlerGuncel() ? birimler : null;
     for (const i of islemler) uygula(i);
+    const sonra = tahmin;
+    tahmin = null;
     birimBellek = null;
     if (gozlemci.takeRecords().length) cizimeKadar();
     kirli.clear();
+    kapOzn.clear();
     govdeDegisti = false;
-    birimlerAyarla(cocukBirimleri(govde));
+    if (!sonra) birimlerAyarla(cocukBirimleri(govde));
+    else if (sonra !== birimler) birimlerAyarla(sonra);
     itmeSira = sira;
     if (imlec) yolaKoy(imlec);
     gorunurlerSaatli();
@@ -367,10 +596,12 @@ var pravio = (function () {
     const y = koru ? window.scrollY : 0;
     const imlec = koru ? imlecYol() : null;
     if (gozlemci) gozlemci.takeRecords();
-    govde.innerHTML = html;
+    govde.textContent = '';
+    govde.appendChild(kapla(ayristir(html)));
     if (gozlemci) gozlemci.takeRecords();
     cizimeKadar();
     kirli.clear();
+    kapOzn.clear();
     govdeDegisti = false;
     birimlerAyarla(cocukBirimleri(govde));
     itmeSira = sira;
@@ -428,7 +659,18 @@ var pravio = (function () {
     const ust = Math.round(window.scrollY / z), alt = ust + Math.round(window.innerHeight / z);
     const sonuc = new Array(h.length).fill(false);
     let bulundu = false, yakin = 0;
+    // A header in a story far from the view is not measured: that would lay
+    // out a story the browser skips.
+    const pay = 3 * window.innerHeight / Math.min(z, 1);
+    const kapYer = new Map();
     for (let i = 0; i < h.length; i++) {
+      const k = h[i].parentNode;
+      if (kapMi(k)) {
+        let kr = kapYer.get(k);
+        if (!kr) kapYer.set(k, kr = k.getBoundingClientRect());
+        if (kr.bottom < -pay) { if (!bulundu) yakin = i; continue; }
+        if (kr.top > window.innerHeight + pay) continue;
+      }
       const r = h[i].getBoundingClientRect();
       const y = Math.round(r.top + window.scrollY / z), yuk = h[i].clientHeight;
       sonuc[i] = y >= ust - yuk && y <= alt - yuk / 2;
@@ -504,7 +746,7 @@ var pravio = (function () {
     const kok = r.commonAncestorContainer.nodeType === 1 ? r.commonAncestorContainer : r.commonAncestorContainer.parentElement;
     const adaylar = [kok, ...kok.querySelectorAll('*')];
     for (const e of adaylar) {
-      if (e === govde || !r.intersectsNode(e)) continue;
+      if (duzMu(e) || !r.intersectsNode(e)) continue;
       e.style && e.style.removeProperty('color');
       if (e.getAttribute('style') === '') e.removeAttribute('style');
       if (e.tagName === 'FONT') e.removeAttribute('color');

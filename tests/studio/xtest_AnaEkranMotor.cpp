@@ -247,6 +247,65 @@ TEST_F(AnaEkranMotorXTest, TheStudioStartsItsEngineAndDrivesIt)
     EXPECT_TRUE(bekle([&] { return ekran->DurumBaglantiAdres->text() == "(Not Connected)"; }));
 }
 
+// The jump marker goes where the caret is, and "Jump to cursor" brings that
+// line of the engine's output to the pointer.
+TEST_F(AnaEkranMotorXTest, JumpToCursorBringsTheCaretLineToThePointer)
+{
+    // The arrow pointer, 40 % down the output.
+    Yaz(ev->calisma() + "PV Engine Settings.ini",
+        QString("[Network]\nNetPort=%1\n[Prompt]\nPointerVisible=1\nPointerArrowPos=40\n").arg(port).toLatin1());
+    ac();
+    ASSERT_TRUE(bagliBekle()) << ekran->DurumPanelYazi->text().toStdString();
+    QString h = betik();
+    h.replace("<p>Line of text of story 40, long enough to fill a row.</p>",
+              "<p style=\"color:#ff0000\">Marked line of story 40</p>");
+    ekran->Editor()->HtmlYukle(h);
+    ekran->PromptVer->click();
+    ASSERT_TRUE(gozcu.baglan());
+    ASSERT_TRUE(bekle(
+        [&] {
+            const auto d = gozcu.durum();
+            return d.value("PrompterAktifHaber") == "s0" && d.value("YayinKayanYuk").toInt() > 2000;
+        },
+        20000));
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }, 20000));
+    ASSERT_TRUE(ekran->Editor()->MetinBul("Marked line"));
+    ekran->PrompterHabereGit->click();
+    EXPECT_TRUE(ekran->Editor()->Html().contains("<p style=\"color:#ff0000\"><promptercursor/>Marked line"))
+        << qPrintable(ekran->Editor()->Html());
+    // The jump lands once the script with the marker is laid out.
+    ASSERT_TRUE(bekle(
+        [&] {
+            const QString once = gozcu.durum().value("YayinKayanKonum");
+            bekle([] { return false; }, 300);
+            return once.toInt() > 0 && gozcu.durum().value("YayinKayanKonum") == once;
+        },
+        20000));
+
+    // The picture holds the script without the pointer, whose arrow box spans
+    // 129 px from 40 % of the remaining height: its foot is at row 509.
+    const int okAlt = int(0.40 * (1080 - 129) + 129);
+    int kirmiziUst = -1;
+    ASSERT_TRUE(bekle(
+        [&] {
+            const QImage g = gozcu.goruntu();
+            kirmiziUst = -1;
+            for (int y = 0; y < g.height() && kirmiziUst < 0; ++y)
+                for (int x = 0; x < g.width(); x += 2) {
+                    const QRgb p = g.pixel(x, y);
+                    if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) {
+                        kirmiziUst = y;
+                        break;
+                    }
+                }
+            return kirmiziUst >= 0;
+        },
+        10000));
+    // The line's top sits at the arrow's foot; its letters start a little lower.
+    EXPECT_GE(kirmiziUst, okAlt);
+    EXPECT_LT(kirmiziUst, okAlt + 60);
+}
+
 TEST_F(AnaEkranMotorXTest, AKilledEngineIsFollowedBackUp)
 {
     // This engine is the test's own, so the test can kill it.

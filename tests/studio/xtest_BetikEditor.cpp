@@ -86,6 +86,13 @@ protected:
             l << h->MetinIcerik();
         return l;
     }
+    // The page's document written as ours is: its story containers taken away.
+    QString sayfaBelge()
+    {
+        const QString g =
+            sayfada(QStringLiteral("document.body.innerHTML.replace(/<\\/?pravio-kap>/g, '')")).toString();
+        return THtmlBelge("<html><head></head><body>" + g + "</body></html>").Yaz();
+    }
     QWidget *yazim() { return editor->Gorunum()->focusProxy(); }
     // The selection reaches the page on its own path too.
     bool secili(const QString &metin)
@@ -160,7 +167,9 @@ TEST_F(BetikEditorTest, CommandsOnALineNotYetDrawnActAsOnADrawnPage)
     };
     // The list gives a new header its id a second after an edit, whenever that falls.
     auto kodsuz = [](QString html) { return html.remove(QRegularExpression(QStringLiteral(" id=\"[^\"]*\""))); };
-    auto govde = [&] { return kodsuz(sayfada(QStringLiteral("document.body.innerHTML")).toString()); };
+    auto govde = [&] {
+        return kodsuz(sayfada(QStringLiteral("document.body.innerHTML.replace(/<\\/?pravio-kap>/g, '')")).toString());
+    };
     for (const auto &v : vakalar) {
         SCOPED_TRACE(v.ad);
         // On a drawn page: the new line and the command in separate turns, a frame between.
@@ -208,8 +217,11 @@ TEST_F(BetikEditorTest, ListedenSurukleHaberiTasirGeriAlBaytBaytDondurur)
     EXPECT_EQ(sayfada("Array.from(document.querySelectorAll('h1')).map(h => h.textContent).join(',')").toString(),
               "Beta,Gama,Alfa");
 
+    EXPECT_EQ(sayfaBelge(), THtmlBelge(editor->Html()).Yaz());
+
     editor->GeriAl();
     EXPECT_EQ(editor->Html(), once);
+    EXPECT_EQ(sayfaBelge(), THtmlBelge(once).Yaz());
     EXPECT_EQ(sayfada("Array.from(document.querySelectorAll('h1')).map(h => h.textContent).join(',')").toString(),
               "Alfa,Beta,Gama");
     editor->Yinele();
@@ -359,6 +371,69 @@ TEST_F(BetikEditorTest, EditorTuslari)
     editor->DegistiAyarla(false);
     EXPECT_EQ(editor->DosyaDegistiKontrol(), int(QMessageBox::NoButton));
     EXPECT_EQ(soruldu, 1);
+}
+
+// In the page each story sits in a container of its own, which the Studio
+// never sees. Edits that cross or make story edges leave the page's document
+// (its containers taken away) equal to our copy, put the containers back in
+// shape (one from each header, none empty) and keep the caret where it was.
+TEST_F(BetikEditorTest, StoryContainersStayOutOfTheDocument)
+{
+    const QString alti = QStringLiteral("<html><head></head><body><h1 id=\"aaaa0001\">Alfa</h1><p>birinci paragraf</p>"
+                                        "<h1 id=\"aaaa0002\">Beta</h1><p>ikinci paragraf</p>"
+                                        "<h1 id=\"aaaa0003\">Gama</h1><p>üçüncü paragraf</p></body></html>");
+    const struct {
+        const char *ad;
+        const char *secilen;    // found first (empty: none)
+        const char *js;         // then run in the page
+        int hikaye;             // stories after it
+        const char *beklenen;   // our copy holds it, caret's typing included
+    } vakalar[] = {
+        {"header made inside a story", "birinci paragraf",
+         "document.getSelection().collapseToEnd(); document.execCommand('insertParagraph');"
+         "pravio.baslikDegistir();",
+         4, "<h1>Z</h1>"},
+        {"a header's start deleted back into the story before", "Beta",
+         "document.getSelection().collapseToStart(); pravio.komut('delete');", 2, "birinci paragrafZ"},
+        {"a selection over two stories deleted", nullptr,
+         "const p = document.querySelectorAll('p'); document.getSelection().setBaseAndExtent("
+         "p[0].firstChild, 3, p[1].firstChild, 2); pravio.komut('delete');",
+         2, "birZinci paragraf"},
+        {"everything selected and deleted", nullptr,
+         "document.body.focus(); document.execCommand('selectAll'); pravio.komut('delete');", 1, "Z"},
+        {"a container pasted into the text", "ikinci", "pravio.htmlEkle('<pravio-kap><b>kalin</b></pravio-kap>');", 3,
+         "<p><b>kalinZ</b>"},
+    };
+    // The body's children: containers starting with a header (H), with
+    // something else (x), empty (0); anything outside one (dis).
+    const QString bicim = QStringLiteral(
+        "Array.from(document.body.childNodes).map(n => n.tagName === 'PRAVIO-KAP' ? "
+        "(n.firstChild && n.firstChild.tagName === 'H1' ? 'H' : n.firstChild ? 'x' : '0') : 'dis').join('')");
+    auto kodsuz = [](QString html) { return html.remove(QRegularExpression(QStringLiteral(" id=\"[^\"]*\""))); };
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        yukle(alti);
+        EXPECT_EQ(sayfada(bicim).toString(), "HHH");
+        odakla();
+        if (v.secilen) {
+            ASSERT_TRUE(editor->MetinBul(QString::fromUtf8(v.secilen)));
+            ASSERT_TRUE(secili(QString::fromUtf8(v.secilen)));
+        }
+        sayfada(QString::fromUtf8(v.js));
+        editor->Html();
+        // Past the containers' repair, which comes after a pause.
+        QTest::qWait(500);
+        sayfada("document.execCommand('insertText', false, 'Z')");
+        ASSERT_TRUE(bekle([&] { return kodsuz(editor->Html()).contains(QString::fromUtf8(v.beklenen)); }))
+            << qPrintable(editor->Html());
+        QTest::qWait(500);
+        EXPECT_EQ(sayfaBelge(), THtmlBelge(editor->Html()).Yaz());
+        EXPECT_FALSE(editor->Html().contains("pravio-kap"));
+        const QString b = sayfada(bicim).toString();
+        EXPECT_EQ(b.count('H'), v.hikaye) << qPrintable(b);
+        EXPECT_FALSE(b.contains('0') || b.contains("dis")) << qPrintable(b);
+        EXPECT_EQ(sayfada("document.querySelectorAll('body * pravio-kap').length").toInt(), 0);
+    }
 }
 
 TEST_F(BetikEditorTest, EkranGoruntusu)
