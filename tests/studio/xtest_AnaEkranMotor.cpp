@@ -171,9 +171,9 @@ protected:
         return bekle(
             [&] { return ekran->IstemciYonetim()->Bagli() && ekran->DurumBaglantiAdres->text() == "127.0.0.1"; }, msn);
     }
-    void promptVeGoster()
+    void promptVeGoster(const QString &html = betik())
     {
-        ekran->Editor()->HtmlYukle(betik());
+        ekran->Editor()->HtmlYukle(html);
         ekran->PromptVer->click();
         ASSERT_TRUE(gozcu.baglan());
         EXPECT_TRUE(bekle(
@@ -259,15 +259,7 @@ TEST_F(AnaEkranMotorXTest, JumpToCursorBringsTheCaretLineToThePointer)
     QString h = betik();
     h.replace("<p>Line of text of story 40, long enough to fill a row.</p>",
               "<p style=\"color:#ff0000\">Marked line of story 40</p>");
-    ekran->Editor()->HtmlYukle(h);
-    ekran->PromptVer->click();
-    ASSERT_TRUE(gozcu.baglan());
-    ASSERT_TRUE(bekle(
-        [&] {
-            const auto d = gozcu.durum();
-            return d.value("PrompterAktifHaber") == "s0" && d.value("YayinKayanYuk").toInt() > 2000;
-        },
-        20000));
+    promptVeGoster(h);
     ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }, 20000));
     ASSERT_TRUE(ekran->Editor()->MetinBul("Marked line"));
     ekran->PrompterHabereGit->click();
