@@ -20,6 +20,7 @@ var pravio = (function () {
   let govdeDegisti = false; // body-level nodes added or removed
   let kapOzn = new Set();   // containers the browser gave attributes to
   let duzenleSaat = 0;
+  let tahmin = null;        // the body's units before the next pushed change, when known
   let itmeSira = 0;         // last change the Studio pushed here
   let imlecTus = 0;         // jump key (Windows key code), 0: none
   let rtl = false;
@@ -49,15 +50,24 @@ var pravio = (function () {
     if (kapMi(e)) return c.nextSibling || duzIlk(e.nextSibling);
     return c.nextSibling;
   }
+  function baslikMi(n) { return n.nodeType === 1 && n.tagName === 'H1'; }
   function ilk(el) { return el === govde ? duzIlk(govde.firstChild) : el.firstChild; }
   function yeniKap() { return document.createElement(KAP); }
+  // True when body-level node `once` (null: the end) starts a container or
+  // stands outside one, so a story put before it may come as a container.
+  function kapSinirinda(once) {
+    const e = once ? once.parentNode : null;
+    return !once || e === govde || (kapMi(e) && e.firstChild === once);
+  }
+  // The body child such a story goes before.
+  function kapOnu(once) { return once && once.parentNode !== govde ? once.parentNode : once; }
   // Nodes (a fragment's, say) grouped into containers, one from each header on.
   function kapla(parca) {
     const sonuc = document.createDocumentFragment();
     let kap = null;
     while (parca.firstChild) {
       const c = parca.firstChild;
-      if (!kap || (c.nodeType === 1 && c.tagName === 'H1')) sonuc.appendChild(kap = yeniKap());
+      if (!kap || baslikMi(c)) sonuc.appendChild(kap = yeniKap());
       kap.appendChild(c);
     }
     return sonuc;
@@ -118,15 +128,17 @@ var pravio = (function () {
     return false;
   }
   function birimlerAyarla(u) { birimler = u; birimSira = null; }
-  function siraHaritasi() {
-    if (!birimSira) {
-      birimSira = new Map();
-      for (let i = 0; i < birimler.length; i++) {
-        const b = birimler[i];
-        if (b.metin) for (const d of birimDugumleri(b)) birimSira.set(d, i);
-        else birimSira.set(b.d, i);
-      }
+  // node -> index of its unit
+  function haritaKur(u) {
+    const h = new Map();
+    for (let i = 0; i < u.length; i++) {
+      if (u[i].metin) for (const d of birimDugumleri(u[i])) h.set(d, i);
+      else h.set(u[i].d, i);
     }
+    return h;
+  }
+  function siraHaritasi() {
+    if (!birimSira) birimSira = haritaKur(birimler);
     return birimSira;
   }
   // True when birimler is the body as it is now. Records not yet delivered are
@@ -312,9 +324,8 @@ var pravio = (function () {
   // The body's units now, and the unit of each of their nodes.
   function duz() {
     if (birimlerGuncel()) return { u: birimler, harita: siraHaritasi() };
-    const u = cocukBirimleri(govde), harita = new Map();
-    for (let i = 0; i < u.length; i++) for (const d of birimDugumleri(u[i])) harita.set(d, i);
-    return { u: u, harita: harita };
+    const u = cocukBirimleri(govde);
+    return { u: u, harita: haritaKur(u) };
   }
   // Body-level units that start before raw child `ham` of the body or a container.
   function duzOfset(el, ham) {
@@ -483,8 +494,8 @@ var pravio = (function () {
       // A whole story to a story's start: its container moves, nothing inside it.
       const kap = tasinan[0].parentNode;
       if (kapMi(kap) && kap.firstChild === tasinan[0] && kap.lastChild === tasinan[tasinan.length - 1]
-          && (!once || once.parentNode === govde || (kapMi(once.parentNode) && once.parentNode.firstChild === once))) {
-        govde.insertBefore(kap, once ? (once.parentNode === govde ? once : once.parentNode) : null);
+          && kapSinirinda(once)) {
+        govde.insertBefore(kap, kapOnu(once));
         return;
       }
       const parca = document.createDocumentFragment();
@@ -506,17 +517,15 @@ var pravio = (function () {
   // a story of its own gets containers of its own; elsewhere the containers
   // are put in shape afterwards.
   function duzEkle(parca, once) {
-    if (!parca.firstChild) return;
-    const e = once ? once.parentNode : null;
-    const sinirda = !once || e === govde || (kapMi(e) && e.firstChild === once);
     const ilkDugum = parca.firstChild;
-    if (sinirda && ilkDugum.nodeType === 1 && ilkDugum.tagName === 'H1') {
-      govde.insertBefore(kapla(parca), once ? (e === govde ? once : e) : null);
+    if (!ilkDugum) return;
+    if (kapSinirinda(once) && baslikMi(ilkDugum)) {
+      govde.insertBefore(kapla(parca), kapOnu(once));
       return;
     }
     for (let c = ilkDugum.nextSibling; c; c = c.nextSibling)
-      if (c.nodeType === 1 && c.tagName === 'H1') { duzenleSaatli(); break; }
-    if (once) e.insertBefore(parca, once);
+      if (baslikMi(c)) { duzenleSaatli(); break; }
+    if (once) once.parentNode.insertBefore(parca, once);
     else (kapMi(govde.lastChild) ? govde.lastChild : govde).appendChild(parca);
   }
 
@@ -546,21 +555,20 @@ var pravio = (function () {
           c = sonra;
           continue;
         }
-        let hedef = c;
-        for (let x = c.firstChild.nextSibling; x;) {
-          const xs = x.nextSibling;
-          if (x.nodeType === 1 && x.tagName === 'H1') {
-            const y = yeniKap();
-            hedef.after(y);
-            hedef = y;
-            oynadi = true;
-          }
-          if (hedef !== c) hedef.appendChild(x);
-          x = xs;
+        // A header after its first node: from there on, containers of their own.
+        let x = c.firstChild.nextSibling;
+        while (x && !baslikMi(x)) x = x.nextSibling;
+        kap = c;
+        if (x) {
+          const parca = document.createDocumentFragment();
+          while (x) { const xs = x.nextSibling; parca.appendChild(x); x = xs; }
+          const yeni = kapla(parca);
+          kap = yeni.lastChild;
+          c.after(yeni);
+          oynadi = true;
         }
-        kap = hedef;
       } else {
-        if (!kap || (c.nodeType === 1 && c.tagName === 'H1')) govde.insertBefore(kap = yeniKap(), c);
+        if (!kap || baslikMi(c)) govde.insertBefore(kap = yeniKap(), c);
         kap.appendChild(c);
         oynadi = true;
       }
@@ -572,8 +580,6 @@ var pravio = (function () {
     secimKoy(secim);
   }
   // A list of changes from the Studio, numbered; the page's own pending edits go first.
-  // The body's units before the next change, when known without walking it.
-  let tahmin = null;
   function it(sira, islemler, imlec) {
     farkGonder();
     tahmin = birimlerGuncel() ? birimler : null;

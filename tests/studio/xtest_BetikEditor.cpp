@@ -226,6 +226,15 @@ TEST_F(BetikEditorTest, ListedenSurukleHaberiTasirGeriAlBaytBaytDondurur)
               "Alfa,Beta,Gama");
     editor->Yinele();
     EXPECT_EQ(basliklar(), (QStringList{"Beta", "Gama", "Alfa"}));
+
+    // A story that shares its container (before the containers are put back
+    // in shape) moves node by node, to the same document.
+    sayfada("const k = document.querySelectorAll('pravio-kap'); k[0].append(...k[1].childNodes); k[1].remove(); 0");
+    ASSERT_TRUE(editor->HaberTasi(1, 0));
+    EXPECT_EQ(basliklar(), (QStringList{"Gama", "Beta", "Alfa"}));
+    EXPECT_EQ(sayfada("Array.from(document.querySelectorAll('h1')).map(h => h.textContent).join(',')").toString(),
+              "Gama,Beta,Alfa");
+    EXPECT_EQ(sayfaBelge(), THtmlBelge(editor->Html()).Yaz());
 }
 
 TEST_F(BetikEditorTest, GizlenenHaberListedeSolukBelgedeIsaretli)
