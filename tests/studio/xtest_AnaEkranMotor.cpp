@@ -116,11 +116,13 @@ int renkSayisi(const QImage &g)
     return int(r.size());
 }
 
+// Ids of four characters or more: the story list keeps them, so the engine
+// reports the same ids however late the list is rebuilt.
 QString betik()
 {
     QString h;
     for (int i = 0; i < 60; ++i)
-        h += QString("<h1 id=\"s%1\">Story %1</h1><p>Line of text of story %1, long enough to fill a row.</p>").arg(i);
+        h += QString("<h1 id=\"story%1\">Story %1</h1><p>Line of text of story %1, long enough to fill a row.</p>").arg(i);
     return h;
 }
 
@@ -179,7 +181,7 @@ protected:
         EXPECT_TRUE(bekle(
             [&] {
                 const auto d = gozcu.durum();
-                return d.value("PrompterAktifHaber") == "s0" && d.value("YayinKayanYuk").toInt() > 2000;
+                return d.value("PrompterAktifHaber") == "story0" && d.value("YayinKayanYuk").toInt() > 2000;
             },
             20000));
         EXPECT_TRUE(bekle([&] { return renkSayisi(gozcu.goruntu()) > 1; }, 20000));   // text on the output
@@ -213,7 +215,7 @@ TEST_F(AnaEkranMotorXTest, TheStudioStartsItsEngineAndDrivesIt)
         },
         10000));
     ekran->PromptGitSon->click();
-    EXPECT_TRUE(bekle([&] { return gozcu.durum().value("PrompterAktifHaber") == "s59"; }, 10000));
+    EXPECT_TRUE(bekle([&] { return gozcu.durum().value("PrompterAktifHaber") == "story59"; }, 10000));
     // The status poll moves the position bar's text.
     EXPECT_TRUE(bekle([&] { return ekran->HizBarKayanBelgeOran->text().chopped(1).toInt() > 50; }, 10000))
         << ekran->HizBarKayanBelgeOran->text().toStdString();
@@ -221,7 +223,7 @@ TEST_F(AnaEkranMotorXTest, TheStudioStartsItsEngineAndDrivesIt)
     EXPECT_TRUE(bekle(
         [&] {
             const auto d = gozcu.durum();
-            return d.value("YayinKayanKonum") == "0" && d.value("PrompterAktifHaber") == "s0";
+            return d.value("YayinKayanKonum") == "0" && d.value("PrompterAktifHaber") == "story0";
         },
         10000));
     ekran->PromptGitSonraki->click();
@@ -310,8 +312,6 @@ TEST_F(AnaEkranMotorXTest, AKilledEngineIsFollowedBackUp)
     ac();
     ASSERT_TRUE(bagliBekle());
     promptVeGoster();
-    // the short ids get fresh ones a moment after the load: keep the settled script
-    ASSERT_TRUE(bekle([&] { return !ekran->Editor()->Html().contains("id=\"s0\""); }));
     const QString belge = ekran->Editor()->Html();
 
     motor.kill();
