@@ -331,6 +331,19 @@ TEST_F(BetikEditorTest, YapistirilanMetinKacislanir)
     EXPECT_EQ(AyarDurum.YapistirBicim, TYapistirBicim::Normal);
 }
 
+// Handlers in a script's own markup stay in the document but never run in
+// the page, where they could reach the bridge to the Studio.
+TEST_F(BetikEditorTest, MarkupInTheScriptRunsNoScript)
+{
+    const QString html = QStringLiteral(
+        "<h1 id=\"aaaa0001\">Haber</h1><p>metin<img src=\"yok.png\" onerror=\"document.title='calisti'\"></p>");
+    yukle(html);
+    ASSERT_TRUE(bekle([&] { return sayfada("document.querySelector('img').complete").toBool(); }));
+    sayfada("0");   // the error event comes before this answer
+    EXPECT_EQ(sayfada("document.title").toString(), "");
+    EXPECT_TRUE(editor->Html().contains("onerror=\"document.title='calisti'\"")) << qPrintable(editor->Html());
+}
+
 TEST_F(BetikEditorTest, EditorTuslari)
 {
     yukle(kUcHaber);
