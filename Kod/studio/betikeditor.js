@@ -51,7 +51,6 @@ var pravio = (function () {
     return c.nextSibling;
   }
   function baslikMi(n) { return n.nodeType === 1 && n.tagName === 'H1'; }
-  function ilk(el) { return el === govde ? duzIlk(govde.firstChild) : el.firstChild; }
   function yeniKap() { return document.createElement(KAP); }
   // True when body-level node `once` (null: the end) starts a container or
   // stands outside one, so a story put before it may come as a container.
@@ -80,11 +79,13 @@ var pravio = (function () {
   }
 
   // ---- units ----
-  // The body's units, walked container by container (the hot path of a long script).
-  function govdeBirimleri() {
+  // The units of an element's children. The body's are read container by
+  // container as one list (the hot path of a long script). A text run goes on
+  // over empty text and container edges and ends at anything else.
+  function cocukBirimleri(el) {
     const u = [];
     let metin = null;   // the text run being read
-    const dugum = c => {
+    const oku = c => {
       const t = c.nodeType;
       if (t === 3) {
         if (!c.data.length) return;
@@ -94,28 +95,13 @@ var pravio = (function () {
       metin = null;
       if (t === 1 || t === 8) u.push({ d: c, son: c, n: 1, metin: false });
     };
-    for (let b = govde.firstChild; b; b = b.nextSibling) {
-      if (b.nodeType === 1 && b.tagName === KAP) for (let c = b.firstChild; c; c = c.nextSibling) dugum(c);
-      else dugum(b);
+    if (el !== govde) {
+      for (let c = el.firstChild; c; c = c.nextSibling) oku(c);
+      return u;
     }
-    return u;
-  }
-  function cocukBirimleri(el) {
-    if (el === govde) return govdeBirimleri();
-    const u = [];
-    let c = ilk(el);
-    while (c) {
-      if (c.nodeType === 3) {
-        let bas = null, son = null, n = 0;
-        while (c && c.nodeType === 3) {
-          if (c.data.length) { if (!bas) bas = c; son = c; n++; }
-          c = ardil(c);
-        }
-        if (bas) u.push({ d: bas, son: son, n: n, metin: true });
-        continue;
-      }
-      if (c.nodeType === 1 || c.nodeType === 8) u.push({ d: c, son: c, n: 1, metin: false });
-      c = ardil(c);
+    for (let b = govde.firstChild; b; b = b.nextSibling) {
+      if (b.nodeType === 1 && b.tagName === KAP) for (let c = b.firstChild; c; c = c.nextSibling) oku(c);
+      else oku(b);
     }
     return u;
   }

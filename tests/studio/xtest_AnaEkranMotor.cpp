@@ -122,7 +122,8 @@ QString betik()
 {
     QString h;
     for (int i = 0; i < 60; ++i)
-        h += QString("<h1 id=\"story%1\">Story %1</h1><p>Line of text of story %1, long enough to fill a row.</p>").arg(i);
+        h += QString("<h1 id=\"story%1\">Story %1</h1><p>Line of text of story %1, long enough to fill a row.</p>")
+                 .arg(i);
     return h;
 }
 

@@ -40,6 +40,10 @@ const QString kUcHaber =
                    "<h1 id=\"aaaa0002\">Beta</h1>\n<p>ikinci paragraf</p>\n"
                    "<h1 id=\"aaaa0003\">Gama</h1>\n<p>üçüncü paragraf</p>\n</body></html>");
 
+// The list gives a new header its id a second after an edit, whenever that
+// falls: documents are compared without their ids.
+QString kodsuz(QString html) { return html.remove(QRegularExpression(QStringLiteral(" id=\"[^\"]*\""))); }
+
 // The main window is built elsewhere: this host places the list beside the editor.
 class BetikEditorTest : public GeciciEvTest {
 protected:
@@ -86,12 +90,17 @@ protected:
             l << h->MetinIcerik();
         return l;
     }
-    // The page's document written as ours is: its story containers taken away.
-    QString sayfaBelge()
+    // The page's body markup, its story containers taken away.
+    QString sayfaGovde()
     {
-        const QString g =
-            sayfada(QStringLiteral("document.body.innerHTML.replace(/<\\/?pravio-kap>/g, '')")).toString();
-        return THtmlBelge("<html><head></head><body>" + g + "</body></html>").Yaz();
+        return sayfada(QStringLiteral("document.body.innerHTML.replace(/<\\/?pravio-kap>/g, '')")).toString();
+    }
+    // The page's document written as ours is.
+    QString sayfaBelge() { return THtmlBelge("<html><head></head><body>" + sayfaGovde() + "</body></html>").Yaz(); }
+    // The page's headers in order, comma-separated.
+    QString sayfaBasliklar()
+    {
+        return sayfada("Array.from(document.querySelectorAll('h1')).map(h => h.textContent).join(',')").toString();
     }
     QWidget *yazim() { return editor->Gorunum()->focusProxy(); }
     // The selection reaches the page on its own path too.
@@ -165,11 +174,7 @@ TEST_F(BetikEditorTest, CommandsOnALineNotYetDrawnActAsOnADrawnPage)
         ASSERT_TRUE(editor->MetinBul("ikinci paragraf"));
         ASSERT_TRUE(secili("ikinci paragraf"));
     };
-    // The list gives a new header its id a second after an edit, whenever that falls.
-    auto kodsuz = [](QString html) { return html.remove(QRegularExpression(QStringLiteral(" id=\"[^\"]*\""))); };
-    auto govde = [&] {
-        return kodsuz(sayfada(QStringLiteral("document.body.innerHTML.replace(/<\\/?pravio-kap>/g, '')")).toString());
-    };
+    auto govde = [&] { return kodsuz(sayfaGovde()); };
     for (const auto &v : vakalar) {
         SCOPED_TRACE(v.ad);
         // On a drawn page: the new line and the command in separate turns, a frame between.
@@ -214,16 +219,14 @@ TEST_F(BetikEditorTest, ListedenSurukleHaberiTasirGeriAlBaytBaytDondurur)
 
     EXPECT_EQ(basliklar(), (QStringList{"Beta", "Gama", "Alfa"}));
     EXPECT_EQ(grid->SeciliSatir(), 2);
-    EXPECT_EQ(sayfada("Array.from(document.querySelectorAll('h1')).map(h => h.textContent).join(',')").toString(),
-              "Beta,Gama,Alfa");
+    EXPECT_EQ(sayfaBasliklar(), "Beta,Gama,Alfa");
 
     EXPECT_EQ(sayfaBelge(), THtmlBelge(editor->Html()).Yaz());
 
     editor->GeriAl();
     EXPECT_EQ(editor->Html(), once);
     EXPECT_EQ(sayfaBelge(), THtmlBelge(once).Yaz());
-    EXPECT_EQ(sayfada("Array.from(document.querySelectorAll('h1')).map(h => h.textContent).join(',')").toString(),
-              "Alfa,Beta,Gama");
+    EXPECT_EQ(sayfaBasliklar(), "Alfa,Beta,Gama");
     editor->Yinele();
     EXPECT_EQ(basliklar(), (QStringList{"Beta", "Gama", "Alfa"}));
 
@@ -232,8 +235,7 @@ TEST_F(BetikEditorTest, ListedenSurukleHaberiTasirGeriAlBaytBaytDondurur)
     sayfada("const k = document.querySelectorAll('pravio-kap'); k[0].append(...k[1].childNodes); k[1].remove(); 0");
     ASSERT_TRUE(editor->HaberTasi(1, 0));
     EXPECT_EQ(basliklar(), (QStringList{"Gama", "Beta", "Alfa"}));
-    EXPECT_EQ(sayfada("Array.from(document.querySelectorAll('h1')).map(h => h.textContent).join(',')").toString(),
-              "Gama,Beta,Alfa");
+    EXPECT_EQ(sayfaBasliklar(), "Gama,Beta,Alfa");
     EXPECT_EQ(sayfaBelge(), THtmlBelge(editor->Html()).Yaz());
 }
 
@@ -431,7 +433,6 @@ TEST_F(BetikEditorTest, StoryContainersStayOutOfTheDocument)
     const QString bicim = QStringLiteral(
         "Array.from(document.body.childNodes).map(n => n.tagName === 'PRAVIO-KAP' ? "
         "(n.firstChild && n.firstChild.tagName === 'H1' ? 'H' : n.firstChild ? 'x' : '0') : 'dis').join('')");
-    auto kodsuz = [](QString html) { return html.remove(QRegularExpression(QStringLiteral(" id=\"[^\"]*\""))); };
     for (const auto &v : vakalar) {
         SCOPED_TRACE(v.ad);
         yukle(alti);
