@@ -1,4 +1,4 @@
-#include "studio/AnaEkran.h"
+#include "studio/ana/AnaEkran.h"
 #include "Yardimci/Ayar.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 // while the page still draws the last one would time that drawing too.
 // Needs an X display (run under xvfb-run); as root also QTWEBENGINE_DISABLE_SANDBOX=1.
 
-#include "studio/BelgeEsitleyici.h"
-#include "studio/BetikEditor.h"
-#include "studio/HaberListeModel.h"
+#include "studio/editor/BelgeEsitleyici.h"
+#include "studio/editor/BetikEditor.h"
+#include "studio/editor/HaberListeModel.h"
 
 #include "Yardimci/Corvane/HtmlDom.h"
 

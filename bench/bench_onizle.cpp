@@ -2,8 +2,8 @@
 // window, the display-scale step and the paint of the preview frame, on one
 // core. Starts its own Xvfb unless DISPLAY is set.
 
-#include "studio/OnizleCerceve.h"
-#include "studio/OnizleYakala.h"
+#include "studio/onizle/OnizleCerceve.h"
+#include "studio/onizle/OnizleYakala.h"
 
 #include "Yardimci/Ayar.h"
 #include "Yardimci/ProYardimci.h"

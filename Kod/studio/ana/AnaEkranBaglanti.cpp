@@ -1,0 +1,201 @@
+#include "studio/ana/AnaEkran.h"
+
+#include "studio/ana/AnaEkranOrtak.h"
+#include "studio/ana/Simgeler.h"
+#include "studio/baglanti/IstemciYonetim.h"
+#include "Yardimci/Ayar.h"
+#include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
+#include "Yardimci/DilYardimci.h"
+#include "Yardimci/ProYardimci.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTimer>
+
+using namespace AnaEkranOrtak;
+
+void TAnaEkran::PencereMesaji(const QString &Ad, qint64 Kod)
+{
+    if (Ad != QLatin1String(ProMesajKodu) || Kod != 20)
+        return;
+    if (SunucuBaslatGonderilecek) {
+        // The engine started by "Prompt" listens now: send the script again.
+        if (FIstemci->Bagli()) {
+            PromptGuncelleClick(nullptr);
+            if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")))
+                SunucuBaslatGonderilecek = false;
+        } else {
+            FBekleyen = TBekleyen::Prompt;
+            BaglanBaslat(true);
+        }
+        return;
+    }
+    // A local engine came up (again): follow it unless the operator disconnected.
+    if (Ayar.Engine_Lokal && !FOperatorKesti && !FIstemci->Bagli() && !FIstemci->Baglaniyor())
+        BaglanBaslat(true);
+}
+
+bool TAnaEkran::IstemciKomutGonder(const QString &Komut, const QString &Par1, const QString &Par2)
+{
+    return FIstemci && FIstemci->Bagli() && FIstemci->KomutGonder(Komut, Par1, Par2);
+}
+
+void TAnaEkran::EngineHazirla()
+{
+    EngineAdres->setText(Ayar.Engine_Lokal
+                             ? QStringLiteral("(")
+                                   + TDil::Dil(QStringLiteral("Main_LocalEngine"), QStringLiteral("Local Engine"))
+                                   + QStringLiteral(")")
+                             : Ayar.Engine_UzakAdres);
+}
+
+void TAnaEkran::EngineBaglanClick(QObject *Sender)
+{
+    DurumBaglantiYaz();
+    if (FIstemci->Bagli() || FBagliIsaret) {
+        if (Sender == EngineBaglan
+            && MesajServis().Sor(this, TDil::Dil(QStringLiteral("StdMain_DisconnectEngine"),
+                                                 QStringLiteral("Disconnect from the engine?")))
+                   != TMesajCevap::Evet) {
+            EngineBaglan->setChecked(true);
+            return;
+        }
+        FBagliIsaret = false;
+        FOperatorKesti = true;
+        FBekleyen = TBekleyen::Yok;
+        YaziRenk(EngineBaglan, Gainsboro);
+        EngineBaglan->setChecked(false);
+        DurumSaat->stop();
+        FIstemci->Kes();
+        DurumBaglantiYaz(false);
+        DurumYaz(QStringLiteral("Disconnected from the engine."));
+        return;
+    }
+    FOperatorKesti = false;
+    if (Ayar.Engine_Lokal) {
+        OnizleKomutAktif->setChecked(true);
+        TProYardimci::EngineAc();
+    }
+    EngineBaglan->setChecked(true);
+    FBaglanSessiz = false;
+    const QString host = Ayar.Engine_Lokal ? QStringLiteral("127.0.0.1") : Ayar.Engine_UzakAdres;
+    const int port = Ayar.Engine_Lokal ? Ayar.Engine_LokalPort : Ayar.Engine_UzakPort;
+    DurumYaz(QStringLiteral("Connecting to the engine at %1:%2...").arg(host).arg(port));
+    FIstemci->Baglan(host, quint16(port));
+}
+
+void TAnaEkran::BaglanBaslat(bool Sessiz)
+{
+    if (FIstemci->Bagli() || FIstemci->Baglaniyor())
+        return;
+    if (Ayar.Engine_Lokal) {
+        const bool calisiyordu = TProYardimci::EngineAcikKontrol(true);
+        if (!calisiyordu) {
+            // Wait for the fresh engine's lock without holding the window.
+            YerelEngineBekle(15, Sessiz);
+            return;
+        }
+    }
+    FBaglanSessiz = Sessiz;
+    FOperatorKesti = false;
+    const QString host = Ayar.Engine_Lokal ? QStringLiteral("127.0.0.1") : Ayar.Engine_UzakAdres;
+    const int port = Ayar.Engine_Lokal ? Ayar.Engine_LokalPort : Ayar.Engine_UzakPort;
+    FIstemci->Baglan(host, quint16(port));
+}
+
+void TAnaEkran::YerelEngineBekle(int Kalan, bool Sessiz)
+{
+    if (TProYardimci::EngineAcikKontrol(false) || Kalan <= 0) {
+        FBaglanSessiz = Sessiz;
+        FOperatorKesti = false;
+        FIstemci->Baglan(QStringLiteral("127.0.0.1"), quint16(Ayar.Engine_LokalPort));
+        return;
+    }
+    FEngineBekleSaat->disconnect();
+    connect(FEngineBekleSaat, &QTimer::timeout, this, [this, Kalan, Sessiz] { YerelEngineBekle(Kalan - 1, Sessiz); });
+    FEngineBekleSaat->start(YerelEngineBekleAralik);
+}
+
+void TAnaEkran::IstemciYonetim_OnBaglandi()
+{
+    FBagliIsaret = true;
+    EngineBaglan->setChecked(true);
+    YaziRenk(EngineBaglan, Aquamarine);
+    HizBarKayan->show();
+    HizBarKayanBelgeOran->show();
+    CihazListe->setEnabled(true);
+    DurumBaglantiYaz(true);
+    DurumYaz(QStringLiteral("Connected to the engine at %1:%2.").arg(FIstemci->Host()).arg(FIstemci->Port()));
+    OnizleKomutAktifClick();
+    DurumSaat->start();
+    IstemciKomutGonder(QStringLiteral("DURUM"), QStringLiteral("BILGI"));
+    BekleyenCalistir();
+}
+
+void TAnaEkran::BekleyenCalistir()
+{
+    const TBekleyen b = FBekleyen;
+    FBekleyen = TBekleyen::Yok;
+    if (b == TBekleyen::Yok)
+        return;
+    GuncelleSirasi();
+    if (b == TBekleyen::Prompt && IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")))
+        SunucuBaslatGonderilecek = false;
+}
+
+void TAnaEkran::IstemciYonetim_OnBaglantiKesildi()
+{
+    HizBarKayan->hide();
+    HizBarKayanBelgeOran->hide();
+    OnizleBilgiPanel->hide();
+    CihazListe->setEnabled(false);
+    DurumSaat->stop();
+    DurumBaglantiYaz(false);
+}
+
+void TAnaEkran::IstemciBaglantiKoptu(const QString &Neden)
+{
+    FBagliIsaret = false;
+    EngineBaglan->setChecked(false);
+    YaziRenk(EngineBaglan, Gainsboro);
+    DurumYaz(QStringLiteral("Connection to the engine lost (%1); reconnecting...").arg(Neden));
+}
+
+void TAnaEkran::IstemciBaglantiHata(const QString &Neden)
+{
+    EngineBaglan->setChecked(false);
+    YaziRenk(EngineBaglan, Gainsboro);
+    DurumBaglantiYaz(false);
+    DurumYaz(QStringLiteral("Can not connect to the engine: ") + Neden);
+    // A "Prompt" for a fresh local engine completes on its "server bound" notice.
+    const bool yerelBekliyor = SunucuBaslatGonderilecek && Ayar.Engine_Lokal;
+    if (!yerelBekliyor)
+        FBekleyen = TBekleyen::Yok;
+    if (!FBaglanSessiz && !yerelBekliyor)
+        MesajServis().Bilgi(this, QStringLiteral("Can not connected!"));
+}
+
+void TAnaEkran::EngineIcerikGetirClick()
+{
+    if (!FIstemci->Bagli())
+        return;
+    const QString soru =
+        TDil::Dil(QStringLiteral("StdMain_GetEngineText"),
+                  QStringLiteral("Do you want to load from the selected teleprompter engine's text to the editor?"))
+        + QStringLiteral("\r\n\r\nThe current text will be deleted!");
+    if (MesajServis().Sor(this, soru) != TMesajCevap::Evet)
+        return;
+    FIcerikIstendi = IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("GETIR"));
+}
+
+void TAnaEkran::EngineKapatClick()
+{
+    if (!Ayar.Engine_Lokal)
+        return;
+    if (MesajServis().Sor(this, QStringLiteral("Close local engine now?")) != TMesajCevap::Evet)
+        return;
+    // Closed on purpose: don't follow it back up by itself.
+    FOperatorKesti = true;
+    IstemciKomutGonder(QStringLiteral("PROGRAM"), QStringLiteral("KAPAT"));
+}

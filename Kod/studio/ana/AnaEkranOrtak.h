@@ -1,0 +1,26 @@
+#pragma once
+// Colours and control makers that the main window's files share. UI thread.
+#include <QtGlobal>
+
+class QAbstractButton;
+class QLabel;
+class QString;
+class QWidget;
+class TSpeedSvg;
+
+namespace AnaEkranOrtak {
+
+inline constexpr quint32 Aquamarine = 0xFF7FFFD4;
+inline constexpr quint32 Gainsboro = 0xFFDCDCDC;
+inline constexpr quint32 DeepSkyBlue = 0xFF00BFFF;
+inline constexpr quint32 AliceBlue = 0xFFF0F8FF;
+inline constexpr quint32 White = 0xFFFFFFFF;
+inline constexpr quint32 OtoGuncelRenk = 0xFFCCFFAA;
+
+QString RenkCss(quint32 argb);
+TSpeedSvg *Dugme(QWidget *sahip, const char *ad, const char *svg, const char *ipucu, bool basili = false);
+QLabel *Baslik(QWidget *sahip, const char *ad, const char *metin);
+// Text (and icon) colour of a button; kept as a property the window reads back.
+void YaziRenk(QAbstractButton *d, quint32 argb);
+
+}   // namespace AnaEkranOrtak

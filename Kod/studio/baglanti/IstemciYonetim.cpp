@@ -1,0 +1,209 @@
+#include "studio/baglanti/IstemciYonetim.h"
+
+#include "Yardimci/ProYardimci.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+// Write buffer the engine has not taken yet; beyond it commands are dropped
+// rather than queued behind a stalled engine.
+constexpr qint64 YazmaSiniri = 64 * 1024 * 1024;
+
+QString Tek(QString v)
+{
+    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return v;
+}
+
+// Text after ` ad="` up to the next quotation mark.
+QByteArray Nitelik(const QByteArray &parca, const QByteArray &ad)
+{
+    const QByteArray bas = " " + ad + "=\"";
+    const qsizetype i = parca.indexOf(bas);
+    if (i < 0)
+        return {};
+    const qsizetype b = i + bas.size();
+    const qsizetype j = parca.indexOf('"', b);
+    return j < 0 ? QByteArray() : parca.mid(b, j - b);
+}
+
+}   // namespace
+
+TIstemciYonetim::TIstemciYonetim(QObject *parent)
+    : QObject(parent), FSoket(new QTcpSocket(this)), FZamanAsimi(new QTimer(this)), FYeniden(new QTimer(this))
+{
+    FZamanAsimi->setSingleShot(true);
+    FYeniden->setSingleShot(true);
+    connect(FSoket, &QTcpSocket::readyRead, this, &TIstemciYonetim::Okundu);
+    connect(FSoket, &QTcpSocket::connected, this, &TIstemciYonetim::Baglandi);
+    connect(FSoket, &QTcpSocket::disconnected, this, &TIstemciYonetim::Koptu);
+    connect(FSoket, &QTcpSocket::errorOccurred, this, &TIstemciYonetim::Hata);
+    connect(FZamanAsimi, &QTimer::timeout, this, [this] {
+        if (FSoket->state() != QAbstractSocket::ConnectedState) {
+            FSoket->abort();
+            Hata();
+        }
+    });
+    connect(FYeniden, &QTimer::timeout, this, &TIstemciYonetim::Dene);
+}
+
+TIstemciYonetim::~TIstemciYonetim()
+{
+    FKapaniyor = true;
+    // The last command (the close notice) must leave before the socket goes;
+    // on loopback this is immediate, and the wait is bounded.
+    if (FSoket->state() == QAbstractSocket::ConnectedState && FSoket->bytesToWrite() > 0)
+        FSoket->waitForBytesWritten(1000);
+    FSoket->abort();
+}
+
+void TIstemciYonetim::Baglan(const QString &Host, quint16 Port)
+{
+    FYeniden->stop();
+    FYenidenBaglan = false;
+    FHost = Host;
+    FPort = Port;
+    if (FSoket->state() != QAbstractSocket::UnconnectedState)
+        FSoket->abort();
+    MesajHavuz.clear();
+    FSoket->connectToHost(FHost, FPort);
+    FZamanAsimi->start(BaglanZamanAsimi);
+}
+
+void TIstemciYonetim::Kes()
+{
+    FYeniden->stop();
+    FZamanAsimi->stop();
+    FYenidenBaglan = false;
+    const bool vardi = FSoket->state() != QAbstractSocket::UnconnectedState || FBagliydi;
+    FBagliydi = false;
+    if (FSoket->state() == QAbstractSocket::ConnectedState)
+        FSoket->flush();
+    FSoket->abort();
+    MesajHavuz.clear();
+    if (vardi)
+        emit OnBaglantiKesildi();
+}
+
+bool TIstemciYonetim::Bagli() const { return FSoket->state() == QAbstractSocket::ConnectedState; }
+
+bool TIstemciYonetim::Baglaniyor() const
+{
+    return FSoket->state() == QAbstractSocket::HostLookupState || FSoket->state() == QAbstractSocket::ConnectingState;
+}
+
+bool TIstemciYonetim::KomutGonder(const QString &Komut, const QString &Par1, const QString &Par2)
+{
+    if (!Bagli() || FSoket->bytesToWrite() > YazmaSiniri)
+        return false;
+    const QByteArray satir =
+        (Tek(Komut) + QLatin1Char(' ') + Tek(Par1) + QLatin1Char(' ') + Tek(Par2)).toUtf8() + "\r\n";
+    if (FSoket->write(satir) != satir.size())
+        return false;
+    FSoket->flush();
+    return true;
+}
+
+QList<TIstemciYonetim::TYanit> TIstemciYonetim::HavuzKes(QByteArray &Havuz)
+{
+    QList<TYanit> sonuc;
+    static const QByteArray son("</pravio>");
+    for (;;) {
+        const qsizetype s = Havuz.indexOf(son);
+        if (s < 0)
+            break;
+        const QByteArray parca = Havuz.left(s);
+        Havuz.remove(0, s + son.size());
+        const qsizetype b = parca.indexOf("<pravio");
+        if (b < 0)
+            continue;
+        const qsizetype k = parca.indexOf('>', b);
+        if (k < 0)
+            continue;
+        const QByteArray bas = parca.mid(b, k - b);
+        const QByteArray govde = parca.mid(k + 1);
+        if (govde.isEmpty())
+            continue;
+        // Cut as bytes, decoded whole: a character split across two reads stays intact.
+        sonuc.append({QString::fromUtf8(Nitelik(bas, "komut")), QString::fromUtf8(Nitelik(bas, "param")),
+                      QString::fromUtf8(govde)});
+    }
+    return sonuc;
+}
+
+void TIstemciYonetim::Okundu()
+{
+    MesajHavuz += FSoket->readAll();
+    const QList<TYanit> yanitlar = HavuzKes(MesajHavuz);
+    if (MesajHavuz.size() > HavuzSiniri) {
+        TProYardimci::GunlukYaz(
+            QStringLiteral("Engine client: reply without end dropped (%1 bytes)").arg(MesajHavuz.size()));
+        MesajHavuz.clear();
+    }
+    for (const TYanit &y : yanitlar) {
+        if (!Bagli())
+            break;   // a handler disconnected: the rest is not for us any more
+        emit OnMesajGeldi(y.Komut, y.Param, y.Mesaj);
+    }
+}
+
+void TIstemciYonetim::Baglandi()
+{
+    FZamanAsimi->stop();
+    FYeniden->stop();
+    FYenidenBaglan = false;
+    FBagliydi = true;
+    MesajHavuz.clear();
+    TProYardimci::GunlukYaz(QStringLiteral("Engine client: connected to %1:%2").arg(FHost).arg(FPort));
+    emit OnBaglandi();
+}
+
+void TIstemciYonetim::Koptu()
+{
+    if (FKapaniyor || !FBagliydi)
+        return;
+    FBagliydi = false;
+    MesajHavuz.clear();
+    FYenidenBaglan = true;
+    TProYardimci::GunlukYaz(QStringLiteral("Engine client: connection to %1:%2 lost").arg(FHost).arg(FPort));
+    emit OnBaglantiKoptu(FSoket->errorString());
+    emit OnBaglantiKesildi();
+    if (FYenidenBaglan)
+        FYeniden->start(YenidenBaglanAralik);
+}
+
+void TIstemciYonetim::Hata()
+{
+    if (FKapaniyor)
+        return;
+    if (FBagliydi) {
+        // A failure of a live link: disconnected follows, or comes no more.
+        if (FSoket->state() != QAbstractSocket::ConnectedState)
+            Koptu();
+        return;
+    }
+    if (FSoket->state() == QAbstractSocket::ConnectedState)
+        return;
+    FZamanAsimi->stop();
+    const QString neden = FSoket->errorString();
+    if (FYenidenBaglan) {
+        FYeniden->start(YenidenBaglanAralik);
+        return;
+    }
+    if (FSoket->state() != QAbstractSocket::UnconnectedState)
+        FSoket->abort();
+    TProYardimci::GunlukYaz(QStringLiteral("Engine client: cannot connect to %1:%2: ").arg(FHost).arg(FPort) + neden);
+    emit OnBaglantiHata(neden);
+}
+
+void TIstemciYonetim::Dene()
+{
+    if (!FYenidenBaglan || Bagli() || Baglaniyor())
+        return;
+    FSoket->abort();
+    FSoket->connectToHost(FHost, FPort);
+    FZamanAsimi->start(BaglanZamanAsimi);
+}

@@ -1,0 +1,468 @@
+#include "studio/editor/BetikEditorIc.h"
+
+#include "studio/editor/EditorBicim.h"
+#include "studio/editor/YapistirHazirla.h"
+#include "Yardimci/Ayar.h"
+#include "Yardimci/Corvane/HtmlDom.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QScrollBar>
+
+namespace BetikEditorIc {
+
+QString Js(const QJsonValue &v)
+{
+    const QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(a.mid(1, a.size() - 2));
+}
+
+}   // namespace BetikEditorIc
+
+using namespace BetikEditorIc;
+
+namespace {
+
+// A text as a JavaScript string literal; the whole script goes this way, so
+// it is one pass without a JSON document in between.
+QString JsMetin(const QString &m)
+{
+    QString s;
+    s.reserve(m.size() + m.size() / 16 + 2);
+    s += u'"';
+    for (const QChar c : m) {
+        switch (c.unicode()) {
+        case '"': s += QLatin1String("\\\""); break;
+        case '\\': s += QLatin1String("\\\\"); break;
+        case '\n': s += QLatin1String("\\n"); break;
+        case '\r': s += QLatin1String("\\r"); break;
+        case 0x2028: s += QLatin1String("\\u2028"); break;
+        case 0x2029: s += QLatin1String("\\u2029"); break;
+        default:
+            if (c.unicode() < 0x20)
+                s += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                s += c;
+        }
+    }
+    s += u'"';
+    return s;
+}
+
+}   // namespace
+
+void TBetikEditor::TIc::Bosalt()
+{
+    if (!kabukHazir || bosaltiliyor)
+        return;
+    bosaltiliyor = true;
+    const int t = ++belirtec;
+    js(QStringLiteral("pravio.bosalt(%1)").arg(t));
+    QEventLoop dongu;
+    QDeadlineTimer son(5000);
+    auto bak = [&] {
+        if (sonBelirtec >= t || son.hasExpired())
+            dongu.quit();
+    };
+    QTimer saat;
+    saat.setInterval(50);
+    QObject::connect(&saat, &QTimer::timeout, &dongu, bak);
+    QObject::connect(kopru, &TEditorKopru::Geldi, &dongu, bak, Qt::QueuedConnection);
+    saat.start();
+    // Only the page's messages are wanted here, so user input waits.
+    dongu.exec(QEventLoop::ExcludeUserInputEvents);
+    bosaltiliyor = false;
+}
+
+void TBetikEditor::TIc::SayfayaGonder()
+{
+    ++itmeSira;
+    sayfaHazir = false;
+    js(QStringLiteral("pravio.yukle(%1, %2, %3)")
+           .arg(itmeSira)
+           .arg(JsMetin(es.GovdeIcHtml()))
+           .arg(yukleKoru ? "true" : "false"));
+    yukleKoru = false;
+}
+
+void TBetikEditor::TIc::It(const QList<TBirimIslem> &islemler, const QJsonArray &imlec)
+{
+    if (!kabukHazir || (islemler.isEmpty() && imlec.isEmpty()))
+        return;
+    QJsonArray a;
+    for (const TBirimIslem &i : islemler)
+        a.append(i.Json());
+    ++itmeSira;
+    js(QStringLiteral("pravio.it(%1, %2, %3)").arg(itmeSira).arg(Js(a)).arg(imlec.isEmpty() ? "null" : Js(imlec)));
+}
+
+void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
+{
+    const QString tur = m["tur"].toString();
+    if (tur == "degisti") {
+        QStringList html;
+        for (const QJsonValue v : m["html"].toArray())
+            html.append(v.toString());
+        const QJsonArray once = imlecYol;
+        imlecYol = m["imlec"].toArray();
+        // An edit made before our last push reached the page no longer fits our copy.
+        if (m["sira"].toInt() != itmeSira
+            || !es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, once, imlecYol))
+            YenidenEsitle();
+        Degisti();
+    } else if (tur == "bosaltildi") {
+        sonBelirtec = qMax(sonBelirtec, m["belirtec"].toInt());
+    } else if (tur == "imlec") {
+        const QJsonObject secim = m["secim"].toObject();
+        if (secim.contains("son"))
+            imlecYol = secim["son"].toArray();
+        if (m.contains("stil")) {
+            imlecStil = m["stil"].toObject();
+            q->EditorStilDurumGuncelle();
+        }
+    } else if (tur == "gorunur") {
+        QVector<bool> g;
+        for (const QJsonValue v : m["liste"].toArray())
+            g.append(v.toBool());
+        if (g.size() == model.rowCount())
+            model.GorunurAyarla(g);
+    } else if (tur == "kaydir") {
+        dikey = m["y"].toDouble();
+    } else if (tur == "hazir") {
+        kabukHazir = true;
+        SayfayaGonder();
+        js(QStringLiteral("pravio.stil(%1)").arg(Js(stil)));
+        js(QStringLiteral("pravio.olcek(%1)").arg(olcek->value() / 100.0));
+        js(QStringLiteral("pravio.ayarla({imlecTus: %1, rtl: %2})")
+               .arg(Ayar.Kisayol_ImleceGit)
+               .arg(Ayar.Editor_RtlAktif ? "true" : "false"));
+    } else if (tur == "yuklendi") {
+        if (m["sira"].toInt() != itmeSira)
+            return;
+        sayfaHazir = true;
+        if (m["adet"].toInt() != es.BirimSayisi())
+            YenidenEsitle();
+        emit q->SayfaYuklendi();
+    } else if (tur == "tumu") {
+        if (m["sira"].toInt() != itmeSira) {
+            YenidenEsitle();
+            return;
+        }
+        QStringList html;
+        for (const QJsonValue v : m["html"].toArray())
+            html.append(v.toString());
+        es.TumunuAyarla(html);
+    } else if (tur == "imlecegit") {
+        emit q->ImleceGitIstendi();
+    } else if (tur == "olcek") {
+        olcekIsaret = true;
+        q->OlcekAyarla(olcek->value() + m["adim"].toInt() * TEditorBicim::OlcekAdim);
+    } else if (tur == "geri") {
+        q->GeriAl();
+    } else if (tur == "yinele") {
+        q->Yinele();
+    } else if (tur == "yapistir") {
+        const QString html =
+            TYapistirHazirla::Hazirla(m["html"].toString(), m["metin"].toString(), AyarDurum.YapistirBicim);
+        AyarDurum.YapistirBicim = TYapistirBicim::Normal;
+        js(QStringLiteral("pravio.htmlEkle(%1)").arg(Js(html)));
+    }
+}
+
+TBetikEditor::~TBetikEditor()
+{
+    // The panel may sit in the main window's layout; it belongs to us.
+    delete d->panel;
+}
+
+// ---- document ----
+
+void TBetikEditor::HtmlYukle(const QString &html, bool konumKoru)
+{
+    d->es.Yukle(html);
+    d->imlecYol = {};
+    if (d->kabukHazir) {
+        d->yukleKoru = konumKoru;
+        d->SayfayaGonder();
+    }
+    HaberListeGuncelleSaatli();
+}
+
+QString TBetikEditor::Html() const
+{
+    d->Bosalt();
+    return d->es.Belge().Yaz();
+}
+
+const THtmlBelge &TBetikEditor::Belge() const
+{
+    d->Bosalt();
+    return d->es.Belge();
+}
+
+bool TBetikEditor::Degisti() const
+{
+    d->Bosalt();
+    return d->es.Belge().Degisti();
+}
+
+void TBetikEditor::DegistiAyarla(bool degisti) { d->es.Belge().DegistiAyarla(degisti); }
+
+bool TBetikEditor::SayfaHazir() const { return d->sayfaHazir; }
+
+QWebEngineView *TBetikEditor::Gorunum() const { return d->gorunum; }
+
+const THaberListeModel &TBetikEditor::HaberModel() const { return d->model; }
+
+void TBetikEditor::PrompterImlecEkle()
+{
+    if (!d->kabukHazir) {
+        THtmlKonum k = d->Konum();
+        if (!k.Dugum)
+            k = {d->es.Belge().HikayeKabi(), 0};
+        THtmlEditor_Yardimci::PrompterImlecEkle(d->es.Belge(), k);
+        d->es.NesilArttir();
+        return;
+    }
+    d->Bosalt();
+    d->js(QStringLiteral("pravio.imlecEkle()"));
+    d->Bosalt();
+}
+
+int TBetikEditor::PrompterImlecTemizle()
+{
+    d->Bosalt();
+    const int n = THtmlEditor_Yardimci::EtiketOgeleriGetir(d->es.Belge(), u"promptercursor").size();
+    if (!n)
+        return 0;
+    if (!d->kabukHazir) {
+        d->es.NesilArttir();
+        return THtmlEditor_Yardimci::PrompterImlecTemizle(d->es.Belge());
+    }
+    d->js(QStringLiteral("pravio.imlecTemizle()"));
+    d->Bosalt();
+    return n;
+}
+
+// ---- story list ----
+
+QWidget *TBetikEditor::HaberListePaneli() const { return d->panel; }
+
+void TBetikEditor::HaberListeGuncelleSaatli()
+{
+    d->listeSaat.stop();
+    d->listeSaat.start();
+}
+
+void TBetikEditor::HaberListeGuncelle(int secilecek)
+{
+    d->Bosalt();
+    d->ListeKur(secilecek);
+}
+
+void TBetikEditor::TIc::ListeKur(int secilecek)
+{
+    TIc *d = this;
+    TBetikEditor *q = this->q;
+    d->listeSaat.stop();
+    THaberListeGrid *g = d->panel->Grid();
+    const int secili = g->SeciliSatir();
+    if (THtmlEditor_Yardimci::BasliklariGetir(d->es.Belge()).isEmpty()) {
+        d->model.Temizle();
+    } else {
+        d->It(d->es.KodlariDuzelt(false));
+        d->model.Kur(d->es.Belge());
+        d->model.AktifAyarla(d->aktifKod, d->bagli);
+        if (secili >= 0 && secili < d->model.rowCount())
+            g->selectRow(secili);
+        if (d->kabukHazir)
+            d->js(QStringLiteral("pravio.gorunurlerSaatli()"));
+        if (secilecek >= 0 && secilecek < d->model.rowCount() && g->rowAt(0) != secilecek)
+            g->verticalScrollBar()->setValue(g->rowViewportPosition(secilecek) + g->verticalScrollBar()->value());
+    }
+    emit q->OtoGuncelleIstendi(true, true);
+}
+
+void TBetikEditor::HaberListeTakipEt(const QString &haberKodu)
+{
+    d->aktifKod = haberKodu;
+    d->model.AktifAyarla(haberKodu, d->bagli);
+    THaberListeGrid *g = d->panel->Grid();
+    if (!d->model.rowCount() || !d->takip)
+        return;
+    const int satir = d->model.KodBul(haberKodu);
+    if (satir < 0)
+        return;
+    const int ust = g->rowAt(0);
+    int alt = g->rowAt(g->viewport()->height() - 1);
+    if (alt < 0)
+        alt = d->model.rowCount() - 1;
+    const int gorunen = qMax(1, alt - ust + 1);
+    auto usteAl = [g](int r) {
+        g->verticalScrollBar()->setValue(g->rowViewportPosition(r) + g->verticalScrollBar()->value());
+    };
+    if (satir < ust)
+        usteAl(satir);
+    else if (satir > alt)
+        usteAl(qMax(0, satir - gorunen + 2));
+    g->viewport()->update();
+}
+
+void TBetikEditor::EngineTakipAyarla(bool takip) { d->takip = takip; }
+
+void TBetikEditor::EngineBagliAyarla(bool bagli)
+{
+    d->bagli = bagli;
+    d->model.AktifAyarla(d->aktifKod, bagli);
+}
+
+bool TBetikEditor::HaberTasi(int kaynak, int hedef)
+{
+    if (THaberListeModel::TasimaBos(kaynak, hedef))
+        return false;
+    d->Bosalt();
+    // With no rebuild pending the rows are the document's stories and their ids
+    // were repaired by the last rebuild, so the rows can follow the move.
+    const bool listeGuncel = !d->listeSaat.isActive() && d->model.rowCount() > 0;
+    if (!listeGuncel)
+        d->It(d->es.KodlariDuzelt(false));
+    bool oldu = false;
+    d->It(d->es.HaberTasi(kaynak, hedef, &oldu));
+    if (!oldu)
+        return false;
+    const int yeni = THaberListeModel::TasimaSonrasiSatir(kaynak, qMin(hedef, d->model.rowCount()));
+    bool izledi = listeGuncel && d->model.Tasi(kaynak, qMin(hedef, d->model.rowCount()));
+    if (izledi) {
+        const auto ara = d->es.HaberAraliklari();
+        const QVector<TBelgeEsitleyici::TBirim> u = d->es.Birimler();
+        const THaberSatir *h = d->model.Haber(yeni);
+        izledi = ara.size() == d->model.rowCount() && h && u.value(ara.value(yeni).first).Ilk
+                 && u[ara[yeni].first].Ilk->Ozn(u"id") == h->Kod;
+    }
+    if (izledi) {
+        if (d->kabukHazir)
+            d->js(QStringLiteral("pravio.gorunurlerSaatli()"));
+        emit OtoGuncelleIstendi(true, true);
+    } else {
+        d->ListeKur(-1);
+    }
+    d->panel->Grid()->SatirSec(yeni);
+    emit IcerikDegisti();
+    return true;
+}
+
+void TBetikEditor::HaberListeHaberGizle(int satir, bool gizli)
+{
+    const THaberSatir *h = d->model.Haber(satir);
+    if (!h)
+        return;
+    d->Bosalt();
+    const QString kod = h->Kod;
+    d->model.GizliAyarla(satir, gizli);
+    bool oldu = false;
+    d->It(d->es.HaberGizle(kod, gizli, &oldu));
+    if (oldu)
+        emit IcerikDegisti();
+    emit OtoGuncelleIstendi(true, true);
+}
+
+bool TBetikEditor::HabereGit(int satir)
+{
+    const THaberSatir *h = d->model.Haber(satir);
+    if (!h || !d->kabukHazir)
+        return false;
+    d->Bosalt();
+    bool var = false;
+    for (const THtmlDugum *b : THtmlEditor_Yardimci::BasliklariGetir(d->es.Belge()))
+        if (b->Ozn(u"id") == h->Kod)
+            var = true;
+    if (!var)
+        return false;
+    if (d->takip) {
+        d->takip = false;
+        emit EngineTakipDegisti(false);
+    }
+    d->js(QStringLiteral("pravio.habereGit(%1)").arg(Js(h->Kod)));
+    d->gorunum->setFocus();
+    d->Bosalt();
+    return true;
+}
+
+// ---- view ----
+
+double TBetikEditor::DikeyKaydirmaGetir() const { return d->dikey; }
+
+void TBetikEditor::DikeyKaydirmaAyarla(double deger)
+{
+    d->dikey = deger;
+    d->js(QStringLiteral("pravio.kaydir(%1)").arg(deger));
+}
+
+void TBetikEditor::KaydirmaCanlandir(int hedef, double saniye)
+{
+    d->js(QStringLiteral("pravio.kaydirmaCanlandir(%1, %2)").arg(hedef).arg(saniye));
+}
+
+void TBetikEditor::GorunumYenile()
+{
+    d->gorunum->update();
+    if (d->kabukHazir)
+        d->js(QStringLiteral("pravio.imlecBildir()"));
+}
+
+int TBetikEditor::Olcek() const { return d->olcek->value(); }
+
+void TBetikEditor::OlcekAyarla(int yuzde) { d->olcek->setValue(TEditorBicim::OlcekSinirla(yuzde)); }
+
+bool TBetikEditor::OlcekIsaretli() const { return d->olcekIsaret; }
+
+void TBetikEditor::OlcekIsaretAyarla(bool isaret) { d->olcekIsaret = isaret; }
+
+// ---- header edit ----
+
+bool TBetikEditor::BaslikDuzenle(const QString &kod, const std::function<void(THtmlDugum *)> &duzenle)
+{
+    d->Bosalt();
+    TBelgeEsitleyici &es = d->es;
+    THtmlDugum *kap = es.Belge().HikayeKabi();
+    THtmlDugum *baslik = nullptr;
+    for (THtmlDugum *b : THtmlEditor_Yardimci::BasliklariGetir(es.Belge()))
+        if (b->Ozn(u"id") == kod) {
+            baslik = b;
+            break;
+        }
+    if (!baslik || !kap)
+        return false;
+    // The body-level unit holding the header is what the page and the history replace.
+    THtmlDugum *ust = baslik;
+    while (ust->Ebeveyn() && ust->Ebeveyn() != kap)
+        ust = ust->Ebeveyn();
+    const QVector<TBelgeEsitleyici::TBirim> birimler = es.Birimler();
+    int bas = -1;
+    for (int i = 0; i < birimler.size() && bas < 0; ++i)
+        if (birimler[i].Ilk == ust)
+            bas = i;
+    if (bas < 0)
+        return false;
+    const QString eski = TBelgeEsitleyici::BirimYaz(birimler[bas]);
+    duzenle(baslik);
+    es.Belge().DegistiAyarla(true);
+    const QString yeni = TBelgeEsitleyici::BirimYaz(es.Birimler()[bas]);
+    if (yeni == eski)
+        return true;
+    es.NesilArttir();
+    TBirimIslem ileri;
+    ileri.Bas = bas;
+    ileri.Silinen = 1;
+    ileri.Html = {yeni};
+    TBirimIslem geri = ileri;
+    geri.Html = {eski};
+    TBelgeEsitleyici::TKayit k;
+    k.Ileri = {ileri};
+    k.Geri = {geri};
+    es.KayitEkle(k);
+    d->It({ileri});
+    d->Degisti();
+    return true;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The editor's inner state, shared by its source files. UI thread only.
+#include "studio/editor/BetikEditor.h"
+
+#include "studio/editor/BelgeEsitleyici.h"
+#include "studio/editor/EditorKopru.h"
+#include "studio/editor/HaberListeModel.h"
+#include "studio/editor/HaberListePanel.h"
+#include "studio/editor/RenkSecici.h"
+#include "Yardimci/HtmlEditorYardimci.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace BetikEditorIc {
+
+// A value written as a JavaScript literal.
+QString Js(const QJsonValue &v);
+
+}   // namespace BetikEditorIc
+
+struct TBetikEditor::TIc {
+    TBetikEditor *q = nullptr;
+    TBelgeEsitleyici es;
+    QWebEngineView *gorunum = nullptr;
+    QWebEnginePage *sayfa = nullptr;
+    TEditorKopru *kopru = nullptr;
+    bool kabukHazir = false;   // the page's script runs and has been given the document
+    bool sayfaHazir = false;   // the page confirmed it shows the current document
+    int itmeSira = 0;          // numbers our loads and pushes; page edits carry the last one seen
+    int belirtec = 0, sonBelirtec = 0;
+    bool bosaltiliyor = false;
+    bool yukleKoru = false;
+    QString stil;
+    QJsonArray imlecYol;
+    QJsonObject imlecStil;
+    double dikey = 0;
+
+    THaberListeModel model;
+    QPointer<THaberListePanel> panel;
+    QTimer listeSaat;
+    bool takip = false, bagli = false;
+    QString aktifKod;
+
+    QFontComboBox *fontListe = nullptr;
+    QComboBox *fontBoyut = nullptr;
+    QToolButton *bold = nullptr, *italik = nullptr, *alti = nullptr, *hizala = nullptr;
+    QAction *hSol = nullptr, *hSag = nullptr, *hOrta = nullptr, *hGenis = nullptr;
+    TRenkSecici *renkYazi = nullptr, *renkFirca = nullptr, *sayfaYazi = nullptr, *sayfaZemin = nullptr;
+    QToolButton *buyuk = nullptr, *marjin = nullptr, *rtl = nullptr;
+    QComboBox *aralik = nullptr;
+    QSlider *olcek = nullptr;
+    QLabel *olcekYuzde = nullptr;
+    bool olcekIsaret = false;
+    bool stilGuncelleniyor = false;
+
+    QFrame *gezinti = nullptr;
+    QLabel *gezBaslik = nullptr;
+    QWidget *gezAra = nullptr, *gezBookmark = nullptr;
+    QLineEdit *gezAraMetin = nullptr;
+    QString sonAra;
+    TBulTablo bulTablo;   // kept while the document does not change
+    quint64 bulNesil = ~0ull;
+    std::function<bool(const QString &)> soru;
+    std::function<int(const QString &)> ucluSoru;
+    QList<QAction *> duzen;
+
+    void js(const QString &kod) const { sayfa->runJavaScript(kod); }
+    void Mesaj(const QJsonObject &m);
+    void SayfayaGonder();
+    void It(const QList<TBirimIslem> &islemler, const QJsonArray &imlec = {});
+    void YenidenEsitle() { js(QStringLiteral("pravio.tumunuGonder()")); }
+    // Waits until the page has reported every edit made so far.
+    void Bosalt();
+    THtmlKonum Konum() { return es.YolKonum(imlecYol); }
+    void Degisti()
+    {
+        emit q->IcerikDegisti();
+        q->HaberListeGuncelleSaatli();
+    }
+    bool Sor(const QString &metin) { return soru ? soru(metin) : false; }
+    void ListeKur(int secilecek);
+};

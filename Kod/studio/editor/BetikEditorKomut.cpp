@@ -1,0 +1,271 @@
+#include "studio/editor/BetikEditorIc.h"
+
+#include "studio/editor/EditorBicim.h"
+#include "Yardimci/Ayar.h"
+#include "Yardimci/Corvane/HtmlDom.h"
+#include "Yardimci/Corvane/HtmlYardimci.h"
+#include "Yardimci/DilYardimci.h"
+
+#include <QKeyEvent>
+#include <QMessageBox>
+
+using namespace BetikEditorIc;
+
+// ---- caret-bound operations ----
+
+THtmlDugum *TBetikEditor::UstEtiketBul(const QString &etiket) const
+{
+    d->Bosalt();
+    return THtmlEditor_Yardimci::UstEtiketBul(d->Konum().Dugum, etiket);
+}
+
+THtmlDugum *TBetikEditor::ImlectekiBookmark() const
+{
+    d->Bosalt();
+    const THtmlKonum k = d->Konum();
+    if (!k.Dugum)
+        return nullptr;
+    if (!k.Dugum->MetinMi()) {
+        // The caret cannot enter the bookmark span: it stands just before it.
+        THtmlDugum *c = k.Dugum->IlkCocuk();
+        for (int i = 0; c && i < k.Ofset; ++i)
+            c = c->Sonraki();
+        if (c && THtmlEditor_Yardimci::BookmarkMi(c))
+            return c;
+    }
+    return THtmlEditor_Yardimci::ImlectekiBookmark(k.Dugum);
+}
+
+void TBetikEditor::BookmarkKoy()
+{
+    if (!d->kabukHazir)
+        return;
+    d->Bosalt();
+    d->js(QStringLiteral("pravio.bookmarkKoy()"));
+    d->Bosalt();
+}
+
+bool TBetikEditor::BookmarkSil()
+{
+    THtmlDugum *b = ImlectekiBookmark();
+    if (!b || !d->kabukHazir)
+        return false;
+    d->js(QStringLiteral("pravio.ogeSil(%1)").arg(Js(d->es.OgeYol(b))));
+    d->Bosalt();
+    GorunumYenile();
+    return true;
+}
+
+bool TBetikEditor::BookmarkGit(bool ileri)
+{
+    d->Bosalt();
+    const THtmlKonum k = d->Konum();
+    const THtmlDugum *bas = k.Dugum;
+    if (bas && !bas->MetinMi()) {
+        THtmlDugum *c = bas->IlkCocuk();
+        for (int i = 0; c && i < k.Ofset; ++i)
+            c = c->Sonraki();
+        if (c)
+            bas = c;
+        else if (bas->SonCocuk())
+            bas = bas->SonCocuk();
+    }
+    THtmlDugum *dur = THtmlEditor_Yardimci::BookmarkDurakBul(d->es.Belge(), bas, ileri, Ayar.Editor_BookmarkParagrafli);
+    if (!dur)
+        return false;
+    THtmlKonum hedef{dur, 0};
+    if (THtmlEditor_Yardimci::BookmarkMi(dur) || !dur->CocukVar()) {
+        int sira = 0;
+        for (THtmlDugum *c = dur->Ebeveyn()->IlkCocuk(); c && c != dur; c = c->Sonraki())
+            ++sira;
+        hedef = {dur->Ebeveyn(), sira};
+    }
+    const QJsonArray yol = d->es.KonumYol(hedef);
+    d->js(QStringLiteral("pravio.yolaKoy(%1)").arg(Js(yol)));
+    d->imlecYol = yol;
+    return true;
+}
+
+int TBetikEditor::BookmarklariTemizle()
+{
+    d->Bosalt();
+    int n = 0;
+    for (THtmlDugum *s : THtmlEditor_Yardimci::EtiketOgeleriGetir(d->es.Belge(), u"span"))
+        if (THtmlEditor_Yardimci::BookmarkMi(s))
+            ++n;
+    if (!n)
+        return 0;
+    if (!d->kabukHazir) {
+        d->es.NesilArttir();
+        return THtmlEditor_Yardimci::BookmarklariTemizle(d->es.Belge());
+    }
+    d->js(QStringLiteral("pravio.bookmarklariTemizle()"));
+    d->Bosalt();
+    GorunumYenile();
+    return n;
+}
+
+bool TBetikEditor::MetinBul(const QString &metin, bool geri, bool harfDuyarli)
+{
+    d->Bosalt();
+    if (d->bulNesil != d->es.Nesil() || d->bulTablo.HarfDuyarli != harfDuyarli) {
+        d->bulTablo = THtmlEditor_Yardimci::BulTabloOlustur(d->es.Belge(), harfDuyarli);
+        d->bulNesil = d->es.Nesil();
+    }
+    const TBulSonuc r = THtmlEditor_Yardimci::MetinBul(d->bulTablo, metin, geri, d->Konum());
+    if (!r.Bulundu)
+        return false;
+    const QJsonArray bas = d->es.KonumYol(r.Bas), son = d->es.KonumYol(r.Son);
+    d->js(QStringLiteral("pravio.yolaKoy(%1, %2)").arg(Js(bas), Js(son)));
+    d->imlecYol = son;
+    return true;
+}
+
+// ---- edit commands ----
+
+bool TBetikEditor::GeriAlVar() const
+{
+    d->Bosalt();
+    return d->es.GeriAlVar();
+}
+
+bool TBetikEditor::YineleVar() const
+{
+    d->Bosalt();
+    return d->es.YineleVar();
+}
+
+void TBetikEditor::GeriAl()
+{
+    d->Bosalt();
+    QJsonArray imlec;
+    const QList<TBirimIslem> i = d->es.GeriAl(&imlec);
+    if (i.isEmpty())
+        return;
+    d->It(i, imlec);
+    d->Degisti();
+}
+
+void TBetikEditor::Yinele()
+{
+    d->Bosalt();
+    QJsonArray imlec;
+    const QList<TBirimIslem> i = d->es.Yinele(&imlec);
+    if (i.isEmpty())
+        return;
+    d->It(i, imlec);
+    d->Degisti();
+}
+
+void TBetikEditor::Kes() { d->sayfa->triggerAction(QWebEnginePage::Cut); }
+
+void TBetikEditor::Kopyala() { d->sayfa->triggerAction(QWebEnginePage::Copy); }
+
+void TBetikEditor::Yapistir(TYapistirBicim bicim)
+{
+    AyarDurum.YapistirBicim = bicim;
+    d->gorunum->setFocus();
+    d->sayfa->triggerAction(QWebEnginePage::Paste);
+}
+
+void TBetikEditor::TumunuSec() { d->sayfa->triggerAction(QWebEnginePage::SelectAll); }
+
+void TBetikEditor::AramaPaneliGoster()
+{
+    d->gezBaslik->setText(TDil::Dil("Main_Find", "Find"));
+    d->gezBookmark->hide();
+    d->gezAra->show();
+    d->gezinti->setFixedWidth(d->gezAra->width() + 8);
+    d->gezinti->adjustSize();
+    d->gezinti->move(8, height() - d->gezinti->height() - 8);
+    d->gezinti->show();
+    d->gezinti->raise();
+    d->gezAraMetin->selectAll();
+    d->gezAraMetin->setFocus();
+}
+
+void TBetikEditor::BookmarkPaneliGoster()
+{
+    d->gezBaslik->setText(tr("Bookmarks"));
+    d->gezAra->hide();
+    d->gezBookmark->show();
+    d->gezinti->setFixedWidth(d->gezBookmark->width() + 8);
+    d->gezinti->adjustSize();
+    d->gezinti->move(8, height() - d->gezinti->height() - 8);
+    d->gezinti->show();
+    d->gezinti->raise();
+}
+
+void TBetikEditor::BulSonraki()
+{
+    if (d->sonAra.isEmpty())
+        AramaPaneliGoster();
+    else
+        MetinBul(d->sonAra);
+}
+
+QString TBetikEditor::BelgeBilgiMetni() const
+{
+    const auto [harf, kelime] = TEditorBicim::HarfKelime(Corvane::HtmlDuzMetin(Html()));
+    const QString crlf = QStringLiteral("\r\n");
+    return TDil::Dil("StdMain_TextInfo", "Text info") + ":" + crlf + crlf + "    " + QString::number(harf) + "\t "
+           + TDil::Dil("StdMain_TextInfoLetters", "letters") + crlf + "    " + QString::number(kelime) + "\t "
+           + TDil::Dil("StdMain_TextInfoWords", "words") + crlf;
+}
+
+QList<QAction *> TBetikEditor::DuzenEylemleri() const { return d->duzen; }
+
+void TBetikEditor::SoruAyarla(std::function<bool(const QString &)> soru) { d->soru = std::move(soru); }
+
+void TBetikEditor::UcluSoruAyarla(std::function<int(const QString &)> soru) { d->ucluSoru = std::move(soru); }
+
+int TBetikEditor::DosyaDegistiKontrol()
+{
+    if (!Degisti())
+        return QMessageBox::NoButton;
+    const QString metin = TDil::Dil("StdMain_EditorSaveChanges", "Save changes?");
+    if (d->ucluSoru)
+        return d->ucluSoru(metin);
+    return QMessageBox::information(this, QString(), metin, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+bool TBetikEditor::eventFilter(QObject *nesne, QEvent *olay)
+{
+    if (nesne == d->olcekYuzde && (olay->type() == QEvent::Enter || olay->type() == QEvent::MouseButtonPress)) {
+        d->olcek->show();
+    } else if (nesne == d->olcek) {
+        if (olay->type() == QEvent::Leave || olay->type() == QEvent::FocusOut)
+            d->olcek->hide();
+        else if (olay->type() == QEvent::Wheel) {
+            const int yon = static_cast<QWheelEvent *>(olay)->angleDelta().y();
+            d->olcekIsaret = true;
+            OlcekAyarla(d->olcek->value() + (yon > 0 ? 1 : yon < 0 ? -1 : 0) * TEditorBicim::OlcekAdim);
+            return true;
+        }
+    } else if (nesne == d->gezAraMetin && olay->type() == QEvent::KeyPress) {
+        const int tus = static_cast<QKeyEvent *>(olay)->key();
+        if (tus == Qt::Key_Return || tus == Qt::Key_Enter) {
+            if (!d->gezAraMetin->text().isEmpty()) {
+                MetinBul(d->gezAraMetin->text());
+                d->sonAra = d->gezAraMetin->text();
+            }
+            d->gezAraMetin->selectAll();
+            return true;
+        }
+        if (tus == Qt::Key_Escape) {
+            d->gezinti->hide();
+            d->gorunum->setFocus();
+            return true;
+        }
+    } else if (nesne == d->fontListe && olay->type() == QEvent::KeyPress) {
+        const int tus = static_cast<QKeyEvent *>(olay)->key();
+        const int yeni = TEditorBicim::FontListeTus(d->fontListe->currentIndex(), d->fontListe->count(), tus);
+        if (yeni != d->fontListe->currentIndex() || tus == Qt::Key_Up || tus == Qt::Key_Down || tus == Qt::Key_PageUp
+            || tus == Qt::Key_PageDown || tus == Qt::Key_Home || tus == Qt::Key_End) {
+            if (yeni >= 0)
+                d->fontListe->setCurrentIndex(yeni);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(nesne, olay);
+}

@@ -1,0 +1,484 @@
+// The main window opening its dialogs: settings, layout, about and the story
+// list's edit story, each driven as the operator would.
+#include "studio/ana/AnaEkran.h"
+#include "studio/onizle/OnizleCerceve.h"
+
+#include "studio/ayar/AyarEkran.h"
+#include "studio/ayar/AyarYerlesim.h"
+#include "studio/editor/BetikEditor.h"
+#include "studio/ayar/HaberDuzenleEkran.h"
+#include "studio/editor/HaberListeModel.h"
+#include "studio/ayar/HakkindaEkran.h"
+#include "newsroom/AyarAkisSec.h"
+#include "Yardimci/Ayar.h"
+#include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
+
+#include "support/Bekle.h"
+#include "support/GeciciEv.h"
+#include "support/SahteFtp.h"
+#include "support/SahteMesaj.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Yaz(const QString &yol, const QByteArray &veri)
+{
+    QDir().mkpath(QFileInfo(yol).absolutePath());
+    QFile f(yol);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(veri);
+}
+
+QByteArray Oku(const QString &yol)
+{
+    QFile f(yol);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+template <class T>
+T *Bul(QWidget *e, const char *ad)
+{
+    T *w = e->findChild<T *>(QLatin1String(ad));
+    EXPECT_TRUE(w) << ad;
+    return w;
+}
+
+void Tikla(QWidget *e, const char *ad)
+{
+    if (auto *b = Bul<QAbstractButton>(e, ad))
+        QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Runs Ac, which opens a modal dialog of type T, and Isle on that dialog once
+// it shows. False when no such dialog came up. Polled: the opener may run
+// nested event loops of its own before the dialog shows.
+template <class T>
+bool DiyalogIsle(const std::function<void()> &Ac, const std::function<void(T *)> &Isle)
+{
+    bool geldi = false;
+    QTimer saat;
+    saat.setInterval(20);
+    QObject::connect(&saat, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (geldi || !d)
+            return;
+        geldi = true;
+        saat.stop();
+        Isle(d);
+    });
+    saat.start();
+    Ac();
+    return geldi;
+}
+
+const QString Betik =
+    "<h1 id=\"s0\">First</h1><p>One</p><h1 id=\"s1\" name=\"7\"><pagenum>[7]</pagenum>Second</h1><p>Two</p>";
+
+class AnaEkranDiyalogXTest : public GeciciEvTest {
+protected:
+    std::unique_ptr<SahteMesaj> mesaj;
+    std::unique_ptr<TAnaEkran> ekran;
+
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        mesaj = std::make_unique<SahteMesaj>();
+        Yaz(ev->calisma() + "PV Studio Settings.ini",
+            "[Engine]\nLocal=0\nLocalPort=6710\nRemoteAddress=127.0.0.1\nRemotePort=1\n");
+    }
+    void ac()
+    {
+        AyarlarBaslat(Ayar);
+        ekran = std::make_unique<TAnaEkran>();
+        ekran->SurumDenetimGecikme = 3600000;
+        ekran->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
+        ekran->activateWindow();
+        QTest::qWaitForWindowActive(ekran.get());
+    }
+    void kapat()
+    {
+        ekran->Editor()->DegistiAyarla(false);
+        ASSERT_TRUE(ekran->close());
+        ekran.reset();
+    }
+    void TearDown() override
+    {
+        if (ekran)
+            ekran->Editor()->DegistiAyarla(false);
+        ekran.reset();
+        mesaj.reset();
+        GeciciEvTest::TearDown();
+    }
+    QWidget *parca(const char *ad) { return ekran->findChild<QWidget *>(QLatin1String(ad)); }
+    bool sekmeGorunur(QTabWidget *s, const char *ad)
+    {
+        const int i = s->indexOf(s->findChild<QWidget *>(QLatin1String(ad)));
+        return i >= 0 && s->isTabVisible(i);
+    }
+    bool yerlesimDegistir(std::initializer_list<const char *> kutular, bool tamam = true)
+    {
+        return DiyalogIsle<TAyarYerlesim>([&] { Tikla(ekran.get(), "DurumYerlesim"); },
+                                          [&](TAyarYerlesim *e) {
+                                              for (const char *k : kutular)
+                                                  Tikla(e, k);
+                                              Tikla(e, tamam ? "KomutTamam" : "KomutVazgec");
+                                          });
+    }
+};
+
+}   // namespace
+
+TEST_F(AnaEkranDiyalogXTest, F1OpensSettingsAndOkWritesAndApplies)
+{
+    ac();
+    ASSERT_EQ(ekran->EngineAdres->text(), "127.0.0.1");
+    // Cancel first: nothing changes, nothing is written.
+    const QByteArray once = Oku(ev->calisma() + "PV Studio Settings.ini");
+    for (const bool tamam : {false, true}) {
+        SCOPED_TRACE(tamam);
+        ASSERT_TRUE(DiyalogIsle<TAyarEkran>([&] { QTest::keyClick(ekran.get(), Qt::Key_F1); },
+                                            [&](TAyarEkran *e) {
+                                                e->SayfaSec(TAyarEkranMantik::SayfaEngine);
+                                                QLineEdit *adres = Bul<QLineEdit>(e, "EngineUzakAdres");
+                                                adres->selectAll();
+                                                QTest::keyClicks(adres, "10.0.0.9");
+                                                Tikla(e, tamam ? "KomutTamam" : "KomutVazgec");
+                                            }));
+        if (!tamam) {
+            EXPECT_EQ(ekran->EngineAdres->text(), "127.0.0.1");
+            EXPECT_EQ(Oku(ev->calisma() + "PV Studio Settings.ini"), once);
+        }
+    }
+    EXPECT_EQ(ekran->EngineAdres->text(), "10.0.0.9");
+    EXPECT_TRUE(Oku(ev->calisma() + "PV Studio Settings.ini").contains("RemoteAddress=10.0.0.9"));
+    EXPECT_TRUE(mesaj->bilgiler.isEmpty()) << mesaj->bilgiler.join('|').toStdString();
+
+    // F1 comes back on the page it was left on.
+    ASSERT_TRUE(DiyalogIsle<TAyarEkran>([&] { QTest::keyClick(ekran.get(), Qt::Key_F1); },
+                                        [&](TAyarEkran *e) {
+                                            EXPECT_EQ(Bul<QTabWidget>(e, "Sayfalar")->currentIndex(),
+                                                      int(TAyarEkranMantik::SayfaEngine));
+                                            Tikla(e, "KomutVazgec");
+                                        }));
+}
+
+TEST_F(AnaEkranDiyalogXTest, LayoutChangesPanelsAndSurvivesRestart)
+{
+    ac();
+    QWidget *sag = parca("PanelPrompter");
+    ASSERT_TRUE(sag);
+    EXPECT_TRUE(parca("PanelStory")->isVisible());
+    EXPECT_TRUE(ekran->OnizleCerceve->isVisible());
+    const int genis = sag->width();
+    // Cancel keeps everything as it was.
+    ASSERT_TRUE(yerlesimDegistir({"YerStory", "YerPrompter"}, false));
+    EXPECT_TRUE(parca("PanelStory")->isVisible());
+    EXPECT_TRUE(ekran->OnizleCerceve->isVisible());
+
+    ASSERT_TRUE(yerlesimDegistir({"YerStory", "YerPrompter", "YerHiz"}));
+    auto denetle = [&] {
+        EXPECT_FALSE(parca("PanelStory")->isVisible());
+        EXPECT_TRUE(parca("PanelAkis")->isVisible());   // the rundowns keep the left column
+        EXPECT_TRUE(parca("PanelSol")->isVisible());
+        EXPECT_FALSE(ekran->OnizleCerceve->isVisible());
+        EXPECT_FALSE(ekran->SagSayfalar->isVisible());   // no tab area without the teleprompter
+        EXPECT_FALSE(ekran->HizBar->isVisible());
+        EXPECT_TRUE(ekran->PromptVer->isVisible());
+        // The on-air buttons stack in the narrowed column, once the layouts ran.
+        EXPECT_TRUE(bekle([&] {
+            return ekran->PromptBaslat->x() == ekran->PromptVer->x()
+                   && ekran->PromptBaslat->y() > ekran->PromptVer->y();
+        }));
+        EXPECT_TRUE(bekle([&] { return sag->width() < genis; })) << sag->width() << " " << genis;
+    };
+    denetle();
+    if (const QByteArray yol = qgetenv("PRAVIO_EKRAN_GORUNTU"); !yol.isEmpty())
+        ekran->grab().save(QString::fromLocal8Bit(yol) + "/anaekran_yerlesim.png");
+
+    kapat();
+    ac();
+    sag = parca("PanelPrompter");
+    denetle();
+
+    // Back to everything: the preview, the tabs and a row of buttons return.
+    ASSERT_TRUE(yerlesimDegistir({"SecTam", "YerHiz"}));
+    EXPECT_TRUE(parca("PanelStory")->isVisible());
+    EXPECT_TRUE(ekran->OnizleCerceve->isVisible());
+    EXPECT_TRUE(ekran->SagSayfalar->isVisible());
+    EXPECT_TRUE(ekran->HizBar->isVisible());
+    EXPECT_TRUE(bekle([&] {
+        return ekran->PromptBaslat->y() == ekran->PromptVer->y() && ekran->PromptBaslat->x() > ekran->PromptVer->x();
+    }));
+    EXPECT_FALSE(sekmeGorunur(ekran->SagSayfalar, "SayfaCC"));
+    EXPECT_TRUE(sekmeGorunur(ekran->SagSayfalar, "SayfaEngine"));
+    EXPECT_TRUE(bekle([&] { return sag->width() >= 320; })) << sag->width();
+}
+
+TEST_F(AnaEkranDiyalogXTest, F6CyclesThroughTheVisibleLists)
+{
+    ac();
+    ekran->Editor()->HtmlYukle(Betik);
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }));
+    QWidget *gorunum = ekran->Editor()->Gorunum();
+    QWidget *liste = parca("HaberListe");
+    // The MOS page is the rundown tab shown, so its list takes the turn and the
+    // iNews list behind the other tab does not.
+    QWidget *mos = ekran->AkisListeMos;
+    auto odakta = [](QWidget *w) {
+        return bekle([w] {
+            const QWidget *f = QApplication::focusWidget();
+            return f && (f == w || w->isAncestorOf(f));
+        });
+    };
+    gorunum->setFocus();
+    ASSERT_TRUE(odakta(gorunum));
+    for (QWidget *sonraki : {liste, mos, gorunum}) {
+        QTest::keyClick(ekran.get(), Qt::Key_F6);
+        EXPECT_TRUE(odakta(sonraki)) << sonraki->objectName().toStdString();
+    }
+    // Without the rundowns only the editor and the story list take turns.
+    ASSERT_TRUE(yerlesimDegistir({"YerRundown"}));
+    liste->setFocus();
+    ASSERT_TRUE(odakta(liste));
+    QTest::keyClick(ekran.get(), Qt::Key_F6);
+    EXPECT_TRUE(odakta(gorunum));
+}
+
+TEST_F(AnaEkranDiyalogXTest, HelpAboutOpensTheAboutBox)
+{
+    ac();
+    QAction *a = ekran->findChild<QAction *>("BarYardim_Hakkinda");
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(DiyalogIsle<THakkindaEkran>([&] { a->trigger(); },
+                                            [&](THakkindaEkran *e) {
+                                                EXPECT_EQ(e->parentWidget(), ekran.get());
+                                                Tikla(e, "KapatBtn");
+                                            }));
+    EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST_F(AnaEkranDiyalogXTest, EditStoryRewritesTheHeader)
+{
+    struct Durum {
+        const char *ad;
+        int satir;
+        const char *baslik, *sayfa;
+        bool gizle, tamam;
+        QString beklenen;   // the header as written afterwards, its id left out
+    };
+    const QList<Durum> durumlar = {
+        {"title and page", 0, "Q&A: A < B", "12", false, true,
+         "<h1 name=\"12\"><pagenum>[12]</pagenum>Q&amp;A: A &lt; B</h1>"},
+        {"page cleared", 1, "Renamed", "", false, true, "<h1 name=\"\">Renamed</h1>"},
+        {"cancelled", 1, "Ignored", "9", true, false, "<h1 name=\"7\"><pagenum>[7]</pagenum>Second</h1>"},
+    };
+    ac();
+    TBetikEditor *ed = ekran->Editor();
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        ed->HtmlYukle(Betik);
+        ed->DegistiAyarla(false);
+        ASSERT_TRUE(bekle([&] { return ed->SayfaHazir(); }));
+        ed->HaberListeGuncelle(-1);   // gives the headers their ids
+        ed->DegistiAyarla(false);
+        const QString once = ed->Html();
+        auto *grid = qobject_cast<QTableView *>(parca("HaberListe"));
+        ASSERT_TRUE(grid);
+        grid->selectRow(d.satir);
+        ASSERT_TRUE(DiyalogIsle<THaberDuzenleEkran>([&] { Tikla(ekran.get(), "HaberListeDuzenle"); },
+                                                    [&](THaberDuzenleEkran *e) {
+                                                        EXPECT_EQ(e->HaberBaslik->text(), d.satir ? "Second" : "First");
+                                                        e->HaberBaslik->setText(d.baslik);
+                                                        e->HaberSayfa->setText(d.sayfa);
+                                                        if (d.gizle)
+                                                            e->HaberGizli->click();
+                                                        Tikla(e, d.tamam ? "KomutTamam" : "KomutVazgec");
+                                                    }));
+        const QString html = ed->Html();
+        EXPECT_TRUE(QString(html).remove(QRegularExpression(" id=\"[^\"]*\"")).contains(d.beklenen))
+            << html.toStdString();
+        if (!d.tamam)
+            EXPECT_EQ(html, once);
+        EXPECT_EQ(ed->Degisti(), d.tamam);
+        ASSERT_TRUE(ed->HaberModel().Haber(d.satir));
+        EXPECT_EQ(ed->HaberModel().Haber(d.satir)->Gizli, false);
+        if (d.tamam) {
+            // The rebuilt list shows the new title (after its page mark).
+            EXPECT_TRUE(ed->HaberModel().Haber(d.satir)->Baslik.endsWith(THaberListeModel::BaslikNormal(d.baslik)));
+        }
+    }
+
+    // "Disabled" hides the story as the list's own hide command does.
+    ed->HtmlYukle(Betik);
+    ASSERT_TRUE(bekle([&] { return ed->SayfaHazir(); }));
+    ed->HaberListeGuncelle(-1);
+    qobject_cast<QTableView *>(parca("HaberListe"))->selectRow(0);
+    ASSERT_TRUE(DiyalogIsle<THaberDuzenleEkran>([&] { Tikla(ekran.get(), "HaberListeDuzenle"); },
+                                                [&](THaberDuzenleEkran *e) {
+                                                    e->HaberGizli->click();
+                                                    Tikla(e, "KomutTamam");
+                                                }));
+    EXPECT_TRUE(ed->HaberModel().Haber(0)->Gizli);
+    EXPECT_FALSE(ed->HaberModel().Haber(1)->Gizli);
+}
+
+TEST_F(AnaEkranDiyalogXTest, EditStoryIsOneUndoStepAndKeepsTheHistory)
+{
+    ac();
+    TBetikEditor *ed = ekran->Editor();
+    ed->HtmlYukle(Betik);
+    ASSERT_TRUE(bekle([&] { return ed->SayfaHazir(); }));
+    ed->HaberListeGuncelle(-1);
+    const QString ilk = ed->Html();
+    // An earlier step: the second story moved to the top.
+    ASSERT_TRUE(ed->HaberTasi(1, 0));
+    const QString tasinmis = ed->Html();
+    ASSERT_NE(tasinmis, ilk);
+
+    qobject_cast<QTableView *>(parca("HaberListe"))->selectRow(1);   // "First", now second
+    ASSERT_TRUE(DiyalogIsle<THaberDuzenleEkran>([&] { Tikla(ekran.get(), "HaberListeDuzenle"); },
+                                                [&](THaberDuzenleEkran *e) {
+                                                    EXPECT_EQ(e->HaberBaslik->text(), "First");
+                                                    e->HaberBaslik->setText("Renamed");
+                                                    e->HaberSayfa->setText("3");
+                                                    Tikla(e, "KomutTamam");
+                                                }));
+    const QString duzenli = ed->Html();
+    // Only that header changed.
+    QString beklenen = tasinmis;
+    beklenen.replace(">First</h1>", " name=\"3\"><pagenum>[3]</pagenum>Renamed</h1>");
+    EXPECT_EQ(duzenli, beklenen);
+    // The page shows what the document holds, after each step.
+    auto sayfadakiBaslik = [&] {
+        QString metin;
+        bool geldi = false;
+        ed->Gorunum()->page()->runJavaScript("document.querySelectorAll('h1')[1].textContent", [&](const QVariant &v) {
+            metin = v.toString();
+            geldi = true;
+        });
+        bekle([&] { return geldi; });
+        return metin;
+    };
+    EXPECT_EQ(sayfadakiBaslik(), "[3]Renamed");
+
+    ed->GeriAl();
+    EXPECT_EQ(ed->Html(), tasinmis);   // the edit undone, byte for byte
+    EXPECT_EQ(sayfadakiBaslik(), "First");
+    ed->GeriAl();
+    EXPECT_EQ(ed->Html(), ilk);   // the move before it is still in the history
+    ed->Yinele();
+    ed->Yinele();
+    EXPECT_EQ(ed->Html(), duzenli);
+    EXPECT_EQ(sayfadakiBaslik(), "[3]Renamed");
+    EXPECT_FALSE(ed->YineleVar());
+}
+
+TEST_F(AnaEkranDiyalogXTest, FtpPageBrowsesAndSearchesTheServer)
+{
+    // iNews folder names start with "."; a queue path is the names joined.
+    SahteFtp ftp;
+    ftp.dizin("SHOW");
+    ftp.altDizin("SHOW", ".EVENING", "SHOW.EVENING");
+    ftp.altDizin("SHOW", ".MORNING", "SHOW.MORNING");
+    ftp.altDizin("SHOW.EVENING", ".RUNDOWN", "SHOW.EVENING.RUNDOWN");
+    ftp.altDizin("SHOW.EVENING", ".LATE", "SHOW.EVENING.LATE");
+    ftp.altDizin("SHOW.MORNING", ".RUNDOWN", "SHOW.MORNING.RUNDOWN");
+    ac();
+
+    QStringList liste;
+    ASSERT_TRUE(DiyalogIsle<TAyarEkran>(
+        [&] { QTest::keyClick(ekran.get(), Qt::Key_F1); },
+        [&](TAyarEkran *e) {
+            e->SayfaSec(TAyarEkranMantik::SayfaFtp);
+            // Typed, not saved: both searches use the fields as they stand.
+            Bul<QLineEdit>(e, "INewsAdres")->setText("127.0.0.1");
+            Bul<QSpinBox>(e, "INewsPort")->setValue(ftp.port());
+            Bul<QLineEdit>(e, "INewsKullanici")->setText("news");
+            Bul<QLineEdit>(e, "INewsParola")->setText("gizli");
+            Bul<QLineEdit>(e, "INewsDizin")->setText("SHOW");
+            auto *memo = Bul<QPlainTextEdit>(e, "INewsRundownListe");
+            memo->clear();
+
+            // "+": the picker lists the server's folders; each queue added lands in the list.
+            const bool secici = DiyalogIsle<TAyarAkisSec>(
+                [&] { Tikla(e, "INewsRundownEkle"); },
+                [&](TAyarAkisSec *s) {
+                    QTreeWidgetItem *kok = s->AgacKokOge;
+                    auto cocuk = [](QTreeWidgetItem *o, const QString &ad) -> QTreeWidgetItem * {
+                        for (int i = 0; i < o->childCount(); ++i)
+                            if (o->child(i)->text(0) == ad)
+                                return o->child(i);
+                        return nullptr;
+                    };
+                    // Always closed at the end, whatever failed: the settings dialog waits for it.
+                    const bool listelendi = bekle([&] { return kok->childCount() == 2 && !s->Dolduruluyor(); });
+                    EXPECT_TRUE(listelendi);
+                    if (listelendi) {
+                        EXPECT_EQ(kok->text(0), "SHOW");
+                        QTreeWidgetItem *aksam = cocuk(kok, ".EVENING");
+                        EXPECT_TRUE(QTest::qWaitForWindowExposed(s));
+                        s->Agac->scrollToItem(aksam);
+                        const QPoint p = s->Agac->visualItemRect(aksam).center();
+                        QTest::mouseClick(s->Agac->viewport(), Qt::LeftButton, {}, p);
+                        QTest::mouseDClick(s->Agac->viewport(), Qt::LeftButton, {}, p);
+                        const bool acildi = bekle([&] { return aksam->childCount() == 2 && !s->Dolduruluyor(); });
+                        EXPECT_TRUE(acildi);
+                        if (acildi) {
+                            s->Agac->setCurrentItem(cocuk(aksam, ".RUNDOWN"));
+                            QTest::mouseClick(s->EkleBtn, Qt::LeftButton);
+                        }
+                        s->Agac->setCurrentItem(cocuk(kok, ".MORNING"));
+                        QTest::mouseClick(s->EkleBtn, Qt::LeftButton);
+                    }
+                    Tikla(s, "KapatBtn");
+                });
+            EXPECT_TRUE(secici);
+            EXPECT_EQ(memo->toPlainText(), "SHOW.EVENING.RUNDOWN\nSHOW.MORNING");
+
+            // "Find All Rundowns": every matching queue one level down, after asking.
+            mesaj->cevaplar = {TMesajCevap::Evet};
+            const int cikis = ftp.sayi("QUIT");
+            Tikla(e, "INewsTumRundownBul");
+            EXPECT_EQ(mesaj->sorular, QStringList{"2 rundowns found. Replace the Rundown List?\r\n\r\n"
+                                                  "SHOW.EVENING.RUNDOWN\r\nSHOW.MORNING.RUNDOWN"});
+            EXPECT_EQ(memo->toPlainText(), "SHOW.EVENING.RUNDOWN\nSHOW.MORNING.RUNDOWN");
+            EXPECT_TRUE(bekle([&] { return ftp.sayi("QUIT") == cikis + 1; }));   // its client left the server
+
+            // A refused login: the server's words, and the list stays.
+            mesaj->sorular.clear();
+            Bul<QLineEdit>(e, "INewsParola")->setText("wrong");
+            Tikla(e, "INewsTumRundownBul");
+            EXPECT_EQ(mesaj->bilgiler, QStringList{"530 Login incorrect."});
+            EXPECT_TRUE(mesaj->sorular.isEmpty());
+            EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+            Bul<QLineEdit>(e, "INewsParola")->setText("gizli");
+            Tikla(e, "KomutTamam");
+        }));
+    // OK hands the list to the main window's iNews rundowns.
+    for (int i = 0; i < ekran->AkisListeInews->count(); ++i)
+        liste << ekran->AkisListeInews->item(i)->text();
+    EXPECT_EQ(liste, (QStringList{"SHOW.EVENING.RUNDOWN", "SHOW.MORNING.RUNDOWN"}));
+}

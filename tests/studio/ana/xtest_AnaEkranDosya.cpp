@@ -1,0 +1,279 @@
+// The File menu of the main window: open and import through the worker with
+// its progress dialog, failures that leave the document alone, new, save and
+// save-as round trips.
+#include "studio/ana/AnaEkran.h"
+
+#include "studio/editor/BetikEditor.h"
+#include "studio/dosya/OfisDonusturucu.h"
+#include "Yardimci/Ayar.h"
+#include "Yardimci/Corvane/Nesneler.h"
+
+#include "support/Bekle.h"
+#include "support/GeciciEv.h"
+#include "support/SahteAcici.h"
+#include "support/SahteMesaj.h"
+#include "support/DosyaYardim.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Betik = "<h1 id=\"first0story1\">First</h1><p>One</p>";
+
+class AnaEkranDosyaXTest : public GeciciEvTest {
+protected:
+    std::unique_ptr<SahteMesaj> mesaj;
+    std::unique_ptr<TAnaEkran> ekran;
+
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        mesaj = std::make_unique<SahteMesaj>();
+        Yaz(ev->calisma() + "PV Studio Settings.ini", "[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n");
+        AyarlarBaslat(Ayar);
+        ekran = std::make_unique<TAnaEkran>();
+        ekran->SurumDenetimGecikme = 3600000;
+        ekran->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
+    }
+    void TearDown() override
+    {
+        TOfisDonusturucu::ProgramAyarla(QString());
+        if (ekran)
+            ekran->Editor()->DegistiAyarla(false);
+        ekran.reset();
+        mesaj.reset();
+        GeciciEvTest::TearDown();
+    }
+    void menu(const char *ad)
+    {
+        auto *a = ekran->findChild<QAction *>(ad);
+        ASSERT_NE(a, nullptr) << ad;
+        a->trigger();
+    }
+    // The operator's document, marked as saved.
+    void belgeKoy(const QString &html)
+    {
+        ekran->Editor()->HtmlYukle(html);
+        ekran->Editor()->DegistiAyarla(false);
+    }
+};
+
+}   // namespace
+
+TEST_F(AnaEkranDosyaXTest, OpenImportsTextAndFailuresKeepTheDocument)
+{
+    Yaz(ev->yol("notes.txt"), "a <b> & c\r\nsecond");
+    Yaz(ev->yol("broken.pptx"), "not a deck at all");
+    Yaz(ev->yol("empty.rtf"), "");
+    Yaz(ev->yol("pic.png"), "\x89PNG");
+    Yaz(ev->yol("locked.docx"), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1 an encrypted document");
+    Yaz(ev->yol("really-text.pdf"), "just some text");
+    Yaz(ev->yol("news.docx"), "PK\x03\x04 a word document");
+    QByteArray elliMb(50 * 1024 * 1024, 'a');
+    for (qsizetype i = 80; i < elliMb.size(); i += 81)
+        elliMb[i] = '\n';
+    Yaz(ev->yol("fifty.txt"), elliMb);
+    elliMb.clear();
+
+    // Failures: each message is shown and the document stays as it was.
+    struct Hata {
+        const char *dosya;
+        const char *mesaj;
+        bool cevirici = true;
+    };
+    for (const Hata &h :
+         {Hata{"broken.pptx", "The file could not be opened!"}, Hata{"empty.rtf", "The file holds no text to import."},
+          Hata{"pic.png", "Unsupported file format!"},
+          Hata{"locked.docx", "The file could not be opened!\r\n\r\nThe file is protected by a password."},
+          Hata{"really-text.pdf", "The file could not be opened!\r\n\r\nIts content does not match"},
+          Hata{"fifty.txt", "File too big!\r\n\r\nThe imported script must be less than 20 MB."},
+          Hata{"news.docx", "The file could not be opened!\r\n\r\nLibreOffice is needed", false}}) {
+        SCOPED_TRACE(h.dosya);
+        TOfisDonusturucu::ProgramAyarla(h.cevirici ? QString() : ev->yol("no-such-office/soffice"));
+        belgeKoy(Betik);
+        mesaj->bilgiler.clear();
+        mesaj->acYolu = ev->yol(h.dosya);
+        menu("BarDosya_Ac");
+        ASSERT_EQ(mesaj->bilgiler.size(), 1);
+        EXPECT_TRUE(mesaj->bilgiler[0].startsWith(h.mesaj)) << mesaj->bilgiler[0].toStdString();
+        EXPECT_TRUE(ekran->Editor()->Html().contains("First"));
+        EXPECT_FALSE(ekran->Editor()->Degisti());
+        EXPECT_TRUE(ekran->SonDosyalar()->Liste().isEmpty());
+    }
+    TOfisDonusturucu::ProgramAyarla(QString());
+    // The open dialog cancelled, or a file that is gone: nothing at all.
+    mesaj->bilgiler.clear();
+    mesaj->acYolu.clear();
+    menu("BarDosya_Ac");
+    EXPECT_FALSE(ekran->EditorDosyaAc(ev->yol("gone.txt")));
+    EXPECT_TRUE(mesaj->bilgiler.isEmpty());
+    EXPECT_TRUE(ekran->Editor()->Html().contains("First"));
+
+    // Plain text: escaped, one line break per line, no file name, modified, recorded.
+    mesaj->acYolu = ev->yol("notes.txt");
+    menu("BarDosya_Ac");
+    const QString html = ekran->Editor()->Html();
+    EXPECT_TRUE(html.contains("a &lt;b&gt; &amp; c<br>")) << html.toStdString();
+    EXPECT_TRUE(html.contains("second"));
+    EXPECT_FALSE(html.contains("First"));
+    EXPECT_TRUE(ekran->Editor()->Degisti());
+    EXPECT_TRUE(ekran->EditorDosya().isEmpty());
+    EXPECT_EQ(ekran->AkisAktifTur(), TAkisTur::atDosya);
+    EXPECT_EQ(ekran->SonDosyalar()->Liste().value(0), ev->yol("notes.txt"));
+    EXPECT_EQ(ekran->findChild<QMenu *>("BarDosya_SonDosyalar")->actions().value(0)->text(), "notes.txt");
+    EXPECT_TRUE(mesaj->bilgiler.isEmpty());
+}
+
+TEST_F(AnaEkranDosyaXTest, SaveAsOpenAndNewRoundTrip)
+{
+    QDir().mkpath(ev->yol("Scripts"));
+    belgeKoy(Betik);
+    ekran->Editor()->DegistiAyarla(true);
+
+    // Save-as refuses a document format it does not write.
+    mesaj->kaydetYolu = ev->yol("Scripts/show.docx");
+    menu("BarDosya_KaydetYeniadla");
+    EXPECT_EQ(mesaj->bilgiler.value(0), "Invalid file extension!");
+    EXPECT_FALSE(QFile::exists(ev->yol("Scripts/show.docx")));
+    EXPECT_TRUE(ekran->EditorDosya().isEmpty());
+
+    // No current file: Save asks for one and adds the default suffix.
+    mesaj->kaydetYolu = ev->yol("Scripts/show");
+    menu("BarDosya_Kaydet");
+    const QString dosya = ev->yol("Scripts/show.pravio");
+    EXPECT_EQ(ekran->EditorDosya(), dosya);
+    EXPECT_FALSE(ekran->Editor()->Degisti());
+    EXPECT_EQ(ekran->windowTitle(), "Pravio Studio - show.pravio");
+    const QString kayitli = ekran->Editor()->Html();
+    EXPECT_EQ(QString::fromUtf8(Oku(dosya)), kayitli);
+
+    // New: the changes question first; Cancel keeps everything.
+    ekran->Editor()->DegistiAyarla(true);
+    mesaj->cevaplar = {TMesajCevap::Vazgec};
+    menu("BarDosya_Yeni");
+    EXPECT_EQ(ekran->EditorDosya(), dosya);
+    mesaj->cevaplar = {TMesajCevap::Hayir};
+    menu("BarDosya_Yeni");
+    EXPECT_FALSE(ekran->Editor()->Html().contains("First"));
+    EXPECT_TRUE(ekran->EditorDosya().isEmpty());
+    EXPECT_FALSE(ekran->Editor()->Degisti());
+    EXPECT_EQ(ekran->AkisAktifTur(), TAkisTur::atYok);
+    EXPECT_EQ(ekran->windowTitle(), "Pravio Studio");
+
+    // Open it again: the same script, its own file, unmodified.
+    mesaj->acYolu = dosya;
+    menu("BarDosya_Ac");
+    EXPECT_EQ(ekran->Editor()->Html(), kayitli);
+    EXPECT_EQ(ekran->EditorDosya(), dosya);
+    EXPECT_FALSE(ekran->Editor()->Degisti());
+    EXPECT_EQ(ekran->windowTitle(), "Pravio Studio - show.pravio");
+
+    // Save with a current file writes there without a dialog.
+    mesaj->kaydetYolu.clear();
+    ekran->Editor()->HtmlYukle(Betik + "<p>More</p>");
+    ekran->Editor()->DegistiAyarla(true);
+    menu("BarDosya_Kaydet");
+    EXPECT_TRUE(Oku(dosya).contains("More"));
+    EXPECT_FALSE(ekran->Editor()->Degisti());
+}
+
+TEST_F(AnaEkranDosyaXTest, ALongImportShowsProgressAndCanBeCancelled)
+{
+    const QString cevirici = ev->yol("fake-office");
+    Yaz(cevirici, "#!/bin/sh\nsleep 300 &\nwait\n");
+    QFile::setPermissions(cevirici, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TOfisDonusturucu::ProgramAyarla(cevirici);
+    Yaz(ev->yol("news.docx"), "PK\x03\x04 a word document");
+    belgeKoy(Betik);
+
+    bool gorundu = false;
+    QTimer iptal;
+    iptal.setInterval(20);
+    QObject::connect(&iptal, &QTimer::timeout, [&] {
+        auto *d = ekran->findChild<QProgressDialog *>("IceAktarmaIlerleme");
+        if (!d || !d->isVisible())
+            return;
+        gorundu = true;
+        iptal.stop();
+        d->findChild<QPushButton *>()->click();
+    });
+    iptal.start();
+    EXPECT_FALSE(ekran->EditorDosyaAc(ev->yol("news.docx")));
+    EXPECT_TRUE(gorundu);
+    EXPECT_TRUE(mesaj->bilgiler.isEmpty());
+    EXPECT_TRUE(ekran->Editor()->Html().contains("First"));
+    EXPECT_FALSE(ekran->Editor()->Degisti());
+    EXPECT_TRUE(ekran->SonDosyalar()->Liste().isEmpty());
+}
+
+TEST_F(AnaEkranDosyaXTest, PdfExportWritesTheFileAndShowsItInTheFileManager)
+{
+    SahteAcici acici(ev->yol("acici"));
+    belgeKoy(Betik);
+    mesaj->kaydetYolu.clear();
+    menu("BarDosya_PdfAktar");   // cancelled: nothing written
+    EXPECT_TRUE(acici.acilanlar().isEmpty());
+
+    mesaj->kaydetYolu = ev->yol("show");
+    menu("BarDosya_PdfAktar");
+    EXPECT_TRUE(Oku(ev->yol("show.pdf")).startsWith("%PDF"));
+    EXPECT_TRUE(acici.bekle(1));
+    // Without a file manager on the bus, its folder is opened.
+    EXPECT_EQ(acici.acilanlar().value(0),
+              QUrl::fromLocalFile(QFileInfo(ev->yol("show.pdf")).absolutePath()).toString());
+    EXPECT_TRUE(mesaj->bilgiler.isEmpty());
+}
+
+TEST_F(AnaEkranDosyaXTest, PrintGoesThroughQtsPrintSupport)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "pdftotext (poppler-utils) is needed";
+    belgeKoy(
+        "<h1 id=\"first0story1\">First &amp; foremost</h1><p>One <span style=\"font-size:90px\">big</span> word</p>");
+    const QString pdf = ev->yol("printed.pdf");
+
+    // The dialog cancelled: nothing is printed.
+    int soruldu = 0;
+    ekran->YaziciSor = [&](QPrinter &) { return ++soruldu, false; };
+    menu("BarDosya_Yazdir");
+    EXPECT_EQ(soruldu, 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // A printer that writes a PDF file stands for the one the dialog chose.
+    ekran->YaziciSor = [&](QPrinter &y) {
+        y.setOutputFormat(QPrinter::PdfFormat);
+        y.setOutputFileName(pdf);
+        return true;
+    };
+    menu("BarDosya_Yazdir");
+    QProcess p;
+    p.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).simplified(), "First & foremost One big word");
+    // Without its font size, the big word is set like its neighbours.
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString kutular = QString::fromUtf8(p.readAllStandardOutput());
+    auto yukseklik = [&](const QString &sozcuk) {
+        const QRegularExpression r("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">" + sozcuk + "<");
+        const auto m = r.match(kutular);
+        return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : -1.0;
+    };
+    EXPECT_GT(yukseklik("word"), 0) << kutular.toStdString();
+    EXPECT_NEAR(yukseklik("big"), yukseklik("word"), 0.5) << kutular.toStdString();
+    EXPECT_TRUE(mesaj->bilgiler.isEmpty());
+    EXPECT_FALSE(ekran->Editor()->Degisti());   // printing is no change
+}

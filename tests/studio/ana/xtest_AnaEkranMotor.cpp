@@ -1,0 +1,376 @@
+// The main window driving the real engine program on a loopback port: the
+// Studio starts it, sends the script, plays, stops, jumps, shows messages
+// and blanks the screen; a killed engine is followed back up.
+#include "studio/ana/AnaEkran.h"
+
+#include "studio/editor/BetikEditor.h"
+#include "studio/onizle/OnizleCerceve.h"
+#include "studio/baglanti/IstemciYonetim.h"
+#include "Yardimci/Ayar.h"
+#include "Yardimci/ProYardimci.h"
+#include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
+#include "Yardimci/Corvane/WinYardimci.h"
+
+#include "support/Bekle.h"
+#include "support/GeciciEv.h"
+#include "support/SahteMesaj.h"
+#include "support/SahteNcs.h"
+#include "support/DosyaYardim.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString motorDizini() { return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/"; }
+
+quint16 bosPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+// A client of its own on the engine, to see what the engine shows.
+class Gozcu {
+public:
+    quint16 port = 0;
+    QTcpSocket s;
+
+    bool baglan(int msn = 60000)
+    {
+        return bekle(
+            [&] {
+                if (s.state() == QAbstractSocket::UnconnectedState)
+                    s.connectToHost(QHostAddress::LocalHost, port);
+                return s.state() == QAbstractSocket::ConnectedState;
+            },
+            msn);
+    }
+    // The body of the next reply of that kind after asking.
+    QByteArray sor(const QByteArray &satir, const QByteArray &param)
+    {
+        s.readAll();
+        s.write(satir);
+        QByteArray gelen;
+        const QByteArray bas = "param=\"" + param + "\">";
+        QByteArray govde;
+        bekle(
+            [&] {
+                gelen += s.readAll();
+                const qsizetype i = gelen.lastIndexOf(bas);
+                const qsizetype j = i < 0 ? -1 : gelen.indexOf("</pravio>", i);
+                if (j < 0)
+                    return false;
+                govde = gelen.mid(i + bas.size(), j - i - bas.size());
+                return true;
+            },
+            15000);
+        return govde;
+    }
+    QHash<QString, QString> durum()
+    {
+        QHash<QString, QString> h;
+        const QString g = QString::fromUtf8(sor("DURUM BILGI \r\n", "BILGI"));
+        const qsizetype i = g.indexOf("<DURUM "), j = g.indexOf("/>", i);
+        if (i < 0 || j < 0)
+            return h;
+        static const QRegularExpression r("(\\w+)=\"([^\"]*)\"");
+        for (auto it = r.globalMatch(g.mid(i, j - i)); it.hasNext();) {
+            const auto m = it.next();
+            h.insert(m.captured(1), m.captured(2));
+        }
+        return h;
+    }
+    QImage goruntu()
+    {
+        QByteArray b = sor("YAYIN GORUNTU 100\r\n", "GORUNTU");
+        return QImage::fromData(QByteArray::fromBase64(b.replace("\r\n", "")), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// The message box of the output (bottom right, light grey above its text).
+bool kutuGorunur(const QImage &g)
+{
+    return !g.isNull() && g.width() == 1920 && g.pixel(1920 - 16 - 558 + 10, 1080 - 16 - 120 + 8) == 0xFFDCDCDCu;
+}
+
+int renkSayisi(const QImage &g)
+{
+    QSet<QRgb> r;
+    for (int y = 0; y < g.height(); y += 7)
+        for (int x = 0; x < g.width(); x += 7)
+            r.insert(g.pixel(x, y));
+    return int(r.size());
+}
+
+// Ids of four characters or more: the story list keeps them, so the engine
+// reports the same ids however late the list is rebuilt.
+QString betik()
+{
+    QString h;
+    for (int i = 0; i < 60; ++i)
+        h += QString("<h1 id=\"story%1\">Story %1</h1><p>Line of text of story %1, long enough to fill a row.</p>")
+                 .arg(i);
+    return h;
+}
+
+class AnaEkranMotorXTest : public GeciciEvTest {
+protected:
+    std::unique_ptr<SahteMesaj> mesaj;
+    std::unique_ptr<TAnaEkran> ekran;
+    Gozcu gozcu;
+    quint16 port = 0;
+
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        ASSERT_TRUE(QFile::exists(motorDizini() + "PravioEngine")) << "build PravioEngine first";
+        mesaj = std::make_unique<SahteMesaj>();
+        port = bosPort();
+        gozcu.port = port;
+        Yaz(ev->calisma() + "PV Engine Settings.ini", QString("[Network]\nNetPort=%1\n").arg(port).toLatin1());
+        Yaz(ev->calisma() + "PV Studio Settings.ini",
+            QString("[Engine]\nLocal=1\nLocalPort=%1\n").arg(port).toLatin1());
+        AyarlarBaslat(Ayar);
+        Ayar.DizinProgram = motorDizini();   // the engine is found beside the program
+    }
+    void ac()
+    {
+        ekran = std::make_unique<TAnaEkran>();
+        ekran->SurumDenetimGecikme = 3600000;
+        ekran->YerelEngineBekleAralik = 50;
+        ekran->IstemciYonetim()->YenidenBaglanAralik = 200;
+        ekran->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
+    }
+    void TearDown() override
+    {
+        if (ekran) {
+            ekran->Editor()->DegistiAyarla(false);
+            if (ekran->IstemciYonetim()->Bagli())
+                ekran->IstemciKomutGonder("PROGRAM", "KAPAT");
+            ekran.reset();
+        }
+        // The engine leaves by itself; its lock goes with it.
+        bekle([] { return !Corvane::MutexVar(QString::fromLatin1(Corvane::EngineMutexAdi)); }, 20000);
+        mesaj.reset();
+        GeciciEvTest::TearDown();
+    }
+    bool bagliBekle(int msn = 60000)
+    {
+        return bekle(
+            [&] { return ekran->IstemciYonetim()->Bagli() && ekran->DurumBaglantiAdres->text() == "127.0.0.1"; }, msn);
+    }
+    void promptVeGoster(const QString &html = betik())
+    {
+        ekran->Editor()->HtmlYukle(html);
+        ekran->PromptVer->click();
+        ASSERT_TRUE(gozcu.baglan());
+        EXPECT_TRUE(bekle(
+            [&] {
+                const auto d = gozcu.durum();
+                return d.value("PrompterAktifHaber") == "story0" && d.value("YayinKayanYuk").toInt() > 2000;
+            },
+            20000));
+        EXPECT_TRUE(bekle([&] { return renkSayisi(gozcu.goruntu()) > 1; }, 20000));   // text on the output
+    }
+};
+
+}   // namespace
+
+TEST_F(AnaEkranMotorXTest, TheStudioStartsItsEngineAndDrivesIt)
+{
+    ASSERT_FALSE(Corvane::MutexVar(QString::fromLatin1(Corvane::EngineMutexAdi)));
+    ac();
+    // Started, followed, and shown in the status bar without the operator.
+    ASSERT_TRUE(bagliBekle()) << ekran->DurumPanelYazi->text().toStdString();
+    EXPECT_TRUE(Corvane::MutexVar(QString::fromLatin1(Corvane::EngineMutexAdi)));
+    promptVeGoster();
+
+    // Play at 5, stop, jumps.
+    ekran->HizBar->setValue(5);
+    ekran->PromptBaslat->click();
+    EXPECT_TRUE(bekle([&] { return gozcu.durum().value("PrompterHiz") == "5"; }, 10000));
+    EXPECT_TRUE(bekle([&] { return gozcu.durum().value("YayinKayanKonum").toInt() > 20; }, 10000));
+    ekran->PromptDurdur->click();
+    QString konum;
+    EXPECT_TRUE(bekle(
+        [&] {
+            const QString once = gozcu.durum().value("YayinKayanKonum");
+            bekle([] { return false; }, 300);
+            konum = gozcu.durum().value("YayinKayanKonum");
+            return once == konum;
+        },
+        10000));
+    ekran->PromptGitSon->click();
+    EXPECT_TRUE(bekle([&] { return gozcu.durum().value("PrompterAktifHaber") == "story59"; }, 10000));
+    // The status poll moves the position bar's text.
+    EXPECT_TRUE(bekle([&] { return ekran->HizBarKayanBelgeOran->text().chopped(1).toInt() > 50; }, 10000))
+        << ekran->HizBarKayanBelgeOran->text().toStdString();
+    ekran->PromptGitBas->click();
+    EXPECT_TRUE(bekle(
+        [&] {
+            const auto d = gozcu.durum();
+            return d.value("YayinKayanKonum") == "0" && d.value("PrompterAktifHaber") == "story0";
+        },
+        10000));
+    ekran->PromptGitSonraki->click();
+    EXPECT_TRUE(bekle([&] { return gozcu.durum().value("YayinKayanKonum").toInt() > 0; }, 10000));
+
+    // A message on the output, then away again.
+    ekran->SpotYazi->setEditText("Stand by");
+    ekran->SpotYaziGonder->click();
+    EXPECT_TRUE(bekle([&] { return kutuGorunur(gozcu.goruntu()); }, 10000));
+    ekran->SpotAl->click();
+    EXPECT_TRUE(bekle([&] { return !kutuGorunur(gozcu.goruntu()); }, 10000));
+
+    // Blank screen and back.
+    ekran->OnizleBosEkran->click();
+    EXPECT_TRUE(bekle([&] { return renkSayisi(gozcu.goruntu()) == 1; }, 10000));
+    ekran->OnizleBosEkran->click();
+    EXPECT_TRUE(bekle([&] { return renkSayisi(gozcu.goruntu()) > 1; }, 10000));
+
+    // "Close Local Engine": the engine goes.
+    mesaj->cevaplar = {TMesajCevap::Evet};
+    ekran->EngineKapat->click();
+    EXPECT_TRUE(bekle([] { return !Corvane::MutexVar(QString::fromLatin1(Corvane::EngineMutexAdi)); }, 20000));
+    EXPECT_TRUE(bekle([&] { return ekran->DurumBaglantiAdres->text() == "(Not Connected)"; }));
+}
+
+// The jump marker goes where the caret is, and "Jump to cursor" brings that
+// line of the engine's output to the pointer.
+TEST_F(AnaEkranMotorXTest, JumpToCursorBringsTheCaretLineToThePointer)
+{
+    // The arrow pointer, 40 % down the output.
+    Yaz(ev->calisma() + "PV Engine Settings.ini",
+        QString("[Network]\nNetPort=%1\n[Prompt]\nPointerVisible=1\nPointerArrowPos=40\n").arg(port).toLatin1());
+    ac();
+    ASSERT_TRUE(bagliBekle()) << ekran->DurumPanelYazi->text().toStdString();
+    QString h = betik();
+    h.replace("<p>Line of text of story 40, long enough to fill a row.</p>",
+              "<p style=\"color:#ff0000\">Marked line of story 40</p>");
+    promptVeGoster(h);
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }, 20000));
+    ASSERT_TRUE(ekran->Editor()->MetinBul("Marked line"));
+    ekran->PrompterHabereGit->click();
+    EXPECT_TRUE(ekran->Editor()->Html().contains("<p style=\"color:#ff0000\"><promptercursor/>Marked line"))
+        << qPrintable(ekran->Editor()->Html());
+    // The jump lands once the script with the marker is laid out.
+    ASSERT_TRUE(bekle(
+        [&] {
+            const QString once = gozcu.durum().value("YayinKayanKonum");
+            bekle([] { return false; }, 300);
+            return once.toInt() > 0 && gozcu.durum().value("YayinKayanKonum") == once;
+        },
+        20000));
+
+    // The picture holds the script without the pointer, whose arrow box spans
+    // 129 px from 40 % of the remaining height: its foot is at row 509.
+    const int okAlt = int(0.40 * (1080 - 129) + 129);
+    int kirmiziUst = -1;
+    ASSERT_TRUE(bekle(
+        [&] {
+            const QImage g = gozcu.goruntu();
+            kirmiziUst = -1;
+            for (int y = 0; y < g.height() && kirmiziUst < 0; ++y)
+                for (int x = 0; x < g.width(); x += 2) {
+                    const QRgb p = g.pixel(x, y);
+                    if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60) {
+                        kirmiziUst = y;
+                        break;
+                    }
+                }
+            return kirmiziUst >= 0;
+        },
+        10000));
+    // The line's top sits at the arrow's foot; its letters start a little lower.
+    EXPECT_GE(kirmiziUst, okAlt);
+    EXPECT_LT(kirmiziUst, okAlt + 60);
+}
+
+TEST_F(AnaEkranMotorXTest, AKilledEngineIsFollowedBackUp)
+{
+    // This engine is the test's own, so the test can kill it.
+    QProcess motor;
+    const auto baslat = [&] {
+        motor.start(motorDizini() + "PravioEngine", {});
+        return motor.waitForStarted(10000) && gozcu.baglan();
+    };
+    ASSERT_TRUE(baslat());
+    ac();
+    ASSERT_TRUE(bagliBekle());
+    promptVeGoster();
+    const QString belge = ekran->Editor()->Html();
+
+    motor.kill();
+    motor.waitForFinished(10000);
+    gozcu.s.abort();
+    EXPECT_TRUE(bekle([&] { return ekran->DurumBaglantiAdres->text() == "(Not Connected)"; }, 10000));
+    EXPECT_TRUE(ekran->DurumPanelYazi->text().contains("lost")) << ekran->DurumPanelYazi->text().toStdString();
+    EXPECT_EQ(ekran->Editor()->Html(), belge);
+    EXPECT_TRUE(mesaj->bilgiler.isEmpty());
+
+    ASSERT_TRUE(baslat());
+    ASSERT_TRUE(bagliBekle());
+    promptVeGoster();   // the same document goes on air again
+    ekran->IstemciKomutGonder("PROGRAM", "KAPAT");
+    EXPECT_TRUE(motor.waitForFinished(20000));
+}
+
+TEST_F(AnaEkranMotorXTest, AMosRunningOrderGoesOnAirAndThePreviewShowsIt)
+{
+    const quint16 ust = bosPort();
+    Yaz(ev->calisma() + "PV Studio Settings.ini",
+        QString("[Engine]\nLocal=1\nLocalPort=%1\n[Mos]\nPortLower=%2\nPortUpper=%3\n")
+            .arg(port)
+            .arg(bosPort())
+            .arg(ust)
+            .toLatin1());
+    AyarlarBaslat(Ayar);
+    Ayar.DizinProgram = motorDizini();
+    ac();
+    ASSERT_TRUE(bagliBekle()) << ekran->DurumPanelYazi->text().toStdString();
+
+    SahteNcs ncs;
+    ASSERT_TRUE(ncs.baglan(ust));
+    QString ro = "<mos><mosID>Pravio</mosID><ncsID>NCS</ncsID><messageID>3</messageID><roCreate><roID>R1</roID>"
+                 "<roSlug>Noon</roSlug>";
+    for (const char *k : {"A001", "A002", "A003"})
+        ro += QString("<story><storyID>%1</storyID><storySlug>Story %1</storySlug></story>").arg(k);
+    ASSERT_TRUE(ncs.gonder(ro + "</roCreate></mos>"));
+    ASSERT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 1; }));
+    const QRect r = ekran->AkisListeMos->visualItemRect(ekran->AkisListeMos->item(0));
+    QTest::mouseClick(ekran->AkisListeMos->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(ekran->AkisListeMos->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->Html().contains("Story A003"); }));
+
+    ekran->PromptVer->click();
+    ASSERT_TRUE(gozcu.baglan());
+    EXPECT_TRUE(bekle([&] { return gozcu.durum().value("PrompterAktifHaber") == "A001"; }, 20000));
+
+    // The preview captures the engine's window into the frame once the
+    // button (re)starts it with the window there.
+    ASSERT_TRUE(bekle([] { return TProYardimci::EnginePencereBul() != 0; }, 20000));
+    if (ekran->OnizleKomutAktif->isChecked())
+        ekran->OnizleKomutAktif->click();
+    EXPECT_FALSE(ekran->findChild<QTimer *>("EkranYakalaSaat")->isActive());
+    ekran->OnizleKomutAktif->click();
+    EXPECT_TRUE(bekle(
+        [&] { return renkSayisi(ekran->OnizleCerceve->Onizle()->Resim().convertToFormat(QImage::Format_RGB32)) > 1; },
+        20000));
+    EXPECT_TRUE(ekran->findChild<QTimer *>("EkranYakalaSaat")->isActive());
+    EXPECT_TRUE(ekran->OnizleCerceve->Onizle()->isVisible());
+}

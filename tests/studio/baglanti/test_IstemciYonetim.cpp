@@ -1,0 +1,185 @@
+#include "studio/baglanti/IstemciYonetim.h"
+
+#include "support/Bekle.h"
+#include "support/SahteMotor.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+using TYanit = TIstemciYonetim::TYanit;
+
+QByteArray Yanit(const char *komut, const char *param, const QByteArray &govde)
+{
+    return QByteArray("<pravio komut=\"") + komut + "\" param=\"" + param + "\">" + govde + "</pravio>\r\n";
+}
+
+}   // namespace
+
+TEST(IstemciYonetim, RepliesAreCutFromTheStreamWhole)
+{
+    const QByteArray durum = Yanit("DURUM", "BILGI", "<PRAVIO>\r<DURUM PrompterAktifHaber=\"\xC4\x9F\" /></PRAVIO>");
+    struct Durum {
+        const char *ad;
+        QList<QByteArray> parcalar;      // arrivals
+        QList<QList<TYanit>> beklenen;   // replies after each arrival
+        QByteArray kalan;
+    };
+    const std::vector<Durum> durumlar = {
+        {"closing tag in the second piece",
+         {durum.left(durum.size() - 6), durum.right(6)},
+         {{}, {{"DURUM", "BILGI", QString::fromUtf8("<PRAVIO>\r<DURUM PrompterAktifHaber=\"\xC4\x9F\" /></PRAVIO>")}}},
+         "\r\n"},
+        {"a character split between two reads",
+         {durum.left(durum.indexOf('\x9F')), durum.mid(durum.indexOf('\x9F'))},
+         {{}, {{"DURUM", "BILGI", QString::fromUtf8("<PRAVIO>\r<DURUM PrompterAktifHaber=\"\xC4\x9F\" /></PRAVIO>")}}},
+         "\r\n"},
+        {"two replies in one read",
+         {Yanit("HIZ", "", "a") + Yanit("ICERIK", "YAZI", "b")},
+         {{{"HIZ", "", "a"}, {"ICERIK", "YAZI", "b"}}},
+         "\r\n"},
+        {"an empty body is dropped",
+         {Yanit("PROGRAM", "KAPANDI", "") + Yanit("HIZ", "", "x")},
+         {{{"HIZ", "", "x"}}},
+         "\r\n"},
+        {"no param attribute", {"<pravio komut=\"DURUM\">b</pravio>"}, {{{"DURUM", "", "b"}}}, ""},
+        {"text without a reply element", {"garbage</pravio><pravio komut=\"HIZ\"x</pravio>"}, {{}}, ""},
+        {"nothing closed yet", {"<pravio komut=\"DURUM\">abc"}, {{}}, "<pravio komut=\"DURUM\">abc"},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QByteArray havuz;
+        for (int i = 0; i < d.parcalar.size(); ++i) {
+            havuz += d.parcalar[i];
+            const QList<TYanit> y = TIstemciYonetim::HavuzKes(havuz);
+            ASSERT_EQ(y.size(), d.beklenen[i].size());
+            for (int j = 0; j < y.size(); ++j) {
+                EXPECT_EQ(y[j].Komut, d.beklenen[i][j].Komut);
+                EXPECT_EQ(y[j].Param, d.beklenen[i][j].Param);
+                EXPECT_EQ(y[j].Mesaj, d.beklenen[i][j].Mesaj);
+            }
+        }
+        EXPECT_EQ(havuz, d.kalan);
+    }
+}
+
+class IstemciTest : public ::testing::Test {
+protected:
+    SahteMotor motor;
+    TIstemciYonetim istemci;
+    void SetUp() override
+    {
+        istemci.YenidenBaglanAralik = 50;
+        istemci.BaglanZamanAsimi = 2000;
+    }
+    bool baglan()
+    {
+        istemci.Baglan("127.0.0.1", motor.port());
+        return bekle([&] { return istemci.Bagli(); }) && motor.baglantiBekle();
+    }
+};
+
+TEST_F(IstemciTest, CommandLinesAreWrittenAsTheEngineReadsThem)
+{
+    EXPECT_FALSE(istemci.KomutGonder("DURUM", "BILGI", ""));   // not connected: nothing
+    ASSERT_TRUE(baglan());
+    EXPECT_TRUE(istemci.KomutGonder("DURUM", "BILGI", ""));
+    EXPECT_TRUE(istemci.KomutGonder("PROMPTER", "HIZ", "-3"));
+    EXPECT_TRUE(istemci.KomutGonder("SPOT", "YAZI", QString::fromUtf8("\xC3\x87ok g\xC3\xBCzel")));
+    // A line break in a value would start a command of its own at the engine.
+    EXPECT_TRUE(istemci.KomutGonder("SPOT", "YAZI", "a\r\nPROGRAM KAPAT"));
+    const QByteArray beklenen = "DURUM BILGI \r\nPROMPTER HIZ -3\r\nSPOT YAZI \xC3\x87ok g\xC3\xBCzel\r\n"
+                                "SPOT YAZI a  PROGRAM KAPAT\r\n";
+    EXPECT_TRUE(bekle([&] { return motor.gelen == beklenen; })) << motor.gelen.constData();
+}
+
+TEST_F(IstemciTest, RepliesArriveInOrderAsTheyComplete)
+{
+    QSignalSpy spy(&istemci, &TIstemciYonetim::OnMesajGeldi);
+    ASSERT_TRUE(baglan());
+    const QByteArray iki = Yanit("DURUM", "BILGI", "1") + Yanit("HIZ", "", "2");
+    motor.gonder(iki.left(10));
+    motor.gonder(iki.mid(10, 30));
+    motor.gonder(iki.mid(40));
+    ASSERT_TRUE(bekle([&] { return spy.size() == 2; }));
+    EXPECT_EQ(spy[0][0].toString(), "DURUM");
+    EXPECT_EQ(spy[0][2].toString(), "1");
+    EXPECT_EQ(spy[1][0].toString(), "HIZ");
+}
+
+TEST_F(IstemciTest, AnAbsentEngineIsReportedWithoutWaitingOnTheCaller)
+{
+    const quint16 port = motor.port();
+    motor.sunucu.close();   // refused
+    QSignalSpy hata(&istemci, &TIstemciYonetim::OnBaglantiHata);
+    istemci.Baglan("127.0.0.1", port);
+    EXPECT_TRUE(hata.isEmpty());   // the call returns at once; the answer comes through the event loop
+    ASSERT_TRUE(bekle([&] { return hata.size() == 1; }));
+    EXPECT_FALSE(istemci.Bagli());
+    EXPECT_FALSE(istemci.YenidenBaglaniyor());   // a refused connect is the operator's to retry
+}
+
+TEST_F(IstemciTest, AnEngineThatNeitherReadsNorAnswersHoldsNothingUp)
+{
+    motor.yanitla = false;
+    QSignalSpy mesaj(&istemci, &TIstemciYonetim::OnMesajGeldi);
+    ASSERT_TRUE(baglan());
+    // Writes only queue: each call returns without the engine having read a byte.
+    const QString buyuk(200 * 1024, 'x');
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(istemci.KomutGonder("ICERIK", "YAZI", buyuk));
+    EXPECT_TRUE(motor.gelen.isEmpty());
+    EXPECT_TRUE(istemci.Bagli());
+    EXPECT_TRUE(mesaj.isEmpty());
+}
+
+TEST_F(IstemciTest, ALostLinkIsReportedAndTakenUpAgainWhenTheEngineReturns)
+{
+    QSignalSpy koptu(&istemci, &TIstemciYonetim::OnBaglantiKoptu);
+    QSignalSpy kesildi(&istemci, &TIstemciYonetim::OnBaglantiKesildi);
+    QSignalSpy baglandi(&istemci, &TIstemciYonetim::OnBaglandi);
+    ASSERT_TRUE(baglan());
+    const quint16 port = motor.port();
+
+    // The engine goes away mid-reply.
+    motor.gonder("<pravio komut=\"DURUM\" param=\"BILGI\">half");
+    motor.kes();
+    motor.sunucu.close();
+    ASSERT_TRUE(bekle([&] { return koptu.size() == 1; }));
+    EXPECT_EQ(kesildi.size(), 1);
+    EXPECT_FALSE(istemci.Bagli());
+    EXPECT_TRUE(istemci.YenidenBaglaniyor());
+    EXPECT_FALSE(istemci.KomutGonder("DURUM", "BILGI", ""));
+
+    // Back on the same port: connected again by itself; the half reply is gone.
+    QSignalSpy mesaj(&istemci, &TIstemciYonetim::OnMesajGeldi);
+    SahteMotor yeni(port);
+    ASSERT_TRUE(yeni.sunucu.isListening());
+    ASSERT_TRUE(bekle([&] { return baglandi.size() == 2 && yeni.bagliMi(); }, 5000));
+    yeni.gonder("</pravio>" + Yanit("HIZ", "", "ok"));
+    ASSERT_TRUE(bekle([&] { return mesaj.size() == 1; }));
+    EXPECT_EQ(mesaj[0][2].toString(), "ok");
+
+    // The operator's disconnect ends the reconnection.
+    istemci.Kes();
+    yeni.kes();
+    EXPECT_FALSE(istemci.YenidenBaglaniyor());
+    bekle([] { return false; }, 300);
+    EXPECT_EQ(yeni.baglantiSayisi, 1);
+}
+
+TEST_F(IstemciTest, AReplyThatNeverEndsDoesNotGrowWithoutLimit)
+{
+    QSignalSpy mesaj(&istemci, &TIstemciYonetim::OnMesajGeldi);
+    ASSERT_TRUE(baglan());
+    const QByteArray parca(4 * 1024 * 1024, 'x');
+    motor.gonder("<pravio komut=\"ICERIK\" param=\"YAZI\">");
+    for (int i = 0; i < 17; ++i)
+        motor.gonder(parca);
+    bekle([] { return false; }, 300);
+    // After the cut the link still carries the next reply.
+    motor.gonder(Yanit("HIZ", "", "after"));
+    ASSERT_TRUE(bekle([&] { return !mesaj.isEmpty() && mesaj.last()[2].toString() == "after"; }, 10000));
+    EXPECT_TRUE(istemci.Bagli());
+}

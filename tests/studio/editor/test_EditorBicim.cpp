@@ -1,0 +1,89 @@
+#include "studio/editor/EditorBicim.h"
+#include "studio/editor/YapistirHazirla.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace TEditorBicim;
+
+TEST(EditorBicim, FontBoyutuListeIcindeTutulur)
+{
+    const struct {
+        const char *yazilan;
+        int boyut;
+        const char *gosterilen;
+    } vakalar[] = {
+        {"5", 10, "10"}, {"400", 300, "300"}, {"abc", 10, "10"}, {" 40 ", 40, ""}, {"160", 160, ""},
+    };
+    for (const auto &v : vakalar) {
+        QString goster;
+        EXPECT_EQ(FontBoyutSinirla(v.yazilan, &goster), v.boyut) << v.yazilan;
+        EXPECT_EQ(goster, QString(v.gosterilen)) << v.yazilan;
+    }
+}
+
+TEST(EditorBicim, SayfaRenkleriEsitOlunca)
+{
+    EXPECT_EQ(KarsitRenk(0xFFFFFFFF, 0xFFFFFFFF), 0xFF000000u);   // white on white: page black
+    EXPECT_EQ(KarsitRenk(0xFF404040, 0xFF404040), 0xFFFFFFFFu);   // dark grey: text white
+    EXPECT_EQ(KarsitRenk(0xFF808080, 0xFF808080), 0xFF000000u);   // grey 128 counts as light
+    EXPECT_EQ(KarsitRenk(0xFFFFFFFF, 0xFF000000), 0xFF000000u);   // different: unchanged
+}
+
+TEST(EditorBicim, HarfVeKelime)
+{
+    const struct {
+        const char *metin;
+        int harf, kelime;
+    } vakalar[] = {
+        {"Hello, world", 10, 2}, {"", 0, 0}, {"a", 1, 1}, {"Ça va", 4, 2}, {"x_y", 2, 2}, {"5×3", 3, 1},
+    };
+    for (const auto &v : vakalar)
+        EXPECT_EQ(HarfKelime(QString::fromUtf8(v.metin)), qMakePair(v.harf, v.kelime)) << v.metin;
+}
+
+TEST(EditorBicim, FontListesiTuslari)
+{
+    const struct {
+        int sira, tus, beklenen;
+    } vakalar[] = {
+        {0, Qt::Key_Up, 0},   {5, Qt::Key_PageUp, 0}, {15, Qt::Key_PageUp, 5}, {45, Qt::Key_PageDown, 49},
+        {3, Qt::Key_Down, 4}, {3, Qt::Key_Home, 0},   {3, Qt::Key_End, 49},    {3, Qt::Key_A, 3},
+    };
+    for (const auto &v : vakalar)
+        EXPECT_EQ(FontListeTus(v.sira, 50, v.tus), v.beklenen) << v.sira << " " << v.tus;
+}
+
+TEST(EditorBicim, OlcekVePalet)
+{
+    EXPECT_EQ(OlcekSinirla(100 + OlcekAdim), 100);
+    EXPECT_EQ(OlcekSinirla(1 - OlcekAdim), 1);
+    EXPECT_EQ(Palet(false).size(), 18);
+    EXPECT_EQ(Palet(false).first(), 0xFFFFFFFFu);
+    EXPECT_EQ(Palet(true).first(), 0xFF000000u);
+    EXPECT_EQ(Palet(true).last(), 0u);   // the empty slot
+}
+
+TEST(Yapistir, MetinMetinOlarakGirer)
+{
+    const struct {
+        QString html, metin;
+        TYapistirBicim bicim;
+        QString beklenen;
+    } vakalar[] = {
+        {"", "a < b & c\n<d>", TYapistirBicim::Normal, "a &lt; b &amp; c<br>&lt;d&gt;"},
+        {"", "x\r\ny\rz", TYapistirBicim::Temiz, "x<br>y<br>z"},
+        {"<b>x</b><br>y", "x\ny", TYapistirBicim::Temiz, "x<br>y"},
+        {"<b>x</b>", "x", TYapistirBicim::Normal, "<b>x</b>"},
+        {"<p>&lt;i&gt;</p>", "<i>", TYapistirBicim::Temiz, "&lt;i&gt;"},
+    };
+    for (const auto &v : vakalar) {
+        const QString h = TYapistirHazirla::Hazirla(v.html, v.metin, v.bicim);
+        EXPECT_TRUE(h.contains(v.beklenen)) << qPrintable(h) << " / " << qPrintable(v.beklenen);
+        if (v.bicim == TYapistirBicim::Temiz)
+            EXPECT_FALSE(h.contains("<b>"));
+    }
+}
+
+}   // namespace

@@ -1,0 +1,472 @@
+// The script editor on the real WebEngine page, in a small host window.
+#include "studio/editor/BetikEditor.h"
+#include "studio/editor/HaberListeModel.h"
+#include "studio/editor/HaberListePanel.h"
+
+#include "Yardimci/Ayar.h"
+#include "Yardimci/Corvane/HtmlDom.h"
+#include "Yardimci/HtmlEditorYardimci.h"
+
+#include "support/Bekle.h"
+#include "support/GeciciEv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace {
+
+// WebEngine reads its switches when the first page is made.
+const bool ortam = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    return true;
+}();
+
+const QString kUcHaber =
+    QStringLiteral("<html><head></head><body><h1 id=\"aaaa0001\">Alfa</h1>\n<p>birinci paragraf</p>\n"
+                   "<h1 id=\"aaaa0002\">Beta</h1>\n<p>ikinci paragraf</p>\n"
+                   "<h1 id=\"aaaa0003\">Gama</h1>\n<p>üçüncü paragraf</p>\n</body></html>");
+
+// The list gives a new header its id a second after an edit, whenever that
+// falls: documents are compared without their ids.
+QString kodsuz(QString html) { return html.remove(QRegularExpression(QStringLiteral(" id=\"[^\"]*\""))); }
+
+// The main window is built elsewhere: this host places the list beside the editor.
+class BetikEditorTest : public GeciciEvTest {
+protected:
+    std::unique_ptr<QWidget> pencere;
+    TBetikEditor *editor = nullptr;
+
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        pencere = std::make_unique<QWidget>();
+        editor = new TBetikEditor;
+        auto *l = new QHBoxLayout(pencere.get());
+        l->addWidget(editor->HaberListePaneli());
+        l->addWidget(editor, 1);
+        pencere->resize(1400, 800);
+        pencere->show();
+        pencere->activateWindow();
+        editor->SoruAyarla([](const QString &) { return true; });
+    }
+    void TearDown() override
+    {
+        pencere.reset();
+        GeciciEvTest::TearDown();
+    }
+    void yukle(const QString &html)
+    {
+        editor->HtmlYukle(html);
+        ASSERT_TRUE(bekle([&] { return editor->SayfaHazir(); }, 20000));
+        editor->HaberListeGuncelle();
+    }
+    // Runs a script in the page and waits for its value.
+    QVariant sayfada(const QString &js)
+    {
+        // Shared: a late answer must not write into a finished call.
+        auto sonuc = std::make_shared<std::pair<bool, QVariant>>();
+        editor->Gorunum()->page()->runJavaScript(js, [sonuc](const QVariant &v) { *sonuc = {true, v}; });
+        EXPECT_TRUE(bekle([&] { return sonuc->first; }, 5000));
+        return sonuc->second;
+    }
+    QStringList basliklar()
+    {
+        QStringList l;
+        for (THtmlDugum *h : THtmlEditor_Yardimci::BasliklariGetir(editor->Belge()))
+            l << h->MetinIcerik();
+        return l;
+    }
+    // The page's body markup, its story containers taken away.
+    QString sayfaGovde()
+    {
+        return sayfada(QStringLiteral("document.body.innerHTML.replace(/<\\/?pravio-kap>/g, '')")).toString();
+    }
+    // The page's document written as ours is.
+    QString sayfaBelge() { return THtmlBelge("<html><head></head><body>" + sayfaGovde() + "</body></html>").Yaz(); }
+    // The page's headers in order, comma-separated.
+    QString sayfaBasliklar()
+    {
+        return sayfada("Array.from(document.querySelectorAll('h1')).map(h => h.textContent).join(',')").toString();
+    }
+    QWidget *yazim() { return editor->Gorunum()->focusProxy(); }
+    // The selection reaches the page on its own path too.
+    bool secili(const QString &metin)
+    {
+        return bekle([&] { return sayfada("document.getSelection().toString()").toString() == metin; });
+    }
+    void odakla()
+    {
+        editor->Gorunum()->setFocus();
+        ASSERT_TRUE(bekle([&] { return yazim() && yazim()->hasFocus(); }));
+    }
+};
+
+TEST_F(BetikEditorTest, YazilanBelgeyeVeListeyeGecer)
+{
+    yukle(kUcHaber);
+    ASSERT_EQ(editor->HaberModel().rowCount(), 3);
+    int degisti = 0;
+    QObject::connect(editor, &TBetikEditor::IcerikDegisti, [&] { ++degisti; });
+    odakla();
+    ASSERT_TRUE(editor->MetinBul("ikinci paragraf"));
+    ASSERT_TRUE(secili("ikinci paragraf"));
+    QTest::keyClicks(yazim(), "yeni satir");
+    ASSERT_TRUE(bekle([&] { return editor->Html().contains("<p>yeni satir</p>"); })) << qPrintable(editor->Html());
+    EXPECT_GT(degisti, 0);
+    EXPECT_TRUE(editor->Degisti());
+
+    // A new line made a header becomes a story of the list.
+    // Keys reach the page on their own path: wait for each step to land.
+    QTest::keyClick(yazim(), Qt::Key_Return);
+    ASSERT_TRUE(bekle([&] { return editor->Html().contains("<p>yeni satir</p><p><br></p>"); }))
+        << qPrintable(editor->Html());
+    editor->findChild<QToolButton *>("HtActionSetHeader")->click();
+    ASSERT_TRUE(bekle([&] { return editor->Html().contains("<h1><br></h1>"); })) << qPrintable(editor->Html());
+    // The new header gets its id from the list a second later; type after that.
+    ASSERT_TRUE(bekle([&] { return editor->HaberModel().rowCount() == 4; }, 8000));
+    QTest::keyClicks(yazim(), "Delta");
+
+    ASSERT_TRUE(
+        bekle([&] { return editor->HaberModel().rowCount() == 4 && editor->HaberModel().Haber(2)->Baslik == "Delta"; },
+              8000));
+    EXPECT_EQ(editor->HaberModel().Haber(2)->Baslik, "Delta");
+    EXPECT_EQ(basliklar(), (QStringList{"Alfa", "Beta", "Delta", "Gama"}));
+    EXPECT_GE(editor->HaberModel().Haber(2)->Kod.size(), 12);   // a fresh id
+    EXPECT_TRUE(editor->MetinBul("yeni satir", true));          // the find sees the edit (it lies before the caret)
+}
+
+// Paragraphs are laid out only near the view, and a line made since the last
+// drawn frame is not yet: the browser's commands run on it then dropped the
+// line or nested a paragraph in the header. A command (or a typed key) right
+// after a new line must give what it gives once the page is drawn, and our copy
+// must hold the same.
+TEST_F(BetikEditorTest, CommandsOnALineNotYetDrawnActAsOnADrawnPage)
+{
+    const struct {
+        const char *ad;
+        const char *cagri;
+        bool kopyaAyni;   // the browser nests a list in the paragraph, which HTML cannot hold
+    } vakalar[] = {
+        {"header", "pravio.baslikDegistir()", true},
+        {"numbered list", "pravio.komut('insertOrderedList')", false},
+        {"indent", "pravio.komut('indent')", false},
+        {"special character", "pravio.komut('insertText', '€')", true},
+    };
+    const QString yeniSatir = QStringLiteral(
+        "document.execCommand('insertText', false, 'yeni satir'); document.execCommand('insertParagraph');");
+    auto hazirla = [&] {
+        yukle(kUcHaber);
+        odakla();
+        ASSERT_TRUE(editor->MetinBul("ikinci paragraf"));
+        ASSERT_TRUE(secili("ikinci paragraf"));
+    };
+    auto govde = [&] { return kodsuz(sayfaGovde()); };
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        // On a drawn page: the new line and the command in separate turns, a frame between.
+        hazirla();
+        sayfada(yeniSatir);
+        ASSERT_TRUE(bekle([&] { return editor->Html().contains("<p>yeni satir</p><p><br></p>"); }));
+        sayfada(
+            "window.cizildi = false; requestAnimationFrame(() => setTimeout(() => { window.cizildi = true; }, 0)); 0");
+        ASSERT_TRUE(bekle([&] { return sayfada("window.cizildi").toBool(); }));
+        sayfada(QString::fromUtf8(v.cagri));
+        editor->Html();   // the flush runs after the command, which may wait for a frame
+        const QString beklenen = govde();
+        ASSERT_NE(beklenen, QString());
+
+        // Both in one turn: the command comes before any frame.
+        hazirla();
+        sayfada(yeniSatir + QString::fromUtf8(v.cagri));
+        EXPECT_TRUE(bekle([&] { return govde() == beklenen; })) << qPrintable(govde());
+        const QString bizim = kodsuz(editor->Html());
+        if (v.kopyaAyni)
+            EXPECT_TRUE(bizim.contains(beklenen.section(u'\n', 3, 3))) << qPrintable(bizim);
+    }
+}
+
+TEST_F(BetikEditorTest, ListedenSurukleHaberiTasirGeriAlBaytBaytDondurur)
+{
+    yukle(kUcHaber);
+    const QString once = editor->Html();
+    THaberListeGrid *grid = editor->HaberListePaneli()->findChild<THaberListeGrid *>("HaberListe");
+    ASSERT_TRUE(grid);
+    const QRect ilk = grid->visualRect(grid->model()->index(0, 0));
+    const QRect son = grid->visualRect(grid->model()->index(2, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, ilk.center());
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, ilk.center());
+    QMouseEvent hareket(QEvent::MouseMove, QPointF(son.center().x(), son.bottom() - 2),
+                        grid->viewport()->mapToGlobal(QPointF(son.center().x(), son.bottom() - 2)), Qt::NoButton,
+                        Qt::LeftButton, {});
+    QApplication::sendEvent(grid->viewport(), &hareket);
+    EXPECT_TRUE(grid->TasiCizgi()->isVisible());
+    EXPECT_EQ(grid->DragSira(), 3);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(son.center().x(), son.bottom() - 2));
+
+    EXPECT_EQ(basliklar(), (QStringList{"Beta", "Gama", "Alfa"}));
+    EXPECT_EQ(grid->SeciliSatir(), 2);
+    EXPECT_EQ(sayfaBasliklar(), "Beta,Gama,Alfa");
+
+    EXPECT_EQ(sayfaBelge(), THtmlBelge(editor->Html()).Yaz());
+
+    editor->GeriAl();
+    EXPECT_EQ(editor->Html(), once);
+    EXPECT_EQ(sayfaBelge(), THtmlBelge(once).Yaz());
+    EXPECT_EQ(sayfaBasliklar(), "Alfa,Beta,Gama");
+    editor->Yinele();
+    EXPECT_EQ(basliklar(), (QStringList{"Beta", "Gama", "Alfa"}));
+
+    // A story that shares its container (before the containers are put back
+    // in shape) moves node by node, to the same document.
+    sayfada("const k = document.querySelectorAll('pravio-kap'); k[0].append(...k[1].childNodes); k[1].remove(); 0");
+    ASSERT_TRUE(editor->HaberTasi(1, 0));
+    EXPECT_EQ(basliklar(), (QStringList{"Gama", "Beta", "Alfa"}));
+    EXPECT_EQ(sayfaBasliklar(), "Gama,Beta,Alfa");
+    EXPECT_EQ(sayfaBelge(), THtmlBelge(editor->Html()).Yaz());
+}
+
+TEST_F(BetikEditorTest, GizlenenHaberListedeSolukBelgedeIsaretli)
+{
+    yukle(kUcHaber);
+    THaberListeGrid *grid = editor->HaberListePaneli()->findChild<THaberListeGrid *>("HaberListe");
+    grid->SatirSec(1);
+    auto *gizle = editor->HaberListePaneli()->findChild<QAction *>("PopHaberGizle");
+    ASSERT_TRUE(gizle);
+    gizle->trigger();
+    EXPECT_TRUE(editor->HaberModel().Haber(1)->Gizli);
+    EXPECT_TRUE(grid->model()->index(1, 1).data(THaberListeModel::GizliRol).toBool());
+    const QString html = editor->Html();
+    EXPECT_TRUE(html.contains("<h1 id=\"aaaa0002\" disabled>Beta</h1>")) << qPrintable(html);
+    EXPECT_EQ(sayfada("document.querySelectorAll('[disabled]').length").toInt(), 2);
+
+    // The engine drops the hidden story from what it gets.
+    THtmlBelge motor(html);
+    THtmlEditor_Yardimci::GizliHaberleriKaldir(motor);
+    EXPECT_FALSE(motor.Yaz().contains("Beta"));
+    EXPECT_FALSE(motor.Yaz().contains("ikinci"));
+
+    // The hidden title is drawn at half the brightness of a shown one.
+    const QImage resim = grid->viewport()->grab().toImage();
+    auto parlaklik = [&](int satir) {
+        const QRect r = grid->visualRect(grid->model()->index(satir, 1));
+        int enCok = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x < r.left() + 60; ++x)
+                enCok = qMax(enCok, qGray(resim.pixel(x, y)));
+        return enCok;
+    };
+    EXPECT_LT(parlaklik(1), parlaklik(2) * 0.75);
+
+    gizle->setChecked(true);
+    grid->SatirSec(1);
+    emit gizle->triggered(false);
+    EXPECT_FALSE(editor->Html().contains("disabled"));
+}
+
+TEST_F(BetikEditorTest, BulTurkceHarfleriBulurVeSecer)
+{
+    yukle("<h1 id=\"aaaa0001\">Haber</h1><p>Yarın İSTANBUL ve ılık hava, Istanbul yine</p>");
+    odakla();
+    struct {
+        const char *aranan;
+        const char *secilen;
+    } vakalar[] = {
+        {"istanbul", "İSTANBUL"},
+        {"ılık", "ılık"},
+        {"HAVA", "hava"},
+        {"istanbul", "Istanbul"},
+    };
+    for (const auto &v : vakalar) {
+        ASSERT_TRUE(editor->MetinBul(QString::fromUtf8(v.aranan))) << v.aranan;
+        EXPECT_EQ(sayfada("document.getSelection().toString()").toString(), QString::fromUtf8(v.secilen)) << v.aranan;
+    }
+    EXPECT_FALSE(editor->MetinBul("yok böyle"));
+}
+
+TEST_F(BetikEditorTest, AtlamaIsaretiImlectedir)
+{
+    yukle(kUcHaber);
+    odakla();
+    ASSERT_TRUE(editor->MetinBul("ikinci"));
+    editor->PrompterImlecEkle();
+    EXPECT_TRUE(editor->Html().contains("<p><promptercursor/>ikinci paragraf</p>")) << qPrintable(editor->Html());
+    ASSERT_TRUE(editor->MetinBul("üçüncü"));
+    editor->PrompterImlecEkle();
+    const QString html = editor->Html();
+    EXPECT_EQ(html.count("promptercursor"), 1);
+    EXPECT_TRUE(html.contains("<p><promptercursor/>üçüncü paragraf</p>"));
+}
+
+TEST_F(BetikEditorTest, YapistirilanMetinKacislanir)
+{
+    yukle("<h1 id=\"aaaa0001\">Haber</h1><p>son</p>");
+    odakla();
+    ASSERT_TRUE(editor->MetinBul("son"));
+    ASSERT_TRUE(secili("son"));
+    QApplication::clipboard()->setText("a < b & c\n<d>");
+    editor->Yapistir();
+    ASSERT_TRUE(bekle([&] { return !editor->Html().contains(">son<"); }));
+    EXPECT_TRUE(editor->Html().contains("a &lt; b &amp; c<br>&lt;d&gt;")) << qPrintable(editor->Html());
+
+    // As plain text, markup on the clipboard arrives as its text only, once.
+    auto *veri = new QMimeData;
+    veri->setHtml("<b>kalin</b> yazi");
+    veri->setText("kalin yazi");
+    QApplication::clipboard()->setMimeData(veri);
+    editor->Yapistir(TYapistirBicim::Temiz);
+    ASSERT_TRUE(bekle([&] { return editor->Html().contains("kalin yazi"); }));
+    EXPECT_FALSE(editor->Html().contains("<b>"));
+    EXPECT_EQ(AyarDurum.YapistirBicim, TYapistirBicim::Normal);
+}
+
+// Handlers in a script's own markup stay in the document but never run in
+// the page, where they could reach the bridge to the Studio.
+TEST_F(BetikEditorTest, MarkupInTheScriptRunsNoScript)
+{
+    const QString html = QStringLiteral(
+        "<h1 id=\"aaaa0001\">Haber</h1><p>metin<img src=\"yok.png\" onerror=\"document.title='calisti'\"></p>");
+    yukle(html);
+    ASSERT_TRUE(bekle([&] { return sayfada("document.querySelector('img').complete").toBool(); }));
+    sayfada("0");   // the error event comes before this answer
+    EXPECT_EQ(sayfada("document.title").toString(), "");
+    EXPECT_TRUE(editor->Html().contains("onerror=\"document.title='calisti'\"")) << qPrintable(editor->Html());
+}
+
+TEST_F(BetikEditorTest, EditorTuslari)
+{
+    yukle(kUcHaber);
+    int atla = 0;
+    QObject::connect(editor, &TBetikEditor::ImleceGitIstendi, [&] { ++atla; });
+    odakla();
+    ASSERT_TRUE(editor->MetinBul("birinci"));
+    ASSERT_TRUE(secili("birinci"));
+    const QString once = editor->Html();
+    // The jump key jumps whatever modifier is held and is never typed.
+    QTest::keyClick(yazim(), Qt::Key_F12);
+    QTest::keyClick(yazim(), Qt::Key_F12, Qt::ControlModifier);
+    ASSERT_TRUE(bekle([&] { return atla == 2; }));
+    // Ctrl+Y with nothing to redo changes nothing (and makes no list).
+    QTest::keyClick(yazim(), Qt::Key_Y, Qt::ControlModifier);
+    // Ctrl with keypad plus/minus zooms a step, within 1..100.
+    editor->OlcekAyarla(98);
+    QTest::keyClick(yazim(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_TRUE(bekle([&] { return editor->Olcek() == 100; }));
+    EXPECT_TRUE(editor->OlcekIsaretli());
+    QTest::keyClick(yazim(), Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_TRUE(bekle([&] { return editor->Olcek() == 95; }));
+    EXPECT_EQ(editor->Html(), once);
+    EXPECT_EQ(editor->findChild<QLabel *>("EditorOlcekYuzde")->text(), "95%");
+
+    // No jump key: F12 does nothing.
+    Ayar.Kisayol_ImleceGit = 0;
+    editor->EditorStilAyarla();
+    sayfada("0");   // scripts run in order: the page has the new key after this
+    QTest::keyClick(yazim(), Qt::Key_F12);
+    QTest::keyClicks(yazim(), "abc");
+    ASSERT_TRUE(bekle([&] { return editor->Html().contains("abc"); }));
+    EXPECT_EQ(atla, 2);
+    Ayar.Kisayol_ImleceGit = 123;
+    // Ctrl+Z in the page is our undo (the page's own history is not used).
+    QTest::keyClick(yazim(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(bekle([&] { return !editor->Html().contains("abc"); }, 2000));
+    EXPECT_EQ(editor->Html(), once);
+
+    // The unsaved-changes question is asked only for a changed document.
+    int soruldu = 0;
+    editor->UcluSoruAyarla([&](const QString &) {
+        ++soruldu;
+        return int(QMessageBox::Cancel);
+    });
+    EXPECT_EQ(editor->DosyaDegistiKontrol(), int(QMessageBox::Cancel));
+    editor->DegistiAyarla(false);
+    EXPECT_EQ(editor->DosyaDegistiKontrol(), int(QMessageBox::NoButton));
+    EXPECT_EQ(soruldu, 1);
+}
+
+// In the page each story sits in a container of its own, which the Studio
+// never sees. Edits that cross or make story edges leave the page's document
+// (its containers taken away) equal to our copy, put the containers back in
+// shape (one from each header, none empty) and keep the caret where it was.
+TEST_F(BetikEditorTest, StoryContainersStayOutOfTheDocument)
+{
+    const QString alti = QStringLiteral("<html><head></head><body><h1 id=\"aaaa0001\">Alfa</h1><p>birinci paragraf</p>"
+                                        "<h1 id=\"aaaa0002\">Beta</h1><p>ikinci paragraf</p>"
+                                        "<h1 id=\"aaaa0003\">Gama</h1><p>üçüncü paragraf</p></body></html>");
+    const struct {
+        const char *ad;
+        const char *secilen;    // found first (empty: none)
+        const char *js;         // then run in the page
+        int hikaye;             // stories after it
+        const char *beklenen;   // our copy holds it, caret's typing included
+    } vakalar[] = {
+        {"header made inside a story", "birinci paragraf",
+         "document.getSelection().collapseToEnd(); document.execCommand('insertParagraph');"
+         "pravio.baslikDegistir();",
+         4, "<h1>Z</h1>"},
+        {"a header's start deleted back into the story before", "Beta",
+         "document.getSelection().collapseToStart(); pravio.komut('delete');", 2, "birinci paragrafZ"},
+        {"a selection over two stories deleted", nullptr,
+         "const p = document.querySelectorAll('p'); document.getSelection().setBaseAndExtent("
+         "p[0].firstChild, 3, p[1].firstChild, 2); pravio.komut('delete');",
+         2, "birZinci paragraf"},
+        {"everything selected and deleted", nullptr,
+         "document.body.focus(); document.execCommand('selectAll'); pravio.komut('delete');", 1, "Z"},
+        {"a container pasted into the text", "ikinci", "pravio.htmlEkle('<pravio-kap><b>kalin</b></pravio-kap>');", 3,
+         "<p><b>kalinZ</b>"},
+    };
+    // The body's children: containers starting with a header (H), with
+    // something else (x), empty (0); anything outside one (dis).
+    const QString bicim = QStringLiteral(
+        "Array.from(document.body.childNodes).map(n => n.tagName === 'PRAVIO-KAP' ? "
+        "(n.firstChild && n.firstChild.tagName === 'H1' ? 'H' : n.firstChild ? 'x' : '0') : 'dis').join('')");
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        yukle(alti);
+        EXPECT_EQ(sayfada(bicim).toString(), "HHH");
+        odakla();
+        if (v.secilen) {
+            ASSERT_TRUE(editor->MetinBul(QString::fromUtf8(v.secilen)));
+            ASSERT_TRUE(secili(QString::fromUtf8(v.secilen)));
+        }
+        sayfada(QString::fromUtf8(v.js));
+        editor->Html();
+        // Past the containers' repair, which comes after a pause.
+        QTest::qWait(500);
+        sayfada("document.execCommand('insertText', false, 'Z')");
+        ASSERT_TRUE(bekle([&] { return kodsuz(editor->Html()).contains(QString::fromUtf8(v.beklenen)); }))
+            << qPrintable(editor->Html());
+        QTest::qWait(500);
+        EXPECT_EQ(sayfaBelge(), THtmlBelge(editor->Html()).Yaz());
+        EXPECT_FALSE(editor->Html().contains("pravio-kap"));
+        const QString b = sayfada(bicim).toString();
+        EXPECT_EQ(b.count('H'), v.hikaye) << qPrintable(b);
+        EXPECT_FALSE(b.contains('0') || b.contains("dis")) << qPrintable(b);
+        EXPECT_EQ(sayfada("document.querySelectorAll('body * pravio-kap').length").toInt(), 0);
+    }
+}
+
+TEST_F(BetikEditorTest, EkranGoruntusu)
+{
+    yukle(kUcHaber);
+    editor->HaberListeHaberGizle(1, true);
+    QTest::qWait(300);
+    const QString yol = qEnvironmentVariable("PRAVIO_EDITOR_RESIM");
+    if (!yol.isEmpty())
+        pencere->screen()->grabWindow(0).save(yol);
+}
+
+}   // namespace

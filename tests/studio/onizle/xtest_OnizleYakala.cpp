@@ -1,0 +1,219 @@
+// The Studio's preview under a private X server: a stand-in engine window
+// of this process (the engine's class and title, four coloured quadrants)
+// captured into the preview frame by the timer.
+
+#include "studio/onizle/OnizleCerceve.h"
+#include "studio/onizle/OnizleYakala.h"
+
+#include "Yardimci/Ayar.h"
+#include "support/Bekle.h"
+#include "support/SahteMotorPencere.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+bool gosterildi(QWidget &w)
+{
+    return bekle([&] { return w.isVisible() && w.windowHandle() && w.windowHandle()->isExposed(); });
+}
+
+// The colour at a point, compared loosely (scaling blends at the borders only).
+bool renk(const QImage &im, QPoint p, QColor c)
+{
+    const QColor g = im.pixelColor(p);
+    return std::abs(g.red() - c.red()) < 8 && std::abs(g.green() - c.green()) < 8 && std::abs(g.blue() - c.blue()) < 8;
+}
+
+class OnizleX : public ::testing::Test {
+protected:
+    QWidget ana;
+    TOnizleCerceve *cerceve = new TOnizleCerceve(&ana);
+    QWidget *panel = new QWidget(&ana);
+    TOnizleYakala y{cerceve, &ana};
+    struct {
+        bool aktif, flip, mirror;
+        int olcek, fps;
+    } eski{Ayar.Onizle_Aktif, Ayar.Onizle_Flip, Ayar.Onizle_Mirror, Ayar.Onizle_Olcek, Ayar.Onizle_Fps};
+
+    void SetUp() override
+    {
+        Ayar.Onizle_Olcek = 100;
+        Ayar.Onizle_Flip = Ayar.Onizle_Mirror = false;
+        ana.setWindowTitle("Studio");
+        ana.setGeometry(1000, 600, 600, 400);
+        cerceve->setGeometry(10, 10, 336, 196);   // the picture inside: 320 x 180
+        panel->setObjectName("OnizleBilgiPanel");
+        panel->setGeometry(20, 20, 50, 50);
+        cerceve->SetBilgiPanel(panel);
+        y.EkranYakalaSaatOlustur();
+        y.SaatAralikAyarla(50);
+        ana.show();
+        ASSERT_TRUE(gosterildi(ana));
+    }
+    void TearDown() override
+    {
+        Ayar.Onizle_Aktif = eski.aktif;
+        Ayar.Onizle_Flip = eski.flip;
+        Ayar.Onizle_Mirror = eski.mirror;
+        Ayar.Onizle_Olcek = eski.olcek;
+        Ayar.Onizle_Fps = eski.fps;
+    }
+    QImage resim() const { return cerceve->Onizle()->Resim(); }
+    // The frame as shown; the picture's quadrant centres in frame coordinates.
+    QImage ekran() { return cerceve->grab().toImage(); }
+};
+
+TEST_F(OnizleX, ShowsTheEngineWindowAtEachScale)
+{
+    SahteMotorPencere engine("FMTPVEngine", "Pravio Engine", {0, 0, 960, 540});
+    ASSERT_TRUE(gosterildi(engine));
+    y.OnizleKomutAktifClick(true);
+    EXPECT_TRUE(Ayar.Onizle_Aktif);
+    EXPECT_TRUE(y.EkranYakalaSaat()->isActive());
+    EXPECT_EQ(y.EkranYakalaSaat()->interval(), 20);
+    EXPECT_TRUE(cerceve->Onizle()->isVisible());
+    // captured at once, then by the timer until the picture is the window's
+    ASSERT_TRUE(bekle([&] { return resim() == SahteMotorPencere::beklenen({960, 540}); }));
+
+    // Display scales in 100..250 make the picture smaller, whole; others count as 100.
+    struct {
+        int olcek;
+        QSize boy;
+    } durumlar[] = {
+        {150, {640, 360}}, {250, {384, 216}}, {125, {768, 432}}, {90, {960, 540}}, {300, {960, 540}}, {100, {960, 540}},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.olcek);
+        Ayar.Onizle_Olcek = d.olcek;
+        ASSERT_TRUE(bekle([&] { return resim().size() == d.boy; })) << resim().width() << "x" << resim().height();
+        const QImage r = resim();
+        const int w = r.width(), h = r.height();
+        // not cut: all four quadrants, each in its place
+        EXPECT_TRUE(renk(r, {w / 4, h / 4}, Qt::red));
+        EXPECT_TRUE(renk(r, {3 * w / 4, h / 4}, Qt::green));
+        EXPECT_TRUE(renk(r, {w / 4, 3 * h / 4}, Qt::blue));
+        EXPECT_TRUE(renk(r, {3 * w / 4, 3 * h / 4}, Qt::yellow));
+    }
+}
+
+TEST_F(OnizleX, MirrorAndFlipTurnThePictureInTheFrame)
+{
+    SahteMotorPencere engine("FMTPVEngine", "Pravio Engine", {0, 0, 640, 360});
+    ASSERT_TRUE(gosterildi(engine));
+    y.OnizleKomutAktifClick(true);
+    ASSERT_TRUE(bekle([&] { return resim() == SahteMotorPencere::beklenen({640, 360}); }));
+    // picture area 8 px in: 320 x 180, the quadrant centres at x 8+80 / 8+240, y 8+45 / 8+135
+    const QPoint solUst{88, 53}, sagUst{248, 53}, solAlt{88, 143}, sagAlt{248, 143};
+    struct {
+        bool mirror, flip;
+        QPoint kirmizi, sari;
+    } durumlar[] = {
+        {false, false, solUst, sagAlt},
+        {true, false, sagUst, solAlt},
+        {false, true, solAlt, sagUst},
+        {true, true, sagAlt, solUst},   // half a turn
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(testing::Message() << "mirror " << d.mirror << " flip " << d.flip);
+        Ayar.Onizle_Mirror = d.mirror;
+        y.OnizleFlipClick(d.flip);
+        EXPECT_EQ(Ayar.Onizle_Flip, d.flip);
+        const QImage e = ekran();
+        EXPECT_TRUE(renk(e, d.kirmizi, Qt::red));
+        EXPECT_TRUE(renk(e, d.sari, Qt::yellow));
+        EXPECT_TRUE(renk(e, {2, 2}, QColor::fromRgba(TOnizleCerceve::Zemin)));   // the frame around it
+    }
+    EXPECT_NE(TOnizleYakala::OnizleFlipIkon(true), TOnizleYakala::OnizleFlipIkon(false));
+    EXPECT_TRUE(TOnizleYakala::OnizleFlipIkon(true).contains("viewBox=\"0 0 384 512\""));
+}
+
+TEST_F(OnizleX, WithoutAnEngineWindowTheTimerStopsAndTheLastPictureStays)
+{
+    y.OnizleKomutAktifClick(true);
+    EXPECT_FALSE(y.EkranYakalaSaat()->isActive());   // the first tick found none
+    EXPECT_TRUE(resim().isNull());
+
+    auto engine = std::make_unique<SahteMotorPencere>("FMTPVEngine", "Pravio Engine", QRect{0, 0, 640, 360});
+    ASSERT_TRUE(gosterildi(*engine));
+    QApplication::processEvents();
+    EXPECT_TRUE(resim().isNull());   // nobody looks until asked again
+    // a connect or "Update" switches the preview on again: a capture at once
+    ASSERT_TRUE(bekle([&] {
+        y.OnizleKomutAktifClick(true);
+        return !resim().isNull();
+    }));
+    EXPECT_TRUE(y.EkranYakalaSaat()->isActive());
+
+    const QImage son = resim();
+    engine.reset();
+    ASSERT_TRUE(bekle([&] { return !y.EkranYakalaSaat()->isActive(); }));
+    EXPECT_EQ(resim(), son);
+}
+
+TEST_F(OnizleX, NoCaptureWhileMinimisedNarrowOrSwitchedOff)
+{
+    int arama = 0, yakalama = 0;
+    y.SetYakalayici({[&] {
+                         ++arama;
+                         return quint32(1);
+                     },
+                     [&](quint32, QImage &h, double) {
+                         ++yakalama;
+                         h = QImage(4, 4, QImage::Format_RGB32);
+                         return true;
+                     }});
+    y.OnizleKomutAktifClick(true);
+    EXPECT_EQ(yakalama, 1);
+
+    ana.showMinimized();
+    ASSERT_TRUE(bekle([&] { return ana.isMinimized(); }));
+    arama = yakalama = 0;
+    y.EkranYakalaSaatTimer();
+    EXPECT_EQ(arama + yakalama, 0);
+    EXPECT_TRUE(y.EkranYakalaSaat()->isActive());   // it keeps running
+    ana.showNormal();
+    ASSERT_TRUE(bekle([&] { return !ana.isMinimized(); }));
+
+    cerceve->resize(21, 100);   // picture 5 px wide
+    y.EkranYakalaSaatTimer();
+    EXPECT_EQ(arama + yakalama, 0);
+    cerceve->resize(22, 100);
+    y.EkranYakalaSaatTimer();
+    EXPECT_EQ(yakalama, 1);
+
+    y.OnizleKomutAktifClick(false);
+    EXPECT_FALSE(Ayar.Onizle_Aktif);
+    EXPECT_FALSE(y.EkranYakalaSaat()->isActive());
+    EXPECT_FALSE(cerceve->Onizle()->isVisible());
+}
+
+TEST_F(OnizleX, TimerIntervalAndThePanelToggle)
+{
+    struct {
+        int fps, aralik;
+    } durumlar[] = {{50, 20}, {60, 16}, {15, 66}, {30, 33}};
+    for (const auto &d : durumlar) {
+        y.SaatAralikAyarla(d.fps);
+        EXPECT_EQ(y.EkranYakalaSaat()->interval(), d.aralik) << d.fps;
+    }
+
+    panel->show();
+    QTest::mouseClick(cerceve, Qt::LeftButton, {}, {100, 100});
+    EXPECT_TRUE(panel->isHidden());
+    QTest::mouseClick(cerceve, Qt::LeftButton, {}, {100, 100});   // on the picture too: it takes no clicks
+    EXPECT_FALSE(panel->isHidden());
+
+    cerceve->SetKenarGorunur(true);
+    EXPECT_TRUE(renk(ekran(), {1, 1}, QColor::fromRgba(TOnizleCerceve::KenarRenk)));
+    cerceve->SetKenarGorunur(false);
+    EXPECT_TRUE(renk(ekran(), {1, 1}, QColor::fromRgba(TOnizleCerceve::Zemin)));
+}
+
+}   // namespace
