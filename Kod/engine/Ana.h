@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/AyarMotorBag.h"
+#include "engine/MotorKomutBag.h"
 #include "engine/eylem/Eylem.h"
 #include "engine/cikis/MotorYardimci.h"
 #include "engine/cikis/CCYardimci.h"
@@ -23,7 +25,6 @@ class TEngineAyar;
 class TIsaretciKatman;
 class TKayanBelgeYonetim;
 class TKomutSunucu;
-class TMotorKomutBag;
 class TMesajPostaci;
 class TEylemPrompterBag;
 class TPrompterDurum;
@@ -42,7 +43,7 @@ class TNdiSunucu;
 // renderer, the output surface and the overlays, serves the command server
 // (its command target is TMotorKomutBag) and forwards keys and mouse to them.
 // Window class "FMTPVEngine", title "Pravio Engine".
-class TPVEngine : public QWidget, public TEylemPencere {
+class TPVEngine : public QWidget, public TEylemPencere, public TAyarMotorPencere, public TMotorKomutPencere {
     Q_OBJECT
 public:
     static constexpr const char *SinifAdi = "FMTPVEngine";
@@ -56,18 +57,18 @@ public:
     // --- window ---
     bool TamEkran() const;
     void SetTamEkran(bool tam);
-    int AktifMonitor() const;
+    int AktifMonitor() const override;
     void SetAktifMonitor(int sira);
     void EkranaYerlestir(int sira, bool kenarsiz);
     bool AyarlariUygula_Yerlesim();
     void AyarlariKaydet_Yerlesim();
     void AyarlariUygula();
-    void YayinCikisHazirla();
+    void YayinCikisHazirla() override;
     void FormAyarlariKaydet();
     // The settings dialog's live pointer, laid out without storing it.
-    void IsaretciOnizle(const TIsaretciAyar &ayar);
+    void IsaretciOnizle(const TIsaretciAyar &ayar) override;
     // Shows or hides the on-screen output (the outputs keep their frames).
-    void AnaCikisGoster(bool goster);
+    void AnaCikisGoster(bool goster) override;
     // Brings the window to the front (a second engine start asks for it).
     void OneGetir();
 
@@ -76,14 +77,14 @@ public:
     // The window frame's margins; the window system's when unset (tests set them).
     std::function<QMargins()> CerceveKenar;
 
-    TKomutSunucu &Sunucu() { return *FSunucu; }
-    TPrompterDurum &Durum() { return *FDurum; }
-    TKayanBelgeYonetim &Belge() { return *FBelge; }
+    TKomutSunucu &Sunucu() override { return *FSunucu; }
+    TPrompterDurum &Durum() override { return *FDurum; }
+    TKayanBelgeYonetim &Belge() override { return *FBelge; }
     // The SDI output and its cards; made at creation, kept for the run.
-    TSdiCikis &Sdi() { return *FSdi; }
-    TIsaretciKatman &Katman() { return *FKatman; }
+    TSdiCikis &Sdi() override { return *FSdi; }
+    TIsaretciKatman &Katman() override { return *FKatman; }
     // The controller manager; null only before creation reached it.
-    TKumandaYonetim *KumandaYonetim() { return FKumandaYonetim.get(); }
+    TKumandaYonetim *KumandaYonetim() override { return FKumandaYonetim.get(); }
     TJogContour *JogContour() { return FJogContour.get(); }
     QRectF OlcekCerceve() const { return FOlcek; }
 
@@ -101,20 +102,23 @@ public:
     // The command target the command server calls (UI thread).
     TMotorKomutBag &KomutBag() { return *FKomutBag; }
     // What the commands reach besides the window's own parts.
-    TEylem &Eylem() { return *FEylem; }
-    TOnizleYazici &Onizle() { return OnizleYazici; }
+    TEylem &Eylem() override { return *FEylem; }
+    TOnizleYazici &Onizle() override { return OnizleYazici; }
+    // The settings dialog's parent; the command target reads the height.
+    QWidget &Pencere() override { return *this; }
+    int Yukseklik() const override { return height(); }
 
     // --- what the commands do to the window itself ---
     // Closes without the question once the command has returned.
-    void ProgramKapat();
-    void IcerikUygula();
-    void ZeminRenkYap(quint32 argb);
-    void IsaretciAyarla(bool goreceli);
+    void ProgramKapat() override;
+    void IcerikUygula() override;
+    void ZeminRenkYap(quint32 argb) override;
+    void IsaretciAyarla(bool goreceli) override;
     // Takes the output picture (kept for 10 ticks); the encoder returned gives its Base64
     // text on any thread.
-    std::function<QByteArray()> GoruntuKodla(int kalite);
+    std::function<QByteArray()> GoruntuKodla(int kalite) override;
     // Repaints the window and pushes the outputs.
-    void Yenile();
+    void Yenile() override;
 
     // --- TEylemPencere ---
     TEylemAyar EylemAyar() const override;
@@ -138,7 +142,7 @@ public:
     void NdiDurdur();
     // Null before the first show.
     Corvane::TNdiSunucu *Ndi() { return NdiSunucu.get(); }
-    TNdiCikis *NdiCikis() { return FNdi.get(); }
+    TNdiCikis *NdiCikis() override { return FNdi.get(); }
 
     // Posts the window message to the Studio window ("FMTAnaEkran"), when one runs;
     // from a thread of its own, in order, without waiting.

@@ -1,6 +1,5 @@
 #include "engine/AyarMotorBag.h"
 
-#include "engine/Ana.h"
 #include "engine/ayar/EngineAyarEkran.h"
 #include "engine/katman/IsaretciKatman.h"
 #include "engine/komut/KomutSunucu.h"
@@ -10,17 +9,19 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
-TEngineAyarEkran *TAyarMotorBag::AyarEkranAc(TPVEngine &motor, TEngineAyar &ayar)
+TEngineAyarEkran *TAyarMotorBag::AyarEkranAc(TAyarMotorPencere &motor, TEngineAyar &ayar)
 {
-    auto *ekran = motor.findChild<TEngineAyarEkran *>(QString(), Qt::FindDirectChildrenOnly);
+    QWidget &pencere = motor.Pencere();
+    auto *ekran = pencere.findChild<TEngineAyarEkran *>(QString(), Qt::FindDirectChildrenOnly);
     if (!ekran) {
-        ekran = new TEngineAyarEkran(ayar, std::make_unique<TAyarMotorBag>(motor, ayar), &motor);
+        ekran = new TEngineAyarEkran(ayar, std::make_unique<TAyarMotorBag>(motor, ayar), &pencere);
         QObject::connect(&motor.Sunucu(), &TKomutSunucu::IstemciBaglandi, ekran,
                          &TEngineAyarEkran::NetAktifListeDoldur);
         QObject::connect(&motor.Sunucu(), &TKomutSunucu::IstemciAyrildi, ekran, &TEngineAyarEkran::NetAktifListeDoldur);
     }
-    const bool ustte = motor.windowFlags() & Qt::WindowStaysOnTopHint;
+    const bool ustte = pencere.windowFlags() & Qt::WindowStaysOnTopHint;
     if (bool(ekran->windowFlags() & Qt::WindowStaysOnTopHint) != ustte)
         ekran->setWindowFlag(Qt::WindowStaysOnTopHint, ustte);
     ekran->show();
@@ -74,12 +75,13 @@ void TAyarMotorBag::ProsesOncelikAyarla()
 void TAyarMotorBag::UstteTut(bool ustte)
 {
     // Changing a window flag hides the window: only when it really changes.
-    if (bool(FMotor.windowFlags() & Qt::WindowStaysOnTopHint) == ustte)
+    QWidget &pencere = FMotor.Pencere();
+    if (bool(pencere.windowFlags() & Qt::WindowStaysOnTopHint) == ustte)
         return;
-    const bool gorunur = FMotor.isVisible();
-    FMotor.setWindowFlag(Qt::WindowStaysOnTopHint, ustte);
+    const bool gorunur = pencere.isVisible();
+    pencere.setWindowFlag(Qt::WindowStaysOnTopHint, ustte);
     if (gorunur)
-        FMotor.show();
+        pencere.show();
 }
 
 void TAyarMotorBag::BilgiPanelGoster(bool goster)

@@ -1,9 +1,10 @@
 #include "engine/MotorKomutBag.h"
 
 #include "Yardimci/EngineAyar.h"
-#include "engine/Ana.h"
 #include "engine/belge/KayanYardimci.h"
 #include "engine/cikis/NdiCikis.h"
+#include "engine/cikis/Onizle.h"
+#include "engine/eylem/Eylem.h"
 #include "engine/katman/IsaretciKatman.h"
 #include "engine/kaydir/PrompterDurum.h"
 #include "engine/kumanda/KumandaYonetim.h"
@@ -64,7 +65,7 @@ void TMotorKomutBag::SayfaAsagiTasi() { FMotor.Eylem().SayfaAsagiTasi(FAyar.Kont
 double TMotorKomutBag::BaslikKonumBul(const QString &kod) const { return FMotor.Belge().BaslikKonumBul(kod); }
 double TMotorKomutBag::KonumImlec() const { return FMotor.Belge().KonumImlec(); }
 double TMotorKomutBag::KayanBlokYukseklik() const { return FMotor.Belge().KayanBlokYuk(); }
-double TMotorKomutBag::PencereYukseklik() const { return FMotor.height(); }
+double TMotorKomutBag::PencereYukseklik() const { return FMotor.Yukseklik(); }
 double TMotorKomutBag::IsaretciOkAlt() const { return FMotor.Katman().isaretci.OkAlan().bottom(); }
 bool TMotorKomutBag::DuzenBekliyor() const { return FMotor.Belge().DuzenBekliyor(); }
 void TMotorKomutBag::DuzendenSonra(std::function<void()> Is) { FMotor.Belge().DuzendenSonra(std::move(Is)); }

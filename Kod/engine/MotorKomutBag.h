@@ -2,13 +2,45 @@
 #include "engine/komut/KomutIsle.h"
 
 class TEngineAyar;
-class TPVEngine;
+class TEylem;
+class TIsaretciKatman;
+class TKayanBelgeYonetim;
+class TKumandaYonetim;
+class TNdiCikis;
+class TOnizleYazici;
+class TPrompterDurum;
+
+// What the command target reaches of the engine window; the window implements it.
+// UI thread.
+class TMotorKomutPencere {
+public:
+    virtual ~TMotorKomutPencere() = default;
+
+    virtual TPrompterDurum &Durum() = 0;
+    virtual TKayanBelgeYonetim &Belge() = 0;
+    virtual TIsaretciKatman &Katman() = 0;
+    virtual TEylem &Eylem() = 0;
+    virtual TOnizleYazici &Onizle() = 0;
+    // Null until made (the NDI output at the first show).
+    virtual TNdiCikis *NdiCikis() = 0;
+    virtual TKumandaYonetim *KumandaYonetim() = 0;
+    virtual int AktifMonitor() const = 0;
+    // The window's height.
+    virtual int Yukseklik() const = 0;
+    virtual void ProgramKapat() = 0;
+    virtual void IcerikUygula() = 0;
+    virtual void ZeminRenkYap(quint32 argb) = 0;
+    virtual void IsaretciAyarla(bool goreceli) = 0;
+    virtual void EkranMonitorTasi() = 0;
+    virtual std::function<QByteArray()> GoruntuKodla(int kalite) = 0;
+    virtual void Yenile() = 0;
+};
 
 // The command target of the engine window: each command goes to the part of the
 // engine it concerns. UI thread, as every command call.
 class TMotorKomutBag : public TKomutHedef {
 public:
-    TMotorKomutBag(TPVEngine &motor, TEngineAyar &ayar) : FMotor(motor), FAyar(ayar) {}
+    TMotorKomutBag(TMotorKomutPencere &motor, TEngineAyar &ayar) : FMotor(motor), FAyar(ayar) {}
 
     void OnizleAktifYap(bool aktif) override;
     void OnizleFpsYap(int fps) override;
@@ -51,6 +83,6 @@ public:
     void Yenile() override;
 
 private:
-    TPVEngine &FMotor;
+    TMotorKomutPencere &FMotor;
     TEngineAyar &FAyar;
 };

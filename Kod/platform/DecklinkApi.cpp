@@ -1,5 +1,4 @@
 #include "platform/DecklinkApi.h"
-#include "platform/SanalDecklink.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -46,12 +45,6 @@ SdiSaat &SdiSaat::sistem()
 {
     static SistemSaat saat;
     return saat;
-}
-
-DecklinkApi &varsayilanDecklinkApi()
-{
-    static SanalDecklink api;
-    return api;
 }
 
 }   // namespace platform

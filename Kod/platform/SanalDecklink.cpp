@@ -306,4 +306,10 @@ QList<DecklinkModKaydi> SanalDecklink::standartModlar()
     };
 }
 
+DecklinkApi &varsayilanDecklinkApi()
+{
+    static SanalDecklink api;
+    return api;
+}
+
 }   // namespace platform

@@ -15,7 +15,7 @@
 #include <QImage>
 #include <QVector>
 
-#include "engine/cikis/CikisYuzey.h"
+#include "engine/cikis/CerceveBesteci.h"
 
 class ICikis {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/katman/BilgiPanel.h"
 #include "engine/katman/BosEkran.h"
-#include "engine/cikis/CikisYuzey.h"
+#include "engine/cikis/CerceveBesteci.h"
 #include "engine/katman/Isaretci.h"
 #include "engine/katman/SpotMesaj.h"
 

@@ -9,7 +9,6 @@
 #include <exception>
 
 #include "engine/belge/KayanYardimci.h"
-#include "engine/kaydir/PrompterDurum.h"
 
 qint64 TKaydirSaatSistem::Simdi() const
 {
@@ -77,7 +76,7 @@ TKaydirAdim::TSonuc TKaydirAdim::Adim(double Hiz, double Konum, double BlokYuk, 
 
 // ---------------------------------------------------------------------------
 
-TKaydirKanal::TKaydirKanal(TPrompterDurum &Durum, const IKaydirSaat &Saat, QObject *parent)
+TKaydirKanal::TKaydirKanal(TKaydirDurum &Durum, const IKaydirSaat &Saat, QObject *parent)
     : QObject(parent), FDurum(Durum), FSaat(Saat), FAdim(Saat)
 {
     FZamanlayici.setTimerType(Qt::PreciseTimer);
@@ -156,8 +155,8 @@ void TKaydirKanal::Baslat()
     FCalisiyor = true;
     FDurum.AktifYap(true);
     FAdim.Baslat(FDurum.PrompterKonum());
-    if (FDurum.Ayar().FareGizle && FDurum.FareImlecGizle)
-        FDurum.FareImlecGizle(true);
+    if (FDurum.Ayar().FareGizle)
+        FDurum.KanalFareGizle(true);
     if (FYuzey && FYuzey->screen() && FYuzey->screen()->refreshRate() >= 1)
         FHz = FYuzey->screen()->refreshRate();
     FSwapAralik.clear();
@@ -218,21 +217,17 @@ void TKaydirKanal::Tik()
     case TKaydirAdim::TTur::SonDongu:
         FDurum.SetPrompterKonum(r.Konum);
         belge.AktifResimleriOlustur(true);
-        if (FDurum.CikislariVer)
-            FDurum.CikislariVer(true);
+        FDurum.KanalCikisVer(true);
         break;
     case TKaydirAdim::TTur::Adim:
         FDurum.SetPrompterKonum(r.Konum);
-        if (FDurum.SpotSaatTik)
-            FDurum.SpotSaatTik();
-        if (FDurum.CikislariVer) {
-            try {
-                FDurum.CikislariVer(false);
-            } catch (const std::exception &e) {
-                FCikisHata.Bildir(QStringLiteral("Output Error: ") + QString::fromLocal8Bit(e.what()));
-            } catch (...) {
-                FCikisHata.Bildir(QStringLiteral("Output Error: unknown exception"));
-            }
+        FDurum.KanalSpotSaatTik();
+        try {
+            FDurum.KanalCikisVer(false);
+        } catch (const std::exception &e) {
+            FCikisHata.Bildir(QStringLiteral("Output Error: ") + QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            FCikisHata.Bildir(QStringLiteral("Output Error: unknown exception"));
         }
         break;
     }
@@ -257,9 +252,8 @@ void TKaydirKanal::Temizle()
     FCalisiyor = false;
     FDurum.SetPrompterHiz(0.0);
     FDurum.Belge().AktifResimleriOlustur(true);
-    if (FDurum.CikislariVer)
-        FDurum.CikislariVer(true);
-    if (FDurum.Ayar().FareGizle && FDurum.FareImlecGizle)
-        FDurum.FareImlecGizle(false);
+    FDurum.KanalCikisVer(true);
+    if (FDurum.Ayar().FareGizle)
+        FDurum.KanalFareGizle(false);
     FDurum.AktifYap(false);
 }

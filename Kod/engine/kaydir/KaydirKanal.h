@@ -17,8 +17,8 @@
 
 #include "engine/kaydir/SinirliGunluk.h"
 
-class TPrompterDurum;
 class QWidget;
+class TKayanBelgeYonetim;
 
 // Clock in 100-ns units (10,000,000 per second).
 class IKaydirSaat {
@@ -69,10 +69,31 @@ private:
     double FAktifKonum = 0;
 };
 
+// What a scroll run reads and moves; the prompter state implements it. UI thread.
+class TKaydirDurum {
+public:
+    virtual ~TKaydirDurum() = default;
+
+    virtual const TKaydirAyar &Ayar() const = 0;
+    virtual double PrompterHiz() const = 0;
+    virtual void SetPrompterHiz(double x) = 0;
+    virtual double PrompterKonum() const = 0;
+    virtual void SetPrompterKonum(double x) = 0;
+    virtual bool PrompterAktif() const = 0;
+    virtual void AktifYap(bool a) = 0;
+    virtual double BlokYuk() const = 0;
+    virtual double CerceveYuk() const = 0;
+    virtual TKayanBelgeYonetim &Belge() = 0;
+    // The engine window's hooks; nothing happens while one is unset. The push may throw.
+    virtual void KanalCikisVer(bool Hemen) = 0;
+    virtual void KanalFareGizle(bool Gizle) = 0;
+    virtual void KanalSpotSaatTik() = 0;
+};
+
 class TKaydirKanal : public QObject {
     Q_OBJECT
 public:
-    explicit TKaydirKanal(TPrompterDurum &Durum, const IKaydirSaat &Saat, QObject *parent = nullptr);
+    explicit TKaydirKanal(TKaydirDurum &Durum, const IKaydirSaat &Saat, QObject *parent = nullptr);
 
     void Baslat();
     // Stops at once: final pages and frame, clean-up; a start right after it works.
@@ -109,7 +130,7 @@ private:
     void ZamanlayiciKur();
     void Temizle();
 
-    TPrompterDurum &FDurum;
+    TKaydirDurum &FDurum;
     const IKaydirSaat &FSaat;
     TKaydirAdim FAdim;
     QTimer FZamanlayici;   // one shot to the next deadline when swaps do not pace the steps

@@ -22,6 +22,24 @@ void TPrompterDurum::AktifYap(bool a)
         emit AktifDegisti(a);
 }
 
+void TPrompterDurum::KanalCikisVer(bool Hemen)
+{
+    if (CikislariVer)
+        CikislariVer(Hemen);
+}
+
+void TPrompterDurum::KanalFareGizle(bool Gizle)
+{
+    if (FareImlecGizle)
+        FareImlecGizle(Gizle);
+}
+
+void TPrompterDurum::KanalSpotSaatTik()
+{
+    if (SpotSaatTik)
+        SpotSaatTik();
+}
+
 void TPrompterDurum::SetPrompterHiz(double x)
 {
     x = std::clamp(x, -15.0, 15.0);

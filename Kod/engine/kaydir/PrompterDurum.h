@@ -12,7 +12,7 @@
 
 class TKayanBelgeYonetim;
 
-class TPrompterDurum : public QObject {
+class TPrompterDurum : public QObject, public TKaydirDurum {
     Q_OBJECT
 public:
     // Saat: the clock of the scroll steps; the system clock when null.
@@ -20,22 +20,22 @@ public:
     ~TPrompterDurum() override;
 
     void AyarUygula(const TKaydirAyar &Ayar) { FAyar = Ayar; }
-    const TKaydirAyar &Ayar() const { return FAyar; }
+    const TKaydirAyar &Ayar() const override { return FAyar; }
 
-    double PrompterHiz() const { return FPrompterHiz.load(); }
-    void SetPrompterHiz(double x);
+    double PrompterHiz() const override { return FPrompterHiz.load(); }
+    void SetPrompterHiz(double x) override;
     double PrompterSonHiz() const { return FPrompterSonHiz; }
-    double PrompterKonum() const;
-    void SetPrompterKonum(double x);
+    double PrompterKonum() const override;
+    void SetPrompterKonum(double x) override;
     double PrompterKonumOran() const;
-    bool PrompterAktif() const { return FPrompterAktif.load(); }
+    bool PrompterAktif() const override { return FPrompterAktif.load(); }
 
     void PrompterBaslat();
     void PrompterDurdur();
     void SayfaBasaGit();
     void SayfaSonaGit();
     // Start and end of a scroll run; the scroll channel calls it.
-    void AktifYap(bool a);
+    void AktifYap(bool a) override;
     // Above-normal priority when high performance is on; called when settings are applied.
     // An account that may not raise it runs on at its priority; the first refusal is logged.
     void ProsesOncelikAyarla();
@@ -45,10 +45,10 @@ public:
     // Output frame (YayinCerceve) size; default 1920 x 1080.
     void SetYayinCerceve(QSize Boyut);
     QSize YayinCerceve() const { return FCerceve; }
-    double CerceveYuk() const { return FCerceve.height(); }
-    double BlokYuk() const;
+    double CerceveYuk() const override { return FCerceve.height(); }
+    double BlokYuk() const override;
 
-    TKayanBelgeYonetim &Belge() { return FBelge; }
+    TKayanBelgeYonetim &Belge() override { return FBelge; }
     TKaydirKanal &KaydirKanal() { return *FKanal; }
 
     // Hooks the engine window sets. Every one is optional.
@@ -59,6 +59,11 @@ public:
     std::function<void()> SpotSaatTik;                // clock tick of the message box, if enabled
     std::function<bool()> PencereGorunur;             // window visible (frame pushes while still)
     std::function<int(int Oncelik)> OncelikYaz;       // sets the nice value; 0 or errno (setpriority when unset)
+
+    // The scroll channel's calls of the hooks above.
+    void KanalCikisVer(bool Hemen) override;
+    void KanalFareGizle(bool Gizle) override;
+    void KanalSpotSaatTik() override;
 
 signals:
     void KonumDegisti(double Konum);

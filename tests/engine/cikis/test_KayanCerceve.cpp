@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "engine/cikis/CikisYuzey.h"
+#include "engine/cikis/CerceveBesteci.h"
 #include "engine/cikis/SatirKaris.h"
 #include "engine/belge/KayanYardimci.h"
 #include "support/Bekle.h"
