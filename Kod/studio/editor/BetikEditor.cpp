@@ -134,6 +134,10 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         SayfayaGonder();
         js(QStringLiteral("pravio.stil(%1)").arg(Js(stil)));
         js(QStringLiteral("pravio.olcek(%1)").arg(olcek->value() / 100.0));
+        if (!fontDenetlendi) {
+            fontDenetlendi = true;
+            q->FontDenetle();
+        }
         js(QStringLiteral("pravio.ayarla({imlecTus: %1, rtl: %2})")
                .arg(Ayar.Kisayol_ImleceGit)
                .arg(Ayar.Editor_RtlAktif ? "true" : "false"));

@@ -134,6 +134,11 @@ public:
     void SoruAyarla(std::function<bool(const QString &)> soru);
     void UcluSoruAyarla(std::function<int(const QString &)> soru);
 
+    // Whether the page and the engine draw the style's font in one face (their
+    // line breaks differ otherwise); the finding goes to the log. Done once when
+    // the page first comes up; Sonuc, when given, gets the answer.
+    void FontDenetle(std::function<void(bool Ayni)> Sonuc = {});
+
     // ---- header edit ----
     // Rewrites the header (h1) of the story with that id through duzenle, as
     // one step of the undo history: the rest of the document and its history

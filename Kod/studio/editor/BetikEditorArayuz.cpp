@@ -1,12 +1,15 @@
 #include "studio/editor/BetikEditorIc.h"
 
 #include "studio/editor/EditorBicim.h"
+#include "studio/editor/FontDenetim.h"
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/HtmlYardimci.h"
 #include "Yardimci/Corvane/Yuvarla.h"
 #include "Yardimci/DilYardimci.h"
+#include "Yardimci/ProYardimci.h"
 #include "Yardimci/StilMetni.h"
 
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -449,6 +452,31 @@ void TBetikEditor::EditorStilAyarla()
         d->js(QStringLiteral("pravio.ayarla({imlecTus: %1, rtl: %2})")
                   .arg(Ayar.Kisayol_ImleceGit)
                   .arg(Ayar.Editor_RtlAktif ? "true" : "false"));
+}
+
+void TBetikEditor::FontDenetle(std::function<void(bool Ayni)> Sonuc)
+{
+    const QString deger = TFontDenetim::StilAilesi(EditorStilOlustur(true));
+    const QStringList aileler = TFontDenetim::Aileler(deger);
+    const QFont motor = TFontDenetim::MotorFont(aileler, 100);
+    const double motorGenislik = TFontDenetim::MotorGenislik(aileler);
+    QPointer<TBetikEditor> ben(this);
+    d->sayfa->runJavaScript(TFontDenetim::SayfaOlcumu(deger), [=](const QVariant &v) {
+        const double editorGenislik = v.toDouble();
+        const bool ayni = TFontDenetim::Uyusur(editorGenislik, motorGenislik);
+        const QString yuz = QFontInfo(motor).family();
+        if (ayni)
+            TProYardimci::GunlukYaz(QStringLiteral("Fonts: editor and engine draw \"%1\" in %2").arg(deger, yuz));
+        else
+            TProYardimci::GunlukYaz(QStringLiteral("Fonts: editor and engine differ for \"%1\": the engine draws %2 "
+                                                   "(width %3), the editor another face (width %4); line breaks "
+                                                   "will differ")
+                                        .arg(deger, yuz)
+                                        .arg(motorGenislik, 0, 'f', 1)
+                                        .arg(editorGenislik, 0, 'f', 1));
+        if (ben && Sonuc)
+            Sonuc(ayni);
+    });
 }
 
 void TBetikEditor::EditorStilYukle(const QString &stil)

@@ -34,7 +34,8 @@ struct TBetikEditor::TIc {
     QWebEngineView *gorunum = nullptr;
     QWebEnginePage *sayfa = nullptr;
     TEditorKopru *kopru = nullptr;
-    bool kabukHazir = false;   // the page's script runs and has been given the document
+    bool kabukHazir = false;
+    bool fontDenetlendi = false;   // the page's script runs and has been given the document
     bool sayfaHazir = false;   // the page confirmed it shows the current document
     int itmeSira = 0;          // numbers our loads and pushes; page edits carry the last one seen
     int belirtec = 0, sonBelirtec = 0;

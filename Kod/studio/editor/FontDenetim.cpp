@@ -1,0 +1,66 @@
+#include "studio/editor/FontDenetim.h"
+
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTextCharFormat>
+#include <cmath>
+
+QStringList TFontDenetim::Aileler(const QString &CssDeger)
+{
+    QStringList l;
+    for (const QString &a : CssDeger.split(u',', Qt::SkipEmptyParts)) {
+        QString t = a.trimmed();
+        if (t.size() >= 2 && (t.front() == u'"' || t.front() == u'\'') && t.back() == t.front())
+            t = t.mid(1, t.size() - 2).trimmed();
+        if (!t.isEmpty())
+            l << t;
+    }
+    return l;
+}
+
+QString TFontDenetim::StilAilesi(const QString &Stil)
+{
+    static const QRegularExpression govde(QStringLiteral("(?:^|[}\\s])body\\s*\\{([^}]*)\\}"));
+    static const QRegularExpression aile(QStringLiteral("font-family\\s*:\\s*([^;]+)"));
+    const QRegularExpressionMatch g = govde.match(Stil);
+    if (!g.hasMatch())
+        return {};
+    const QRegularExpressionMatch a = aile.match(g.captured(1));
+    return a.hasMatch() ? a.captured(1).trimmed() : QString();
+}
+
+QFont TFontDenetim::MotorFont(const QStringList &Aileler, int PikselBoyut)
+{
+    // As the engine's writer sets a run's font.
+    QTextCharFormat f;
+    f.setProperty(QTextFormat::FontPixelSize, PikselBoyut);
+    if (!Aileler.isEmpty())
+        f.setFontFamilies(Aileler);
+    return f.font();
+}
+
+QString TFontDenetim::Ornek() { return QStringLiteral("Good evening, this is the news at nine: 0123456789 WMQ ijl"); }
+
+double TFontDenetim::MotorGenislik(const QStringList &Aileler)
+{
+    return QFontMetricsF(MotorFont(Aileler, 100)).horizontalAdvance(Ornek());
+}
+
+bool TFontDenetim::Uyusur(double EditorGenislik, double MotorGenislik)
+{
+    if (EditorGenislik <= 0 || MotorGenislik <= 0)
+        return false;
+    return std::abs(EditorGenislik - MotorGenislik) <= 0.005 * MotorGenislik;
+}
+
+QString TFontDenetim::SayfaOlcumu(const QString &CssDeger)
+{
+    // A canvas measures with the page's font matching and leaves the document alone.
+    const QString degerler = QString::fromUtf8(
+        QJsonDocument(QJsonArray{QStringLiteral("100px ") + CssDeger, Ornek()}).toJson(QJsonDocument::Compact));
+    return QStringLiteral("(function(d){const c=document.createElement('canvas').getContext('2d');"
+                          "c.font=d[0];return c.measureText(d[1]).width;})(%1)")
+        .arg(degerler);
+}

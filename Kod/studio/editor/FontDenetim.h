@@ -1,0 +1,29 @@
+#pragma once
+// Whether the editor page and the engine draw the script's style in one face:
+// only then does the operator see the presenter's line breaks. The engine lays
+// out with QTextDocument through fontconfig, the page with the browser's own
+// font matching, which takes only metric-compatible stand-ins for a missing
+// family and otherwise falls to the next one. UI thread.
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class TFontDenetim {
+public:
+    TFontDenetim() = delete;
+
+    // The families of a CSS font-family value, quotes removed.
+    static QStringList Aileler(const QString &CssDeger);
+    // The font-family value of the style's body rule; empty when it gives none.
+    static QString StilAilesi(const QString &Stil);
+    // The font the engine draws those families in at that pixel size, on this machine.
+    static QFont MotorFont(const QStringList &Aileler, int PikselBoyut);
+    // A line whose width at 100 px tells faces apart.
+    static QString Ornek();
+    // The engine's width of Ornek() at 100 px.
+    static double MotorGenislik(const QStringList &Aileler);
+    // Widths of Ornek() within half a percent: the same face (two faces differ by several).
+    static bool Uyusur(double EditorGenislik, double MotorGenislik);
+    // The script that measures Ornek() at 100 px in the page, for those families.
+    static QString SayfaOlcumu(const QString &CssDeger);
+};

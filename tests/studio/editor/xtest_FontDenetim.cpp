@@ -1,0 +1,144 @@
+// The editor page and the engine's renderer draw the script's style in one face,
+// so the operator sees the presenter's line breaks.
+#include "studio/editor/BetikEditor.h"
+#include "studio/editor/FontDenetim.h"
+
+#include "engine/belge/CssUyarlayici.h"
+
+#include "support/Bekle.h"
+#include "support/GeciciEv.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const bool ortam = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    return true;
+}();
+
+TEST(FontDenetim, ReadsTheFamiliesOfTheBodyRule)
+{
+    struct {
+        const char *stil, *deger;
+        QStringList aileler;
+    } const durumlar[] = {
+        {"body {  color: #FFFFFF;  font-size: 170px;  font-family: Arial, Helvetica, Sans-serif; } h1 { font-size: "
+         "1em; }",
+         "Arial, Helvetica, Sans-serif",
+         {"Arial", "Helvetica", "Sans-serif"}},
+        {"h1 { font-family: Serif; }\nbody { font-family: 'Liberation Sans', \"DejaVu Sans\";}",
+         "'Liberation Sans', \"DejaVu Sans\"",
+         {"Liberation Sans", "DejaVu Sans"}},
+        {"p { font-family: Verdana; } body { color: red; }", "", {}},
+        {"", "", {}},
+    };
+    for (const auto &d : durumlar) {
+        const QString deger = TFontDenetim::StilAilesi(QString::fromUtf8(d.stil));
+        EXPECT_EQ(deger, QString::fromUtf8(d.deger)) << d.stil;
+        EXPECT_EQ(TFontDenetim::Aileler(deger), d.aileler) << d.stil;
+    }
+}
+
+class FontDenetimXTest : public GeciciEvTest {
+protected:
+    std::unique_ptr<TBetikEditor> editor;
+
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        editor = std::make_unique<TBetikEditor>();
+        editor->resize(1200, 700);
+        editor->show();
+        editor->HtmlYukle(QStringLiteral("<html><head></head><body><p>x</p></body></html>"));
+        ASSERT_TRUE(bekle([&] { return editor->SayfaHazir(); }, 20000));
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        GeciciEvTest::TearDown();
+    }
+    QVariant sayfada(const QString &js)
+    {
+        auto sonuc = std::make_shared<std::optional<QVariant>>();
+        editor->Gorunum()->page()->runJavaScript(js, [sonuc](const QVariant &v) { *sonuc = v; });
+        EXPECT_TRUE(bekle([&] { return sonuc->has_value(); }, 10000)) << qPrintable(js);
+        return sonuc->value_or(QVariant());
+    }
+    QString aileDegeri() const { return TFontDenetim::StilAilesi(editor->EditorStilOlustur(true)); }
+};
+
+TEST_F(FontDenetimXTest, EditorAndEngineDrawTheDefaultStyleInOneFace)
+{
+    std::optional<bool> ayni;
+    editor->FontDenetle([&](bool a) { ayni = a; });
+    ASSERT_TRUE(bekle([&] { return ayni.has_value(); }, 10000));
+    EXPECT_TRUE(*ayni) << "engine face "
+                       << qPrintable(
+                              QFontInfo(TFontDenetim::MotorFont(TFontDenetim::Aileler(aileDegeri()), 100)).family())
+                       << ", engine width " << TFontDenetim::MotorGenislik(TFontDenetim::Aileler(aileDegeri()))
+                       << ", editor width " << sayfada(TFontDenetim::SayfaOlcumu(aileDegeri())).toDouble();
+}
+
+TEST_F(FontDenetimXTest, AParagraphBreaksAtTheSameWordsInEditorAndEngine)
+{
+    const QString metin = QStringLiteral(
+        "Good evening. Tonight the council voted to close the old bridge over the river for repairs that "
+        "could last until the spring, leaving thousands of commuters to find another way into the city. "
+        "Engineers warned months ago that the steel was weakening; the mayor said the vote was the only "
+        "responsible choice, while shop owners near the crossing fear a quiet winter. We will have more "
+        "on this story, and the weather with Maria, after the break.");
+    const int genislik = 1100, boyut = 72;
+    const QString aile = aileDegeri();
+
+    // The page: a paragraph outside the document's body, which the editor watches.
+    const QString js =
+        QStringLiteral(
+            "(function(d){const p=document.createElement('p');"
+            "p.style.cssText='position:absolute;left:0;top:0;margin:0;padding:0;white-space:normal;line-height:normal;"
+            "width:'+d[2]+'px;font-size:'+d[3]+'px;font-family:'+d[0];"
+            "p.textContent=d[1];document.documentElement.appendChild(p);"
+            "const t=p.firstChild,r=document.createRange(),satir=[];let son=null,i=0;"
+            "for(const k of d[1].split(' ')){r.setStart(t,i);r.setEnd(t,i+k.length);"
+            "const y=Math.round(r.getClientRects()[0].top);if(y!==son){satir.push([]);son=y;}"
+            "satir[satir.length-1].push(k);i+=k.length+1;}p.remove();return satir;})(%1)")
+            .arg(QString::fromUtf8(
+                QJsonDocument(QJsonArray{aile, metin, genislik, boyut}).toJson(QJsonDocument::Compact)));
+    QList<QStringList> editor;
+    for (const QVariant &s : sayfada(js).toList())
+        editor << s.toStringList();
+
+    // The engine: its own adapter and layout at the same width.
+    TCssUyarlayici u;
+    u.StilAyarla(
+        QStringLiteral("body { margin: 0; font-size: %1px; font-family: %2; } p { margin: 0; }").arg(boyut).arg(aile));
+    const TUyarlanmisBelge b = u.Uyarla(QStringLiteral("<p>") + metin + QStringLiteral("</p>"), genislik);
+    QTextDocument belge;
+    TCssUyarlayici::BelgeKur(belge, b, genislik);
+    belge.size();   // lays it out
+    QList<QStringList> motor;
+    for (QTextBlock blok = belge.begin(); blok.isValid(); blok = blok.next()) {
+        QTextLayout *l = blok.layout();
+        for (int i = 0; i < l->lineCount(); ++i) {
+            const QTextLine satir = l->lineAt(i);
+            const QStringList kelimeler =
+                blok.text().mid(satir.textStart(), satir.textLength()).split(u' ', Qt::SkipEmptyParts);
+            if (!kelimeler.isEmpty())
+                motor << kelimeler;
+        }
+    }
+    ASSERT_GT(motor.size(), 5);
+    EXPECT_EQ(editor, motor);
+}
+
+}   // namespace
