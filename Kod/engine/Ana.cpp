@@ -744,6 +744,12 @@ std::function<QByteArray()> TPVEngine::GoruntuKodla(int kalite)
         // the frame the outputs and the window have, when it is still current
         const QImage *hazir = FCikis->GuncelCerceve();
         YayinGoruntu = hazir ? hazir->convertToFormat(QImage::Format_ARGB32_Premultiplied) : FBesteci->Resim();
+        // while SDI is on air the picture is the card's, at its mode's size
+        if (DecklinkManager && DecklinkManager->OnAir()) {
+            const TDecklinkDisplayMode m = DecklinkManager->ActiveDevice()->ActiveMode();
+            if (m.Width > 0 && m.Height > 0 && YayinGoruntu.size() != QSize(m.Width, m.Height))
+                YayinGoruntu = YayinGoruntu.scaled(m.Width, m.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
         YayinGoruntuZaman = simdi == 0 ? 1 : simdi;
     }
     FDurum->SetPrompterKonum(FDurum->PrompterKonum());

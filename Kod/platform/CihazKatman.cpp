@@ -316,26 +316,62 @@ QList<HidrawCihaz> hidrawCihazlar(const CihazKokleri &kok)
     return l;
 }
 
-CihazIzleyici::CihazIzleyici(const CihazKokleri &kok, QObject *parent) : QObject(parent)
-{
-    if (kok.gercek() && QFileInfo::exists(QStringLiteral("/run/udev/control"))) {
+namespace {
+
+class UdevKaynak : public IzleyiciKaynak {
+public:
+    ~UdevKaynak() override
+    {
+        if (mon_)
+            udev_monitor_unref(mon_);
+        if (udev_)
+            udev_unref(udev_);
+    }
+    bool kur(const char *grup)
+    {
         udev_ = udev_new();
         if (udev_)
-            mon_ = udev_monitor_new_from_netlink(udev_, "udev");
-        if (mon_) {
-            for (const char *s : {"tty", "hidraw", "input", "usb"})
-                udev_monitor_filter_add_match_subsystem_devtype(mon_, s, nullptr);
-            if (udev_monitor_enable_receiving(mon_) < 0) {
-                udev_monitor_unref(mon_);
-                mon_ = nullptr;
-            }
+            mon_ = udev_monitor_new_from_netlink(udev_, grup);
+        if (!mon_)
+            return false;
+        for (const char *s : {"tty", "hidraw", "input", "usb"})
+            udev_monitor_filter_add_match_subsystem_devtype(mon_, s, nullptr);
+        return udev_monitor_enable_receiving(mon_) >= 0;
+    }
+    int fd() const override { return udev_monitor_get_fd(mon_); }
+    bool oku() override
+    {
+        // The monitor's socket does not block: null once nothing waits.
+        bool oldu = false;
+        while (udev_device *d = udev_monitor_receive_device(mon_)) {
+            udev_device_unref(d);
+            oldu = true;
         }
+        return oldu;
     }
-    if (mon_) {
-        bildirim_ = new QSocketNotifier(udev_monitor_get_fd(mon_), QSocketNotifier::Read, this);
-        connect(bildirim_, &QSocketNotifier::activated, this, &CihazIzleyici::udevOku);
-        return;
-    }
+
+private:
+    struct udev *udev_ = nullptr;
+    struct udev_monitor *mon_ = nullptr;
+};
+
+}   // namespace
+
+std::unique_ptr<IzleyiciKaynak> udevKaynak(const char *grup)
+{
+    auto k = std::make_unique<UdevKaynak>();
+    if (!k->kur(grup))
+        return nullptr;
+    return k;
+}
+
+CihazIzleyici::CihazIzleyici(const CihazKokleri &kok, QObject *parent) : QObject(parent)
+{
+    if (kok.gercek() && QFileInfo::exists(QStringLiteral("/run/udev/control")))
+        if (auto k = udevKaynak()) {
+            kaynakBagla(std::move(k));
+            return;
+        }
     // No udev daemon (containers) or a fake tree: the device nodes come and
     // go in the device folder.
     izci_ = new QFileSystemWatcher(this);
@@ -345,23 +381,31 @@ CihazIzleyici::CihazIzleyici(const CihazKokleri &kok, QObject *parent) : QObject
     connect(izci_, &QFileSystemWatcher::directoryChanged, this, &CihazIzleyici::degisti);
 }
 
-CihazIzleyici::~CihazIzleyici()
+CihazIzleyici::CihazIzleyici(std::unique_ptr<IzleyiciKaynak> kaynak, QObject *parent) : QObject(parent)
 {
-    delete bildirim_;
-    if (mon_)
-        udev_monitor_unref(mon_);
-    if (udev_)
-        udev_unref(udev_);
+    if (kaynak)
+        kaynakBagla(std::move(kaynak));
 }
 
-void CihazIzleyici::udevOku()
+CihazIzleyici::~CihazIzleyici()
 {
-    bool oldu = false;
-    while (udev_device *d = udev_monitor_receive_device(mon_)) {
-        udev_device_unref(d);
-        oldu = true;
-    }
-    if (oldu)
+    // The notifier goes before the descriptor it watches.
+    delete bildirim_;
+    bildirim_ = nullptr;
+    kaynak_.reset();
+}
+
+void CihazIzleyici::kaynakBagla(std::unique_ptr<IzleyiciKaynak> kaynak)
+{
+    kaynak_ = std::move(kaynak);
+    bildirim_ = new QSocketNotifier(kaynak_->fd(), QSocketNotifier::Read, this);
+    connect(bildirim_, &QSocketNotifier::activated, this, &CihazIzleyici::kaynakOku);
+}
+
+void CihazIzleyici::kaynakOku()
+{
+    // A burst of events is one change: the owners rescan once for it.
+    if (kaynak_->oku())
         emit degisti();
 }
 

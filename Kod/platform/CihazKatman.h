@@ -5,10 +5,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <stdexcept>
 
-struct udev;
-struct udev_monitor;
 class QFileSystemWatcher;
 class QSocketNotifier;
 
@@ -68,6 +67,23 @@ QList<SeriPort> seriPortlar(const CihazKokleri &kok);
 QList<PnpCihaz> pnpCihazlar(const CihazKokleri &kok);
 QList<HidrawCihaz> hidrawCihazlar(const CihazKokleri &kok);
 
+// Where device changes come from: a descriptor that turns readable, and a
+// read that takes every event waiting. The udev monitor is the system's one;
+// tests hand in their own. Used on the thread of the watcher that owns it.
+class IzleyiciKaynak {
+public:
+    virtual ~IzleyiciKaynak() = default;
+    virtual int fd() const = 0;
+    // Takes every event waiting without blocking; true when one was a
+    // device change.
+    virtual bool oku() = 0;
+};
+
+// The udev monitor ("udev" events after the daemon's rules, or "kernel"
+// events) of tty, hidraw, input and usb devices; null when netlink or udev
+// refuses one.
+std::unique_ptr<IzleyiciKaynak> udevKaynak(const char *grup = "udev");
+
 // Tells of device arrival and removal. On the system roots with a running
 // udev daemon: a udev monitor; otherwise the device-node folders are watched
 // (a new or removed node is a device change). Signals on the thread that made it.
@@ -75,17 +91,19 @@ class CihazIzleyici : public QObject {
     Q_OBJECT
 public:
     explicit CihazIzleyici(const CihazKokleri &kok = CihazKokleri::varsayilan(), QObject *parent = nullptr);
+    // Events from the given source (a udev monitor, or a test's).
+    explicit CihazIzleyici(std::unique_ptr<IzleyiciKaynak> kaynak, QObject *parent = nullptr);
     ~CihazIzleyici() override;
-    bool udevIle() const { return mon_ != nullptr; }
+    bool udevIle() const { return kaynak_ != nullptr; }
 
 signals:
     void degisti();
 
 private:
-    void udevOku();
+    void kaynakBagla(std::unique_ptr<IzleyiciKaynak> kaynak);
+    void kaynakOku();
 
-    struct udev *udev_ = nullptr;
-    struct udev_monitor *mon_ = nullptr;
+    std::unique_ptr<IzleyiciKaynak> kaynak_;
     QSocketNotifier *bildirim_ = nullptr;
     QFileSystemWatcher *izci_ = nullptr;
 };

@@ -3,6 +3,7 @@
 // reports; the status document tells what the engine made of them.
 #include "xtest_AnaMotor.h"
 
+#include "engine/kumanda/KumandaYonetim.h"
 #include "jogreg/JogKayit.h"
 #include "support/SahteCihaz.h"
 
@@ -69,7 +70,7 @@ protected:
     void kumanda(SahtePty &pty)
     {
         const QString u = f->usb("1-" + QString::number(usbSira++), 0x0483, 0xa398, 1, "SN" + QString::number(usbSira));
-        f->tty(f->arayuz(u, 0), tekAd("ttyACM"), pty.ad());
+        f->tty(f->arayuz(u, 0), tekAd("ttyACM"), pty);
     }
 
     QString belge() { return QString::fromUtf8(motorSor(s, "DURUM BILGI \r\n")); }
@@ -85,12 +86,13 @@ protected:
     int satirSayisi(const char *oge) { return int(belge().count(QString("<%1 ").arg(oge))); }
 };
 
-QByteArray rf(int komHiz, int komBtn)
+QByteArray rf(int komHiz, int komBtn, const QString &seri = "H5")
 {
-    return QString("[pvp]Veri=Data\r\nATur=PV RFR\r\nAMdl=R2\r\nASeri=R77\r\nKTur=PV RFC\r\nKMdl=H1\r\nKSeri=H5\r\n"
+    return QString("[pvp]Veri=Data\r\nATur=PV RFR\r\nAMdl=R2\r\nASeri=R77\r\nKTur=PV RFC\r\nKMdl=H1\r\nKSeri=%3\r\n"
                    "KBat=64\r\nKMsf=2\r\nKomHiz=%1\r\nKomBtn=%2\r\n[/pvp]")
         .arg(komHiz)
         .arg(komBtn)
+        .arg(seri)
         .toLatin1();
 }
 
@@ -151,6 +153,61 @@ TEST_F(KumandaXTest, APseudoTerminalControllerDrivesTheScroll)
     EXPECT_EQ(durum("PrompterHiz"), "4");
 }
 
+// A frame the line cut off never moves the prompter: the whole frame sent
+// after it decides. A receiver that names a new handset in every frame
+// leaves a bounded list of handset rows in the status document.
+TEST_F(KumandaXTest, CutOffFramesAndMadeUpHandsetsChangeNothing)
+{
+    SahtePty pty;
+    kumanda(pty);
+    baslat();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bekle([&] { return satirSayisi("KUMANDA") == 1; }, 5000)) << belge().toStdString();
+    ASSERT_TRUE(pty.yaz(rf(10, 0)));
+    ASSERT_TRUE(hizBekle(6));
+
+    // Full speed cut off, then a whole stop: stopped.
+    const QByteArray tamHiz = rf(0, 0);
+    ASSERT_TRUE(pty.yaz(tamHiz.left(tamHiz.indexOf("KomBtn")) + rf(16, 0)));
+    EXPECT_TRUE(hizBekle(0)) << durum("PrompterHiz").toStdString();
+
+    // Keys cut off (down: start; right: next story), then a whole frame
+    // without them: no key pressed. No slider value, so only keys could act.
+    const auto tus = [](int komBtn, const QByteArray &seri) {
+        return QString("[pvp]Veri=Data\r\nATur=PV RFR\r\nKTur=PV RFC\r\nKMdl=H1\r\nKSeri=%2\r\nKomBtn=%1\r\n[/pvp]")
+            .arg(komBtn)
+            .arg(QString::fromLatin1(seri))
+            .toLatin1();
+    };
+    ASSERT_TRUE(bekle([&] { return durum("YayinKayanYuk").toInt() > 10000; }, 10000));
+    const QString konum = durum("YayinKayanKonum");
+    for (const int komBtn : {4, 2}) {
+        const QByteArray yarim = tus(komBtn, "H5");
+        const QByteArray son = "SON" + QByteArray::number(komBtn);
+        ASSERT_TRUE(pty.yaz(yarim.left(yarim.size() - 8) + tus(0, "H5") + tus(0, son)));
+        ASSERT_TRUE(bekle([&] { return belge().contains("Seri=\"" + son + "\""); }, 5000));
+        EXPECT_EQ(durum("PrompterHiz"), "0") << komBtn;
+        EXPECT_EQ(durum("YayinKayanKonum"), konum) << komBtn;
+    }
+    ASSERT_TRUE(pty.yaz(rf(10, 0)));
+    ASSERT_TRUE(hizBekle(6));
+
+    // 10,000 handsets from one receiver: the rows stay few, the newest kept.
+    const int elcikSayisi = 10000;
+    for (int parti = 0; parti < elcikSayisi / 200; ++parti) {
+        QByteArray b;
+        for (int i = 0; i < 200; ++i)
+            b += rf(10, 0, QString("E%1").arg(parti * 200 + i));
+        ASSERT_TRUE(pty.yaz(b));
+    }
+    const QString son = QString("Seri=\"E%1\"").arg(elcikSayisi - 1);
+    ASSERT_TRUE(bekle([&] { return belge().contains(son); }, 30000)) << belge().toStdString();
+    EXPECT_LE(satirSayisi("KUMANDAELCIK"), TKumandaYonetim::ElcikSinir);
+    EXPECT_GE(satirSayisi("KUMANDAELCIK"), 2);
+    EXPECT_EQ(durum("PrompterHiz"), "6");
+}
+
 // The right key held on an RF handset for the hold time (one second here)
 // goes to the document end; a single press only to the next story.
 TEST_F(KumandaXTest, ALongPressJumpsToTheEnd)
@@ -193,7 +250,7 @@ TEST_F(KumandaXTest, ReplayedJogReportsMoveTheTextAndJumpStories)
     if (HasFatalFailure())
         return;
     // The engine holds the reading end; the test writes the reports.
-    const int fd = ::open(QFile::encodeName(f->dev() + "/hidraw3").constData(), O_RDWR | O_NONBLOCK);
+    const int fd = f->hidrawYazici("hidraw3");
     ASSERT_GE(fd, 0);
     auto rapor = [&](int halka, int teker, quint16 tuslar) {
         const char r[5] = {char(qint8(halka)), char(quint8(teker)), 0, char(tuslar & 0xFF), char(tuslar >> 8)};

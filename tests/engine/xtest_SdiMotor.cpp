@@ -214,3 +214,31 @@ TEST_F(SdiMotorTest, TheScrollReachesTheCardOnEverySlotAndTheStopFrameStays)
         pencere.reset();
     }
 }
+
+// "YAYIN GORUNTU" shows what goes out: at the card's mode size while SDI is
+// on air, else at the output frame's own size.
+TEST_F(SdiMotorTest, TheSnapshotHasTheModeSizeWhileOnAir)
+{
+    struct TDurum {
+        const char *ad;
+        QString kart, mod;
+        QSize boyut;
+    };
+    const std::vector<TDurum> durumlar = {
+        {"on air in 720p50", "Pravio Virtual SDI", "720p50", {1280, 720}},
+        {"on air in PAL", "Pravio Virtual SDI", "PAL", {720, 576}},
+        {"no card", "", "", {640, 360}},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        baslat(d.kart, d.mod, false);
+        betikYukle();
+        if (!d.kart.isEmpty())
+            ASSERT_TRUE(bekle([&] { return kart().oynuyor(); }, 20000));
+        const QImage resim = QImage::fromData(QByteArray::fromBase64(pencere->GoruntuKodla(100)()), "PNG");
+        ASSERT_FALSE(resim.isNull());
+        EXPECT_EQ(resim.size(), d.boyut);
+        pencere->close();
+        pencere.reset();
+    }
+}

@@ -77,6 +77,13 @@ QString SahteSysfs::tty(const QString &ustYol, const QString &ad, const QString 
     return y;
 }
 
+QString SahteSysfs::tty(const QString &ustYol, const QString &ad, SahtePty &pty)
+{
+    const QString y = tty(ustYol, ad);
+    pty.bagla(dev() + "/" + ad);
+    return y;
+}
+
 QString SahteSysfs::hid(const QString &ustYol, quint16 vid, quint16 pid, int sira, const QString &giris)
 {
     const QString ad = QString("0003:%1:%2.%3")
@@ -109,6 +116,17 @@ QString SahteSysfs::hidraw(const QString &hidYol, const QString &ad)
     bag(sys() + "/class/hidraw/" + ad, y);
     ::mkfifo(QFile::encodeName(dev() + "/" + ad).constData(), 0600);
     return y;
+}
+
+int SahteSysfs::hidrawYazici(const QString &ad) const
+{
+    // Read-write: the reports wait in the node until the reader opens it.
+    const int fd = ::open(QFile::encodeName(dev() + "/" + ad).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_DIRECT) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 void SahteSysfs::sil(const QString &yol, const QString &dugum)
@@ -153,8 +171,18 @@ bool SahtePty::yaz(const QByteArray &veri)
     return true;
 }
 
+void SahtePty::bagla(const QString &yol)
+{
+    QFile::remove(yol);
+    if (QFile::link(ad_, yol))
+        baglar_ << yol;
+}
+
 void SahtePty::kapat()
 {
+    for (const QString &b : std::as_const(baglar_))
+        QFile::remove(b);
+    baglar_.clear();
     if (kole_ >= 0)
         ::close(kole_);
     if (usta_ >= 0)

@@ -7,7 +7,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+class SahtePty;
 
 class SahteSysfs {
 public:
@@ -24,11 +27,17 @@ public:
     // A tty below an interface, listed in class/tty; its node dev/<ad> is a
     // symbolic link to hedef (a pty) or, without one, a missing node.
     QString tty(const QString &ustYol, const QString &ad, const QString &hedef = {});
+    // The same with the node standing for pty: it goes when the pty closes.
+    QString tty(const QString &ustYol, const QString &ad, SahtePty &pty);
     // A HID device below an interface with an input device of the kind
     // "fare", "klavye" or none.
     QString hid(const QString &ustYol, quint16 vid, quint16 pid, int sira, const QString &giris = {});
     // A hidraw node of a HID device; dev/<ad> becomes a FIFO.
     QString hidraw(const QString &hidYol, const QString &ad);
+    // The device's end of hidraw node dev/<ad>: like the kernel's node, every
+    // write is one report that one read returns whole (the FIFO in packet
+    // mode); -1 when it cannot be opened.
+    int hidrawYazici(const QString &ad) const;
     // Removes a device folder, the links to it and its node.
     void sil(const QString &yol, const QString &dugum = {});
 
@@ -39,20 +48,28 @@ private:
 };
 
 // A pseudo-terminal: the test writes to the master, the code under test
-// opens the slave by name.
+// opens the slave by name or through a node that links to it.
 class SahtePty {
 public:
     SahtePty();
     ~SahtePty();
+    SahtePty(const SahtePty &) = delete;
+    SahtePty &operator=(const SahtePty &) = delete;
     bool acik() const { return usta_ >= 0; }
     QString ad() const { return ad_; }
     bool yaz(const QByteArray &veri);
+    // A symbolic link at yol to the slave. The kernel gives the slave's name
+    // to the next pty opened anywhere once this one closes, so the link is
+    // removed before the pty closes: a program that opens it later finds
+    // nothing instead of another test's pty.
+    void bagla(const QString &yol);
     void kapat();   // the device goes away
 
 private:
     int usta_ = -1;
     int kole_ = -1;
     QString ad_;
+    QStringList baglar_;
 };
 
 // A node name no other test process uses at the same time (serial ports

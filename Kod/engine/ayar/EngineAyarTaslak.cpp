@@ -460,10 +460,9 @@ void TEngineAyarTaslak::Uygula()
     if (FMotor.DecklinkVar()) {
         const int cihaz = FCihazSira - 1;
         const int mod = cihaz >= 0 ? FModSira - 1 : -1;
-        // Restarting an output that already runs as chosen would only drop frames.
-        if (cihaz != FMotor.DecklinkAktifCihaz() || mod != FMotor.DecklinkAktifMod()
-            || (mod >= 0 && !FMotor.DecklinkCikisAktif()))
-            FMotor.DecklinkUygula(cihaz, mod);
+        // Stopped and started as chosen every time, also when the choice is
+        // the running one.
+        FMotor.DecklinkUygula(cihaz, mod);
     }
     FMotor.AnaCikisGoster(!(FAyar.YayinCikistaEkranGizle && FMotor.DecklinkCikisAktif()));
 

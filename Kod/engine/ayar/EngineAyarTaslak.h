@@ -36,7 +36,8 @@ public:
     virtual int DecklinkAktifMod() const = 0;      // -1 none
     virtual bool DecklinkCikisAktif() const = 0;   // frames are going out
     // Stops the output, makes cihaz active (-1 none) and, with a mode
-    // (>= 0), starts the output in it and pushes one frame.
+    // (>= 0), starts the output in it and pushes one frame; without one the
+    // device keeps the mode it had.
     virtual void DecklinkUygula(int cihaz, int mod) = 0;
 
     // The rest read the settings record, which Apply has already written.

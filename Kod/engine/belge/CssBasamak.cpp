@@ -444,7 +444,56 @@ void NitelikIpuclari(TStil &s, const TStil &ust, const TDugum &d)
 
 }   // namespace
 
+TKuralDizin::TKuralDizin(const TCssAyristirici::TKurallar &kurallar)
+{
+    for (const auto &k : kurallar) {
+        if (k->Secim.Parcalar.isEmpty()) {
+            FGenel << k.get();
+            continue;
+        }
+        const TSecimParca &p = k->Secim.Parcalar.last();
+        if (p.SahteOge)
+            continue;   // never matched
+        if (!p.Kodlar.isEmpty())
+            FKod[p.Kodlar.first()] << k.get();
+        else if (!p.Siniflar.isEmpty())
+            FSinif[p.Siniflar.first()] << k.get();
+        else if (!p.Etiket.isEmpty() && p.Etiket != "*")
+            FEtiket[p.Etiket] << k.get();
+        else
+            FGenel << k.get();
+    }
+}
+
+void TKuralDizin::Adaylar(const TDugum &d, QVector<const TCssAyristirici::TKural *> &liste) const
+{
+    liste += FGenel;
+    const auto ekle = [&](const QHash<QString, QVector<const TCssAyristirici::TKural *>> &h, const QString &a) {
+        const auto i = h.constFind(a);
+        if (i != h.constEnd())
+            liste += i.value();
+    };
+    ekle(FEtiket, d.Etiket);
+    if (!FKod.isEmpty() && d.NitelikVar("id"))
+        ekle(FKod, d.Nitelik("id"));
+    if (!FSinif.isEmpty()) {
+        QStringList siniflar;
+        for (const auto &n : d.Nitelikler)
+            if (n.first == QLatin1String("class"))
+                for (const auto p : QStringView(n.second).tokenize(u' ', Qt::SkipEmptyParts))
+                    if (!siniflar.contains(p))
+                        siniflar << p.toString();
+        for (const QString &c : siniflar)
+            ekle(FSinif, c);
+    }
+}
+
 TStil Hesapla(const TCssAyristirici::TKurallar &kurallar, const TDugum &d, const TStil &ust)
+{
+    return Hesapla(TKuralDizin(kurallar), d, ust);
+}
+
+TStil Hesapla(const TKuralDizin &dizin, const TDugum &d, const TStil &ust)
 {
     TStil s;
     // inherited values
@@ -462,7 +511,9 @@ TStil Hesapla(const TCssAyristirici::TKurallar &kurallar, const TDugum &d, const
     s.KelimeBol = ust.KelimeBol;
     s.ListeTuru = ust.ListeTuru;
     QVector<QPair<qint64, const TBildirim *>> liste;
-    for (const auto &k : kurallar)
+    QVector<const TCssAyristirici::TKural *> adaylar;
+    dizin.Adaylar(d, adaylar);
+    for (const TCssAyristirici::TKural *k : std::as_const(adaylar))
         if (SecimUyar(k->Secim, d))
             for (const auto &b : k->Bildirimler)
                 liste.append({(b.Onemli ? (qint64(1) << 40) : 0) + qint64(k->Secim.Ozgulluk) * 100000 + k->Sira, &b});

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QPair>
+#include <QHash>
 #include <QString>
 #include <QVector>
 #include <memory>
@@ -97,7 +98,24 @@ struct TStil {
     bool KenarBirlesik = false;   // border-collapse: collapse
 };
 
+// The rules filed by what an element must have itself to match the last part
+// of their selector (its id, else a class, else its tag): an element is tested
+// only against the rules that can apply to it, so the cascade grows with the
+// script and not with the script times its style blocks. The rules must
+// outlive it.
+class TKuralDizin {
+public:
+    explicit TKuralDizin(const TCssAyristirici::TKurallar &kurallar);
+    // The rules that may match d, each once, in no set order.
+    void Adaylar(const TDugum &d, QVector<const TCssAyristirici::TKural *> &liste) const;
+
+private:
+    QHash<QString, QVector<const TCssAyristirici::TKural *>> FKod, FSinif, FEtiket;
+    QVector<const TCssAyristirici::TKural *> FGenel;
+};
+
 // The style of d, whose parent has ust, under the rules in their order.
+TStil Hesapla(const TKuralDizin &dizin, const TDugum &d, const TStil &ust);
 TStil Hesapla(const TCssAyristirici::TKurallar &kurallar, const TDugum &d, const TStil &ust);
 
 }   // namespace TCssBasamak

@@ -16,9 +16,9 @@ using TCssBasamak::TStil;
 
 class TYazici {
 public:
-    TYazici(const TKurallar &k, TUyarlanmisBelge &u, int gen) : FKurallar(k), FU(u), FGenislik(gen) {}
+    TYazici(const TKurallar &k, TUyarlanmisBelge &u, int gen) : FDizin(k), FU(u), FGenislik(gen) {}
 
-    TStil Hesapla(const TDugum &d, const TStil &ust) const { return TCssBasamak::Hesapla(FKurallar, d, ust); }
+    TStil Hesapla(const TDugum &d, const TStil &ust) const { return TCssBasamak::Hesapla(FDizin, d, ust); }
 
     static QTextCharFormat KarakterBicim(const TStil &s, bool satirIci)
     {
@@ -600,7 +600,7 @@ public:
     double IlkDolgu() const { return FIlkDolgu; }
 
 private:
-    const TKurallar &FKurallar;
+    TCssBasamak::TKuralDizin FDizin;
     TUyarlanmisBelge &FU;
     double FGenislik;
     bool FBaslikIci = false;

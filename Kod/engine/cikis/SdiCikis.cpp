@@ -145,7 +145,10 @@ void TSdiCikis::Uygula(int Cihaz, int Mod)
     TDecklinkDevice *d = FYonetici.ActiveDevice();
     if (!d)
         return;
-    // No mode chosen means no output from this device, also at the next push.
+    // Without a mode chosen the device keeps its own: off air now, on air
+    // again with the next push when it has one.
+    if (Mod < 0)
+        return;
     d->SetActiveModeIndex(Mod);
     if (d->ActiveModeIndex() >= 0)
         baslat();

@@ -40,7 +40,8 @@ public:
     bool CerceveIstiyor(bool Hemen) override;
     void HemenCerceveVer(const QImage &Cerceve) override { CerceveVer(Cerceve, true); }
     // The settings dialog's choice: stop, make Cihaz active (-1 none) and,
-    // with a mode (>= 0), start in it. The caller pushes a frame after.
+    // with a mode (>= 0), start in it; without one the device keeps its own
+    // mode and goes on air with the next push. The caller pushes a frame after.
     void Uygula(int Cihaz, int Mod);
     void OutputStop();
     bool OnAir() const { return FYonetici.OnAir(); }

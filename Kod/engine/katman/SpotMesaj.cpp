@@ -1,12 +1,16 @@
 #include "engine/katman/SpotMesaj.h"
 
+#include "Yardimci/ProYardimci.h"
+
 #include <QElapsedTimer>
 #include <QFont>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QtNumeric>
 
 namespace {
 
@@ -20,11 +24,19 @@ quint32 MonotonMs()
     return quint32(saat.elapsed());
 }
 
-int TamSayi(const QString &parca)
+// A piece that is no whole number counts 0; one too long for 64 bits does
+// not fit at all.
+qint64 TamSayi(const QString &parca, bool &sigmadi)
 {
+    const QString t = parca.trimmed();
     bool tamam = false;
-    const int deger = parca.trimmed().toInt(&tamam);
-    return tamam ? deger : 0;
+    const qint64 deger = t.toLongLong(&tamam);
+    if (tamam)
+        return deger;
+    static const QRegularExpression tam(QStringLiteral("^[+-]?[0-9]+$"));
+    if (tam.match(t).hasMatch())
+        sigmadi = true;
+    return 0;
 }
 
 QString IkiHane(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -46,18 +58,31 @@ void TSpotMesaj::SetSaatKaynak(std::function<quint32()> tikSayac, std::function<
         FSimdi = std::move(simdi);
 }
 
-int TSpotMesaj::SureCoz(const QString &metin)
+std::optional<qint64> TSpotMesaj::SureCoz(const QString &metin)
 {
-    const QStringList p = metin.split(QLatin1Char(':'));
-    // Later pieces count only their first two characters ("1:300" is 1:30).
-    auto ilkIki = [](const QString &s) { return TamSayi(s.trimmed().left(2)); };
     if (metin.isEmpty())
         return 0;
-    if (p.size() == 1)
-        return TamSayi(p[0]);
-    if (p.size() == 2)
-        return TamSayi(p[0]) * 60 + ilkIki(p[1]);
-    return TamSayi(p[0]) * 3600 + ilkIki(p[1]) * 60 + ilkIki(p[2]);
+    const QStringList p = metin.split(QLatin1Char(':'));
+    bool sigmadi = false;
+    auto sayi = [&](const QString &s) { return TamSayi(s, sigmadi); };
+    // Later pieces count only their first two characters ("1:300" is 1:30).
+    auto ilkIki = [&](const QString &s) { return sayi(s.trimmed().left(2)); };
+    qint64 saat = 0, dakika = 0, saniye = 0;
+    if (p.size() == 1) {
+        saniye = sayi(p[0]);
+    } else if (p.size() == 2) {
+        dakika = sayi(p[0]);
+        saniye = ilkIki(p[1]);
+    } else {
+        saat = sayi(p[0]);
+        dakika = ilkIki(p[1]);
+        saniye = ilkIki(p[2]);
+    }
+    qint64 a = 0, b = 0, toplam = 0;
+    if (sigmadi || qMulOverflow(saat, qint64(3600), &a) || qMulOverflow(dakika, qint64(60), &b)
+        || qAddOverflow(a, b, &toplam) || qAddOverflow(toplam, saniye, &toplam))
+        return std::nullopt;
+    return toplam;
 }
 
 void TSpotMesaj::SunucuKomutIsle_Spot(const QString &Par1, const QString &Par2)
@@ -79,14 +104,16 @@ void TSpotMesaj::SunucuKomutIsle_Spot(const QString &Par1, const QString &Par2)
         SpotSaat.start();
         FGorunur = true;
     } else if (Par1 == QLatin1String("SAYAC")) {
-        const int sure = SureCoz(Par2);
-        if (sure > 0) {
+        const std::optional<qint64> sure = SureCoz(Par2);
+        if (sure && *sure > 0 && *sure <= EnUzunSayac) {
             FSpotAktifKomut = Par1;
             FSpotAktifBaslangic = FTikSayac();
-            FSpotAktifSayac = sure;
+            FSpotAktifSayac = qint32(*sure);
             SpotSaatTimer();
             SpotSaat.start();
             FGorunur = true;
+        } else {
+            TProYardimci::GunlukYaz(QStringLiteral("Spot countdown refused: \"%1\"").arg(Par2));
         }
     }
     emit Guncellendi();

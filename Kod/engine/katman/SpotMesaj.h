@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class QPainter;
 class QRectF;
@@ -36,8 +37,12 @@ public:
     QString Yazi() const { return FYazi; }
     QString SpotAktifKomut() const { return FSpotAktifKomut; }
 
-    // "90", "1:30", "0:01:30" -> 90; anything unusable -> 0.
-    static int SureCoz(const QString &metin);
+    // "90", "1:30", "0:01:30" -> 90; anything unusable -> 0; nothing when a
+    // piece or the sum does not fit in 64 bits.
+    static std::optional<qint64> SureCoz(const QString &metin);
+    // The longest countdown the 32-bit millisecond tick can time to its end
+    // (remaining < 0) before it wraps.
+    static constexpr qint64 EnUzunSayac = 0xFFFFFFFFll / 1000 - 1;
 
     QRectF KutuAlan(const QRectF &cerceve) const;
     void Ciz(QPainter &p, const QRectF &cerceve) const;

@@ -87,7 +87,7 @@ void TJogContour::Yenile()
         FDugum = c.dugum;
         FModel = model;
         FCozucu = TJogRaporCozucu();
-        FTampon.clear();
+        FBoyDisiBildirildi = false;
         FBildirim = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(FBildirim, &QSocketNotifier::activated, this, &TJogContour::oku);
         TProYardimci::GunlukYaz(QStringLiteral("Jog Contour: ") + c.dugum);
@@ -107,11 +107,24 @@ void TJogContour::kapat()
 
 void TJogContour::oku()
 {
-    char tampon[256];
+    // hidraw hands over one whole report per read; a report of another
+    // length is not one of ours and is skipped whole, so it shifts nothing.
+    char rapor[256];
+    const TJogContourCihaz model = FModel;
     for (;;) {
-        const ssize_t n = ::read(FFd, tampon, sizeof tampon);
+        const ssize_t n = ::read(FFd, rapor, sizeof rapor);
+        if (n == TJogRaporCozucu::RaporBoyut) {
+            for (const TJogRaporCozucu::TOlay &o : FCozucu.Coz(QByteArray(rapor, int(n))))
+                InputEventCallback(o.lEvent, o.nStatus, model);
+            if (FFd < 0)
+                break;   // a handler closed the device
+            continue;
+        }
         if (n > 0) {
-            FTampon.append(tampon, n);
+            if (!FBoyDisiBildirildi)
+                TProYardimci::GunlukYaz(QStringLiteral("Jog Contour: ") + FDugum
+                                        + QStringLiteral(": a report of %1 bytes skipped").arg(n));
+            FBoyDisiBildirildi = true;
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
@@ -121,13 +134,6 @@ void TJogContour::oku()
         TProYardimci::GunlukYaz(QStringLiteral("Jog Contour: ") + FDugum + QStringLiteral(" closed"));
         kapat();
         break;
-    }
-    const TJogContourCihaz model = FModel;
-    while (FTampon.size() >= TJogRaporCozucu::RaporBoyut) {
-        const QByteArray rapor = FTampon.left(TJogRaporCozucu::RaporBoyut);
-        FTampon.remove(0, TJogRaporCozucu::RaporBoyut);
-        for (const TJogRaporCozucu::TOlay &o : FCozucu.Coz(rapor))
-            InputEventCallback(o.lEvent, o.nStatus, model);
     }
 }
 

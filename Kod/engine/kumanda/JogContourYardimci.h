@@ -55,7 +55,8 @@ private:
 };
 
 // One Contour device. UI thread: the node is read through a socket notifier
-// there and the events are raised there.
+// there, one report per read as hidraw delivers them, and the events are
+// raised there.
 class TJogContour : public QObject {
     Q_OBJECT
 public:
@@ -88,5 +89,5 @@ private:
     TJogContourCihaz FModel = ContourYok;
     QSocketNotifier *FBildirim = nullptr;
     TJogRaporCozucu FCozucu;
-    QByteArray FTampon;
+    bool FBoyDisiBildirildi = false;   // a report of another length was logged for this device
 };

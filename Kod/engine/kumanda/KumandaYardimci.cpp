@@ -230,10 +230,13 @@ void TKumanda::VeriGeldi(const QByteArray &veri)
         const qsizetype e = FVeriHavuz.indexOf(Kapa);
         if (e < 0)
             break;
-        const qsizetype b = FVeriHavuz.indexOf(Ac);
-        // An end tag without a start tag before it takes its text with it.
+        // The frame starts at the last start tag before its end: text after an
+        // earlier one is a frame the line cut off (a reset, a glitch), and its
+        // values must not reach the message. An end tag without a start tag
+        // before it takes its text with it.
+        const qsizetype b = e >= Ac.size() ? FVeriHavuz.lastIndexOf(Ac, e - Ac.size()) : -1;
         QByteArray yuk;
-        if (b >= 0 && b + Ac.size() <= e)
+        if (b >= 0)
             yuk = FVeriHavuz.mid(b + Ac.size(), e - b - Ac.size()).trimmed();
         FVeriHavuz.remove(0, e + Kapa.size());
         if (!yuk.isEmpty())

@@ -4,6 +4,7 @@
 #include "Yardimci/ProYardimci.h"
 
 #include <QMetaObject>
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +52,7 @@ TKumandaYonetim::~TKumandaYonetim()
     FListeKumandalar.clear();
     FListePortlar.clear();
     FListeElcikler.clear();
+    FElcikSira.clear();
     FListeUSB.clear();
     Denetci.reset();
 }
@@ -204,10 +206,28 @@ void TKumandaYonetim::kumandaVeriGeldi(TKumanda *k)
             if (x.TurAd == e.TurAd && x.Model == e.Model && x.Seri == e.Seri)
                 break;
         }
-        if (i == FListeElcikler.size())
+        if (i == FListeElcikler.size()) {
             FListeElcikler << e;
-        else
+            FElcikSira << 0;
+        } else {
             FListeElcikler[i] = e;
+        }
+        FElcikSira[i] = ++FMesajSayac;
+        if (FListeElcikler.size() > ElcikSinir) {
+            // The handset heard longest ago goes; the others keep their order.
+            const qsizetype eski = std::min_element(FElcikSira.cbegin(), FElcikSira.cend()) - FElcikSira.cbegin();
+            FListeElcikler.removeAt(eski);
+            FElcikSira.removeAt(eski);
+            // A line at the 1st, 10th, 100th ... row dropped: a receiver that
+            // makes up a handset per frame cannot flood the log either.
+            if (++FDusenElcik == FDusenGunlukte) {
+                FDusenGunlukte *= 10;
+                TProYardimci::GunlukYaz(QStringLiteral("Controller: more than %1 handsets heard, %2 handset rows "
+                                                       "dropped so far (oldest first)")
+                                            .arg(ElcikSinir)
+                                            .arg(FDusenElcik));
+            }
+        }
     }
     if (OnKumandaOkundu)
         OnKumandaOkundu(k);

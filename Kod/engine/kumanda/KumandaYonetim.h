@@ -48,6 +48,9 @@ public:
     const QList<TKumandaPort> &ListePortlar() const { return FListePortlar; }
     QList<TKumanda *> ListeKumandalar() const;
     const QList<TKumandaCihaz> &ListeElcikler() const { return FListeElcikler; }
+    // Handsets kept: those heard most recently. Each one is a row of every
+    // status document, and the receiver names them.
+    static constexpr int ElcikSinir = 16;
     const QList<TKumandaCihaz> &ListeUSB() const { return FListeUSB; }
 
     QTimer &DonanimGuncelleSaat() { return FSaat; }
@@ -70,6 +73,10 @@ private:
     QList<TKumandaPort> FListePortlar;
     std::vector<std::unique_ptr<TKumanda>> FListeKumandalar;
     QList<TKumandaCihaz> FListeElcikler;
+    QList<quint64> FElcikSira;   // per handset row: when it was last heard, in messages
+    quint64 FMesajSayac = 0;
+    quint64 FDusenElcik = 0;
+    quint64 FDusenGunlukte = 1;   // the next count of dropped rows the log tells
     QList<TKumandaCihaz> FListeUSB;
     int FTaramaSayisi = 0;
 };

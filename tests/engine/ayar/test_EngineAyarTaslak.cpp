@@ -32,9 +32,15 @@ struct SahteMotor : TAyarMotorHedef {
     void DecklinkUygula(int c, int m) override
     {
         cagrilar << QString("Decklink %1 %2").arg(c).arg(m);
+        // A device chosen without a mode keeps its own.
+        if (c != aktifCihaz && m < 0)
+            aktifMod = -1;
         aktifCihaz = c;
-        aktifMod = c >= 0 ? m : -1;
-        cikis = m >= 0;
+        if (c < 0)
+            aktifMod = -1;
+        else if (m >= 0)
+            aktifMod = m;
+        cikis = c >= 0 && m >= 0;
     }
     // Each call shows what the engine would read from the settings just then.
     void ProsesOncelikAyarla() override { cagrilar << QString("Oncelik %1").arg(ayar->PromptPerformansYuksek.load()); }
@@ -366,11 +372,13 @@ TEST_F(DecklinkTest, DeviceListsFollowTheChoice)
     EXPECT_EQ(t->DecklinkModListe(), QStringList{""});
 }
 
-TEST_F(DecklinkTest, ApplyRestartsTheOutputOnlyWhenTheChoiceChanged)
+// Apply stops the output and starts it in the chosen mode every time, also
+// when the choice is the one that runs.
+TEST_F(DecklinkTest, ApplyStopsAndStartsTheOutputEveryTime)
 {
     t->Yukle();
     t->Uygula();
-    EXPECT_FALSE(motor.cagrilar.join(",").contains("Decklink"));
+    EXPECT_TRUE(motor.cagrilar.contains("Decklink 0 0")) << motor.cagrilar.join(",").toStdString();
 
     ayar.YayinCikistaEkranGizle = true;
     t->Yukle();
@@ -380,6 +388,19 @@ TEST_F(DecklinkTest, ApplyRestartsTheOutputOnlyWhenTheChoiceChanged)
     EXPECT_TRUE(motor.cagrilar.contains("Decklink 0 1"));
     EXPECT_EQ(ayar.CikisMod, "720p60");
     EXPECT_TRUE(motor.cagrilar.contains("AnaCikis 0"));   // hidden while SDI runs
+
+    // A device with the empty mode item: stopped, the device active, no mode
+    // asked for (the device keeps its own), the main output shown.
+    t->Yukle();
+    t->DecklinkCihazSec(0);
+    t->DecklinkCihazSec(2);
+    EXPECT_EQ(t->DecklinkModSira(), 0);
+    motor.cagrilar.clear();
+    t->Uygula();
+    EXPECT_TRUE(motor.cagrilar.contains("Decklink 1 -1")) << motor.cagrilar.join(",").toStdString();
+    EXPECT_EQ(ayar.CikisKart, "Card B");
+    EXPECT_EQ(ayar.CikisMod, "");
+    EXPECT_TRUE(motor.cagrilar.contains("AnaCikis 1"));
 
     // The empty device: output stopped, no device active, main shown again.
     t->Yukle();

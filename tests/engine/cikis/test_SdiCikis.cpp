@@ -334,20 +334,31 @@ TEST_F(SdiTest, TheDialogsChoiceStopsStartsOrClearsTheOutput)
     EXPECT_EQ(kart().mod().modKodu, dortKod("Hp50"));
     EXPECT_EQ(bildirim, 1);
 
-    // A device without a mode stays off air, also at the next push.
+    // Chosen without a mode, the device keeps the one it had: the choice
+    // takes it off air, the next push puts it on air again in that mode.
     cikis->Uygula(0, -1);
     EXPECT_FALSE(cikis->OnAir());
-    EXPECT_EQ(yon->ActiveDeviceIndex(), 0);
-    cikis->CerceveVer(renkli(0xFF00FF00));
     EXPECT_FALSE(kart().oynuyor());
+    EXPECT_EQ(yon->ActiveDeviceIndex(), 0);
+    EXPECT_EQ(yon->ActiveDevice()->ActiveModeIndex(), p50);
+    cikis->CerceveVer(renkli(0xFF00FF00));
+    EXPECT_TRUE(cikis->OnAir());
+    EXPECT_EQ(kart().mod().modKodu, dortKod("Hp50"));
+
+    // The same choice again: stopped and started all the same.
+    const int once = bildirim;
+    cikis->Uygula(0, p50);
+    EXPECT_TRUE(cikis->OnAir());
+    EXPECT_EQ(bildirim, once + 2);
 
     cikis->Uygula(0, p50);
     cikis->Uygula(-1, -1);
     EXPECT_FALSE(cikis->OnAir());
     EXPECT_FALSE(kart().videoAcik());
     EXPECT_EQ(yon->ActiveDevice(), nullptr);
+    const qint64 verilen = cikis->Sayac().Verilen;
     cikis->CerceveVer(renkli(0xFF00FF00));
-    EXPECT_EQ(cikis->Sayac().Verilen, 0);
+    EXPECT_EQ(cikis->Sayac().Verilen, verilen);
 }
 
 TEST_F(SdiTest, TheOutputThreadFeedsTheCardOnItsClockAndEndsWithTheOutput)

@@ -1,11 +1,14 @@
 #include "engine/katman/SpotMesaj.h"
 
+#include "Yardimci/ProYardimci.h"
 #include "support/Bekle.h"
 
+#include <QDirIterator>
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -146,6 +149,60 @@ TEST_F(SpotTest, UnusableCommandsLeaveARunningClock)
     EXPECT_TRUE(s.Gorunur());
     // Every SPOT line ends with a frame update, the tick that changed the text too.
     EXPECT_EQ(guncel.count(), 4);
+}
+
+// The countdown is timed by the 32-bit millisecond tick: a duration it cannot
+// time, or one whose arithmetic leaves 64 bits, is refused and logged.
+TEST_F(SpotTest, DurationsBeyondTheTickAreRefused)
+{
+    QTemporaryDir logDizin;
+    std::atomic<bool> logAktif{true};
+    TProYardimci::GunlukBagla(&logAktif, logDizin.path() + "/", "Engine");
+    auto log = [&] {
+        QString m;
+        QDirIterator it(logDizin.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile d(it.next());
+            d.open(QIODevice::ReadOnly);
+            m += QString::fromUtf8(d.readAll());
+        }
+        return m;
+    };
+    struct Durum {
+        const char *metin;
+        bool baslar;
+    };
+    const std::vector<Durum> durumlar = {
+        {"4294966", true},
+        {"1193:02:46", true},
+        {"71582:46", true},
+        {"4294967", false},
+        {"2147483647", false},
+        {"2147483648", false},
+        {"4294967296", false},
+        {"99999999999999999999", false},
+        {"35791394:07", false},
+        {"35791395:00", false},
+        {"71582788:16", false},
+        {"596523:14:07", false},
+        {"596524:00:00", false},
+        {"1193047:0:0", false},
+        {"1193046:28:16", false},
+        {"9223372036854775807:00:00", false},
+        {"2562047788015216:00:00", false},
+        {"99999999999999999999:30", false},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.metin);
+        TSpotMesaj m;
+        m.SetSaatKaynak([this] { return tik; }, [this] { return simdi; });
+        m.SunucuKomutIsle_Spot("SAYAC", d.metin);
+        EXPECT_EQ(m.SaatAktif(), d.baslar);
+        EXPECT_EQ(m.Gorunur(), d.baslar);
+        EXPECT_EQ(m.SpotAktifKomut() == "SAYAC", d.baslar);
+        EXPECT_EQ(log().contains(QStringLiteral("countdown refused: \"%1\"").arg(d.metin)), !d.baslar);
+    }
+    TProYardimci::GunlukBagla(nullptr, {}, {});
 }
 
 TEST_F(SpotTest, ToggleKeepsContent)

@@ -118,13 +118,14 @@ TEST(JogCihaz, ReplayedReportsThroughTheNode)
     ASSERT_TRUE(bekle([&] { return j.Acik(); }, 5000));
     EXPECT_EQ(j.Dugum(), f.dev() + "/hidraw1");
 
-    const int fd = ::open(QFile::encodeName(f.dev() + "/hidraw1").constData(), O_WRONLY | O_NONBLOCK);
+    const int fd = f.hidrawYazici("hidraw1");
     ASSERT_GE(fd, 0);
-    QByteArray kayit = rapor(0, 50, 0) + rapor(3, 50, 0) + rapor(3, 52, 0);
-    ASSERT_EQ(::write(fd, kayit.constData(), 12), 12);   // a report split over two writes
+    const auto yaz = [&](const QByteArray &r) { return ::write(fd, r.constData(), r.size()) == r.size(); };
+    ASSERT_TRUE(yaz(rapor(0, 50, 0)));
+    ASSERT_TRUE(yaz(rapor(3, 50, 0)));
     ASSERT_TRUE(bekle([&] { return o.l.size() == 1; }));
-    kayit = kayit.mid(12) + rapor(3, 52, 1 << 8) + rapor(0, 52, 0);
-    ASSERT_EQ(::write(fd, kayit.constData(), kayit.size()), kayit.size());
+    for (const QByteArray &r : {rapor(3, 52, 0), rapor(3, 52, 1 << 8), rapor(0, 52, 0)})
+        ASSERT_TRUE(yaz(r));
     const std::vector<std::pair<char, int>> beklenen = {{'h', 3}, {'t', 1}, {'t', 1}, {'b', 68}, {'h', 0}};
     ASSERT_TRUE(bekle([&] { return o.l.size() == beklenen.size(); }));
     EXPECT_EQ(o.l, beklenen);
@@ -132,4 +133,38 @@ TEST(JogCihaz, ReplayedReportsThroughTheNode)
 
     ::close(fd);   // the writer goes: end of file, as when the device is unplugged
     ASSERT_TRUE(bekle([&] { return !j.Acik(); }));
+}
+
+// On hidraw every read is one report. A report of another length is skipped
+// whole: it shifts none of the reports after it.
+TEST(JogCihaz, OnlyReportsOfTheRightLengthAreMapped)
+{
+    SahteSysfs f;
+    const QString u = f.usb("1-4", 0x0b33, 0x0030, 1);
+    f.hidraw(f.hid(f.arayuz(u, 0), 0x0b33, 0x0030, 2), "hidraw1");
+    TJogContour j(f.kok());
+    Olaylar o;
+    o.bagla(j);
+    ASSERT_TRUE(j.Acik());
+    const int fd = f.hidrawYazici("hidraw1");
+    ASSERT_GE(fd, 0);
+    const std::vector<QByteArray> raporlar = {
+        rapor(0, 50, 0),                              // sets the wheel count
+        rapor(3, 50, 0),                              // ring +3
+        rapor(7, 60, 1 << 2).left(4),                 // 4 bytes: skipped
+        rapor(0, 50, 0) + rapor(-7, 90, 1).left(4),   // 9 bytes: skipped
+        rapor(3, 51, 0),                              // wheel +1
+        rapor(3, 51, 1 << 8),                         // button 68
+        QByteArray(1, 5),                             // 1 byte: skipped
+        rapor(0, 51, 0),                              // ring back to the middle
+        rapor(-2, 51, 0) + QByteArray(59, 1),         // 64 bytes: skipped
+        rapor(0, 51, 1 << 4),                         // button 64
+    };
+    for (const QByteArray &r : raporlar)
+        ASSERT_EQ(::write(fd, r.constData(), r.size()), r.size());
+    // The last report's button comes last: anything misread shows before it.
+    const std::vector<std::pair<char, int>> beklenen = {{'h', 3}, {'t', 1}, {'b', 68}, {'h', 0}, {'b', 64}};
+    ASSERT_TRUE(bekle([&] { return o.l.size() >= beklenen.size(); }));
+    EXPECT_EQ(o.l, beklenen);
+    ::close(fd);
 }

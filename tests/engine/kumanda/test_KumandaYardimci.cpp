@@ -292,6 +292,64 @@ TEST(KumandaPort, FramesFromAPseudoTerminal)
     EXPECT_FALSE(r.k.PortAktif());
 }
 
+// A frame cut off by the line (a reset, a glitch) and then sent again whole
+// decodes as the whole frame: the cut-off text never reaches the message.
+TEST(KumandaPort, ACutOffFrameNeverDecodes)
+{
+    const auto rf = [](int komHiz, int komBtn) {
+        return QString("[pvp]Veri=Data\r\nATur=PV RFR\r\nAMdl=R2\r\nASeri=R77\r\nKTur=PV RFC\r\nKMdl=H1\r\n"
+                       "KSeri=H5\r\nKBat=64\r\nKMsf=2\r\nKomHiz=%1\r\nKomBtn=%2\r\n[/pvp]")
+            .arg(komHiz)
+            .arg(komBtn)
+            .toLatin1();
+    };
+    struct Durum {
+        const char *ad;
+        QByteArray yarim, tam;
+    };
+    const QByteArray dur = rf(16, 0);
+    // Written last: once it is decoded, every frame before it is too.
+    const QByteArray son = cerceve("ATur=PV JOG\r\nASeri=SON");
+    const auto sonaKadar = [](const Kayitci &r) { return !r.mesajlar.empty() && r.mesajlar.back().CihazSeri == "SON"; };
+    const std::vector<Durum> durumlar = {
+        {"full speed cut off, then stop", rf(0, 0).left(rf(0, 0).indexOf("KomBtn")), dur},
+        {"a key cut off, then none", rf(16, 4).left(rf(16, 4).size() - 8), dur},
+    };
+    for (const Durum &d : durumlar) {
+        SahtePty pty;
+        Kayitci r;
+        r.k.KumandaPort.Port = pty.ad();
+        ASSERT_TRUE(r.k.PortAc());
+        ASSERT_TRUE(pty.yaz(d.yarim + d.tam + son));
+        ASSERT_TRUE(bekle([&] { return sonaKadar(r); })) << d.ad;
+        ASSERT_EQ(r.mesajlar.size(), 2u) << d.ad;
+        EXPECT_EQ(r.mesajlar[0].Hiz, 0) << d.ad;
+        EXPECT_TRUE(r.mesajlar[0].HizVeriMevcut) << d.ad;
+        EXPECT_FALSE(r.mesajlar[0].TuslarBasili) << d.ad;
+    }
+
+    // The same at every byte where a frame can be cut: each whole frame is
+    // one message, and every message is the whole frame's.
+    const QByteArray yarim = rf(0, 4);
+    SahtePty pty;
+    Kayitci r;
+    r.k.KumandaPort.Port = pty.ad();
+    ASSERT_TRUE(r.k.PortAc());
+    for (qsizetype i = 0; i < yarim.size(); ++i) {
+        ASSERT_TRUE(pty.yaz(yarim.left(i) + dur));
+        ASSERT_TRUE(bekle([&] { return r.mesajlar.size() >= size_t(i) + 1; })) << "cut at " << i;
+    }
+    ASSERT_TRUE(pty.yaz(son));
+    ASSERT_TRUE(bekle([&] { return sonaKadar(r); }));
+    ASSERT_EQ(r.mesajlar.size(), size_t(yarim.size()) + 1);
+    for (size_t i = 0; i + 1 < r.mesajlar.size(); ++i) {
+        const TKumandaMesaj &m = r.mesajlar[i];
+        EXPECT_EQ(m.Hiz, 0) << "cut at " << i;
+        EXPECT_FALSE(m.TuslarBasili) << "cut at " << i;
+        EXPECT_EQ(m.Elcik.Pil, 64) << "cut at " << i;
+    }
+}
+
 TEST(KumandaPort, OpensOnlyWhenTheEngineOwnsTheControllers)
 {
     struct Durum {

@@ -44,7 +44,7 @@ protected:
         ptyler.push_back(std::make_unique<SahtePty>());
         const QString n = tekAd("ttyACM");
         const QString u = f.usb("1-" + QString::number(usbSira++), 0x0483, pid, 1, "S" + n);
-        f.tty(f.arayuz(u, 0), n, ptyler.back()->ad());
+        f.tty(f.arayuz(u, 0), n, *ptyler.back());
         if (ad)
             *ad = n;
         return *ptyler.back();
@@ -172,6 +172,44 @@ TEST_F(YonetimTest, HandsetsHeardThroughAReceiver)
     EXPECT_EQ(l[1].TurAd, "PV JOG");
     EXPECT_EQ(l[2].Tur, ktBtElcik);
     EXPECT_EQ(l[2].Pil, -1);
+}
+
+// A receiver that names a new handset in every frame (faulty, or worse)
+// cannot grow the list: the handsets heard most recently stay, one that
+// keeps talking among them, and the log says rows were dropped.
+TEST_F(YonetimTest, HandsetRowsStayBounded)
+{
+    SahtePty &p = kumanda();
+    auto y = yonetim();
+    int mesaj = 0;
+    y->OnKumandaOkundu = [&](TKumanda *) { ++mesaj; };
+    y->Guncelle();
+    const auto elcik = [](const QByteArray &seri) {
+        return "[pvp]ATur=PV RFR\nKTur=PV RFC\nKMdl=M" + seri + "\nKSeri=" + seri + "\nKomHiz=16[/pvp]";
+    };
+    int gonderilen = 0;
+    for (int parti = 0; parti < 100; ++parti) {
+        QByteArray b;
+        for (int i = 0; i < 100; ++i) {
+            b += elcik(QByteArray::number(parti * 100 + i));
+            if (i % 10 == 9)
+                b += elcik("KALAN");
+        }
+        ASSERT_TRUE(p.yaz(b));
+        gonderilen += 110;
+        ASSERT_TRUE(bekle([&] { return mesaj == gonderilen; })) << mesaj << " of " << gonderilen;
+        ASSERT_LE(y->ListeElcikler().size(), TKumandaYonetim::ElcikSinir);
+    }
+    const QList<TKumandaCihaz> &l = y->ListeElcikler();
+    ASSERT_EQ(l.size(), TKumandaYonetim::ElcikSinir);
+    QStringList seriler;
+    for (const TKumandaCihaz &c : l)
+        seriler << c.Seri;
+    EXPECT_TRUE(seriler.contains("KALAN")) << seriler.join(' ').toStdString();
+    for (int i = 10000 - TKumandaYonetim::ElcikSinir + 1; i < 10000; ++i)
+        EXPECT_TRUE(seriler.contains(QString::number(i))) << i << ": " << seriler.join(' ').toStdString();
+    EXPECT_TRUE(log().contains("handset rows dropped")) << log().toStdString();
+    EXPECT_LT(log().count('\n'), 10);
 }
 
 TEST_F(YonetimTest, ABurstOfDeviceChangesGivesOneRescan)
