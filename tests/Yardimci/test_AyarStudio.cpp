@@ -5,6 +5,7 @@
 #include "Yardimci/ProYardimci.h"
 #include "Yardimci/SifreKasa.h"
 #include "support/GeciciEv.h"
+#include "support/Bekle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -737,7 +738,7 @@ TEST_F(AyarStudioTest, IkiProgramAyniAndaYazarHicbiriKaybolmaz)
     cocuk.setProcessChannelMode(QProcess::MergedChannels);
     cocuk.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_also_run_disabled_tests", "--gtest_filter=DISABLED_YerlesimCocuk.*"});
-    ASSERT_TRUE(cocuk.waitForStarted(10000));
+    ASSERT_TRUE(cocuk.waitForStarted(10000 * beklemeCarpan()));
 
     const QRect ekran = QGuiApplication::primaryScreen()->geometry();
     QWidget w;
@@ -757,7 +758,7 @@ TEST_F(AyarStudioTest, IkiProgramAyniAndaYazarHicbiriKaybolmaz)
             oncekiSag = oran.Sag;
         }
     }
-    ASSERT_TRUE(cocuk.waitForFinished(60000));
+    ASSERT_TRUE(cocuk.waitForFinished(60000 * beklemeCarpan()));
     EXPECT_EQ(cocuk.exitCode(), 0) << cocuk.readAll().toStdString();
 
     QWidget studio, motorPencere;

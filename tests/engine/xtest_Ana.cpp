@@ -2,6 +2,7 @@
 #include "xtest_AnaMotor.h"
 
 #include "support/GeciciEv.h"
+#include "support/Bekle.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,7 +14,7 @@ QStringList tumPencereler()
 {
     QProcess p;
     p.start("xdotool", {"search", "--onlyvisible", "--class", "FMTPVEngine"});
-    if (!p.waitForFinished(5000))
+    if (!p.waitForFinished(5000 * beklemeCarpan()))
         return {};
     return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -76,7 +77,7 @@ TEST_F(MotorProgramTest, TekPencereTekOrnekKomutlarVeKapanis)
     // A second start brings the first forward and ends without a window.
     QProcess ikinci;
     ikinci.start(motorYolu(), {});
-    ASSERT_TRUE(ikinci.waitForStarted(10000));
+    ASSERT_TRUE(ikinci.waitForStarted(10000 * beklemeCarpan()));
     ASSERT_TRUE(bekle([&] { return ikinci.state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(ikinci.exitCode(), 0);
     EXPECT_EQ(tumPencereler().size(), 1);

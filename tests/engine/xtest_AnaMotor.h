@@ -68,7 +68,7 @@ struct MotorSureci {
             studio.kodlar.removeAll(20);
             hata.clear();
             p.start(motorYolu(), arg);
-            if (!p.waitForStarted(10000))
+            if (!p.waitForStarted(10000 * beklemeCarpan()))
                 return false;
             // Generous: eight parallel tests share the CPU and software GL.
             const bool bitti = bekle(
@@ -95,7 +95,7 @@ struct MotorSureci {
         if (p.state() == QProcess::NotRunning)
             return;
         p.kill();
-        p.waitForFinished(10000);
+        p.waitForFinished(10000 * beklemeCarpan());
     }
 
     // Asks the engine to close over its link, and kills it when it doesn't.
@@ -117,7 +117,7 @@ struct MotorSureci {
         QProcess x;
         x.start("xdotool",
                 {"search", "--onlyvisible", "--pid", QString::number(p.processId()), "--class", "FMTPVEngine"});
-        if (!x.waitForFinished(5000))
+        if (!x.waitForFinished(5000 * beklemeCarpan()))
             return {};
         return QString::fromLatin1(x.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     }

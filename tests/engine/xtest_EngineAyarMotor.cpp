@@ -1,6 +1,7 @@
 // The settings dialog in the real engine program: F1 on the output window
 // opens it above the window, Escape closes it without touching the file.
 #include "xtest_AnaMotor.h"
+#include "support/Bekle.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ bool xdotool(const QStringList &arg, QString *cikti = nullptr)
 {
     QProcess p;
     p.start("xdotool", arg);
-    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+    if (!p.waitForFinished(10000 * beklemeCarpan()) || p.exitCode() != 0)
         return false;
     if (cikti)
         *cikti = QString::fromLatin1(p.readAllStandardOutput()).trimmed();

@@ -4,6 +4,7 @@
 #include "xtest_AnaMotor.h"
 
 #include "support/GeciciEv.h"
+#include "support/Bekle.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -17,7 +18,7 @@ bool xdotool(const QStringList &arg)
 {
     QProcess p;
     p.start("xdotool", arg);
-    return p.waitForFinished(10000) && p.exitCode() == 0;
+    return p.waitForFinished(10000 * beklemeCarpan()) && p.exitCode() == 0;
 }
 
 class EylemXTest : public MotorXTest {

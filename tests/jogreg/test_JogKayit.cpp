@@ -3,6 +3,7 @@
 #include "jogreg/JogKayit.h"
 
 #include "support/GeciciEv.h"
+#include "support/Bekle.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,7 +186,7 @@ TEST_F(JogKayitTest, ProgramsOnATemporaryRulesFolder)
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p.setProcessEnvironment(env);
         p.start(program, arg);
-        if (!p.waitForFinished(60000))
+        if (!p.waitForFinished(60000 * beklemeCarpan()))
             return -99;
         if (cikti)
             *cikti = p.readAllStandardOutput();

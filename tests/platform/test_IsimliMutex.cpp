@@ -2,6 +2,7 @@
 #include "platform/IsimliMutex.h"
 
 #include "support/GeciciEv.h"
+#include "support/Bekle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,7 +36,7 @@ QByteArray rapor(QProcess &p)
 {
     for (;;) {
         while (!p.canReadLine()) {
-            if (!p.waitForReadyRead(10000))
+            if (!p.waitForReadyRead(10000 * beklemeCarpan()))
                 return QByteArray();
         }
         const QByteArray satir = p.readLine().trimmed();

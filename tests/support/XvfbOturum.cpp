@@ -1,4 +1,5 @@
 #include "XvfbOturum.h"
+#include "support/Bekle.h"
 
 #include <QFile>
 #include <QThread>
@@ -11,7 +12,7 @@ XvfbOturum::XvfbOturum(const QString &ekran, const QStringList &ekArg)
     surec_.setArguments(QStringList{"-displayfd", "1", "-screen", "0", ekran, "-nolisten", "tcp", "-noreset"} + ekArg);
     surec_.setProcessChannelMode(QProcess::SeparateChannels);
     surec_.start();
-    if (!surec_.waitForStarted(5000))
+    if (!surec_.waitForStarted(5000 * beklemeCarpan()))
         return;
     QElapsedTimer t;
     t.start();
@@ -29,8 +30,8 @@ XvfbOturum::~XvfbOturum()
 {
     if (surec_.state() != QProcess::NotRunning) {
         surec_.terminate();
-        if (!surec_.waitForFinished(3000))
+        if (!surec_.waitForFinished(3000 * beklemeCarpan()))
             surec_.kill();
-        surec_.waitForFinished(1000);
+        surec_.waitForFinished(1000 * beklemeCarpan());
     }
 }

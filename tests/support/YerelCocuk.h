@@ -2,6 +2,8 @@
 // Runs the current test again in a child process whose locale is the given
 // one, so code that falls back to the user's language is seen doing it (the
 // test machine's own locale often gives no language at all).
+#include "support/Bekle.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -24,7 +26,7 @@ inline bool YerelCocuktaMi(const char *lang = "tr_TR.UTF-8")
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--gtest_filter=%1.%2").arg(t->test_suite_name(), t->name())});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(60000 * beklemeCarpan()));
     const QByteArray cikti = p.readAll();
     EXPECT_EQ(p.exitCode(), 0) << cikti.constData();
     EXPECT_TRUE(cikti.contains("[  PASSED  ] 1 test")) << cikti.constData();

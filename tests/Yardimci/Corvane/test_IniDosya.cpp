@@ -312,7 +312,7 @@ TEST_F(IniDosyaTest, ConcurrentWritersKeepEachOthersSections)
         cocuklar.push_back(std::move(p));
     }
     for (auto &p : cocuklar) {
-        ASSERT_TRUE(p->waitForFinished(60000));
+        ASSERT_TRUE(p->waitForFinished(60000 * beklemeCarpan()));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
     }
     const TIniDosya ini(dosya);
@@ -390,12 +390,12 @@ TEST_F(IniDosyaTest, AKilledWriterNeverLeavesAHalfWrittenFile)
         p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=IniKesinti.Yazici"});
         ASSERT_TRUE(p.waitForStarted());
         QByteArray cikti;
-        while (!cikti.contains("SAVING") && p.waitForReadyRead(30000))
+        while (!cikti.contains("SAVING") && p.waitForReadyRead(30000 * beklemeCarpan()))
             cikti += p.readAllStandardOutput();
         ASSERT_TRUE(cikti.contains("SAVING")) << cikti.toStdString();
         QThread::msleep(2 + 7 * (tur % 7));   // the moment of the crash, not a wait for a condition
         p.kill();
-        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_TRUE(p.waitForFinished(10000 * beklemeCarpan()));
         ASSERT_EQ(p.exitStatus(), QProcess::CrashExit);
 
         TIniDosya ini;

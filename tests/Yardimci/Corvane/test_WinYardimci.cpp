@@ -1,6 +1,7 @@
 #include "Yardimci/Corvane/WinYardimci.h"
 
 #include "support/GeciciEv.h"
+#include "support/Bekle.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -56,7 +57,7 @@ TEST(WinYardimci, LanguageCodeFromTheEnvironment)
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DilCocuk.*"});
-        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_TRUE(p.waitForFinished(10000 * beklemeCarpan()));
         const QByteArray cikti = p.readAllStandardOutput();
         EXPECT_TRUE(cikti.contains(d.beklenen)) << qPrintable(d.degiskenler.join(' ')) << "\n" << cikti.constData();
     }

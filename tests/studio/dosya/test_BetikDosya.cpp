@@ -6,6 +6,7 @@
 #include "Yardimci/Corvane/HtmlYardimci.h"
 #include "Yardimci/HtmlEditorYardimci.h"
 #include "Yardimci/ProYardimci.h"
+#include "support/Bekle.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -43,7 +44,7 @@ QString PdfMetni(const QString &pdf)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(30000 * beklemeCarpan()) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -309,7 +310,7 @@ TEST_F(BetikDosyaTest, AKillDuringSaveLeavesThePreviousFile)
     // the file is seen torn, as a save in place would leave it.
     QFile io(QStringLiteral("/proc/%1/io").arg(cocuk.processId()));
     const qint64 eskiBoyut = QFileInfo(dosya).size();
-    QDeadlineTimer son(60000);
+    QDeadlineTimer son(qint64(60000) * beklemeCarpan());
     bool yaziyor = false;
     while (!son.hasExpired() && cocuk.state() == QProcess::Running && !yaziyor) {
         const qint64 boyut = QFileInfo(dosya).size();
