@@ -3,7 +3,17 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer; exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each phase's wall time, printed at the end.
+sureler=()
+basla=$(date +%s)
+asama() {
+  local simdi
+  simdi=$(date +%s)
+  sureler+=("$(printf '%-34s %5d s' "$1" $((simdi - basla)))")
+  basla=$simdi
+}
 ./scripts/setup.sh
+asama "set-up and build"
 derle=${PRAVIO_BUILD_DIR:-build}
 asan=${PRAVIO_ASAN_BUILD_DIR:-build-asan}
 export QTWEBENGINE_DISABLE_SANDBOX=1
@@ -12,6 +22,7 @@ export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}"
 
 sonuc=0
 ctest --test-dir "$derle" --output-on-failure -j"$(nproc)" "$@" || sonuc=1
+asama "tests"
 
 # Sanitizer build: its own folder, no benchmarks. A fault aborts the program
 # that has it, so its test fails; leaks are reported at exit.
@@ -19,6 +30,7 @@ if [ ! -f "$asan/build.ninja" ]; then
   cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAVIO_SANITIZE=ON -DPRAVIO_BENCH=OFF
 fi
 cmake --build "$asan" -- -j"$(nproc)"
+asama "sanitizer build"
 bastir="$(pwd)/tests/lsan.supp"
 export PRAVIO_TEST_BEKLEME_CARPAN=4
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -44,4 +56,7 @@ ASAN_OPTIONS="$gl_secenek" LD_PRELOAD="$onyukle" \
 # one it allocated them with; that check is off for the editor's window tests only.
 ASAN_OPTIONS="$gl_secenek:new_delete_type_mismatch=0" LD_PRELOAD="$onyukle" \
   ctest --test-dir "$asan" --output-on-failure -j"$(nproc)" -R '^studio_xtest_' "$@" || sonuc=1
+asama "sanitizer tests"
+echo "Phase times ($(nproc) cores):"
+printf '  %s\n' "${sureler[@]}"
 exit $sonuc
