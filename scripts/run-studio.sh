@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the operator program (which starts the engine).
+# Sets up, builds and starts the operator program; its Prompt starts the engine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh

@@ -225,4 +225,99 @@ TEST_F(KaydirMotorTest, StyledScriptOnAirJumpsToStoriesAndStops)
     EXPECT_TRUE(bekle(ustteBant, 10000)) << "the header left the frame top";
 }
 
+// Started alone, before any Studio sent a script, the engine shows that it is alive.
+TEST_F(KaydirMotorTest, AnEngineStartedAloneShowsItsStartText)
+{
+    QImage im;
+    ASSERT_TRUE(bekle(
+        [&] {
+            im = goruntu();
+            return !im.isNull();
+        },
+        15000));
+    const QRgb zemin = im.pixel(im.width() - 1, im.height() - 1);
+    EXPECT_TRUE(bekle(
+        [&] {
+            im = goruntu();
+            return renkSay(im, zemin, 100) < im.width() * im.height() - 200;
+        },
+        15000))
+        << "the start picture is one colour";
+}
+
+// "Jump to cursor" sends the script with the marker and the jump behind it: the
+// jump lands in the new layout, where the same jump sent alone later lands too,
+// wherever the marker is and whether the text was scrolling or not.
+TEST_F(KaydirMotorTest, AJumpBehindItsScriptLandsOnTheMarker)
+{
+    const auto betik = [](const QString &story25) {
+        QString html;
+        for (int i = 0; i < 40; ++i)
+            html += i == 25 ? story25
+                            : QString("<h1 id=\"story%1\">Story %1</h1><p>Text of story %1 that the presenter reads "
+                                      "aloud.</p>")
+                                  .arg(i);
+        return html;
+    };
+    const QString duz = "<h1 id=\"story25\">Story 25</h1><p>Text of story 25 that the presenter reads aloud.</p>"
+                        "<ul><li>First item</li><li>Second item</li></ul>"
+                        "<table><tr><td>Left cell</td><td>Right cell</td></tr></table><p>After.</p>";
+    struct Durum {
+        const char *ad;
+        const char *once, *sonra;   // the marker goes in place of `once`
+    };
+    const Durum durumlar[] = {
+        {"header", "<h1 id=\"story25\">Story", "<h1 id=\"story25\"><promptercursor/>Story"},
+        {"paragraph", "of story 25 that", "of story 25 <promptercursor/>that"},
+        {"list item", "<li>Second", "<li><promptercursor/>Second"},
+        {"table cell", "<td>Right", "<td><promptercursor/>Right"},
+    };
+    const QByteArray stil = "body { color: #FFFFFF; font-size: 60px; margin-left:8px; margin-right:8px; } "
+                            "h1 { font-size: 100%; color: #FFFF00; padding: 10px 10px; }";
+    gonder("ICERIK STIL " + stil.toBase64());
+    const auto duruyor = [&](int &konum) {
+        return bekle(
+            [&] {
+                const auto d1 = durum();
+                bekle([] { return false; }, 300);
+                const auto d2 = durum();
+                konum = d2.value("YayinKayanKonum").toInt();
+                return d2.value("PrompterHiz") == "0" && d1.value("YayinKayanKonum") == d2.value("YayinKayanKonum");
+            },
+            15000);
+    };
+    for (const Durum &d : durumlar) {
+        for (const bool kayiyor : {false, true}) {
+            SCOPED_TRACE(d.ad);
+            SCOPED_TRACE(kayiyor ? "scrolling" : "stopped");
+            // On air without a marker, a few stories in.
+            gonder("ICERIK YAZI " + betik(duz).toUtf8().toBase64());
+            gonder("ICERIK UYGULA ");
+            gonder("PROMPTER SIFIRLA ");
+            gonder("GIT BASLIK story5");
+            ASSERT_TRUE(bekle([&] { return durum().value("PrompterAktifHaber") == "story5"; }, 15000));
+            if (kayiyor) {
+                gonder("PROMPTER HIZ 10");
+                ASSERT_TRUE(bekle([&] { return durum().value("PrompterAktifHaber") == "story6"; }, 15000));
+            }
+            // The script with the marker and the jump, at once.
+            QString isaretli = betik(duz);
+            ASSERT_TRUE(isaretli.contains(d.once));
+            isaretli.replace(d.once, d.sonra);
+            gonder("ICERIK YAZI " + isaretli.toUtf8().toBase64());
+            gonder("ICERIK STIL " + stil.toBase64());
+            gonder("ICERIK UYGULA ");
+            gonder("GIT IMLEC ");
+            int indi = 0;
+            ASSERT_TRUE(duruyor(indi));
+            EXPECT_GT(indi, 0);
+            // The same jump alone goes nowhere else.
+            gonder("GIT IMLEC ");
+            int tekrar = 0;
+            ASSERT_TRUE(duruyor(tekrar));
+            EXPECT_EQ(indi, tekrar);
+        }
+    }
+}
+
 }   // namespace

@@ -18,7 +18,8 @@ std::function<void(const QString &)> TKayanBelgeYonetim::Logla = [](const QStrin
 
 namespace {
 const QString BaslangicMetni = QStringLiteral("Pravio Studio");
-const QString BaslangicStil = QStringLiteral("body { margin:8 8; font-size:40px;} ");
+// White: the page is drawn on the window's black, and pages draw black text by default.
+const QString BaslangicStil = QStringLiteral("body { margin:8 8; font-size:40px; color:#FFFFFF;} ");
 
 int Yuvarla(double x) { return int(std::nearbyint(x)); }   // halves to even
 

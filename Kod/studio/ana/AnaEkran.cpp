@@ -98,8 +98,11 @@ void TAnaEkran::FormCreate(const QStringList &Argumanlar)
 
     // File hand-over, the engine's window messages and "come to the front".
     FUcu = new platform::PencereUcu(QString::fromLatin1(SinifAdi), this);
-    connect(FUcu, &platform::PencereUcu::mesajGeldi, this,
-            [this](const QString &ad, qint64 w, qint64) { PencereMesaji(ad, w); });
+    // Queued: the engine's notice may send the script, which waits for the editor's
+    // flush; the endpoint's reader must have returned by then.
+    connect(
+        FUcu, &platform::PencereUcu::mesajGeldi, this,
+        [this](const QString &ad, qint64 w, qint64) { PencereMesaji(ad, w); }, Qt::QueuedConnection);
     connect(FUcu, &platform::PencereUcu::veriGeldi, this, [this](qint64, const QByteArray &veri) {
         QString yol = QString::fromUtf16(reinterpret_cast<const char16_t *>(veri.constData()), veri.size() / 2);
         const qsizetype sifir = yol.indexOf(QChar(0));
@@ -219,16 +222,13 @@ void TAnaEkran::FormShow()
                 SurumIsaretiGoster();
         });
     });
-    // The engine on this PC is started and followed from the start, so the
-    // status bar shows its state at once.
     // The editor shows a prompter line of 1,900 pixels across its width, once
     // the shown window has laid its panels out.
     QTimer::singleShot(0, this, [this] {
         if (!FEditor->OlcekIsaretli())
             FEditor->OlcekAyarla(5 * Yuvarla(FEditor->Gorunum()->width() / 1900.0 * 100.0 / 5.0));
     });
-    if (Ayar.Engine_Lokal)
-        BaglanBaslat(true);
+    // No engine is started or connected here: the operator's Prompt, Update or Connect does it.
     if (FKumandaYonetim)
         FKumandaYonetim->Guncelle();
     TProYardimci::GunlukYaz(QStringLiteral("Studio Show"));

@@ -76,6 +76,8 @@ public:
     // ---- on-air control ----
     void PromptGuncelleClick(QObject *Sender);
     void PromptVerClick(QObject *Sender);
+    // "Jump to cursor": the marker at the caret goes with the script, then the engine jumps to it.
+    void PrompterHabereGitClick();
     void PromptOtoGuncelleAyarla(bool Acik);
     bool OtoGuncelleAcik() const { return FOtoGuncelle; }
     void YayinGuncelle(bool Yazi, bool Stil);
@@ -167,7 +169,9 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    enum class TBekleyen { Yok, Guncelle, Prompt };
+    // What runs once the connect being made succeeds: an update; "Prompt"'s update and
+    // reset; the engine's ready notice's update and reset (which leaves "Prompt" pending).
+    enum class TBekleyen { Yok, Guncelle, Prompt, Sifirla };
 
     void FormCreate(const QStringList &Argumanlar);
     void FormShow();
@@ -227,10 +231,9 @@ private:
     QSequentialAnimationGroup *DurumSurumAnim = nullptr;
 
     bool SunucuBaslatGonderilecek = false;
-    bool FOtoGuncelle = false;     // "Update" Tag 1
-    bool FBagliIsaret = false;     // "Connect" Tag 1
-    bool FOperatorKesti = false;   // no automatic connect after the operator disconnected
-    bool FBaglanSessiz = false;    // the running connect reports failure in the status bar only
+    bool FOtoGuncelle = false;    // "Update" Tag 1
+    bool FBagliIsaret = false;    // "Connect" Tag 1
+    bool FBaglanSessiz = false;   // the running connect reports failure in the status bar only
     bool FParolaSoruldu = false;
     bool FIcerikIstendi = false;   // "ICERIK" "GETIR" sent, its reply not yet applied
     bool FKapandi = false;

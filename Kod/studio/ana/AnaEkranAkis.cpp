@@ -48,7 +48,7 @@ public:
     void AkisListeSec(int Sira) override { E.AkisListeMos->setCurrentRow(Sira); }
     void AkisListeEtkinAyarla(bool Etkin) override { E.AkisListeMos->setEnabled(Etkin); }
     void AkisListeVurgula(int Sira) override { E.AkisListeVurgula(E.AkisListeMos, Sira); }
-    int HaberListeUstSatir() const override { return -1; }
+    int HaberListeUstSatir() const override { return E.Editor()->HaberListeUstSatir(); }
     void HaberListeBosalt() override
     {
         E.EditorAkis().HaberleriSil();
@@ -69,7 +69,7 @@ public:
         if (E.AkisListeGuncelleFtp->isChecked())
             E.AkisListeGuncelleFtp->click();
     }
-    void EngineTakipBirak() override {}   // the editor does not follow the engine here
+    void EngineTakipBirak() override { E.Editor()->EngineTakipAyarla(false); }
     void PromptOtoGuncelleAyarla(bool Acik) override { E.PromptOtoGuncelleAyarla(Acik); }
     void DurumYaz(const QString &Metin) override { E.DurumYaz(Metin); }
     bool Onayla(const QString &Soru) override { return MesajServis().Sor(&E, Soru) == TMesajCevap::Evet; }

@@ -34,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 #include <QWheelEvent>
 
 using namespace AnaEkranOrtak;
@@ -60,8 +61,10 @@ void TAnaEkran::ArayuzKur()
 
     FEditor = new TBetikEditor(this);
     FEditor->setObjectName(QStringLiteral("Editor"));
-    connect(FEditor, &TBetikEditor::HaberGitIstendi, this,
-            [this](const QString &id) { IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("HABER"), id); });
+    FEditor->SoruAyarla([this](const QString &soru) { return MesajServis().Sor(this, soru) == TMesajCevap::Evet; });
+    // The story list's jump puts the caret on the story's header: the engine jumps there.
+    connect(FEditor, &TBetikEditor::HaberGitIstendi, this, [this] { PrompterHabereGitClick(); });
+    connect(FEditor, &TBetikEditor::ImleceGitIstendi, this, &TAnaEkran::PrompterHabereGitClick);
     connect(FEditor, &TBetikEditor::OtoGuncelleIstendi, this, [this](bool yazi, bool stil) {
         // Automatic triggers never start or connect an engine: only the operator does.
         if (!FOtoGuncelle || !FIstemci || !FIstemci->Bagli())
@@ -367,6 +370,10 @@ bool TAnaEkran::eventFilter(QObject *o, QEvent *e)
         }
         break;
     case QEvent::MouseButtonPress:
+        // A click in the editor takes it back from the engine.
+        if (auto *w = qobject_cast<QWidget *>(o);
+            w && FEditor && FEditor->EngineTakip() && (w == FEditor->Gorunum() || FEditor->Gorunum()->isAncestorOf(w)))
+            FEditor->EngineTakipAyarla(false);
         if (o == PromptGuncelle && static_cast<QMouseEvent *>(e)->button() == Qt::RightButton) {
             PromptOtoGuncelleAyarla(!FOtoGuncelle);
             return true;

@@ -3,6 +3,7 @@
 #include "studio/ana/AnaEkranOrtak.h"
 #include "studio/ana/Simgeler.h"
 #include "studio/baglanti/IstemciYonetim.h"
+#include "studio/editor/BetikEditor.h"
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 #include "Yardimci/DilYardimci.h"
@@ -19,21 +20,17 @@ void TAnaEkran::PencereMesaji(const QString &Ad, qint64 Kod)
 {
     if (Ad != QLatin1String(ProMesajKodu) || Kod != 20)
         return;
-    if (SunucuBaslatGonderilecek) {
-        // The engine started by "Prompt" listens now: send the script again.
-        if (FIstemci->Bagli()) {
-            PromptGuncelleClick(nullptr);
-            if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")))
-                SunucuBaslatGonderilecek = false;
-        } else {
-            FBekleyen = TBekleyen::Prompt;
-            BaglanBaslat(true);
-        }
+    if (!SunucuBaslatGonderilecek)
         return;
-    }
-    // A local engine came up (again): follow it unless the operator disconnected.
-    if (Ayar.Engine_Lokal && !FOperatorKesti && !FIstemci->Bagli() && !FIstemci->Baglaniyor())
+    // The engine started by "Prompt" listens now: send the script again. "Prompt"
+    // stays pending until its own reset goes out.
+    if (FIstemci->Bagli()) {
+        PromptGuncelleClick(nullptr);
+        IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"));
+    } else {
+        FBekleyen = TBekleyen::Sifirla;
         BaglanBaslat(true);
+    }
 }
 
 bool TAnaEkran::IstemciKomutGonder(const QString &Komut, const QString &Par1, const QString &Par2)
@@ -62,7 +59,6 @@ void TAnaEkran::EngineBaglanClick(QObject *Sender)
             return;
         }
         FBagliIsaret = false;
-        FOperatorKesti = true;
         FBekleyen = TBekleyen::Yok;
         YaziRenk(EngineBaglan, Gainsboro);
         EngineBaglan->setChecked(false);
@@ -72,7 +68,6 @@ void TAnaEkran::EngineBaglanClick(QObject *Sender)
         DurumYaz(QStringLiteral("Disconnected from the engine."));
         return;
     }
-    FOperatorKesti = false;
     if (Ayar.Engine_Lokal) {
         OnizleKomutAktif->setChecked(true);
         TProYardimci::EngineAc();
@@ -98,7 +93,6 @@ void TAnaEkran::BaglanBaslat(bool Sessiz)
         }
     }
     FBaglanSessiz = Sessiz;
-    FOperatorKesti = false;
     const QString host = Ayar.Engine_Lokal ? QStringLiteral("127.0.0.1") : Ayar.Engine_UzakAdres;
     const int port = Ayar.Engine_Lokal ? Ayar.Engine_LokalPort : Ayar.Engine_UzakPort;
     FIstemci->Baglan(host, quint16(port));
@@ -108,7 +102,6 @@ void TAnaEkran::YerelEngineBekle(int Kalan, bool Sessiz)
 {
     if (TProYardimci::EngineAcikKontrol(false) || Kalan <= 0) {
         FBaglanSessiz = Sessiz;
-        FOperatorKesti = false;
         FIstemci->Baglan(QStringLiteral("127.0.0.1"), quint16(Ayar.Engine_LokalPort));
         return;
     }
@@ -125,6 +118,7 @@ void TAnaEkran::IstemciYonetim_OnBaglandi()
     HizBarKayan->show();
     HizBarKayanBelgeOran->show();
     CihazListe->setEnabled(true);
+    FEditor->EngineBagliAyarla(true);
     DurumBaglantiYaz(true);
     DurumYaz(QStringLiteral("Connected to the engine at %1:%2.").arg(FIstemci->Host()).arg(FIstemci->Port()));
     OnizleKomutAktifClick();
@@ -140,7 +134,9 @@ void TAnaEkran::BekleyenCalistir()
     if (b == TBekleyen::Yok)
         return;
     GuncelleSirasi();
-    if (b == TBekleyen::Prompt && IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")))
+    if (b == TBekleyen::Guncelle)
+        return;
+    if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")) && b == TBekleyen::Prompt)
         SunucuBaslatGonderilecek = false;
 }
 
@@ -150,6 +146,7 @@ void TAnaEkran::IstemciYonetim_OnBaglantiKesildi()
     HizBarKayanBelgeOran->hide();
     OnizleBilgiPanel->hide();
     CihazListe->setEnabled(false);
+    FEditor->EngineBagliAyarla(false);
     DurumSaat->stop();
     DurumBaglantiYaz(false);
 }
@@ -159,7 +156,9 @@ void TAnaEkran::IstemciBaglantiKoptu(const QString &Neden)
     FBagliIsaret = false;
     EngineBaglan->setChecked(false);
     YaziRenk(EngineBaglan, Gainsboro);
-    DurumYaz(QStringLiteral("Connection to the engine lost (%1); reconnecting...").arg(Neden));
+    DurumYaz(FIstemci->YenidenBaglaniyor()
+                 ? QStringLiteral("Connection to the engine lost (%1); reconnecting...").arg(Neden)
+                 : QStringLiteral("Connection to the engine lost (%1).").arg(Neden));
 }
 
 void TAnaEkran::IstemciBaglantiHata(const QString &Neden)
@@ -174,6 +173,8 @@ void TAnaEkran::IstemciBaglantiHata(const QString &Neden)
         FBekleyen = TBekleyen::Yok;
     if (!FBaglanSessiz && !yerelBekliyor)
         MesajServis().Bilgi(this, QStringLiteral("Can not connected!"));
+    // The preview follows its button after every attempt, made or not.
+    OnizleKomutAktifClick();
 }
 
 void TAnaEkran::EngineIcerikGetirClick()
@@ -195,7 +196,8 @@ void TAnaEkran::EngineKapatClick()
         return;
     if (MesajServis().Sor(this, QStringLiteral("Close local engine now?")) != TMesajCevap::Evet)
         return;
-    // Closed on purpose: don't follow it back up by itself.
-    FOperatorKesti = true;
+    // Closed on purpose: not followed back up until the operator connects again.
+    FBekleyen = TBekleyen::Yok;
+    FIstemci->YenidenBaglanmaDurdur();
     IstemciKomutGonder(QStringLiteral("PROGRAM"), QStringLiteral("KAPAT"));
 }

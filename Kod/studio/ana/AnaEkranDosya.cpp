@@ -183,6 +183,7 @@ void TAnaEkran::MenuDosyaAcClick()
     if (!MesajServis().DosyaAcSor(this, TBetikDosya::DosyaAcBaslik(), TBetikDosya::DosyaAcFiltre(), yol)
         || yol.isEmpty())
         return;
+    FEditor->EngineTakipAyarla(false);
     if (cevap == TMesajCevap::Evet && !MenuDosyaKaydetClick())
         return;
     EditorDosyaAc(QFileInfo(yol).absoluteFilePath());
@@ -198,6 +199,7 @@ void TAnaEkran::MenuDosyaYeniClick()
 
 void TAnaEkran::EditorDosyaYeni()
 {
+    FEditor->EngineTakipAyarla(false);
     AkisAktifTurAyarla(TAkisTur::atYok);
     AkisListeVurgula(nullptr, -1);
     OtoGuncelPanelGoster(false);

@@ -70,7 +70,11 @@ void TAnaEkran::MesajIcerikYaziIsle(const QString &Mesaj)
         TProYardimci::GunlukYaz(QStringLiteral("Engine script is not Base64: ignored"));
         return;
     }
+    // The engine's text is no rundown's any more: no newsroom update may overwrite it.
+    AkisAktifTurAyarla(TAkisTur::atYok);
+    AkisListeVurgula(nullptr, -1);
     OtoGuncelPanelGoster(false);
+    FEditorAkis->HaberleriSil();
     FEditor->HtmlYukle(QString::fromUtf8(*cozum));
     FEditor->DegistiAyarla(true);
     EkranBaslikYaz();

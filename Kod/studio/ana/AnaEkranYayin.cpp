@@ -75,11 +75,7 @@ QWidget *TAnaEkran::KontrolPaneliKur()
             IstemciKomutGonder(QStringLiteral("GIT"), h);
         });
     }
-    connect(PrompterHabereGit, &QToolButton::clicked, this, [this] {
-        FEditor->PrompterImlecEkle();
-        YayinGuncelle(true, true);
-        IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("IMLEC"));
-    });
+    connect(PrompterHabereGit, &QToolButton::clicked, this, &TAnaEkran::PrompterHabereGitClick);
 
     // Speed bar with the position of the output beside it.
     v->addWidget(Baslik(p, "HizBaslik", "Speed"));
@@ -304,7 +300,6 @@ void TAnaEkran::PromptGuncelleClick(QObject *Sender)
         if (FBekleyen == TBekleyen::Yok)
             FBekleyen = TBekleyen::Guncelle;
         if (Sender != PromptGuncelle && Ayar.Engine_Lokal) {
-            FOperatorKesti = false;
             BaglanBaslat(Sender == nullptr);
         } else if (!FIstemci->Baglaniyor()) {
             EngineBaglanClick(Sender);
@@ -321,6 +316,13 @@ void TAnaEkran::GuncelleSirasi()
                        YayinKomut::RenkMetni(FEditor->SayfaZeminRenk()));
     OnizleKomutAktifClick();
     OnizleEngineIsaretciClick();
+}
+
+void TAnaEkran::PrompterHabereGitClick()
+{
+    FEditor->PrompterImlecEkle();
+    YayinGuncelle(true, true);
+    IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("IMLEC"));
 }
 
 void TAnaEkran::PromptVerClick(QObject *Sender)

@@ -64,6 +64,7 @@ void TIstemciYonetim::Baglan(const QString &Host, quint16 Port)
 {
     FYeniden->stop();
     FYenidenBaglan = false;
+    FYenidenYok = false;
     FHost = Host;
     FPort = Port;
     if (FSoket->state() != QAbstractSocket::UnconnectedState)
@@ -71,6 +72,13 @@ void TIstemciYonetim::Baglan(const QString &Host, quint16 Port)
     MesajHavuz.clear();
     FSoket->connectToHost(FHost, FPort);
     FZamanAsimi->start(BaglanZamanAsimi);
+}
+
+void TIstemciYonetim::YenidenBaglanmaDurdur()
+{
+    FYenidenYok = true;
+    FYeniden->stop();
+    FYenidenBaglan = false;
 }
 
 void TIstemciYonetim::Kes()
@@ -167,7 +175,7 @@ void TIstemciYonetim::Koptu()
         return;
     FBagliydi = false;
     MesajHavuz.clear();
-    FYenidenBaglan = true;
+    FYenidenBaglan = !FYenidenYok;
     TProYardimci::GunlukYaz(QStringLiteral("Engine client: connection to %1:%2 lost").arg(FHost).arg(FPort));
     emit OnBaglantiKoptu(FSoket->errorString());
     emit OnBaglantiKesildi();

@@ -33,6 +33,9 @@ public:
     bool Baglaniyor() const;
     // Reconnecting after a lost link (not after Kes()).
     bool YenidenBaglaniyor() const { return FYenidenBaglan; }
+    // The engine is being closed on purpose: when the link goes, no reconnecting
+    // until the next Baglan().
+    void YenidenBaglanmaDurdur();
     QString Host() const { return FHost; }
     quint16 Port() const { return FPort; }
 
@@ -76,5 +79,6 @@ private:
     quint16 FPort = 6710;
     bool FBagliydi = false;   // the link was up: a close is a loss
     bool FYenidenBaglan = false;
+    bool FYenidenYok = false;
     bool FKapaniyor = false;
 };

@@ -272,6 +272,9 @@ void TBetikEditor::TIc::ListeKur(int secilecek)
     d->listeSaat.stop();
     THaberListeGrid *g = d->panel->Grid();
     const int secili = g->SeciliSatir();
+    // -1 keeps the top row the operator sees.
+    if (secilecek < 0)
+        secilecek = g->rowAt(0);
     if (THtmlEditor_Yardimci::BasliklariGetir(d->es.Belge()).isEmpty()) {
         d->model.Temizle();
     } else {
@@ -283,7 +286,7 @@ void TBetikEditor::TIc::ListeKur(int secilecek)
         if (d->kabukHazir)
             d->js(QStringLiteral("pravio.gorunurlerSaatli()"));
         if (secilecek >= 0 && secilecek < d->model.rowCount() && g->rowAt(0) != secilecek)
-            g->verticalScrollBar()->setValue(g->rowViewportPosition(secilecek) + g->verticalScrollBar()->value());
+            g->UstSatirYap(secilecek);
     }
     emit q->OtoGuncelleIstendi(true, true);
 }
@@ -303,17 +306,14 @@ void TBetikEditor::HaberListeTakipEt(const QString &haberKodu)
     if (alt < 0)
         alt = d->model.rowCount() - 1;
     const int gorunen = qMax(1, alt - ust + 1);
-    auto usteAl = [g](int r) {
-        g->verticalScrollBar()->setValue(g->rowViewportPosition(r) + g->verticalScrollBar()->value());
-    };
     if (satir < ust)
-        usteAl(satir);
+        g->UstSatirYap(satir);
     else if (satir > alt)
-        usteAl(qMax(0, satir - gorunen + 2));
+        g->UstSatirYap(qMax(0, satir - gorunen + 2));
     g->viewport()->update();
 }
 
-void TBetikEditor::EngineTakipAyarla(bool takip) { d->takip = takip; }
+int TBetikEditor::HaberListeUstSatir() const { return d->model.rowCount() ? d->panel->Grid()->rowAt(0) : -1; }
 
 void TBetikEditor::EngineBagliAyarla(bool bagli)
 {
@@ -383,10 +383,7 @@ bool TBetikEditor::HabereGit(int satir)
             var = true;
     if (!var)
         return false;
-    if (d->takip) {
-        d->takip = false;
-        emit EngineTakipDegisti(false);
-    }
+    EngineTakipAyarla(false);
     d->js(QStringLiteral("pravio.habereGit(%1)").arg(Js(h->Kod)));
     d->gorunum->setFocus();
     d->Bosalt();

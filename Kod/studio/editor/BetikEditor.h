@@ -54,6 +54,8 @@ public:
     QWidget *HaberListePaneli() const;
     void HaberListeGuncelle(int secilecek = -1);
     void HaberListeTakipEt(const QString &haberKodu);
+    // The grid's top row (-1 with no rows), for a rebuild that keeps it.
+    int HaberListeUstSatir() const;
 
     // Editor-bar state the on-air control uses and the settings keep.
     bool MarjinAktif() const;
@@ -82,9 +84,12 @@ public:
     bool HaberTasi(int kaynak, int hedef);   // story kaynak before story hedef
     void HaberListeHaberGizle(int satir, bool gizli);
     bool HabereGit(int satir);   // editor to the story, caret on its header
-    // The follow-the-engine toggle and the engine link (they drive the list's
-    // follow and its active-story highlight).
+    // The "Scroll Tracking" toggle: pressed, the editor's scroll follows the
+    // engine's last reported position on a timer and the list follows the
+    // engine's active story. The engine link drives the active-story highlight.
     void EngineTakipAyarla(bool takip);
+    bool EngineTakip() const;
+    void EditorEngineTakipEt();   // one tracking step
     void EngineBagliAyarla(bool bagli);
 
     // Caret-bound operations on the document.
@@ -158,7 +163,7 @@ signals:
     void SayfaYuklendi();                   // the page shows the document
     void ImleceGitIstendi();                // the jump key in the editor
     void HaberDuzenleIstendi(int satir);    // "Edit..." / Edit Story button
-    void EngineTakipDegisti(bool takip);    // a jump in the list released following
+    void EngineTakipDegisti(bool takip);    // the toggle was pressed or released
     void SayfaZeminDegisti(quint32 renk);   // page background chosen (for ZEMINRENK)
 
 protected:

@@ -253,6 +253,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
 
     auto *gezAraDugme = dugme("MenuGezAra", tr("Find"), tr("Find"));
     auto *gezBmDugme = dugme("MenuGezBookmark", tr("Marks"), tr("Bookmarks"));
+    d->TakipKur(bar, bl);
     bl->addStretch(1);
     d->olcek = new QSlider(Qt::Horizontal, bar);
     d->olcek->setObjectName("EditorOlcek");
@@ -423,8 +424,10 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     connect(d->panel, &THaberListePanel::HabereGitTiklandi, this, [this](int satir) {
         if (!HabereGit(satir))
             return;
+        // The rows may be rebuilt while the question is open: the id is kept, not the row.
+        const QString kod = d->model.Haber(satir)->Kod;
         if (d->Sor(TDil::Dil("StdMain_JumpStoryMsg", "Jump to this story in engine?")))
-            emit HaberGitIstendi(d->model.Haber(satir)->Kod);
+            emit HaberGitIstendi(kod);
     });
 
     EditorStilAyarla();

@@ -10,6 +10,7 @@
 #include "Yardimci/HtmlEditorYardimci.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QLabel>
@@ -51,6 +52,8 @@ struct TBetikEditor::TIc {
     QTimer listeSaat;
     bool takip = false, bagli = false;
     QString aktifKod;
+    QToolButton *takipBtn = nullptr;
+    QTimer *takipSaat = nullptr;
 
     QFontComboBox *fontListe = nullptr;
     QComboBox *fontBoyut = nullptr;
@@ -90,4 +93,5 @@ struct TBetikEditor::TIc {
     }
     bool Sor(const QString &metin) { return soru ? soru(metin) : false; }
     void ListeKur(int secilecek);
+    void TakipKur(QWidget *bar, QBoxLayout *yer);
 };

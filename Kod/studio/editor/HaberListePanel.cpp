@@ -77,6 +77,14 @@ void THaberListeGrid::SatirSec(int satir)
     scrollTo(model()->index(satir, 1));
 }
 
+void THaberListeGrid::UstSatirYap(int satir)
+{
+    if (!model() || satir < 0 || satir >= model()->rowCount())
+        return;
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(verticalHeader()->sectionPosition(satir));
+}
+
 void THaberListeGrid::mousePressEvent(QMouseEvent *e)
 {
     QTableView::mousePressEvent(e);

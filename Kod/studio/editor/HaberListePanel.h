@@ -31,6 +31,9 @@ public:
     QFrame *TasiCizgi() const { return FCizgi; }
     int SeciliSatir() const;
     void SatirSec(int satir);
+    // Scrolls so that this row is the top one (rows laid out first: after a
+    // rebuild the grid has not measured them yet).
+    void UstSatirYap(int satir);
 signals:
     void TasimaIstendi(int kaynak, int hedef);
     void GitIstendi(int satir);

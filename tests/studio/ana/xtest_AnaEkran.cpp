@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -197,10 +198,15 @@ TEST_F(AnaEkranXTest, EachControlSendsItsCommands)
     EXPECT_TRUE(l[1].startsWith("ICERIK STIL "));
     EXPECT_EQ(l[2], "ICERIK UYGULA ");
     EXPECT_EQ(l[3], "GIT IMLEC ");
-    // The story list asks for a story.
+    // The story list's jump (its caret on the story's header): the same sequence.
     motor->gelen.clear();
     emit ekran->Editor()->HaberGitIstendi("s1");
-    EXPECT_EQ(komutBekle(1), QList<QByteArray>{"GIT HABER s1"});
+    const auto h = komutBekle(4);
+    ASSERT_EQ(h.size(), 4) << h.join('|').constData();
+    EXPECT_TRUE(h[0].startsWith("ICERIK YAZI "));
+    EXPECT_TRUE(h[1].startsWith("ICERIK STIL "));
+    EXPECT_EQ(h[2], "ICERIK UYGULA ");
+    EXPECT_EQ(h[3], "GIT IMLEC ");
 }
 
 TEST_F(AnaEkranXTest, SpeedBarButtonsWheelAndKeys)
@@ -380,6 +386,10 @@ TEST_F(AnaEkranXTest, TheEnginesScriptReplacesTheDocumentOnlyWhenAskedFor)
     ekran->EngineIcerikGetir->click();
     bekle([] { return false; }, 200);
     EXPECT_FALSE(komutlar().contains("ICERIK GETIR "));
+    // The document came from a newsroom queue, which is highlighted.
+    ekran->AkisListeInews->addItem("NEWS.QUEUE");
+    ekran->AkisListeVurgula(ekran->AkisListeInews, 0);
+    ekran->AkisAktifTurAyarla(TAkisTur::atInews);
     mesaj->cevaplar = {TMesajCevap::Evet};
     ekran->EngineIcerikGetir->click();
     EXPECT_TRUE(bekle([&] { return komutlar().contains("ICERIK GETIR "); }));
@@ -387,6 +397,9 @@ TEST_F(AnaEkranXTest, TheEnginesScriptReplacesTheDocumentOnlyWhenAskedFor)
     EXPECT_TRUE(bekle([&] { return ekran->Editor()->Html().contains("From engine"); }));
     EXPECT_TRUE(ekran->Editor()->Html().contains(QString::fromUtf8("\xC3\xA7")));
     EXPECT_TRUE(ekran->Editor()->Degisti());
+    // It is the engine's text now: no newsroom source, no highlight.
+    EXPECT_EQ(ekran->AkisAktifTur(), TAkisTur::atYok);
+    EXPECT_FALSE(ekran->AkisListeInews->item(0)->data(Qt::UserRole + 1).toBool());
 }
 
 TEST_F(AnaEkranXTest, TheLinkFailsInEveryWayAndTheWindowCarriesOn)
@@ -501,11 +514,56 @@ TEST_F(AnaEkranXTest, ALocalEngineNotListeningYetGetsTheScriptOnItsReadyNotice)
     ASSERT_LT(i, l.size());
     EXPECT_EQ(B64Coz(l[i], "ICERIK YAZI "), ekran->Editor()->Html());
 
-    // Later notices, with no Prompt pending, send nothing.
+    // The notice's reset leaves "Prompt" pending: the next notice (a restarted
+    // engine) gets the script again.
+    motor->gelen.clear();
+    platform::PencereUcu::mesajGonder("FMTAnaEkran", "PravioStudio", 20);
+    EXPECT_TRUE(motor->satirBekle("PROMPTER SIFIRLA ", 10000)) << motor->gelen.constData();
+    EXPECT_TRUE(motor->satirBekle("ICERIK YAZI "));
+
+    // Prompt's own reset ends it: later notices send nothing.
+    motor->gelen.clear();
+    ekran->PromptVer->click();
+    ASSERT_TRUE(motor->satirBekle("PROMPTER SIFIRLA "));
     motor->gelen.clear();
     platform::PencereUcu::mesajGonder("FMTAnaEkran", "PravioStudio", 20);
     bekle([] { return false; }, 300);
     EXPECT_FALSE(komutlar().contains("PROMPTER SIFIRLA "));
+}
+
+TEST_F(AnaEkranXTest, ALocalEngineClosedOnPurposeIsNotFollowedBackAndEachAttemptAppliesThePreview)
+{
+    // The engine's lock is held, so no engine program is started; nothing listens yet.
+    auto kilit = platform::IsimliMutex::olustur(QString::fromLatin1(Corvane::EngineMutexAdi));
+    ASSERT_TRUE(kilit);
+    Yaz(ev->calisma() + "PV User Settings.ini", "[Preview]\nEnabled=0\n");
+    motor->sunucu.close();
+    ac(true);
+    ASSERT_FALSE(ekran->OnizleKomutAktif->isChecked());
+    // A connect that fails still applies the preview it pressed.
+    ekran->EngineBaglan->click();
+    EXPECT_TRUE(bekle([&] { return mesaj->bilgiler.contains("Can not connected!"); }));
+    EXPECT_TRUE(ekran->OnizleKomutAktif->isChecked());
+    EXPECT_TRUE(Ayar.Onizle_Aktif);
+
+    motor = std::make_unique<SahteMotor>(port);
+    ASSERT_TRUE(baglan());
+    // "Close Local Engine": the engine goes, and comes back on its own.
+    mesaj->cevaplar = {TMesajCevap::Evet};
+    ekran->EngineKapat->click();
+    ASSERT_TRUE(motor->satirBekle("PROGRAM KAPAT "));
+    motor->kes();
+    EXPECT_TRUE(bekle([&] { return !ekran->IstemciYonetim()->Bagli(); }));
+    const int baglantilar = motor->baglantiSayisi;
+    bekle([] { return false; }, 600);   // several retry intervals
+    EXPECT_EQ(motor->baglantiSayisi, baglantilar);
+    EXPECT_FALSE(ekran->IstemciYonetim()->YenidenBaglaniyor());
+    // The operator connects again (a first click may only clear a stale mark).
+    mesaj->cevaplar = {TMesajCevap::Evet};
+    ekran->EngineBaglan->click();
+    if (!ekran->IstemciYonetim()->Bagli() && !ekran->IstemciYonetim()->Baglaniyor())
+        ekran->EngineBaglan->click();
+    EXPECT_TRUE(bekle([&] { return ekran->IstemciYonetim()->Bagli() && motor->bagliMi(); }));
 }
 
 TEST_F(AnaEkranXTest, ClosingAsksAboutChangesSavesAndSaysGoodbye)

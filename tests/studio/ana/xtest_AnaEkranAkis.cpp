@@ -113,7 +113,10 @@ TEST_F(AnaEkranAkisXTest, AMosRunningOrderIsListedLoadedKeptAndRemoved)
     EXPECT_TRUE(bekle([&] { return ncs.mesajlar().join("").contains("<roAck>"); }));
     EXPECT_TRUE(ekran->Editor()->Html().contains("Pravio Studio")) << "nothing loaded before the operator asks";
 
+    // The double click takes the editor back from the engine's scroll.
+    ekran->Editor()->EngineTakipAyarla(true);
     CiftTikla(ekran->AkisListeMos, 0);
+    EXPECT_FALSE(ekran->Editor()->EngineTakip());
     QString html;
     ASSERT_TRUE(bekle([&] {
         html = ekran->Editor()->Html();

@@ -4,6 +4,8 @@
 #include "studio/ana/AnaEkran.h"
 
 #include "studio/editor/BetikEditor.h"
+#include "studio/editor/HaberListeModel.h"
+#include "studio/editor/HaberListePanel.h"
 #include "studio/onizle/OnizleCerceve.h"
 #include "studio/baglanti/IstemciYonetim.h"
 #include "Yardimci/Ayar.h"
@@ -29,6 +31,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QTest>
+#include <QToolButton>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +131,40 @@ QString betik()
     return h;
 }
 
+// Stories long enough that the frame around the pointer shows one header only.
+QString uzunBetik(int n)
+{
+    QString h;
+    for (int i = 0; i < n; ++i) {
+        h += QString("<h1 id=\"story%1\">Story %1</h1>").arg(i);
+        for (int k = 0; k < 10; ++k)
+            h +=
+                QString("<p>Line %2 of story %1, the text the presenter reads aloud from the glass.</p>").arg(i).arg(k);
+    }
+    return h;
+}
+
+// Rows of the story list drawn as the engine's active story.
+QStringList aktifler(TAnaEkran &e)
+{
+    const THaberListeModel &m = e.Editor()->HaberModel();
+    QStringList r;
+    for (int i = 0; i < m.rowCount(); ++i)
+        if (m.index(i, 0).data(THaberListeModel::AktifRol).toBool())
+            r << m.Haber(i)->Kod;
+    return r;
+}
+
+QStringList gorunenler(TAnaEkran &e)
+{
+    const THaberListeModel &m = e.Editor()->HaberModel();
+    QStringList r;
+    for (int i = 0; i < m.rowCount(); ++i)
+        if (m.index(i, 1).data(THaberListeModel::GorunurRol).toBool())
+            r << m.Haber(i)->Kod;
+    return r;
+}
+
 class AnaEkranMotorXTest : public GeciciEvTest {
 protected:
     std::unique_ptr<SahteMesaj> mesaj;
@@ -195,10 +233,13 @@ TEST_F(AnaEkranMotorXTest, TheStudioStartsItsEngineAndDrivesIt)
 {
     ASSERT_FALSE(Corvane::MutexVar(QString::fromLatin1(Corvane::EngineMutexAdi)));
     ac();
-    // Started, followed, and shown in the status bar without the operator.
+    // The window alone starts no engine: the operator's Prompt does.
+    bekle([] { return false; }, 1000);
+    EXPECT_FALSE(Corvane::MutexVar(QString::fromLatin1(Corvane::EngineMutexAdi)));
+    EXPECT_EQ(ekran->DurumBaglantiAdres->text(), "(Not Connected)");
+    promptVeGoster();
     ASSERT_TRUE(bagliBekle()) << ekran->DurumPanelYazi->text().toStdString();
     EXPECT_TRUE(Corvane::MutexVar(QString::fromLatin1(Corvane::EngineMutexAdi)));
-    promptVeGoster();
 
     // Play at 5, stop, jumps.
     ekran->HizBar->setValue(5);
@@ -258,7 +299,6 @@ TEST_F(AnaEkranMotorXTest, JumpToCursorBringsTheCaretLineToThePointer)
     Yaz(ev->calisma() + "PV Engine Settings.ini",
         QString("[Network]\nNetPort=%1\n[Prompt]\nPointerVisible=1\nPointerArrowPos=40\n").arg(port).toLatin1());
     ac();
-    ASSERT_TRUE(bagliBekle()) << ekran->DurumPanelYazi->text().toStdString();
     QString h = betik();
     h.replace("<p>Line of text of story 40, long enough to fill a row.</p>",
               "<p style=\"color:#ff0000\">Marked line of story 40</p>");
@@ -301,6 +341,125 @@ TEST_F(AnaEkranMotorXTest, JumpToCursorBringsTheCaretLineToThePointer)
     EXPECT_LT(kirmiziUst, okAlt + 60);
 }
 
+// The story list and the editor follow the engine on air; the highlight goes with the engine.
+TEST_F(AnaEkranMotorXTest, TheStoryListAndTheEditorFollowTheEngineOnAir)
+{
+    ac();
+    promptVeGoster();
+    ASSERT_TRUE(bagliBekle());
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }, 20000));
+    ekran->Editor()->HaberListeGuncelle(-1);
+    ASSERT_TRUE(bekle([&] { return aktifler(*ekran) == QStringList{"story0"}; }, 10000))
+        << aktifler(*ekran).join(',').toStdString();
+    ekran->findChild<QToolButton *>("EngineTakipBtn")->click();
+
+    // At speed 10 every story the engine passes is highlighted in its turn.
+    ekran->HizBar->setValue(10);
+    ekran->PromptBaslat->click();
+    QSet<QString> motorda, listede;
+    ASSERT_TRUE(bekle(
+        [&] {
+            motorda.insert(gozcu.durum().value("PrompterAktifHaber"));
+            for (const QString &k : aktifler(*ekran))
+                listede.insert(k);
+            return motorda.contains("story6");
+        },
+        60000))
+        << QStringList(motorda.values()).join(',').toStdString() << " / "
+        << gozcu.durum().value("YayinKayanKonum").toStdString();
+    ekran->PromptDurdur->click();
+    QString son;
+    ASSERT_TRUE(bekle(
+        [&] {
+            const QString once = gozcu.durum().value("PrompterAktifHaber");
+            bekle([] { return false; }, 600);
+            son = gozcu.durum().value("PrompterAktifHaber");
+            return once == son;
+        },
+        20000));
+    EXPECT_TRUE(bekle([&] { return aktifler(*ekran) == QStringList{son}; }, 5000));
+    motorda.insert(son);
+    for (const QString &k : aktifler(*ekran))
+        listede.insert(k);
+    motorda.remove(QString());
+    for (const QString &k : motorda)
+        EXPECT_TRUE(listede.contains(k)) << k.toStdString();
+    // The editor goes to the engine's place. The position maps by proportion over
+    // two layouts of their own (and the engine's story is the first header in a
+    // whole frame), so the editor may show a few stories before it.
+    const auto yakin = [&](const QString &kod) {
+        const QStringList g = gorunenler(*ekran);
+        const int n = kod.mid(5).toInt();
+        for (int i = n - 6; i <= n; ++i)
+            if (g.contains(QString("story%1").arg(i)))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(bekle([&] { return yakin(son); }, 5000))
+        << son.toStdString() << ": " << gorunenler(*ekran).join(',').toStdString();
+
+    // Further down, stopped: the editor follows there too.
+    ekran->IstemciKomutGonder("GIT", "BASLIK", "story45");
+    ASSERT_TRUE(bekle([&] { return gozcu.durum().value("PrompterAktifHaber") == "story45"; }, 10000));
+    EXPECT_TRUE(bekle([&] { return aktifler(*ekran) == QStringList{"story45"}; }, 5000));
+    EXPECT_TRUE(bekle([&] { return yakin("story45"); }, 5000)) << gorunenler(*ekran).join(',').toStdString();
+
+    // The engine goes: so does the highlight.
+    mesaj->cevaplar = {TMesajCevap::Evet};
+    ekran->EngineKapat->click();
+    EXPECT_TRUE(bekle([&] { return aktifler(*ekran).isEmpty(); }, 10000));
+}
+
+// F12, "Jump to cursor" on a header, and the story list's jump each bring
+// the story under the engine's pointer.
+TEST_F(AnaEkranMotorXTest, EveryJumpBringsTheStoryUnderThePointer)
+{
+    Yaz(ev->calisma() + "PV Engine Settings.ini",
+        QString("[Network]\nNetPort=%1\n[Prompt]\nPointerVisible=1\nPointerArrowPos=40\n").arg(port).toLatin1());
+    ac();
+    promptVeGoster(uzunBetik(50));
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }, 20000));
+    ekran->Editor()->HaberListeGuncelle(-1);
+    struct Durum {
+        const char *ad;
+        std::function<void()> yap;
+    };
+    const std::vector<Durum> durumlar = {
+        {"F12 in the editor",
+         [&] {
+             ASSERT_TRUE(ekran->Editor()->MetinBul("Line 1 of story 40,"));
+             // The engine's full-screen window may have the focus: the operator clicks back.
+             ekran->activateWindow();
+             QTest::qWaitForWindowActive(ekran.get());
+             QWebEngineView *v = ekran->Editor()->Gorunum();
+             v->setFocus();
+             ASSERT_TRUE(bekle([&] { return v->focusProxy() && v->focusProxy()->hasFocus(); }));
+             QTest::keyClick(v->focusProxy(), Qt::Key_F12);
+         }},
+        {"Jump to cursor at the start of the header",
+         [&] {
+             ASSERT_TRUE(ekran->Editor()->HabereGit(40));
+             ekran->PrompterHabereGit->click();
+             EXPECT_TRUE(ekran->Editor()->Html().contains("<h1 id=\"story40\"><promptercursor/>Story 40"));
+         }},
+        {"Jump To Story, Yes",
+         [&] {
+             auto *g = ekran->findChild<THaberListeGrid *>("HaberListe");
+             g->SatirSec(40);
+             mesaj->cevaplar = {TMesajCevap::Evet};
+             ekran->findChild<QAbstractButton *>("HaberListeHabereGit")->click();
+         }},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        ekran->PromptGitBas->click();
+        ASSERT_TRUE(bekle([&] { return gozcu.durum().value("PrompterAktifHaber") == "story0"; }, 10000));
+        d.yap();
+        EXPECT_TRUE(bekle([&] { return gozcu.durum().value("PrompterAktifHaber") == "story40"; }, 10000))
+            << gozcu.durum().value("PrompterAktifHaber").toStdString();
+    }
+}
+
 TEST_F(AnaEkranMotorXTest, AKilledEngineIsFollowedBackUp)
 {
     // This engine is the test's own, so the test can kill it.
@@ -311,8 +470,8 @@ TEST_F(AnaEkranMotorXTest, AKilledEngineIsFollowedBackUp)
     };
     ASSERT_TRUE(baslat());
     ac();
+    promptVeGoster();   // connects to the engine that runs
     ASSERT_TRUE(bagliBekle());
-    promptVeGoster();
     const QString belge = ekran->Editor()->Html();
 
     motor.kill();
@@ -342,7 +501,6 @@ TEST_F(AnaEkranMotorXTest, AMosRunningOrderGoesOnAirAndThePreviewShowsIt)
     AyarlarBaslat(Ayar);
     Ayar.DizinProgram = motorDizini();
     ac();
-    ASSERT_TRUE(bagliBekle()) << ekran->DurumPanelYazi->text().toStdString();
 
     SahteNcs ncs;
     ASSERT_TRUE(ncs.baglan(ust));

@@ -109,6 +109,8 @@ protected:
 
 TEST_F(IceAktarmaMotorXTest, EachImportedScriptGoesOnAirUnchanged)
 {
+    // The operator's Prompt starts the local engine and connects.
+    ekran->PromptVer->click();
     ASSERT_TRUE(bekle([&] { return ekran->IstemciYonetim()->Bagli(); }, 60000))
         << ekran->DurumPanelYazi->text().toStdString();
     QTcpSocket gozcu;
