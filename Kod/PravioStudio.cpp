@@ -13,8 +13,11 @@ int main(int argc, char **argv)
 
     // Qt has taken its own options out: what is left are files.
     const QStringList argumanlar = app.arguments().mid(1);
-    if (TAnaEkran::OncekiOrnegeGonder(QString::fromLatin1(TAnaEkran::SinifAdi), argumanlar))
-        return 0;
+    // The first window takes the file however long it asks about its own
+    // changes; success is reported only when it did.
+    bool teslim = true;
+    if (TAnaEkran::OncekiOrnegeGonder(QString::fromLatin1(TAnaEkran::SinifAdi), argumanlar, &teslim))
+        return teslim ? 0 : 1;
 
     int sonuc = 0;
     {

@@ -56,6 +56,7 @@ void TInewsStudio::Kapat()
         delete w;
     }
     FYuklemeler.clear();
+    FKesme.waitForFinished();
     FYonetim->OnDurum = nullptr;
     FYonetim->OnAkisYukleniyor = nullptr;
 }
@@ -87,6 +88,7 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
     const quint64 no = ++FYuklemeNo;
     std::shared_ptr<TInewsFtpYonetim> inews = FYonetim;
     QPointer<TInewsStudio> ben(this);
+    QFuture<void> kesme = FKesme;
 
     auto *izleyici = new QFutureWatcher<TYukSonuc>(this);
     FYuklemeler << izleyici;
@@ -108,7 +110,8 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
         if (bitti)
             bitti(s.Sonuc, s.Hata);
     });
-    izleyici->setFuture(QtConcurrent::run([inews, adres, icerik, Rundown, ben]() {
+    izleyici->setFuture(QtConcurrent::run([inews, adres, icerik, Rundown, ben, kesme]() mutable {
+        kesme.waitForFinished();
         TYukSonuc s;
         try {
             inews->IcerikAyarAta(icerik);
@@ -148,6 +151,18 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
 }
 
 void TInewsStudio::INewsYuklemeIptal() { FYonetim->AkisYukleIptal(); }
+
+void TInewsStudio::BaglantiKes()
+{
+    if (FKapandi)
+        return;
+    std::shared_ptr<TInewsFtpYonetim> inews = FYonetim;
+    QFuture<void> onceki = FKesme;
+    FKesme = QtConcurrent::run([inews, onceki]() mutable {
+        onceki.waitForFinished();
+        inews->Baglanma();
+    });
+}
 
 void TInewsStudio::INews_OnAkisYukleniyor(const QString &AkisMetin)
 {

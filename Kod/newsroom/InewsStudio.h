@@ -70,6 +70,10 @@ public:
     void INewsRundownYukle(const QString &Rundown, std::function<void(bool sonuc, const QString &hata)> bitti = {});
     // Escape during a load.
     void INewsYuklemeIptal();
+    // Drops the connection (the settings changed). Returns at once: a load
+    // holds the client for its whole length, so the disconnect runs on a
+    // worker after it; a load started later waits for the disconnect.
+    void BaglantiKes();
     bool Yukleniyor() const { return !FYuklemeler.isEmpty(); }
 
     void INews_OnAkisYukleniyor(const QString &AkisMetin);
@@ -97,6 +101,7 @@ private:
     TInewsYukleyici *FYukleyici = nullptr;
     QList<TInewsYukleyici *> FBitenler;   // asked to end, not yet joined
     QList<QFutureWatcher<TYukSonuc> *> FYuklemeler;
+    QFuture<void> FKesme;     // the last disconnect
     quint64 FYuklemeNo = 0;   // only the newest load changes the editor
     int FAralikMsn = 1700;
     bool FKapandi = false;

@@ -101,7 +101,36 @@ bool blokMu(const THtmlDugum *d)
     return k && k->blok;
 }
 
+// The messages about a running order in the list (else "Unknown roID").
+bool roIstegi(const QString &tur)
+{
+    static const QStringList roIster = {"roDelete",      "roReadyToAir",   "roMetadataReplace", "roStorySend",
+                                        "roStoryDelete", "roStoryInsert",  "roStoryAppend",     "roStoryReplace",
+                                        "roStoryMove",   "roElementAction"};
+    return roIster.contains(tur);
+}
+
+bool akisYapar(const QString &tur)
+{
+    return tur == QLatin1String("roCreate") || tur == QLatin1String("roReplace") || tur == QLatin1String("roList");
+}
+
 }   // namespace
+
+class TMosAkisIsle::TBeklemeBolgesi {
+public:
+    explicit TBeklemeBolgesi(TMosAkisIsle &Isle) : I(Isle) { ++I.FBekleme; }
+    ~TBeklemeBolgesi()
+    {
+        if (--I.FBekleme == 0)
+            I.BeklemeBitti();
+    }
+    TBeklemeBolgesi(const TBeklemeBolgesi &) = delete;
+    TBeklemeBolgesi &operator=(const TBeklemeBolgesi &) = delete;
+
+private:
+    TMosAkisIsle &I;
+};
 
 TMosAkisIsle::TMosAkisIsle(IMosAkisEkran &Ekran, const TAyar &Ayarlar, QObject *parent)
     : QObject(parent), FEkran(Ekran), FAyar(Ayarlar), FTik(tik)
@@ -121,10 +150,26 @@ int TMosAkisIsle::MosAkisBul(const QString &RoID) const
     return -1;
 }
 
+std::weak_ptr<TAkis> TMosAkisIsle::Kimlik(const TAkis *Akis) const
+{
+    for (const auto &a : FAkislar)
+        if (a.get() == Akis)
+            return a;
+    return {};
+}
+
+int TMosAkisIsle::KimlikSira(const std::weak_ptr<TAkis> &Kimlik) const
+{
+    const std::shared_ptr<TAkis> a = Kimlik.lock();
+    for (size_t i = 0; a && i < FAkislar.size(); ++i)
+        if (FAkislar[i] == a)
+            return int(i);
+    return -1;
+}
+
 std::unique_ptr<TAkis> TMosAkisIsle::MosAkisOlustur(const TMosXml &MosXml)
 {
-    const QString &t = MosXml.VeriTur;
-    if (t != QLatin1String("roCreate") && t != QLatin1String("roReplace") && t != QLatin1String("roList"))
+    if (!akisYapar(MosXml.VeriTur))
         return nullptr;
     auto a = std::make_unique<TAkis>();
     a->AkisBaslik = MosMetin(MosXml.TurAltOgeDeger("roSlug"));
@@ -164,8 +209,15 @@ void TMosAkisIsle::AkisTasi(int Kaynak, int Hedef)
     FAkislar.insert(FAkislar.begin() + Hedef, std::move(a));
 }
 
+void TMosAkisIsle::AkisAktifTurAyarla(TAkisTur Tur)
+{
+    ++FKaynakNesil;
+    FAkisAktifTur = Tur;
+}
+
 void TMosAkisIsle::AkisAktifKaynakAyarla(TAkis *Kaynak)
 {
+    ++FKaynakNesil;
     // A build still pending belongs to the old source.
     if (Kaynak != FAkisAktifKaynak) {
         FSaat.stop();
@@ -183,10 +235,78 @@ void TMosAkisIsle::Yenile(TAkis *Akis)
 
 QString TMosAkisIsle::MosYonetim_OnMosMesaj(const PMosBaglanti &AContext, TMosYonetim *Sender, const TMosXml &MosXml)
 {
+    // Delivered inside a wait of this handling: the build or message that
+    // waits still holds what this one could free or move.
+    if (FBekleme > 0) {
+        const QString durum = ErtelenenDurum(MosXml);
+        FErtelenenler.push_back({AContext, Sender, MosXml});
+        return durum;
+    }
+    const TBeklemeBolgesi bolge(*this);
+    return MesajUygula(AContext, Sender, MosXml);
+}
+
+bool TMosAkisIsle::KodBilinir(const QString &RoID) const
+{
+    // The newest kept message that creates or deletes it decides.
+    for (auto e = FErtelenenler.rbegin(); e != FErtelenenler.rend(); ++e) {
+        const QString &tur = e->Mesaj.VeriTur;
+        if (MosMetin(e->Mesaj.VeriRoID) == RoID) {
+            if (tur == QLatin1String("roDelete"))
+                return false;
+            if (akisYapar(tur))
+                return true;
+        }
+        if (tur == QLatin1String("roListAll"))
+            for (const QString &blok : e->Mesaj.TurAltOgelerDizi("ro", false))
+                if (alan(blok, "roID") == RoID)
+                    return true;
+    }
+    return MosAkisBul(RoID) >= 0;
+}
+
+QString TMosAkisIsle::ErtelenenDurum(const TMosXml &M) const
+{
+    if (!roIstegi(M.VeriTur))
+        return {};
+    if (!KodBilinir(MosMetin(M.VeriRoID)))
+        return QStringLiteral("Unknown roID");
+    if (M.VeriTur == QLatin1String("roElementAction")) {
+        static const QStringList islemler = {"DELETE", "MOVE", "INSERT", "REPLACE"};
+        const QString islem = MosOznitelik(M.TurOgeGetir().Parametre, QStringLiteral("operation"));
+        if (!islem.isEmpty() && !islemler.contains(islem))
+            return QStringLiteral("Operation not supported");
+    }
+    return {};
+}
+
+void TMosAkisIsle::BeklemeBitti()
+{
+    if (FBeklemeBitiyor)
+        return;   // the loop below goes on
+    FBeklemeBitiyor = true;
+    for (;;) {
+        if (!FErtelenenler.empty()) {
+            const TErtelenen e = std::move(FErtelenenler.front());
+            FErtelenenler.pop_front();
+            const TBeklemeBolgesi bolge(*this);
+            MesajUygula(e.Baglanti, e.Sunucu.data(), e.Mesaj);
+        } else if (FYapimBekliyor) {
+            FYapimBekliyor = false;
+            MosGuncelleSaatTimer();
+        } else {
+            break;
+        }
+    }
+    FBeklemeBitiyor = false;
+}
+
+QString TMosAkisIsle::MesajUygula(const PMosBaglanti &AContext, TMosYonetim *Sender, const TMosXml &MosXml)
+{
     const QString &tur = MosXml.VeriTur;
     const QString bilinmeyen = QStringLiteral("Unknown roID");
 
-    if (tur == QLatin1String("roCreate") || tur == QLatin1String("roReplace") || tur == QLatin1String("roList")) {
+    if (akisYapar(tur)) {
         auto yeni = MosAkisOlustur(MosXml);
         const int i = MosAkisBul(yeni->AkisKod);
         const QString baslik = yeni->AkisBaslik;
@@ -231,10 +351,7 @@ QString TMosAkisIsle::MosYonetim_OnMosMesaj(const PMosBaglanti &AContext, TMosYo
         return {};
     }
 
-    static const QStringList roIster = {"roDelete",      "roReadyToAir",   "roMetadataReplace", "roStorySend",
-                                        "roStoryDelete", "roStoryInsert",  "roStoryAppend",     "roStoryReplace",
-                                        "roStoryMove",   "roElementAction"};
-    if (!roIster.contains(tur))
+    if (!roIstegi(tur))
         return {};
     const int sira = MosAkisBul(MosMetin(MosXml.VeriRoID));
     if (sira < 0)
@@ -518,10 +635,10 @@ QString TMosAkisIsle::EditorHtml(const TAkis &Akis) const
     return s + QStringLiteral("</body>");
 }
 
-QString TMosAkisIsle::Birlestirilmis(const TAkis &Akis, QHash<QString, QString> &Parcalar) const
+QString TMosAkisIsle::Birlestirilmis(const TAkis &Akis, const QString &Mevcut, QHash<QString, QString> &Parcalar) const
 {
     // The editor's stories: a body-level h1 and what follows it up to the next one.
-    THtmlBelge mevcut(FEkran.EditorHtmlGetir());
+    THtmlBelge mevcut(Mevcut);
     THtmlDugum *kap = mevcut.HikayeKabi();
     QString once;   // anything before the first header
     struct THaber {
@@ -605,13 +722,26 @@ QString TMosAkisIsle::Birlestirilmis(const TAkis &Akis, QHash<QString, QString> 
 
 void TMosAkisIsle::AkisEditoreYukle(TAkis *Akis, bool Birlestir)
 {
+    // The editor waits below: the rundown is looked up again after each wait,
+    // and the build gives way when another source took the editor meanwhile.
+    const TBeklemeBolgesi bolge(*this);
+    const std::weak_ptr<TAkis> kimlik = Kimlik(Akis);
+    if (Akis && kimlik.expired())
+        return;
+    const quint64 nesil = FKaynakNesil;
+    const auto surer = [&] { return KimlikSira(kimlik) >= 0 && FKaynakNesil == nesil; };
     const int ust = Akis && Akis == FAkisAktifKaynak ? FEkran.HaberListeUstSatir() : -1;
     FEkran.HaberListeBosalt();
     if (Akis) {
+        if (!surer())
+            return;
         QHash<QString, QString> parcalar;
         QString html;
         if (Birlestir && Akis == FSonKaynak) {
-            html = Birlestirilmis(*Akis, parcalar);
+            const QString mevcut = FEkran.EditorHtmlGetir();
+            if (!surer())
+                return;
+            html = Birlestirilmis(*Akis, mevcut, parcalar);
         } else {
             html = QStringLiteral("<body>");
             for (const auto &h : Akis->Haberler) {
@@ -652,6 +782,11 @@ void TMosAkisIsle::AkisEditorGuncelleSaatli()
 void TMosAkisIsle::MosGuncelleSaatTimer()
 {
     FSaat.stop();
+    // Due inside a wait of a build or a message: built once that is over.
+    if (FBekleme > 0) {
+        FYapimBekliyor = true;
+        return;
+    }
     // Without an active source there is nothing to follow: a build here
     // would wipe a document the operator opened meanwhile.
     if (!FAkisAktifKaynak)
@@ -682,9 +817,17 @@ void TMosAkisIsle::AkisListeMosDblClick(int Sira)
     if (Sira < 0 || Sira >= AkisSayisi())
         return;
     // Off while the build runs, so a second double-click cannot start another.
+    // Messages arriving meanwhile are applied once all of it is done.
+    const TBeklemeBolgesi bolge(*this);
     FEkran.AkisListeEtkinAyarla(false);
     FEkran.EngineTakipBirak();
+    const std::weak_ptr<TAkis> kimlik = FAkislar[size_t(Sira)];
     AkisEditoreYukle(FAkislar[size_t(Sira)].get());
+    Sira = KimlikSira(kimlik);
+    if (Sira < 0 || FAkisAktifKaynak != FAkislar[size_t(Sira)].get()) {
+        FEkran.AkisListeEtkinAyarla(true);
+        return;
+    }
     OtoGuncelPanelGoster(true);
     FEkran.AkisListeVurgula(Sira);
     if (FAyar.Mos_OtoGuncelOtoSec)
@@ -696,8 +839,13 @@ bool TMosAkisIsle::AkisListeOgeSilMos(int Sira)
 {
     if (Sira < 0 || Sira >= AkisSayisi())
         return false;
+    // The newsroom may add, move or delete rundowns while the question is open.
+    const std::weak_ptr<TAkis> kimlik = FAkislar[size_t(Sira)];
     if (!FEkran.Onayla(
             TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"), QStringLiteral("Delete selected rundown?"))))
+        return false;
+    Sira = KimlikSira(kimlik);
+    if (Sira < 0)
         return false;
     AkisKaldir(Sira);
     if (AkisSayisi() > 0)

@@ -4,15 +4,26 @@
 // document built from the rundown the operator chose (the active source)
 // and kept up to date with a debounce, and the rundown panel's actions.
 // Everything here runs on the UI thread.
+//
+// Waiting: the editor calls of IMosAkisEkran marked "waits" and the question
+// run the event loop, so the MOS server's hand-offs and the timers can come
+// back in while they wait. A message that arrives while a build or another
+// message is being applied is acknowledged at once and applied after it, in
+// arrival order; a question holds its rundown by identity and looks it up
+// again after the answer; a build stops when its rundown went, or the
+// operator chose another source, meanwhile. No rundown is held by pointer
+// or index across a wait.
 
 #include "newsroom/Akis.h"
 #include "newsroom/MosYonetim.h"
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QString>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,7 +31,8 @@
 class TAyar;
 
 // What the handling needs from the main window, its editor and story list.
-// The main window implements it; every call comes on the UI thread.
+// The main window implements it; every call comes on the UI thread. Marked
+// "waits": may run the event loop before it returns.
 class IMosAkisEkran {
 public:
     virtual ~IMosAkisEkran() = default;
@@ -37,14 +49,14 @@ public:
 
     // The story list grid and EditorAkis.
     virtual int HaberListeUstSatir() const = 0;
-    virtual void HaberListeBosalt() = 0;                 // grid emptied, EditorAkis stories freed
-    virtual void HaberListeGuncelle(int UstSatir) = 0;   // rebuilt from the editor's headers
+    virtual void HaberListeBosalt() = 0;                 // grid emptied, EditorAkis stories freed; waits
+    virtual void HaberListeGuncelle(int UstSatir) = 0;   // rebuilt from the editor's headers; waits
     // The grid draws its default look exactly when there is no active source.
     virtual void AkisAktifKaynakDegisti(const TAkis *Kaynak) = 0;
 
     // Replaces the editor document, keeping the caret and the viewport.
     virtual void EditorHtmlYukle(const QString &Html) = 0;
-    // The editor document as it is now, the operator's edits included.
+    // The editor document as it is now, the operator's edits included; waits.
     virtual QString EditorHtmlGetir() const = 0;
     virtual void EditorBosalt() = 0;
 
@@ -55,7 +67,7 @@ public:
     virtual void EngineTakipBirak() = 0;
     virtual void PromptOtoGuncelleAyarla(bool Acik) = 0;
     virtual void DurumYaz(const QString &Metin) = 0;
-    // Yes/No question; true for Yes.
+    // Yes/No question; true for Yes; waits.
     virtual bool Onayla(const QString &Soru) = 0;
 };
 
@@ -71,6 +83,8 @@ public:
 
     // Bound to TMosYonetim::OnMosMesaj. Returns the roStatus of the answer:
     // empty for "OK", "Unknown roID" for a running order not in the list.
+    // Coming in during a wait of this handling, the message is kept and
+    // applied after that wait (the status is the one it will have then).
     QString MosYonetim_OnMosMesaj(const PMosBaglanti &AContext, TMosYonetim *Sender, const TMosXml &MosXml);
 
     // The MOS rundown list.
@@ -86,7 +100,8 @@ public:
     TAkis *AkisAktifKaynak() const { return FAkisAktifKaynak; }
     void AkisAktifKaynakAyarla(TAkis *Kaynak);
     TAkisTur AkisAktifTur() const { return FAkisAktifTur; }
-    void AkisAktifTurAyarla(TAkisTur Tur) { FAkisAktifTur = Tur; }
+    // Another source (a file, iNews) took the editor.
+    void AkisAktifTurAyarla(TAkisTur Tur);
 
     // The editor document of a rundown (no active source changes).
     QString EditorHtml(const TAkis &Akis) const;
@@ -104,7 +119,8 @@ public:
     // Rundown panel actions.
     void AkisListeGuncelleMosClick();
     void AkisListeMosDblClick(int Sira);
-    // MOS page: asks, then removes the entry. True when it was removed.
+    // MOS page: asks, then removes the entry (the rundown at Sira when asked,
+    // wherever it stands after the answer). True when it was removed.
     bool AkisListeOgeSilMos(int Sira);
 
     // The saved MOS rundowns in the working folder ("Editor/MosState/").
@@ -123,18 +139,31 @@ public:
     static QString GovdeHtml(const QString &Govde);
 
 private:
+    struct TErtelenen {
+        PMosBaglanti Baglanti;
+        QPointer<TMosYonetim> Sunucu;
+        TMosXml Mesaj;
+    };
+    class TBeklemeBolgesi;
+    QString MesajUygula(const PMosBaglanti &AContext, TMosYonetim *Sender, const TMosXml &MosXml);
+    QString ErtelenenDurum(const TMosXml &MosXml) const;
+    bool KodBilinir(const QString &RoID) const;
+    void BeklemeBitti();
+    std::weak_ptr<TAkis> Kimlik(const TAkis *Akis) const;
+    int KimlikSira(const std::weak_ptr<TAkis> &Kimlik) const;
     void Yenile(TAkis *Akis);
     void AkisEkle(std::unique_ptr<TAkis> Akis);
     void AkisKaldir(int Sira);
     QString ElementAction(TAkis &A, const TMosXml &M);
     // One story's part of the editor document (header and body), as HTML.
     QString HaberParcasi(const TAkisHaber &Haber) const;
-    QString Birlestirilmis(const TAkis &Akis, QHash<QString, QString> &Parcalar) const;
+    QString Birlestirilmis(const TAkis &Akis, const QString &Mevcut, QHash<QString, QString> &Parcalar) const;
 
     IMosAkisEkran &FEkran;
     const TAyar &FAyar;
     TMosYonetim *FSunucu = nullptr;
-    std::vector<std::unique_ptr<TAkis>> FAkislar;
+    // Shared only with the weak identities that waits hold.
+    std::vector<std::shared_ptr<TAkis>> FAkislar;
     TAkis *FAkisAktifKaynak = nullptr;
     TAkisTur FAkisAktifTur = TAkisTur::atYok;
     QTimer FSaat;
@@ -145,4 +174,11 @@ private:
     QStringList FSonKodlar;                  // story ids in document order
     QHash<QString, QString> FSonParcalar;    // id -> its part as built
     QHash<QString, QString> FSonBasliklar;   // id -> its header text as built
+    // Waits of this handling in progress; the last one to end applies the
+    // messages kept meanwhile.
+    int FBekleme = 0;
+    bool FBeklemeBitiyor = false;
+    bool FYapimBekliyor = false;   // a build fell due during a wait
+    std::deque<TErtelenen> FErtelenenler;
+    quint64 FKaynakNesil = 0;   // counts every choice of the editor's source
 };

@@ -27,7 +27,8 @@ bool adGecerli(const QString &ad)
     return !ad.isEmpty() && std::none_of(ad.begin(), ad.end(), [](QChar c) { return c.isSpace(); });
 }
 
-// Sends one line; with cevapBekle waits for the "OK" line of the receiver.
+// Sends one line; with cevapBekle waits for the "OK" line of the receiver
+// (zamanAsimiMs -1: for as long as the receiver lives).
 bool satirGonder(const QString &sinif, const QByteArray &satir, bool cevapBekle, int zamanAsimiMs)
 {
     const QString y = PencereUcu::yol(sinif);
@@ -111,16 +112,22 @@ void PencereUcu::baglantiGeldi()
 {
     while (QLocalSocket *soket = sunucu_->nextPendingConnection()) {
         connect(soket, &QLocalSocket::disconnected, soket, &QObject::deleteLater);
-        connect(soket, &QLocalSocket::readyRead, this, [this, soket] {
-            while (soket->canReadLine()) {
-                QByteArray satir = soket->readLine();
-                satir.chop(1);
-                satirIsle(soket, satir);
-            }
-            if (soket->bytesAvailable() > EnUzunSatir)
-                soket->abort();
-        });
+        connect(soket, &QLocalSocket::readyRead, this, [this, soket] { oku(soket); });
     }
+}
+
+void PencereUcu::oku(QLocalSocket *soket)
+{
+    // A slot of a posted message may wait in a loop of its own, where this
+    // connection can end and be freed.
+    const QPointer<QLocalSocket> s(soket);
+    while (s && s->canReadLine()) {
+        QByteArray satir = s->readLine();
+        satir.chop(1);
+        satirIsle(s, satir);
+    }
+    if (s && s->bytesAvailable() > EnUzunSatir)
+        s->abort();
 }
 
 void PencereUcu::satirIsle(QLocalSocket *soket, const QByteArray &satir)
@@ -137,16 +144,57 @@ void PencereUcu::satirIsle(QLocalSocket *soket, const QByteArray &satir)
         const qint64 d = p[1].toLongLong(&tamam1);
         const auto cozulen = QByteArray::fromBase64Encoding(p[2], QByteArray::AbortOnBase64DecodingErrors);
         if (tamam1 && cozulen) {
-            QPointer<QLocalSocket> bekleyen(soket);
-            emit veriGeldi(d, *cozulen);
-            if (bekleyen) {
-                bekleyen->write("OK\n");
-                bekleyen->flush();
-            }
+            bekleyenler_.append({soket, d, *cozulen});
+            siradakiniPlanla();
         }
     } else if (komut == "RAISE" && p.size() == 1) {
         emit oneGetirIstendi();
     }
+}
+
+void PencereUcu::siradakiniPlanla()
+{
+    if (planli_ || bekleyenler_.isEmpty())
+        return;
+    planli_ = true;
+    QMetaObject::invokeMethod(this, &PencereUcu::siradakiniTeslimEt, Qt::QueuedConnection);
+}
+
+void PencereUcu::siradakiniTeslimEt()
+{
+    planli_ = false;
+    if (teslimEdiyor_ || tutan_ > 0)
+        return;   // planned again when the running one or the last holder ends
+    while (!bekleyenler_.isEmpty()) {
+        const Bekleyen b = bekleyenler_.takeFirst();
+        if (!b.soket)
+            continue;   // its sender is gone: nobody waits for this one
+        const QPointer<PencereUcu> ben(this);
+        teslimEdiyor_ = true;
+        emit veriGeldi(b.dwData, b.veri);
+        if (!ben)
+            return;
+        teslimEdiyor_ = false;
+        if (b.soket) {
+            b.soket->write("OK\n");
+            b.soket->flush();
+        }
+        // The next one starts from the event loop, not inside this call.
+        siradakiniPlanla();
+        return;
+    }
+}
+
+PencereUcu::TeslimTutucu::TeslimTutucu(PencereUcu *ucu) : ucu_(ucu)
+{
+    if (ucu_)
+        ++ucu_->tutan_;
+}
+
+PencereUcu::TeslimTutucu::~TeslimTutucu()
+{
+    if (ucu_ && --ucu_->tutan_ == 0)
+        ucu_->siradakiniPlanla();
 }
 
 bool PencereUcu::varMi(const QString &sinifAdi)

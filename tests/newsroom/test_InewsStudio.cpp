@@ -260,3 +260,23 @@ TEST_F(InewsStudioTest, CloseDuringAPassAndDuringALoad)
     EXPECT_FALSE(studio->Yukleniyor());
     studio.reset();
 }
+
+TEST_F(InewsStudioTest, DisconnectingDuringALoadNeverWaitsForIt)
+{
+    inewsKuyruk(ftp, "Q", 30);
+    ftp.gecikmeMsn = 40;
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(bekle([&] { return ftp.sayi("RETR") >= 3; }));
+    // The settings' Apply: the load holds the client for its whole length.
+    studio->BaglantiKes();
+    EXPECT_LT(ftp.sayi("RETR"), 30) << "the caller waited for the load to end";
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_EQ(pencere.html.count("<h1"), 30);   // the load itself ran to its end
+    EXPECT_TRUE(bekle([&] { return !studio->INewsYonetim()->Aktif(); }, 10000));
+
+    // The next load connects again with the settings as they are now.
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_TRUE(studio->INewsYonetim()->Aktif());
+    EXPECT_TRUE(pencere.hatalar.isEmpty()) << pencere.hatalar.join("\n").toStdString();
+}

@@ -5,9 +5,11 @@
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
 
+#include <QEventLoop>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <utility>
 
 namespace {
 
@@ -43,7 +45,15 @@ struct SahteEkran : IMosAkisEkran {
     void AkisListeEtkinAyarla(bool e) override { listeEtkin = e; }
     void AkisListeVurgula(int s) override { vurgu = s; }
     int HaberListeUstSatir() const override { return ustSatir; }
-    void HaberListeBosalt() override { ++bosaltma; }
+    // Run where the real window's editor waits for its page (a loop of its
+    // own, in which outside work is delivered).
+    std::function<void()> bosaltirken, getirirken;
+    void HaberListeBosalt() override
+    {
+        ++bosaltma;
+        if (bosaltirken)
+            bosaltirken();
+    }
     void HaberListeGuncelle(int u) override { listeGuncellemeleri << u; }
     void AkisAktifKaynakDegisti(const TAkis *k) override { kaynak = k; }
     void EditorHtmlYukle(const QString &h) override
@@ -51,16 +61,24 @@ struct SahteEkran : IMosAkisEkran {
         editor = h;
         ++yukleme;
     }
-    QString EditorHtmlGetir() const override { return editor; }
+    QString EditorHtmlGetir() const override
+    {
+        if (getirirken)
+            getirirken();
+        return editor;
+    }
     void EditorBosalt() override { editor = "<body></body>"; }
     void OtoGuncelPanelGorunurAyarla(bool g) override { panel = g; }
     void FtpOtoGuncelBirak() override { ++ftpBirak; }
     void EngineTakipBirak() override { ++takipBirak; }
     void PromptOtoGuncelleAyarla(bool a) override { promptOto = a; }
     void DurumYaz(const QString &m) override { durum << m; }
+    std::function<void()> sorarken;
     bool Onayla(const QString &s) override
     {
         sorular << s;
+        if (sorarken)
+            sorarken();
         return cevap;
     }
 };
@@ -579,4 +597,133 @@ TEST_F(MosAkis, NewsroomSystemOverTheWire)
     }
     EXPECT_EQ(basliklar, (QStringList{"3=Üç 🎉", "0=Sıfır", "2=مرحبا بالعالم"}));
     sunucu.SunucuAktifAyarla(false);
+}
+
+namespace {
+
+// A wait of the window: a loop of its own in which the message arrives, as
+// the MOS server's hand-off does (queued to the UI thread).
+std::function<void()> icDonguTeslim(const std::function<QString()> &teslim, QStringList &durumlar)
+{
+    return [teslim, &durumlar] {
+        QEventLoop d;
+        QMetaObject::invokeMethod(
+            &d,
+            [&] {
+                durumlar << teslim();
+                d.quit();
+            },
+            Qt::QueuedConnection);
+        d.exec();
+    };
+}
+
+}   // namespace
+
+TEST_F(MosAkis, NewsroomMessagesArrivingWhileTheEditorWaitsRunAfterTheBuild)
+{
+    struct Durum {
+        const char *ad;
+        bool birlestir;     // a live update of the active rundown (reads the editor) or a first load
+        bool bosaltirken;   // delivered while the story list empties, else while the editor is read
+        QString mesaj;
+        QString durum;   // the acknowledgement's status
+        int akisSayisi;
+        bool kaynakKalir;   // the rundown stays the active source
+    };
+    const QString sil = mesaj("<roDelete><roID>R</roID></roDelete>");
+    const QString gonder = mesaj("<roStorySend><roID>R</roID><storyID>2</storyID><storySlug>Sent</storySlug>"
+                                 "<storyBody><p>Sent text</p></storyBody></roStorySend>");
+    const QString yeni = roCreate("N", "New", {"9"});
+    const QString bilinmeyen = mesaj("<roDelete><roID>Z</roID></roDelete>");
+    const std::vector<Durum> durumlar = {
+        {"roDelete, first load", false, true, sil, "", 1, false},
+        {"roDelete, live update", true, false, sil, "", 1, false},
+        {"roDelete, live update, list emptied", true, true, sil, "", 1, false},
+        {"roStorySend, first load", false, true, gonder, "", 2, true},
+        {"roStorySend, live update", true, false, gonder, "", 2, true},
+        {"roCreate, live update", true, false, yeni, "", 3, true},
+        {"unknown roID", false, true, bilinmeyen, "Unknown roID", 2, true},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        isle.reset();
+        ekran = SahteEkran();
+        isle = std::make_unique<TMosAkisIsle>(ekran, ayar);
+        isle->SaatAyarla([this] { return saat; });
+        isle->MosGuncelleSaat().setInterval(10);
+        uygula(roCreate("O", "Other", {"7"}));
+        uygula(roCreate("R", "Rundown", {"1", "2"}));
+        if (d.birlestir)
+            isle->AkisListeMosDblClick(1);
+        QStringList durum;
+        bool teslim = true;
+        auto birKez = icDonguTeslim([&] { return uygula(d.mesaj); }, durum);
+        auto kanca = [&] {
+            if (std::exchange(teslim, false))
+                birKez();
+        };
+        (d.bosaltirken ? ekran.bosaltirken : ekran.getirirken) = kanca;
+        saat += 5000;
+        if (d.birlestir)
+            isle->MosGuncelleSaatTimer();
+        else
+            isle->AkisListeMosDblClick(1);
+        ekran.bosaltirken = nullptr;
+        ekran.getirirken = nullptr;
+        ASSERT_EQ(durum.size(), 1);
+        EXPECT_EQ(durum[0], d.durum);
+        EXPECT_EQ(isle->AkisSayisi(), d.akisSayisi);
+        ASSERT_EQ(int(ekran.liste.size()), isle->AkisSayisi());
+        for (int i = 0; i < isle->AkisSayisi(); ++i)
+            EXPECT_EQ(ekran.liste[size_t(i)].metin, ro(i).AkisBaslik);
+        if (d.kaynakKalir) {
+            ASSERT_NE(isle->AkisAktifKaynak(), nullptr);
+            EXPECT_EQ(isle->AkisAktifKaynak()->AkisKod, "R");
+            EXPECT_EQ(ekran.kaynak, isle->AkisAktifKaynak());
+            // A change to it is in the editor once the debounce has run.
+            if (d.mesaj == gonder)
+                EXPECT_TRUE(bekle([&] { return ekran.editor.contains("Sent text"); })) << ekran.editor.toStdString();
+        } else {
+            EXPECT_EQ(isle->AkisAktifKaynak(), nullptr);
+            EXPECT_EQ(ekran.kaynak, nullptr);
+            EXPECT_EQ(isle->MosAkisBul("R"), -1);
+        }
+    }
+}
+
+TEST_F(MosAkis, TheRundownRemovedIsTheOneAskedAboutWhateverArrivesDuringTheQuestion)
+{
+    struct Durum {
+        const char *ad;
+        int secilen;
+        QString gelen;   // delivered while the question is open
+        QStringList kalan;
+        bool silindi;
+    };
+    const std::vector<Durum> durumlar = {
+        {"an earlier one deleted", 1, mesaj("<roDelete><roID>A</roID></roDelete>"), {"C"}, true},
+        {"the last one, an earlier deleted", 2, mesaj("<roDelete><roID>A</roID></roDelete>"), {"B"}, true},
+        {"the asked one deleted", 1, mesaj("<roDelete><roID>B</roID></roDelete>"), {"A", "C"}, false},
+        {"one added", 0, roCreate("D", "D", {"1"}), {"B", "C", "D"}, true},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        isle.reset();
+        ekran = SahteEkran();
+        isle = std::make_unique<TMosAkisIsle>(ekran, ayar);
+        for (const char *k : {"A", "B", "C"})
+            uygula(roCreate(k, k, {"1"}));
+        QStringList durum;
+        ekran.sorarken = icDonguTeslim([&] { return uygula(d.gelen); }, durum);
+        EXPECT_EQ(isle->AkisListeOgeSilMos(d.secilen), d.silindi);
+        ekran.sorarken = nullptr;
+        QStringList kalan, listede;
+        for (int i = 0; i < isle->AkisSayisi(); ++i)
+            kalan << ro(i).AkisKod;
+        for (const auto &g : ekran.liste)
+            listede << g.metin;
+        EXPECT_EQ(kalan, d.kalan);
+        EXPECT_EQ(listede, d.kalan);
+    }
 }

@@ -3,14 +3,19 @@
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <future>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -124,4 +129,146 @@ TEST_F(PencereUcuTest, MalformedLinesIgnored)
     ASSERT_TRUE(bekle([&] { return mesaj.size() == 1; }));
     EXPECT_EQ(mesaj[0][1].toLongLong(), 20);
     EXPECT_TRUE(veri.isEmpty());
+}
+
+namespace {
+
+// A sender on its own thread (veriGonder blocks until the receiver answered).
+struct Gonderen {
+    std::future<bool> sonuc;
+    Gonderen(const QByteArray &veri, int zamanAsimiMs = -1)
+        : sonuc(std::async(std::launch::async, [veri, zamanAsimiMs] {
+              return PencereUcu::veriGonder("FMTAnaEkran", 0, veri, zamanAsimiMs);
+          }))
+    {
+    }
+    bool bitti() { return sonuc.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+};
+
+// Runs the event loop, as a modal question does, until the condition holds.
+void icDongu(const std::function<bool()> &kosul)
+{
+    QEventLoop d;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, &d, [&] {
+        if (kosul())
+            d.quit();
+    });
+    t.start(5);
+    d.exec();
+}
+
+}   // namespace
+
+TEST_F(PencereUcuTest, AHandOverWhoseSenderGaveUpDuringTheHandlingFreesNothingUnderTheReader)
+{
+    PencereUcu studio("FMTAnaEkran");
+    ASSERT_TRUE(studio.dinle());
+    QList<QByteArray> alinan;
+    std::unique_ptr<Gonderen> ilk;
+    QObject::connect(&studio, &PencereUcu::veriGeldi, [&](qint64, const QByteArray &v) {
+        alinan << v;
+        // The handler waits in a loop of its own until the sender has given
+        // up and its connection has gone, as a question left open would.
+        if (v == "first") {
+            icDongu([&] { return ilk->bitti(); });
+            QDeadlineTimer son(200);
+            icDongu([&] { return son.hasExpired(); });
+        }
+    });
+    ilk = std::make_unique<Gonderen>("first", 300);
+    ASSERT_TRUE(bekle([&] { return ilk->bitti(); }, 10000));
+    EXPECT_FALSE(ilk->sonuc.get());   // not answered in time: no success reported
+    ASSERT_TRUE(bekle([&] { return !alinan.isEmpty(); }));
+    // The endpoint goes on serving.
+    Gonderen ikinci("second");
+    ASSERT_TRUE(bekle([&] { return ikinci.bitti(); }, 10000));
+    EXPECT_TRUE(ikinci.sonuc.get());
+    EXPECT_EQ(alinan, (QList<QByteArray>{"first", "second"}));
+}
+
+TEST_F(PencereUcuTest, HandOversAreHandledOneAtATime)
+{
+    struct Durum {
+        const char *ad;
+        bool tut;   // the window holds the hand-overs (an import runs) while they arrive
+    };
+    for (const Durum &d : {Durum{"during another hand-over", false}, Durum{"while held", true}}) {
+        SCOPED_TRACE(d.ad);
+        PencereUcu studio("FMTAnaEkran");
+        ASSERT_TRUE(studio.dinle());
+        QList<QByteArray> alinan;
+        int derinlik = 0, enDerin = 0;
+        std::vector<std::unique_ptr<Gonderen>> gonderenler;
+        QObject::connect(&studio, &PencereUcu::veriGeldi, [&](qint64, const QByteArray &v) {
+            enDerin = std::max(enDerin, ++derinlik);
+            alinan << v;
+            if (v == "1") {
+                // The others arrive while this one waits in its loop.
+                gonderenler.push_back(std::make_unique<Gonderen>("2"));
+                gonderenler.push_back(std::make_unique<Gonderen>("3"));
+                QDeadlineTimer son(300);
+                icDongu([&] { return son.hasExpired(); });
+                EXPECT_FALSE(gonderenler[0]->bitti());
+            }
+            --derinlik;
+        });
+        std::optional<PencereUcu::TeslimTutucu> tutucu;
+        if (d.tut)
+            tutucu.emplace(&studio);
+        gonderenler.push_back(std::make_unique<Gonderen>("1"));
+        if (d.tut) {
+            QDeadlineTimer son(300);
+            icDongu([&] { return son.hasExpired(); });
+            EXPECT_TRUE(alinan.isEmpty());   // held: nothing handled yet
+            EXPECT_FALSE(gonderenler[0]->bitti());
+            tutucu.reset();
+        }
+        ASSERT_TRUE(bekle([&] { return gonderenler.size() == 3 && gonderenler[1]->bitti() && gonderenler[2]->bitti(); },
+                          10000));
+        for (auto &g : gonderenler)
+            EXPECT_TRUE(g->sonuc.get());
+        // The two that came meanwhile follow the first (their senders race each other).
+        ASSERT_EQ(alinan.size(), 3);
+        EXPECT_EQ(alinan[0], "1");
+        EXPECT_EQ(QSet<QByteArray>(alinan.begin() + 1, alinan.end()), (QSet<QByteArray>{"2", "3"}));
+        EXPECT_EQ(enDerin, 1);
+    }
+}
+
+TEST_F(PencereUcuTest, AHandOverTheClosingWindowNeverTookFails)
+{
+    auto studio = std::make_unique<PencereUcu>("FMTAnaEkran");
+    ASSERT_TRUE(studio->dinle());
+    int alinan = 0;
+    QObject::connect(studio.get(), &PencereUcu::veriGeldi, [&](qint64, const QByteArray &) { ++alinan; });
+    std::optional<PencereUcu::TeslimTutucu> tutucu(std::in_place, studio.get());
+    Gonderen g("file");
+    QDeadlineTimer son(300);
+    icDongu([&] { return son.hasExpired(); });
+    EXPECT_FALSE(g.bitti());
+    studio.reset();   // the window closes with the hand-over still waiting
+    tutucu.reset();
+    ASSERT_TRUE(bekle([&] { return g.bitti(); }, 10000));
+    EXPECT_FALSE(g.sonuc.get());
+    EXPECT_EQ(alinan, 0);
+}
+
+TEST_F(PencereUcuTest, TheSenderWaitsHoweverLongTheHandlingTakes)
+{
+    PencereUcu studio("FMTAnaEkran");
+    ASSERT_TRUE(studio.dinle());
+    bool islendi = false;
+    QObject::connect(&studio, &PencereUcu::veriGeldi, [&](qint64, const QByteArray &) {
+        // An operator thinking over a question for longer than any fixed limit
+        // a sender might have had (it once gave up after 10 s).
+        QDeadlineTimer son(11000);
+        icDongu([&] { return son.hasExpired(); });
+        islendi = true;
+    });
+    // The sender as the second program calls it.
+    auto g = std::async(std::launch::async, [] { return PencereUcu::veriGonder("FMTAnaEkran", 0, "file"); });
+    ASSERT_TRUE(bekle([&] { return g.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
+    EXPECT_TRUE(islendi);
+    EXPECT_TRUE(g.get());
 }

@@ -42,8 +42,10 @@
 #include <QTimer>
 #include <QWebEngineView>
 
-bool TAnaEkran::OncekiOrnegeGonder(const QString &Sinif, const QStringList &Argumanlar)
+bool TAnaEkran::OncekiOrnegeGonder(const QString &Sinif, const QStringList &Argumanlar, bool *Teslim)
 {
+    if (Teslim)
+        *Teslim = true;
     if (!platform::PencereUcu::varMi(Sinif))
         return false;
     if (!Argumanlar.isEmpty()) {
@@ -53,7 +55,9 @@ bool TAnaEkran::OncekiOrnegeGonder(const QString &Sinif, const QStringList &Argu
         if (fi.exists())
             yol = fi.absoluteFilePath();
         QByteArray veri(reinterpret_cast<const char *>(yol.utf16()), (yol.size() + 1) * 2);
-        platform::PencereUcu::veriGonder(Sinif, 0, veri);
+        const bool alindi = platform::PencereUcu::veriGonder(Sinif, 0, veri);
+        if (Teslim)
+            *Teslim = alindi;
     }
     platform::PencereUcu::oneGetir(Sinif);
     return true;
@@ -269,6 +273,9 @@ void TAnaEkran::closeEvent(QCloseEvent *e)
         e->accept();
         return;
     }
+    // A file handed over while the question is open would be opened into a
+    // window that is about to close: it waits, and fails when the window goes.
+    const platform::PencereUcu::TeslimTutucu tut(FUcu);
     const auto cevap = EditorDosyaDegistiKontrol();
     if (cevap == TMesajCevap::Vazgec || (cevap == TMesajCevap::Evet && !MenuDosyaKaydetClick())) {
         e->ignore();

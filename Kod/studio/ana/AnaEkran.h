@@ -3,6 +3,13 @@
 // panels on the left, the on-air control on the right, the engine link in the
 // status bar. UI thread only; the engine client and the window endpoint
 // deliver on the UI thread too.
+//
+// Waiting: questions, dialogs, the import's progress loop and the editor's
+// flush run the event loop, so MOS and iNews hand-offs, engine replies,
+// timers and the window endpoint's messages may run inside any of them.
+// Nothing here holds a rundown, story or socket by pointer or index across
+// such a wait; a second start's file waits while a file action of the window
+// asks or loads, and is opened after it.
 #include "newsroom/Akis.h"
 #include "Yardimci/MesajServis.h"
 #include "studio/baglanti/YayinKomut.h"
@@ -60,8 +67,10 @@ public:
     ~TAnaEkran() override;
 
     // True when another Studio window runs; the first argument (when there is
-    // one) was handed to it and it was asked to come to the front.
-    static bool OncekiOrnegeGonder(const QString &Sinif, const QStringList &Argumanlar);
+    // one) was handed to it and it was asked to come to the front. The
+    // hand-over waits for as long as that window takes to handle it (a save
+    // question may be open there); Teslim tells whether it was handled.
+    static bool OncekiOrnegeGonder(const QString &Sinif, const QStringList &Argumanlar, bool *Teslim = nullptr);
 
     // ---- engine link ----
     // The one way every part of the Studio sends a command: dropped silently
@@ -99,7 +108,9 @@ public:
     QString EditorDosya() const { return FDosyaAdi; }
     // Opens a script or imports a document into the editor. The import runs on
     // a worker behind a progress dialog with Cancel; this waits for it. False
-    // when nothing was loaded (missing, refused, failed, cancelled).
+    // when nothing was loaded (missing, refused, failed, cancelled). File
+    // hand-overs from a second start wait while this and the other file
+    // actions below ask or load, and are opened afterwards.
     bool EditorDosyaAc(const QString &Dosya);
     // A file from outside (second start, drop): window forward, save question, open.
     void EditorDosyaAc_Harici(const QString &Dosya);

@@ -178,14 +178,19 @@ void TAnaEkran::AkisListeOgeSilClick()
             FMosAkis->AkisListeOgeSilMos(AkisListeMos->currentRow());
         return;
     }
-    const int sira = AkisListeInews->currentRow();
-    if (sira < 0)
+    const QListWidgetItem *secili = AkisListeInews->currentItem();
+    if (!secili)
         return;
+    const QString kuyruk = secili->text();
     if (MesajServis().Sor(this, TDil::Dil(QStringLiteral("StdMain_DeleteSelectedRundown"),
                                           QStringLiteral("Delete selected rundown?")))
         != TMesajCevap::Evet)
         return;
-    delete AkisListeInews->takeItem(sira);
+    // The row is looked up after the answer: the list may have changed meanwhile.
+    const auto ayni = AkisListeInews->findItems(kuyruk, Qt::MatchExactly);
+    if (ayni.isEmpty())
+        return;
+    delete AkisListeInews->takeItem(AkisListeInews->row(ayni.first()));
     QStringList kalan;
     for (int i = 0; i < AkisListeInews->count(); ++i)
         kalan << AkisListeInews->item(i)->text();

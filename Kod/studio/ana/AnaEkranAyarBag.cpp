@@ -149,8 +149,9 @@ void TAnaEkranAyarBag::GlobalTuslarAktif(bool)
 
 void TAnaEkranAyarBag::INewsRundownListeAta(const QStringList &Kuyruklar)
 {
+    // Never on this thread: a running load holds the client until it ends.
     if (TInewsStudio *inews = FAna.INews())
-        inews->INewsYonetim()->Baglanma();
+        inews->BaglantiKes();
     FAna.AkisListeInews->clear();
     FAna.AkisListeInews->addItems(Kuyruklar);
 }

@@ -58,42 +58,45 @@ bool TAnaEkran::EditorDosyaAc(const QString &Dosya)
 {
     if (FIceAktarma->Calisiyor())
         return false;
+    // A second start's file waits for this one (opened afterwards, not refused).
+    const platform::PencereUcu::TeslimTutucu tut(FUcu);
     // The window waits in its own loop, so the converter never holds the
-    // screen; the dialog keeps the operator from starting anything else.
+    // screen; the dialog keeps the operator from starting anything else. It
+    // goes with the work, so its delayed show can never cover the result.
     std::optional<TAcmaSonuc> sonuc;
-    QEventLoop dongu;
-    QProgressDialog ilerleme(TDil::Dil(QStringLiteral("StdMain_FileOpening"), QStringLiteral("Opening the file...")),
-                             TDil::Dil(QStringLiteral("Main_Cancel"), QStringLiteral("Cancel")), 0, 100, this);
-    ilerleme.setObjectName(QStringLiteral("IceAktarmaIlerleme"));
-    ilerleme.setWindowTitle(QLatin1String(ProgramBaslik));
-    ilerleme.setWindowModality(Qt::WindowModal);
-    ilerleme.setMinimumDuration(400);
-    ilerleme.setAutoClose(false);
-    ilerleme.setAutoReset(false);
-    ilerleme.setValue(0);
-    const auto b1 = connect(FIceAktarma, &TIceAktarmaIsi::Bitti, &dongu, [&](const TAcmaSonuc &s) {
-        sonuc = s;
-        dongu.quit();
-    });
-    const auto b2 = connect(FIceAktarma, &TIceAktarmaIsi::Ilerleme, &ilerleme, [&ilerleme](int yuzde) {
-        if (yuzde < 0) {
-            ilerleme.setRange(0, 0);
-        } else {
-            ilerleme.setRange(0, 100);
-            ilerleme.setValue(yuzde);
-        }
-    });
-    connect(&ilerleme, &QProgressDialog::canceled, FIceAktarma, &TIceAktarmaIsi::Iptal);
-    if (!FIceAktarma->Baslat(Dosya)) {
+    {
+        QEventLoop dongu;
+        QProgressDialog ilerleme(
+            TDil::Dil(QStringLiteral("StdMain_FileOpening"), QStringLiteral("Opening the file...")),
+            TDil::Dil(QStringLiteral("Main_Cancel"), QStringLiteral("Cancel")), 0, 100, this);
+        ilerleme.setObjectName(QStringLiteral("IceAktarmaIlerleme"));
+        ilerleme.setWindowTitle(QLatin1String(ProgramBaslik));
+        ilerleme.setWindowModality(Qt::WindowModal);
+        ilerleme.setMinimumDuration(400);
+        ilerleme.setAutoClose(false);
+        ilerleme.setAutoReset(false);
+        ilerleme.setValue(0);
+        const auto b1 = connect(FIceAktarma, &TIceAktarmaIsi::Bitti, &dongu, [&](const TAcmaSonuc &s) {
+            sonuc = s;
+            dongu.quit();
+        });
+        const auto b2 = connect(FIceAktarma, &TIceAktarmaIsi::Ilerleme, &ilerleme, [&ilerleme](int yuzde) {
+            if (yuzde < 0) {
+                ilerleme.setRange(0, 0);
+            } else {
+                ilerleme.setRange(0, 100);
+                ilerleme.setValue(yuzde);
+            }
+        });
+        connect(&ilerleme, &QProgressDialog::canceled, FIceAktarma, &TIceAktarmaIsi::Iptal);
+        const bool basladi = FIceAktarma->Baslat(Dosya);
+        if (basladi && !sonuc)
+            dongu.exec();
         disconnect(b1);
         disconnect(b2);
-        return false;
+        if (!basladi)
+            return false;
     }
-    if (!sonuc)
-        dongu.exec();
-    disconnect(b1);
-    disconnect(b2);
-    ilerleme.hide();
 
     const TAcmaSonuc &s = *sonuc;
     if (s.Durum == TAcmaDurum::Hata)
@@ -131,6 +134,7 @@ void TAnaEkran::EditorDosyaAc_Harici(const QString &Dosya)
         TProYardimci::GunlukYaz(QStringLiteral("File not opened (not a script file): ") + Dosya);
         return;
     }
+    const platform::PencereUcu::TeslimTutucu tut(FUcu);
     const auto cevap = EditorDosyaDegistiKontrol();
     if (cevap == TMesajCevap::Vazgec)
         return;
@@ -176,6 +180,7 @@ bool TAnaEkran::MenuDosyaYeniAdlaKaydetClick()
 
 void TAnaEkran::MenuDosyaAcClick()
 {
+    const platform::PencereUcu::TeslimTutucu tut(FUcu);
     const auto cevap = EditorDosyaDegistiKontrol();
     if (cevap == TMesajCevap::Vazgec)
         return;
@@ -191,6 +196,7 @@ void TAnaEkran::MenuDosyaAcClick()
 
 void TAnaEkran::MenuDosyaYeniClick()
 {
+    const platform::PencereUcu::TeslimTutucu tut(FUcu);
     const auto cevap = EditorDosyaDegistiKontrol();
     if (cevap == TMesajCevap::Vazgec || (cevap == TMesajCevap::Evet && !MenuDosyaKaydetClick()))
         return;

@@ -1,0 +1,268 @@
+// The main window while it waits (a question, an import, the editor reading
+// its page): outside work that arrives meanwhile — a second start's file, a
+// newsroom message — waits its turn or finds nothing freed under it.
+#include "studio/ana/AnaEkran.h"
+
+#include "newsroom/MosAkisIsle.h"
+#include "newsroom/MosYonetim.h"
+#include "platform/PencereUcu.h"
+#include "studio/dosya/OfisDonusturucu.h"
+#include "studio/editor/BetikEditor.h"
+#include "Yardimci/Ayar.h"
+
+#include "support/Bekle.h"
+#include "support/DosyaYardim.h"
+#include "support/GeciciEv.h"
+#include "support/SahteMesaj.h"
+#include "support/SahteNcs.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <utility>
+#include <unistd.h>
+
+namespace {
+
+quint16 bosPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+// Questions and messages that stay open, as an operator leaves them, while
+// the test does its outside work; then answered.
+class AcikMesaj : public SahteMesaj {
+public:
+    std::function<void()> acikken;   // run once, with the box open
+    bool ilerlemeGorundu = false;    // a progress box showed while a message was open
+    QWidget *pencere = nullptr;
+
+    void Bilgi(QWidget *w, const QString &metin) override
+    {
+        SahteMesaj::Bilgi(w, metin);
+        acik();
+    }
+    TMesajCevap Sor(QWidget *w, const QString &metin, bool vazgecli) override
+    {
+        const TMesajCevap c = SahteMesaj::Sor(w, metin, vazgecli);
+        acik();
+        return c;
+    }
+
+private:
+    void acik()
+    {
+        if (auto is = std::exchange(acikken, nullptr))
+            is();
+        // Longer than the progress box's delayed show.
+        QDeadlineTimer son(800);
+        bekle([&] {
+            if (pencere)
+                for (auto *d : pencere->findChildren<QProgressDialog *>())
+                    ilerlemeGorundu |= d->isVisible();
+            return son.hasExpired();
+        });
+    }
+};
+
+QString roCreate(const QString &ro, const QStringList &kodlar)
+{
+    QString s = "<mos><mosID>Pravio</mosID><ncsID>NCS</ncsID><messageID>7</messageID><roCreate><roID>" + ro
+                + "</roID><roSlug>Slug " + ro + "</roSlug>";
+    for (const QString &k : kodlar)
+        s += "<story><storyID>" + k + "</storyID><storySlug>Title " + k + "</storySlug><storyNum>" + k
+             + "</storyNum><item><itemID>1</itemID></item></story>";
+    return s + "</roCreate></mos>";
+}
+
+QString roDelete(const QString &ro)
+{
+    return "<mos><mosID>Pravio</mosID><ncsID>NCS</ncsID><messageID>8</messageID><roDelete><roID>" + ro
+           + "</roID></roDelete></mos>";
+}
+
+// A second start's hand-over, sent as the second program sends it.
+std::future<bool> devret(const QString &yol)
+{
+    return std::async(std::launch::async, [yol] {
+        QByteArray veri(reinterpret_cast<const char *>(yol.utf16()), (yol.size() + 1) * 2);
+        return platform::PencereUcu::veriGonder("FMTAnaEkran", 0, veri);
+    });
+}
+
+bool bitti(std::future<bool> &f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+
+class AnaEkranBeklemeXTest : public GeciciEvTest {
+protected:
+    std::unique_ptr<AcikMesaj> mesaj;
+    std::unique_ptr<TAnaEkran> ekran;
+    quint16 alt = 0, ust = 0;
+
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        mesaj = std::make_unique<AcikMesaj>();
+        alt = bosPort();
+        do
+            ust = bosPort();
+        while (ust == alt);
+        Yaz(ev->calisma() + "PV Studio Settings.ini",
+            QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n[Mos]\nPortLower=%1\nPortUpper=%2\n")
+                .arg(alt)
+                .arg(ust)
+                .toLatin1());
+        AyarlarBaslat(Ayar);
+        ekran = std::make_unique<TAnaEkran>();
+        ekran->SurumDenetimGecikme = 3600000;
+        ekran->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
+        mesaj->pencere = ekran.get();
+    }
+    void TearDown() override
+    {
+        TOfisDonusturucu::ProgramAyarla(QString());
+        if (ekran)
+            ekran->Editor()->DegistiAyarla(false);
+        ekran.reset();
+        mesaj.reset();
+        GeciciEvTest::TearDown();
+    }
+    // The operator's document with unsaved changes.
+    void degismisBelge()
+    {
+        ekran->Editor()->HtmlYukle("<h1 id=\"own0story01\">Own</h1><p>text</p>");
+        ekran->Editor()->DegistiAyarla(true);
+    }
+};
+
+}   // namespace
+
+TEST_F(AnaEkranBeklemeXTest, AFailedImportShowsItsMessageWithNoProgressBoxOverIt)
+{
+    Yaz(ev->yol("binary.txt"), QByteArray("text\0\x01\x02 more", 13));
+    Yaz(ev->yol("empty.docx"), "");
+    Yaz(ev->yol("locked.txt"), "secret");
+    QFile::setPermissions(ev->yol("locked.txt"), QFile::Permissions());
+    QStringList dosyalar = {"binary.txt", "empty.docx"};
+    if (geteuid() != 0)   // the super-user reads it anyway
+        dosyalar << "locked.txt";
+    for (const QString &d : dosyalar) {
+        SCOPED_TRACE(d.toStdString());
+        mesaj->bilgiler.clear();
+        mesaj->ilerlemeGorundu = false;
+        EXPECT_FALSE(ekran->EditorDosyaAc(ev->yol(d)));
+        EXPECT_EQ(mesaj->bilgiler.size(), 1);
+        EXPECT_FALSE(mesaj->ilerlemeGorundu);
+    }
+}
+
+TEST_F(AnaEkranBeklemeXTest, AFileHandedOverWhileTheWindowWaitsOpensAfterwards)
+{
+    Yaz(ev->yol("handed.pravio"), "<h1 id=\"handed0story1\">Handed over</h1>");
+    Yaz(ev->yol("mine.pravio"), "<h1 id=\"mine0story01\">Mine</h1>");
+    const QString cevirici = ev->yol("slow-office");
+    Yaz(cevirici, "#!/bin/sh\nsleep 300 &\nwait\n");
+    QFile::setPermissions(cevirici, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Yaz(ev->yol("news.docx"), "PK\x03\x04 a word document");
+
+    // During the save question of the operator's own "Open": the operator's
+    // file first, then the handed one (whose own question is answered No).
+    {
+        degismisBelge();
+        std::future<bool> g;
+        mesaj->cevaplar = {TMesajCevap::Hayir, TMesajCevap::Hayir};
+        mesaj->acYolu = ev->yol("mine.pravio");
+        mesaj->acikken = [&] {
+            g = devret(ev->yol("handed.pravio"));
+            QDeadlineTimer son(300);
+            bekle([&] { return son.hasExpired(); });
+            EXPECT_FALSE(bitti(g)) << "taken while the question was still open";
+        };
+        ekran->MenuDosyaAcClick();
+        EXPECT_EQ(ekran->EditorDosya(), ev->yol("mine.pravio"));
+        ASSERT_TRUE(bekle([&] { return g.valid() && bitti(g); }, 20000));
+        EXPECT_TRUE(g.get());
+        EXPECT_EQ(ekran->EditorDosya(), ev->yol("handed.pravio"));
+        EXPECT_TRUE(ekran->Editor()->Html().contains("Handed over"));
+    }
+    // During an import: it waits for the import, then opens.
+    {
+        TOfisDonusturucu::ProgramAyarla(cevirici);
+        ekran->Editor()->DegistiAyarla(false);
+        std::future<bool> g;
+        QTimer is;
+        is.setInterval(20);
+        QObject::connect(&is, &QTimer::timeout, [&] {
+            auto *d = ekran->findChild<QProgressDialog *>("IceAktarmaIlerleme");
+            if (!d || !d->isVisible())
+                return;
+            if (!g.valid()) {
+                g = devret(ev->yol("mine.pravio"));
+                return;
+            }
+            QDeadlineTimer son(300);
+            bekle([&] { return son.hasExpired(); });
+            EXPECT_FALSE(bitti(g)) << "handled inside the import";
+            is.stop();
+            d->findChild<QPushButton *>()->click();
+        });
+        is.start();
+        EXPECT_FALSE(ekran->EditorDosyaAc(ev->yol("news.docx")));   // cancelled
+        ASSERT_TRUE(bekle([&] { return g.valid() && bitti(g); }, 20000));
+        EXPECT_TRUE(g.get());
+        EXPECT_EQ(ekran->EditorDosya(), ev->yol("mine.pravio"));
+    }
+}
+
+TEST_F(AnaEkranBeklemeXTest, NewsroomMessagesDuringTheWindowsWaitsFreeNothingUnderIt)
+{
+    ASSERT_TRUE(ekran->MosYonetim()->SunucuAktif()) << ekran->MosYonetim()->SonHata().toStdString();
+    SahteNcs ncs;
+    ASSERT_TRUE(ncs.baglan(ust));
+    for (const char *ro : {"A", "B", "C"})
+        ASSERT_TRUE(ncs.gonder(roCreate(ro, {QString(ro) + "001", QString(ro) + "002"})));
+    ASSERT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 3; }));
+    ASSERT_TRUE(bekle([&] { return ekran->MosYonetim()->BekleyenTeslimSayisi() == 0; }));
+    TMosAkisIsle *mos = ekran->MosAkis();
+
+    // roDelete of the rundown being loaded, held until the build reads the
+    // editor: the UI thread does not run, so the hand-off waits for the
+    // build's first wait.
+    ASSERT_TRUE(ncs.gonder(roDelete("B")));
+    QDeadlineTimer son(10000 * beklemeCarpan());
+    while (ekran->MosYonetim()->BekleyenTeslimSayisi() == 0 && !son.hasExpired())
+        QThread::msleep(5);
+    ASSERT_EQ(ekran->MosYonetim()->BekleyenTeslimSayisi(), 1);
+    mos->AkisListeMosDblClick(1);
+    ASSERT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 2; }));
+    EXPECT_EQ(mos->MosAkisBul("B"), -1);
+    EXPECT_EQ(mos->AkisAktifKaynak(), nullptr);
+    EXPECT_EQ(ekran->AkisListeMos->item(0)->text(), "Slug A");
+    EXPECT_EQ(ekran->AkisListeMos->item(1)->text(), "Slug C");
+
+    // roDelete of another rundown while the delete question is open: the one
+    // asked about goes.
+    mesaj->cevaplar = {TMesajCevap::Evet};
+    mesaj->acikken = [&] {
+        ASSERT_TRUE(ncs.gonder(roDelete("A")));
+        bekle([&] { return ekran->AkisListeMos->count() == 1; });
+    };
+    ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaMos);
+    ekran->AkisListeMos->setCurrentRow(1);
+    ekran->AkisListeOgeSilClick();
+    EXPECT_EQ(ekran->AkisListeMos->count(), 0);
+    EXPECT_EQ(mos->AkisSayisi(), 0);
+    ASSERT_TRUE(ncs.gonder(roCreate("D", {"D001"})));
+    EXPECT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 1; }));
+}
