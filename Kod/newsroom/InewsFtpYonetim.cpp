@@ -135,12 +135,18 @@ void TInewsFtpYonetim::Kesildi()
         FAktifDizin.clear();
 }
 
+void TInewsFtpYonetim::HataYaz(const QString &is, const QString &neden)
+{
+    FSonHata = neden;
+    TProYardimci::GunlukYaz(QStringLiteral("INews: ") + is + QStringLiteral(" failed: ") + neden);
+}
+
 bool TInewsFtpYonetim::BaglanKilitli()
 {
     if (FFtp.Bagli())
         return true;
     if (!FFtp.Baglan()) {
-        FSonHata = FFtp.Hata();
+        HataYaz(QStringLiteral("Login to ") + FFtp.Ayar().Adres, FFtp.Hata());
         Kesildi();
         return false;
     }
@@ -190,11 +196,11 @@ bool TInewsFtpYonetim::AktifDizinAc(const QString &dizin)
 {
     Kilit k(FKilit);
     if (!FFtp.Bagli()) {
-        FSonHata = QStringLiteral("Not connected.");
+        HataYaz(QStringLiteral("Folder ") + dizin, QStringLiteral("Not connected."));
         return false;
     }
     if (!FFtp.DizinDene(dizin)) {
-        FSonHata = FFtp.Hata();
+        HataYaz(QStringLiteral("Folder ") + dizin, FFtp.Hata());
         Kesildi();
         return false;
     }
@@ -280,8 +286,10 @@ TINewsDosyaListe TInewsFtpYonetim::DosyaListesiGetir()
 {
     Kilit k(FKilit);
     QByteArray veri;
-    if (!FFtp.Bagli() || !FFtp.Listele(FAktifDizin, QStringLiteral("LIST -l --full-time"), veri)) {
-        FSonHata = FFtp.Bagli() ? FFtp.Hata() : QStringLiteral("Not connected.");
+    // Asked before the listing: a failed one may close the session.
+    const bool bagli = FFtp.Bagli();
+    if (!bagli || !FFtp.Listele(FAktifDizin, QStringLiteral("LIST -l --full-time"), veri)) {
+        HataYaz(QStringLiteral("Listing of ") + FAktifDizin, bagli ? FFtp.Hata() : QStringLiteral("Not connected."));
         Kesildi();
         return {};
     }
@@ -293,10 +301,12 @@ QString TInewsFtpYonetim::DosyaMetinIndir(const QString &DosyaKod)
 {
     Kilit k(FKilit);
     QByteArray veri;
-    if (!FFtp.Bagli())
-        throw EInewsHata(QStringLiteral("Not connected."));
+    if (!FFtp.Bagli()) {
+        HataYaz(QStringLiteral("Transfer of ") + DosyaKod, QStringLiteral("Not connected."));
+        throw EInewsHata(FSonHata);
+    }
     if (!FFtp.Indir(FAktifDizin, DosyaKod, veri)) {
-        FSonHata = FFtp.Hata();
+        HataYaz(QStringLiteral("Transfer of ") + DosyaKod, FFtp.Hata());
         Kesildi();
         throw EInewsHata(FSonHata);
     }
@@ -392,7 +402,7 @@ bool TInewsFtpYonetim::FtpListele(const QString &Kok)
         return false;
     QByteArray veri;
     if (!FFtp.Listele(FAktifDizin, QStringLiteral("LIST"), veri)) {
-        FSonHata = FFtp.Hata();
+        HataYaz(QStringLiteral("Listing of ") + FAktifDizin, FFtp.Hata());
         Kesildi();
         return false;
     }
@@ -414,7 +424,7 @@ int TInewsFtpYonetim::FtpDizinleriListele(const QString &Ara, const QString &Kok
         throw EInewsHata(FSonHata);
     QByteArray veri;
     if (!FFtp.IsimListele(FAktifDizin, veri)) {
-        FSonHata = FFtp.Hata();
+        HataYaz(QStringLiteral("Listing of ") + FAktifDizin, FFtp.Hata());
         Kesildi();
         throw EInewsHata(FSonHata);
     }
@@ -534,6 +544,9 @@ bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin)
     if (!AktifDizinAc(AkisDizin))
         return false;
     FDosyalar = DosyaListesiGetir();
+    // A listing that failed is an error, not an empty queue.
+    if (FDosyalar.isEmpty() && !FSonHata.isEmpty())
+        throw EInewsHata(FSonHata);
     if (FDosyalar.isEmpty())
         return false;
     const int n = FDosyalar.size();
@@ -571,7 +584,7 @@ bool TInewsFtpYonetim::AkisGuncelleKilitli()
     QByteArray veri;
     // A failed listing is an error, not an empty queue: the open script stays.
     if (!FFtp.Listele(FAktifDizin, QStringLiteral("LIST -l --full-time"), veri)) {
-        FSonHata = FFtp.Hata();
+        HataYaz(QStringLiteral("Listing of ") + FAktifDizin, FFtp.Hata());
         Kesildi();
         throw EInewsHata(FSonHata);
     }

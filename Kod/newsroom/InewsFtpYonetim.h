@@ -133,6 +133,8 @@ public:
     QVector<TFtpListeOge> FtpListe() const;
     int FtpDizinleriListele(const QString &Ara, const QString &Kok, bool Alt, QStringList &Liste);
 
+    // A full load. False: the folder could not be entered (SonHata), the queue
+    // is empty, or a newer load took over. A failed listing or transfer throws.
     bool AkisYukle(const QString &AkisDizin);
     bool AkisGuncelle();
     // Same, but gives false at once when a load or update is running (the update thread).
@@ -159,6 +161,8 @@ public:
 
 private:
     bool BaglanKilitli();
+    // Sets SonHata and writes the failure to the diagnostic log.
+    void HataYaz(const QString &is, const QString &neden);
     bool AkisGuncelleKilitli();
     void Kesildi();
     QString AkisMetinKilitli() const;
