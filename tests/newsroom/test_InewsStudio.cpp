@@ -199,6 +199,11 @@ TEST_F(InewsStudioTest, AFailedLoadLeavesTheOpenScriptAsItWas)
         {"third transfer drops", [](SahteFtp &f) { f.kesikDosya(inewsKod(3)); }, "", false},
         {"transfer after the partial display drops", [](SahteFtp &f) { f.kesikDosya(inewsKod(13)); }, "", true},
         {"listing without end", [](SahteFtp &f) { f.sonsuzListe = true; }, "more than", false},
+        {"story past the size limit",
+         [](SahteFtp &f) {
+             f.hikaye("NEXT", inewsSatir(2, "STORY 2"), inewsKod(2), QByteArray(FtpAzamiBoyut + 1, 'x'));
+         },
+         "more than", false},
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -235,6 +240,7 @@ TEST_F(InewsStudioTest, AFailedLoadLeavesTheOpenScriptAsItWas)
         sunucu.gecikmeMsn = 0;
         sunucu.kesikDosya(QString());
         sunucu.sonsuzListe = false;
+        inewsKuyruk(sunucu, "NEXT", 14);
         p.hatalar.clear();
         s.AkisListeInewsDblClick("NEXT");
         ASSERT_TRUE(bekle([&] { return !s.Yukleniyor(); }, 10000));
