@@ -445,13 +445,48 @@ int TInewsFtpYonetim::FtpDizinleriListele(const QString &Ara, const QString &Kok
 
 QString TInewsFtpYonetim::HtmlTemizle(const QString &html)
 {
+    // The script's own elements; anything else is reduced to its text, and
+    // what would load, style or submit something goes with its content.
+    static const char16_t *const izinli[] = {
+        u"p",        u"div", u"blockquote", u"ul",      u"ol",      u"li",     u"h1",
+        u"h2",       u"h3",  u"h4",         u"h5",      u"h6",      u"br",     u"b",
+        u"i",        u"u",   u"em",         u"strong",  u"s",       u"sub",    u"sup",
+        u"span",     u"pi",  u"cc",         u"pagenum", u"comment", u"hidden", u"storyPresenter",
+        u"storyItem"};
+    static const char16_t *const atilir[] = {
+        u"script", u"style",  u"head",     u"title", u"object",   u"embed",    u"iframe",   u"img",  u"svg",
+        u"math",   u"video",  u"audio",    u"link",  u"meta",     u"noscript", u"template", u"form", u"input",
+        u"button", u"select", u"textarea", u"frame", u"frameset", u"applet",   u"base"};
+    auto listede = [](const THtmlDugum *d, const auto &liste) {
+        for (const char16_t *ad : liste)
+            if (d->AdEsit(QStringView(ad)))
+                return true;
+        return false;
+    };
     THtmlBelge belge(html);
-    QList<THtmlDugum *> silinecek;
-    for (THtmlDugum *d = belge.Kok()->SonrakiSira(); d; d = d->SonrakiSira()) {
-        if (!d->OgeMi())
+    THtmlDugum *d = belge.Kok()->SonrakiSira();
+    while (d) {
+        if (!d->OgeMi() && !d->MetinMi()) {
+            THtmlDugum *sonraki = d->SonrakiSiraAtla();
+            d->Ayir();
+            d = sonraki;
             continue;
-        if (d->AdEsit(u"script") || d->AdEsit(u"iframe") || d->AdEsit(u"object") || d->AdEsit(u"embed")) {
-            silinecek << d;
+        }
+        if (!d->OgeMi()) {
+            d = d->SonrakiSira();
+            continue;
+        }
+        if (listede(d, atilir)) {
+            THtmlDugum *sonraki = d->SonrakiSiraAtla();
+            d->Ayir();
+            d = sonraki;
+            continue;
+        }
+        if (!listede(d, izinli)) {
+            // Its children take its place and are walked next.
+            THtmlDugum *sonraki = d->IlkCocuk() ? d->IlkCocuk() : d->SonrakiSiraAtla();
+            d->Coz();
+            d = sonraki;
             continue;
         }
         std::vector<THtmlOznitelik> ozn;
@@ -460,9 +495,8 @@ QString TInewsFtpYonetim::HtmlTemizle(const QString &html)
                 ozn.push_back(o);
         if (ozn.size() != d->Oznitelikler().size())
             d->OznitelikleriAyarla(std::move(ozn));
+        d = d->SonrakiSira();
     }
-    for (THtmlDugum *d : silinecek)
-        d->Ayir();
     return belge.Yaz();
 }
 

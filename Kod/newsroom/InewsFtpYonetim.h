@@ -155,7 +155,8 @@ public:
     static QVector<TFtpListeOge> FtpListeCoz(const QString &liste);
     static TINewsDosya HikayeCoz(const QString &Veri, const QString &Baslik, const TInewsIcerikAyar &ayar);
     // Raw story markup to script HTML: parsed and written by the DOM, so text
-    // is escaped; script elements and event attributes are dropped.
+    // is escaped; only the script's own elements stay (others give their
+    // text, those that load or run something go whole), event attributes go.
     static QString HtmlTemizle(const QString &html);
     static QString VeriDuzelt(const QString &Metin, const TInewsIcerikAyar &ayar);
 
