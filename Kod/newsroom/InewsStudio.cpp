@@ -109,8 +109,7 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
                 }
                 FPencere->EditorAkis().Tur = TAkisTur::atInews;
                 FPencere->AkisAktifBaslikAyarla(Rundown);
-                if (s.Degisti)
-                    FPencere->EditorHtmlYukle(Govde(s.Metin), true);
+                FPencere->EditorHtmlYukle(Govde(s.Metin), true);
             } else {
                 FPencere->AkisAktifBaslikAyarla(QString());
                 if (FKismiGosterildi && FYuklemeler.isEmpty()) {
@@ -143,12 +142,12 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
         try {
             if (inews->AktifDizin() != Rundown) {
                 s.TamYukleme = true;
-                s.Sonuc = s.Degisti = inews->AkisYukle(Rundown);
+                s.Sonuc = inews->AkisYukle(Rundown);
                 if (!s.Sonuc && inews->AktifDizin() != Rundown)
                     s.Hata = inews->SonHata();
             } else {
-                s.Degisti = inews->AkisGuncelle();
-                s.Sonuc = true;
+                inews->AkisGuncelle();
+                s.Sonuc = true;   // changed or not, the editor shows the queue
             }
         } catch (const EInewsHata &e) {
             s.Sonuc = false;
@@ -158,7 +157,7 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
             if (s.TamYukleme)
                 inews->Baglanma();
         }
-        if (s.Degisti)
+        if (s.Sonuc)
             s.Metin = inews->AkisMetinGetir();
         return s;
     }));

@@ -91,8 +91,7 @@ public:
 private:
     struct TYukSonuc {
         bool Baglandi = false;
-        bool Sonuc = false;     // loaded, or updated without an error
-        bool Degisti = false;   // Metin is the new editor text
+        bool Sonuc = false;   // loaded, or updated without an error: Metin is the editor text
         bool TamYukleme = false;
         QString Hata;
         QString Metin;
