@@ -115,8 +115,13 @@ size_t TFtpOturum::VeriYaz(char *p, size_t boyut, size_t adet, void *kullanici)
 {
     auto *o = static_cast<TFtpOturum *>(kullanici);
     const size_t n = boyut * adet;
-    if (o->FHedef)
+    if (o->FHedef) {
+        if (o->FHedef->size() + qint64(n) > FtpAzamiBoyut) {
+            o->FTasti = true;
+            return 0;   // libcurl ends the transfer with a write error
+        }
         o->FHedef->append(p, static_cast<qsizetype>(n));
+    }
     return n;
 }
 
@@ -186,6 +191,7 @@ bool TFtpOturum::Calistir(TIs is, const QString &dizin, const QString &dosya, co
     FSonHareket.start();
     FSonAlinan = -1;
     FDurdu = false;
+    FTasti = false;
     curl_easy_setopt(FCurl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(FCurl, CURLOPT_XFERINFOFUNCTION, &TFtpOturum::Ilerleme);
     curl_easy_setopt(FCurl, CURLOPT_XFERINFODATA, this);
@@ -230,8 +236,11 @@ bool TFtpOturum::Calistir(TIs is, const QString &dizin, const QString &dosya, co
     if (FDurdu)
         FSonYanit = QByteArray("Read timed out: the server sent nothing for ") + QByteArray::number(FAyar.ZamanAsimiMsn)
                     + " ms.";
+    if (FTasti)
+        FSonYanit = QByteArray("The server sent more than ") + QByteArray::number(FtpAzamiBoyut / (1024 * 1024))
+                    + " MiB; the transfer was stopped.";
     const char ilk = FSonYanit.isEmpty() ? '\0' : FSonYanit.at(0);
-    if (ilk == '4' || ilk == '5' || FDurdu)
+    if (ilk == '4' || ilk == '5' || FDurdu || FTasti)
         FHata = QString::fromUtf8(FSonYanit);
     else if (hataTampon[0])
         FHata = QString::fromUtf8(hataTampon);

@@ -21,6 +21,10 @@ struct TFtpAyar {
     int ZamanAsimiMsn = 8000;   // connect, server reply and stalled transfer
 };
 
+// The most one listing or one story may hold; a server that sends more is
+// broken or hostile, and the transfer fails rather than fill the memory.
+constexpr qint64 FtpAzamiBoyut = 32 * 1024 * 1024;
+
 class TFtpOturum {
 public:
     TFtpOturum();
@@ -71,4 +75,5 @@ private:
     qint64 FSonAlinan = -1;
     qint64 FYanitSayisi = 0;
     bool FDurdu = false;
+    bool FTasti = false;   // more than FtpAzamiBoyut arrived
 };

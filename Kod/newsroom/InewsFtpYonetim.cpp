@@ -135,12 +135,18 @@ void TInewsFtpYonetim::Kesildi()
         FAktifDizin.clear();
 }
 
+void TInewsFtpYonetim::HataYaz(const QString &is, const QString &neden)
+{
+    FSonHata = neden;
+    TProYardimci::GunlukYaz(QStringLiteral("INews: ") + is + QStringLiteral(" failed: ") + neden);
+}
+
 bool TInewsFtpYonetim::BaglanKilitli()
 {
     if (FFtp.Bagli())
         return true;
     if (!FFtp.Baglan()) {
-        FSonHata = FFtp.Hata();
+        HataYaz(QStringLiteral("Login to ") + FFtp.Ayar().Adres, FFtp.Hata());
         Kesildi();
         return false;
     }
@@ -190,11 +196,11 @@ bool TInewsFtpYonetim::AktifDizinAc(const QString &dizin)
 {
     Kilit k(FKilit);
     if (!FFtp.Bagli()) {
-        FSonHata = QStringLiteral("Not connected.");
+        HataYaz(QStringLiteral("Folder ") + dizin, QStringLiteral("Not connected."));
         return false;
     }
     if (!FFtp.DizinDene(dizin)) {
-        FSonHata = FFtp.Hata();
+        HataYaz(QStringLiteral("Folder ") + dizin, FFtp.Hata());
         Kesildi();
         return false;
     }
@@ -280,8 +286,10 @@ TINewsDosyaListe TInewsFtpYonetim::DosyaListesiGetir()
 {
     Kilit k(FKilit);
     QByteArray veri;
-    if (!FFtp.Bagli() || !FFtp.Listele(FAktifDizin, QStringLiteral("LIST -l --full-time"), veri)) {
-        FSonHata = FFtp.Bagli() ? FFtp.Hata() : QStringLiteral("Not connected.");
+    // Asked before the listing: a failed one may close the session.
+    const bool bagli = FFtp.Bagli();
+    if (!bagli || !FFtp.Listele(FAktifDizin, QStringLiteral("LIST -l --full-time"), veri)) {
+        HataYaz(QStringLiteral("Listing of ") + FAktifDizin, bagli ? FFtp.Hata() : QStringLiteral("Not connected."));
         Kesildi();
         return {};
     }
@@ -293,10 +301,12 @@ QString TInewsFtpYonetim::DosyaMetinIndir(const QString &DosyaKod)
 {
     Kilit k(FKilit);
     QByteArray veri;
-    if (!FFtp.Bagli())
-        throw EInewsHata(QStringLiteral("Not connected."));
+    if (!FFtp.Bagli()) {
+        HataYaz(QStringLiteral("Transfer of ") + DosyaKod, QStringLiteral("Not connected."));
+        throw EInewsHata(FSonHata);
+    }
     if (!FFtp.Indir(FAktifDizin, DosyaKod, veri)) {
-        FSonHata = FFtp.Hata();
+        HataYaz(QStringLiteral("Transfer of ") + DosyaKod, FFtp.Hata());
         Kesildi();
         throw EInewsHata(FSonHata);
     }
@@ -392,7 +402,7 @@ bool TInewsFtpYonetim::FtpListele(const QString &Kok)
         return false;
     QByteArray veri;
     if (!FFtp.Listele(FAktifDizin, QStringLiteral("LIST"), veri)) {
-        FSonHata = FFtp.Hata();
+        HataYaz(QStringLiteral("Listing of ") + FAktifDizin, FFtp.Hata());
         Kesildi();
         return false;
     }
@@ -414,7 +424,7 @@ int TInewsFtpYonetim::FtpDizinleriListele(const QString &Ara, const QString &Kok
         throw EInewsHata(FSonHata);
     QByteArray veri;
     if (!FFtp.IsimListele(FAktifDizin, veri)) {
-        FSonHata = FFtp.Hata();
+        HataYaz(QStringLiteral("Listing of ") + FAktifDizin, FFtp.Hata());
         Kesildi();
         throw EInewsHata(FSonHata);
     }
@@ -435,13 +445,48 @@ int TInewsFtpYonetim::FtpDizinleriListele(const QString &Ara, const QString &Kok
 
 QString TInewsFtpYonetim::HtmlTemizle(const QString &html)
 {
+    // The script's own elements; anything else is reduced to its text, and
+    // what would load, style or submit something goes with its content.
+    static const char16_t *const izinli[] = {
+        u"p",        u"div", u"blockquote", u"ul",      u"ol",      u"li",     u"h1",
+        u"h2",       u"h3",  u"h4",         u"h5",      u"h6",      u"br",     u"b",
+        u"i",        u"u",   u"em",         u"strong",  u"s",       u"sub",    u"sup",
+        u"span",     u"pi",  u"cc",         u"pagenum", u"comment", u"hidden", u"storyPresenter",
+        u"storyItem"};
+    static const char16_t *const atilir[] = {
+        u"script", u"style",  u"head",     u"title", u"object",   u"embed",    u"iframe",   u"img",  u"svg",
+        u"math",   u"video",  u"audio",    u"link",  u"meta",     u"noscript", u"template", u"form", u"input",
+        u"button", u"select", u"textarea", u"frame", u"frameset", u"applet",   u"base"};
+    auto listede = [](const THtmlDugum *d, const auto &liste) {
+        for (const char16_t *ad : liste)
+            if (d->AdEsit(QStringView(ad)))
+                return true;
+        return false;
+    };
     THtmlBelge belge(html);
-    QList<THtmlDugum *> silinecek;
-    for (THtmlDugum *d = belge.Kok()->SonrakiSira(); d; d = d->SonrakiSira()) {
-        if (!d->OgeMi())
+    THtmlDugum *d = belge.Kok()->SonrakiSira();
+    while (d) {
+        if (!d->OgeMi() && !d->MetinMi()) {
+            THtmlDugum *sonraki = d->SonrakiSiraAtla();
+            d->Ayir();
+            d = sonraki;
             continue;
-        if (d->AdEsit(u"script") || d->AdEsit(u"iframe") || d->AdEsit(u"object") || d->AdEsit(u"embed")) {
-            silinecek << d;
+        }
+        if (!d->OgeMi()) {
+            d = d->SonrakiSira();
+            continue;
+        }
+        if (listede(d, atilir)) {
+            THtmlDugum *sonraki = d->SonrakiSiraAtla();
+            d->Ayir();
+            d = sonraki;
+            continue;
+        }
+        if (!listede(d, izinli)) {
+            // Its children take its place and are walked next.
+            THtmlDugum *sonraki = d->IlkCocuk() ? d->IlkCocuk() : d->SonrakiSiraAtla();
+            d->Coz();
+            d = sonraki;
             continue;
         }
         std::vector<THtmlOznitelik> ozn;
@@ -450,9 +495,8 @@ QString TInewsFtpYonetim::HtmlTemizle(const QString &html)
                 ozn.push_back(o);
         if (ozn.size() != d->Oznitelikler().size())
             d->OznitelikleriAyarla(std::move(ozn));
+        d = d->SonrakiSira();
     }
-    for (THtmlDugum *d : silinecek)
-        d->Ayir();
     return belge.Yaz();
 }
 
@@ -534,6 +578,9 @@ bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin)
     if (!AktifDizinAc(AkisDizin))
         return false;
     FDosyalar = DosyaListesiGetir();
+    // A listing that failed is an error, not an empty queue.
+    if (FDosyalar.isEmpty() && !FSonHata.isEmpty())
+        throw EInewsHata(FSonHata);
     if (FDosyalar.isEmpty())
         return false;
     const int n = FDosyalar.size();
@@ -571,7 +618,7 @@ bool TInewsFtpYonetim::AkisGuncelleKilitli()
     QByteArray veri;
     // A failed listing is an error, not an empty queue: the open script stays.
     if (!FFtp.Listele(FAktifDizin, QStringLiteral("LIST -l --full-time"), veri)) {
-        FSonHata = FFtp.Hata();
+        HataYaz(QStringLiteral("Listing of ") + FAktifDizin, FFtp.Hata());
         Kesildi();
         throw EInewsHata(FSonHata);
     }

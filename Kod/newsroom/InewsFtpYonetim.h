@@ -133,6 +133,8 @@ public:
     QVector<TFtpListeOge> FtpListe() const;
     int FtpDizinleriListele(const QString &Ara, const QString &Kok, bool Alt, QStringList &Liste);
 
+    // A full load. False: the folder could not be entered (SonHata), the queue
+    // is empty, or a newer load took over. A failed listing or transfer throws.
     bool AkisYukle(const QString &AkisDizin);
     bool AkisGuncelle();
     // Same, but gives false at once when a load or update is running (the update thread).
@@ -153,12 +155,15 @@ public:
     static QVector<TFtpListeOge> FtpListeCoz(const QString &liste);
     static TINewsDosya HikayeCoz(const QString &Veri, const QString &Baslik, const TInewsIcerikAyar &ayar);
     // Raw story markup to script HTML: parsed and written by the DOM, so text
-    // is escaped; script elements and event attributes are dropped.
+    // is escaped; only the script's own elements stay (others give their
+    // text, those that load or run something go whole), event attributes go.
     static QString HtmlTemizle(const QString &html);
     static QString VeriDuzelt(const QString &Metin, const TInewsIcerikAyar &ayar);
 
 private:
     bool BaglanKilitli();
+    // Sets SonHata and writes the failure to the diagnostic log.
+    void HataYaz(const QString &is, const QString &neden);
     bool AkisGuncelleKilitli();
     void Kesildi();
     QString AkisMetinKilitli() const;

@@ -4,6 +4,7 @@
 #include "newsroom/InewsYukleyici.h"
 
 #include "Yardimci/Ayar.h"
+#include "Yardimci/DilYardimci.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -66,13 +67,17 @@ void TInewsStudio::AkisListeInewsDblClick(const QString &kuyruk)
     if (kuyruk.isEmpty() || FKapandi)
         return;
     FPencere->AkisListeGuncelleFtpEtkin(true);
-    FPencere->AkisAktifTurAyarla(TAkisTur::atInews);
     FPencere->AkisListeInewsVurgula(kuyruk);
     QPointer<TInewsStudio> ben(this);
-    INewsRundownYukle(kuyruk, [ben](bool, const QString &hata) {
+    INewsRundownYukle(kuyruk, [ben](bool sonuc, const QString &hata) {
         if (!ben)
             return;
-        ben->FPencere->HaberListeGuncelleSaatli();
+        // Only a queue that loaded becomes the source: an auto update must
+        // never replace a script that came from somewhere else.
+        if (sonuc) {
+            ben->FPencere->AkisAktifTurAyarla(TAkisTur::atInews);
+            ben->FPencere->HaberListeGuncelleSaatli();
+        }
         if (!hata.isEmpty())
             ben->FPencere->HataGoster(hata);
     });
@@ -96,16 +101,28 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
         const TYukSonuc s = izleyici->result();
         FYuklemeler.removeAll(izleyici);
         izleyici->deleteLater();
-        // Without a connection nothing was loaded and the open script stays;
-        // a load that a newer one replaced leaves the editor to that one.
+        // A load that a newer one replaced leaves the editor to that one. A
+        // failed one leaves the open (perhaps on-air) script as it was.
         if (s.Baglandi && no == FYuklemeNo) {
             if (s.Sonuc) {
+                if (s.TamYukleme) {
+                    FPencere->HaberListeTemizle();
+                    FPencere->EditorAkis().HaberleriSil();
+                }
                 FPencere->EditorAkis().Tur = TAkisTur::atInews;
                 FPencere->AkisAktifBaslikAyarla(Rundown);
+                FPencere->EditorHtmlYukle(Govde(s.Metin), true);
             } else {
                 FPencere->AkisAktifBaslikAyarla(QString());
+                if (FKismiGosterildi && FYuklemeler.isEmpty()) {
+                    FPencere->EditorHtmlYukle(FYuklemeOncesi, true);
+                    FPencere->HaberListeGuncelle(-1);
+                }
             }
-            FPencere->EditorHtmlYukle(Govde(s.Metin), true);
+        }
+        if (FYuklemeler.isEmpty()) {
+            FKismiGosterildi = false;
+            FYuklemeOncesi.clear();
         }
         if (bitti)
             bitti(s.Sonuc, s.Hata);
@@ -127,25 +144,24 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
         s.Baglandi = true;
         try {
             if (inews->AktifDizin() != Rundown) {
-                QMetaObject::invokeMethod(
-                    ben,
-                    [ben] {
-                        if (!ben)
-                            return;
-                        ben->FPencere->HaberListeTemizle();
-                        ben->FPencere->EditorAkis().HaberleriSil();
-                    },
-                    Qt::QueuedConnection);
+                s.TamYukleme = true;
                 s.Sonuc = inews->AkisYukle(Rundown);
                 if (!s.Sonuc && inews->AktifDizin() != Rundown)
                     s.Hata = inews->SonHata();
             } else {
-                s.Sonuc = inews->AkisGuncelle();
+                inews->AkisGuncelle();
+                s.Sonuc = true;   // changed or not, the editor shows the queue
             }
         } catch (const EInewsHata &e) {
+            s.Sonuc = false;
             s.Hata = e.Mesaj();
+            // The client now holds part of a queue the editor does not show:
+            // disconnected, no update builds on it and the next load starts afresh.
+            if (s.TamYukleme)
+                inews->Baglanma();
         }
-        s.Metin = inews->AkisMetinGetir();
+        if (s.Sonuc)
+            s.Metin = inews->AkisMetinGetir();
         return s;
     }));
 }
@@ -168,6 +184,10 @@ void TInewsStudio::INews_OnAkisYukleniyor(const QString &AkisMetin)
 {
     if (FKapandi)
         return;
+    if (!FKismiGosterildi) {
+        FYuklemeOncesi = FPencere->EditorHtmlGetir();
+        FKismiGosterildi = true;
+    }
     FPencere->EditorHtmlYukle(Govde(AkisMetin), true);
     FPencere->HaberListeGuncelle(-1);
 }
@@ -209,6 +229,7 @@ void TInewsStudio::INewsYukleyiciBaslat()
     }
     FYukleyici = new TInewsYukleyici(FYonetim.get(), FAralikMsn);
     FYukleyici->OnGuncellendi = [this](TInewsYukleyici *s, const QString &m) { INewsYukleyici_OnGuncellendi(s, m); };
+    FYukleyici->OnHata = [this](TInewsYukleyici *s, const QString &h) { INewsYukleyici_OnHata(s, h); };
     FYukleyici->start();
 }
 
@@ -238,4 +259,17 @@ void TInewsStudio::INewsYukleyici_OnGuncellendi(TInewsYukleyici *Sender, const Q
         return;
     FPencere->EditorHtmlYukle(Govde(AkisMetin), false);
     FPencere->EditorChange();
+}
+
+void TInewsStudio::INewsYukleyici_OnHata(TInewsYukleyici *Sender, const QString &Hata)
+{
+    if (FKapandi || Sender != FYukleyici)
+        return;
+    // The thread has ended; it is freed when switched on again or at close.
+    FPencere->DurumYaz(TDil::Dil(QStringLiteral("Main_FtpAutoUpdateStopped"), QStringLiteral("FTP auto update stopped"))
+                       + QStringLiteral(": ") + Hata);
+    FPencere->AkisListeGuncelleFtpBirak();
+    if (FPencere->AkisAktifTur() == TAkisTur::atInews)
+        FPencere->OtoGuncelPanelGoster(false);
+    FPencere->FtpOtoGuncelGorunum(false);
 }

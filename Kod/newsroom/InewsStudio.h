@@ -23,6 +23,7 @@ public:
     virtual ~IInewsPencere() = default;
     // The editor's HtmlYukle: konumKoru keeps caret and viewport.
     virtual void EditorHtmlYukle(const QString &html, bool konumKoru) = 0;
+    virtual QString EditorHtmlGetir() const = 0;
     // The editor's change handler (toolbar state, story-list debounce).
     virtual void EditorChange() = 0;
     // Story list: rebuild keeping a top row (-1: none), empty the grid, restart the debounce.
@@ -84,6 +85,8 @@ public:
     void INewsYukleyiciBaslat();
     void INewsYukleyiciBitir();
     void INewsYukleyici_OnGuncellendi(TInewsYukleyici *Sender, const QString &AkisMetin);
+    // The update thread ended on a failed pass: said in the status bar, the button released.
+    void INewsYukleyici_OnHata(TInewsYukleyici *Sender, const QString &Hata);
 
     // Main-window close: the update threads are asked to end and joined, a
     // running load is stopped and waited for, then the client is freed.
@@ -92,7 +95,8 @@ public:
 private:
     struct TYukSonuc {
         bool Baglandi = false;
-        bool Sonuc = false;
+        bool Sonuc = false;   // loaded, or updated without an error: Metin is the editor text
+        bool TamYukleme = false;
         QString Hata;
         QString Metin;
     };
@@ -103,6 +107,10 @@ private:
     QList<QFutureWatcher<TYukSonuc> *> FYuklemeler;
     QFuture<void> FKesme;     // the last disconnect
     quint64 FYuklemeNo = 0;   // only the newest load changes the editor
+    // The editor text before the first partial display of the running loads,
+    // put back when they fail.
+    QString FYuklemeOncesi;
+    bool FKismiGosterildi = false;
     int FAralikMsn = 1700;
     bool FKapandi = false;
 };

@@ -47,8 +47,18 @@ void TInewsYukleyici::run()
             // Skipped while a load or update of the UI side holds the client.
             if (!Yonetici->AkisGuncelleDene(&degisti, &metin) || !degisti)
                 continue;
-        } catch (const EInewsHata &) {
-            return;   // a failed pass ends the auto update quietly
+        } catch (const EInewsHata &e) {
+            // A failed pass ends the auto update; the window is told why.
+            QPointer<TInewsYukleyici> ben(this);
+            const QString hata = e.Mesaj();
+            QMetaObject::invokeMethod(
+                this,
+                [ben, hata] {
+                    if (ben && !ben->BitirIstendi() && ben->OnHata)
+                        ben->OnHata(ben.data(), hata);
+                },
+                Qt::QueuedConnection);
+            return;
         }
         // Hand the text over and wait until the UI took it, or until asked to
         // end (the UI may be waiting for this thread at close).

@@ -24,6 +24,8 @@ public:
     TInewsFtpYonetim *const Yonetici;   // not owned
     // Runs on the UI thread, the thread waiting, after a pass that changed the queue.
     std::function<void(TInewsYukleyici *Sender, const QString &AkisMetin)> OnGuncellendi;
+    // Runs on the UI thread, queued, when a failed pass ended the thread.
+    std::function<void(TInewsYukleyici *Sender, const QString &Hata)> OnHata;
 
     // Any thread: end after the current pause or pass; never blocks.
     void Bitir();

@@ -645,6 +645,11 @@ void TMosYonetim::Oku(const PMosBaglanti &Baglanti)
             if (!Baglanti->Acik() || FDuruyor)
                 return;
         }
+        // Text before the message being framed is no part of it: dropped, so
+        // it never counts toward that message's size (a short tail may be
+        // the start of "<mos").
+        const qsizetype acilis = mosAcilisBul(Havuz, bas);
+        bas = acilis >= 0 ? acilis : qMax(bas, Havuz.size() - (son.size() - 1));
         if (bas > 0) {
             Havuz.remove(0, bas);
             tara = 0;

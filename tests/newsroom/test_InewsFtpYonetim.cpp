@@ -138,6 +138,18 @@ TEST(InewsHikaye, CleanUpEscapesAndDropsScript)
          "<h1 id=\"\">T</h1><pi>note</pi><storyPresenter>A</storyPresenter>"},
         {"unclosed elements are closed", "<p>a <b>bold", "<p>a <b>bold</b></p>"},
         {"non-ASCII text", "<p>Haber: Çağrı İşçi – ünlü «ß» 日本</p>", "<p>Haber: Çağrı İşçi – ünlü «ß» 日本</p>"},
+        // Only the script's own elements stay; what loads, styles or submits goes with its content.
+        {"style element", "<style>p{color:red}</style><p>x</p>", "<p>x</p>"},
+        {"image", "<p>a<img src=\"http://example.com/y.png\">b</p>", "<p>ab</p>"},
+        {"link and meta",
+         "<link rel=stylesheet href=\"http://example.com/s.css\"><meta http-equiv=refresh content=0><p>x</p>",
+         "<p>x</p>"},
+        {"form", "<p>x</p><form action=\"http://example.com/\"><p>send</p><input name=a></form>", "<p>x</p>"},
+        {"unknown elements keep their text", "<p><a href=\"http://example.com/\">link</a> <font color=red>t</font></p>",
+         "<p>link t</p>"},
+        {"comments go", "<p>a<!-- note -->b</p>", "<p>ab</p>"},
+        {"script markup kept", "<p><cc>c</cc><b>b</b><i>i</i><u>u</u></p><storyItem>k</storyItem>",
+         "<p><cc>c</cc><b>b</b><i>i</i><u>u</u></p><storyItem>k</storyItem>"},
     };
     for (const Durum &t : tablo)
         EXPECT_EQ(TInewsFtpYonetim::HtmlTemizle(QString::fromUtf8(t.girdi)), QString::fromUtf8(t.cikti)) << t.ad;

@@ -4,10 +4,13 @@
 
 #include "InewsOrtak.h"
 #include "Yardimci/Ayar.h"
+#include "Yardimci/ProYardimci.h"
 #include "support/Bekle.h"
 #include "support/SahteFtp.h"
 
+#include <QDirIterator>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -31,6 +34,7 @@ struct SahtePencere : IInewsPencere {
         konumKorundu = k;
         ++htmlYukleme;
     }
+    QString EditorHtmlGetir() const override { return html; }
     void EditorChange() override { ++degisim; }
     void HaberListeGuncelle(int) override { ++listeGuncelle; }
     void HaberListeTemizle() override { ++listeTemizle; }
@@ -53,11 +57,31 @@ struct SahtePencere : IInewsPencere {
     }
 };
 
+// The diagnostic log bound to a folder of its own for one test.
+struct GeciciGunluk {
+    QTemporaryDir dizin;
+    std::atomic<bool> acik{true};
+    GeciciGunluk() { TProYardimci::GunlukBagla(&acik, dizin.path() + "/Logs/", "Studio"); }
+    ~GeciciGunluk() { TProYardimci::GunlukBagla(nullptr, QString(), QString()); }
+    QString metin() const
+    {
+        QString s;
+        QDirIterator i(dizin.path() + "/Logs/Studio", {"*.log"}, QDir::Files);
+        while (i.hasNext()) {
+            QFile f(i.next());
+            if (f.open(QIODevice::ReadOnly))
+                s += QString::fromUtf8(f.readAll());
+        }
+        return s;
+    }
+};
+
 class InewsStudioTest : public ::testing::Test {
 protected:
     SahteFtp ftp;
     SahtePencere pencere;
     std::unique_ptr<TInewsStudio> studio;
+    GeciciGunluk gunluk;
 
     void SetUp() override
     {
@@ -148,15 +172,92 @@ TEST_F(InewsStudioTest, FailuresLeaveTheScriptOrShowTheClientsList)
     EXPECT_EQ(pencere.baslik, "");
     EXPECT_TRUE(pencere.html.endsWith("<p>Text 2</p></body>"));
 
-    // A transfer dropped half-way: a message, the stories that arrived are shown.
+    // A transfer dropped half-way: a message, and the open script stays.
     inewsKuyruk(ftp, "R", 3);
     ftp.kesikDosya(inewsKod(3));
     pencere.hatalar.clear();
+    const QString acik = pencere.html;
     studio->AkisListeInewsDblClick("R");
     ASSERT_TRUE(yuklemeBekle());
     ASSERT_EQ(pencere.hatalar.size(), 1);
-    EXPECT_FALSE(pencere.html.contains("Text 3"));
-    EXPECT_TRUE(pencere.html.contains("<p>Text 2</p>"));
+    EXPECT_EQ(pencere.html, acik);
+}
+
+// Whatever breaks a full load, the script on air stays byte for byte, the
+// operator reads the cause, the log has it, and the queue loads once mended.
+TEST_F(InewsStudioTest, AFailedLoadLeavesTheOpenScriptAsItWas)
+{
+    struct Durum {
+        const char *ad;
+        std::function<void(SahteFtp &)> boz;
+        const char *neden;      // part of the message
+        bool kismiGosterildi;   // the failure comes after the partial display
+    };
+    const std::vector<Durum> durumlar = {
+        {"listing stalls", [](SahteFtp &f) { f.gecikmeMsn = 4000; }, "timed out", false},
+        {"first transfer drops", [](SahteFtp &f) { f.kesikDosya(inewsKod(1)); }, "", false},
+        {"third transfer drops", [](SahteFtp &f) { f.kesikDosya(inewsKod(3)); }, "", false},
+        {"transfer after the partial display drops", [](SahteFtp &f) { f.kesikDosya(inewsKod(13)); }, "", true},
+        {"listing without end", [](SahteFtp &f) { f.sonsuzListe = true; }, "more than", false},
+        {"story past the size limit",
+         [](SahteFtp &f) {
+             f.hikaye("NEXT", inewsSatir(2, "STORY 2"), inewsKod(2), QByteArray(FtpAzamiBoyut + 1, 'x'));
+         },
+         "more than", false},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        SahteFtp sunucu;
+        inewsKuyruk(sunucu, "ON.AIR", 2);
+        inewsKuyruk(sunucu, "NEXT", 14);
+        Ayar.INews.Port = sunucu.port();
+        SahtePencere p;
+        TInewsStudio s(&p);
+        s.INewsYonetim()->ZamanAsimiAta(1500);
+        s.AkisListeInewsDblClick("ON.AIR");
+        ASSERT_TRUE(bekle([&] { return !s.Yukleniyor(); }, 10000));
+        ASSERT_TRUE(p.html.contains("Text 2"));
+        p.html += "<p>typed by the operator</p>";
+        const QString acik = p.html;
+        const int yukleme = p.htmlYukleme, liste = p.listeGuncelle, saatli = p.saatli;
+
+        d.boz(sunucu);
+        s.AkisListeInewsDblClick("NEXT");
+        ASSERT_TRUE(bekle([&] { return !s.Yukleniyor(); }, 20000));
+        EXPECT_EQ(p.html, acik);
+        if (!d.kismiGosterildi) {
+            EXPECT_EQ(p.htmlYukleme, yukleme) << "the editor was never touched";
+            EXPECT_EQ(p.listeGuncelle, liste);
+            EXPECT_EQ(p.saatli, saatli) << "nothing that would update the engine";
+        }
+        EXPECT_EQ(p.akis.Tur, TAkisTur::atInews);
+        ASSERT_EQ(p.hatalar.size(), 1);
+        EXPECT_TRUE(p.hatalar.first().contains(d.neden, Qt::CaseInsensitive)) << p.hatalar.first().toStdString();
+        EXPECT_NE(p.hatalar.first(), "Not connected.");
+        EXPECT_TRUE(gunluk.metin().contains(p.hatalar.first())) << gunluk.metin().toStdString();
+
+        // Mended, the same queue loads in full: nothing of the failed try is kept.
+        sunucu.gecikmeMsn = 0;
+        sunucu.kesikDosya(QString());
+        sunucu.sonsuzListe = false;
+        inewsKuyruk(sunucu, "NEXT", 14);
+        p.hatalar.clear();
+        s.AkisListeInewsDblClick("NEXT");
+        ASSERT_TRUE(bekle([&] { return !s.Yukleniyor(); }, 10000));
+        EXPECT_TRUE(p.hatalar.isEmpty());
+        EXPECT_EQ(p.html.count("<h1"), 14);
+        EXPECT_EQ(p.baslik, "NEXT");
+        s.Kapat();
+    }
+}
+
+TEST_F(InewsStudioTest, ALoginFailureIsLogged)
+{
+    Ayar.INews.Parola = "wrong";
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_TRUE(gunluk.metin().contains("530 Login incorrect.")) << gunluk.metin().toStdString();
+    EXPECT_FALSE(gunluk.metin().contains("wrong"));
 }
 
 TEST_F(InewsStudioTest, SlowServerLeavesTheUiFreeAndEscapeCancels)
@@ -237,6 +338,13 @@ TEST_F(InewsStudioTest, AFailedPassEndsTheThreadQuietly)
     ASSERT_TRUE(bekle([&] { return ilk->isFinished(); }));
     EXPECT_EQ(pencere.html, html);
     EXPECT_TRUE(pencere.hatalar.isEmpty());
+    // The window says why and the button no longer looks pressed.
+    ASSERT_TRUE(bekle([&] { return pencere.ftpBirakildi; }));
+    EXPECT_FALSE(pencere.otoGorunum);
+    EXPECT_FALSE(pencere.panel);
+    ASSERT_FALSE(pencere.durumlar.isEmpty());
+    EXPECT_TRUE(pencere.durumlar.last().startsWith("FTP auto update stopped: "))
+        << pencere.durumlar.last().toStdString();
     // Switching on again starts a new thread.
     studio->AkisListeGuncelleFtpClick(false);
     pencere.tur = TAkisTur::atInews;

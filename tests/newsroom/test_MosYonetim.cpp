@@ -337,6 +337,30 @@ TEST_F(MosSunucu, AMessageJustOverTheLimitInOneReadIsDropped)
     EXPECT_EQ(alan(c[1], "roStatus"), "OK");
 }
 
+TEST_F(MosSunucu, StrayTextBeforeAMessageIsNotPartOfItsSize)
+{
+    kur();
+    y->MesajSiniriAyarla(200);
+    const QString sokuk(190, 'z');
+    const QString ileti = roCreate("ok", "1");
+    ASSERT_LT(ileti.size(), 200);
+    // In one read or cut inside the message, where the stray text and the
+    // start together pass the limit: the same bytes, the same answer.
+    for (const bool parcali : {false, true}) {
+        SCOPED_TRACE(parcali ? "several reads" : "one read");
+        SahteNcs n;
+        ASSERT_TRUE(n.baglan(port(K::skUpper)));
+        const QByteArray b = SahteNcs::kodla(sokuk + ileti);
+        if (parcali)
+            ASSERT_TRUE(n.parcaliGonder(b, {int(2 * (sokuk.size() + 20))}));
+        else
+            ASSERT_TRUE(n.gonderBayt(b));
+        const QStringList c = bitir(n);
+        ASSERT_EQ(c.size(), 1);
+        EXPECT_EQ(alan(c[0], "roStatus"), "OK");
+    }
+}
+
 TEST_F(MosSunucu, AFloodOfMessagesIsAnsweredInOrder)
 {
     kur();

@@ -326,6 +326,17 @@ void SahteFtp::oturum(int s)
                 for (const QString &x : l)
                     veri += x.toUtf8() + "\r\n";
             }
+            if (komut == "LIST" && !arg.isEmpty() && sonsuzListe) {
+                const int v = veriAc();
+                cevap(s, "150 Opening data connection.");
+                QByteArray parca;
+                for (int i = 0; i < 1000; ++i)
+                    parca += "-rw-r--r-- 1 news news 1234 2026-12-16 12:00:00 0000ABCD:00000001:66321A0B MORE\r\n";
+                while (!dur_ && v >= 0 && yaz(v, parca)) {}
+                if (v >= 0)
+                    ::close(v);
+                break;
+            }
             if (!gonder(veri, false, false))
                 break;
         } else if (komut == "RETR") {

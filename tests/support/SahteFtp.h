@@ -31,9 +31,10 @@ public:
     // Raw lines of the detailed listing, replacing the stories' lines.
     void satirlar(const QString &dizin, const QStringList &satirlar);
 
-    std::atomic<int> gecikmeMsn{0};       // before every reply to RETR and LIST
-    void kesikDosya(const QString &ad);   // RETR sends half, then drops both connections
-    void duranDosya(const QString &ad);   // RETR sends half, then stalls
+    std::atomic<int> gecikmeMsn{0};         // before every reply to RETR and LIST
+    void kesikDosya(const QString &ad);     // RETR sends half, then drops both connections
+    void duranDosya(const QString &ad);     // RETR sends half, then stalls
+    std::atomic<bool> sonsuzListe{false};   // the detailed LIST sends lines until the client closes
 
     QStringList komutlar() const;   // every command received ("PASS ****")
     int sayi(const QString &komutBasi) const;

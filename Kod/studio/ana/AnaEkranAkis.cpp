@@ -83,6 +83,7 @@ class TInewsEkran : public IInewsPencere {
 public:
     explicit TInewsEkran(TAnaEkran &Ekran) : E(Ekran) {}
     void EditorHtmlYukle(const QString &html, bool konumKoru) override { E.Editor()->HtmlYukle(html, konumKoru); }
+    QString EditorHtmlGetir() const override { return E.Editor()->Html(); }
     void EditorChange() override { E.EkranBaslikYaz(); }
     void HaberListeGuncelle(int secilecek) override { E.Editor()->HaberListeGuncelle(secilecek); }
     void HaberListeTemizle() override { E.EditorAkis().HaberleriSil(); }
