@@ -116,7 +116,7 @@ protected:
         ekran->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
         ekran->activateWindow();
-        QTest::qWaitForWindowActive(ekran.get());
+        (void)QTest::qWaitForWindowActive(ekran.get());   // best effort; the test goes on either way
     }
     void kapat()
     {

@@ -430,7 +430,7 @@ TEST_F(AnaEkranMotorXTest, EveryJumpBringsTheStoryUnderThePointer)
              ASSERT_TRUE(ekran->Editor()->MetinBul("Line 1 of story 40,"));
              // The engine's full-screen window may have the focus: the operator clicks back.
              ekran->activateWindow();
-             QTest::qWaitForWindowActive(ekran.get());
+             (void)QTest::qWaitForWindowActive(ekran.get());   // best effort; the test goes on either way
              QWebEngineView *v = ekran->Editor()->Gorunum();
              v->setFocus();
              ASSERT_TRUE(bekle([&] { return v->focusProxy() && v->focusProxy()->hasFocus(); }));
