@@ -27,7 +27,14 @@ struct TBelgeOynatici {
     bool Bos = true;   // the cursor's block is fresh and empty: the next block takes it
     int SonrakiTablo = 0;
     QVector<QTextList *> Listeler;
-    bool Durumlu = false;   // each block carries its adapted block number as its user state
+    bool Durumlu = false;     // each block carries its adapted block number as its user state
+    QVector<int> ListeAdet;   // items in each list's current QTextList
+    static constexpr int ListeParca = 128;
+
+    static bool numarali(QTextListFormat::Style s)
+    {
+        return s != QTextListFormat::ListDisc && s != QTextListFormat::ListCircle && s != QTextListFormat::ListSquare;
+    }
 
     void Blok(int i)
     {
@@ -42,10 +49,19 @@ struct TBelgeOynatici {
         if (Durumlu)
             c.block().setUserState(i);
         if (b.Liste >= 0 && b.Liste < Listeler.size()) {
-            if (!Listeler[b.Liste])
-                Listeler[b.Liste] = c.createList(U.Listeler[b.Liste]);
-            else
-                Listeler[b.Liste]->add(c.block());
+            QTextList *&liste = Listeler[b.Liste];
+            int &adet = ListeAdet[b.Liste];
+            // Qt marks every item of a list changed when one is added, so a long list
+            // costs the square of its length: a bulleted one is built as lists of
+            // ListeParca items, which draw as one. Numbered ones cannot start at a
+            // number of their own, so they stay whole.
+            if (!liste || (adet >= ListeParca && !numarali(U.Listeler[b.Liste].style()))) {
+                liste = c.createList(U.Listeler[b.Liste]);
+                adet = 1;
+            } else {
+                liste->add(c.block());
+                ++adet;
+            }
         }
         for (const auto &p : b.Parcalar) {
             if (p.Resim != -1)
@@ -118,6 +134,7 @@ void KurAralik(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, in
     // built through a cursor, not setHtml: the HTML import slows down more than linearly
     TBelgeOynatici o{Belge, U, QTextCursor(&Belge), true, 0, {}, Durumlu};
     o.Listeler.resize(U.Listeler.size());
+    o.ListeAdet.resize(U.Listeler.size());
     while (o.SonrakiTablo < U.Tablolar.size() && U.Tablolar[o.SonrakiTablo].Bas < Bas)
         ++o.SonrakiTablo;
     o.Aralik(Bas, Son);

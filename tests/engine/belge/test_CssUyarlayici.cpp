@@ -5,6 +5,10 @@
 #include "engine/belge/CssUyarlayici.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
 
 namespace {
 
@@ -209,6 +213,60 @@ TEST(CssUyarlayici, ListItemsBelongToTheirLists)
     ASSERT_EQ(r.Bloklar.size(), 2);
     EXPECT_DOUBLE_EQ(r.Bloklar[1].Bicim.leftMargin() - r.Bloklar[0].Bicim.leftMargin(), 40);
     EXPECT_DOUBLE_EQ(r.Bloklar[1].Bicim.topMargin(), 0);
+}
+
+// A long bulleted list is built in parts (Qt's lists cost the square of their length):
+// it must lay out and draw exactly as one list of all its items.
+TEST(CssUyarlayici, ALongBulletedListLaysOutAsOneList)
+{
+    TCssUyarlayici u;
+    u.StilAyarla("body{margin:8px; font-size:30px}");
+    QString html = "<ul>";
+    for (int i = 0; i < 300; ++i)
+        html += QString("<li>item %1</li>").arg(i);
+    html += "</ul><p>after</p>";
+    const auto a = u.Uyarla(html, 600);
+    QTextDocument belge;
+    TCssUyarlayici::BelgeKur(belge, a, 600);
+
+    // The same blocks in one list, as a document of one list is built.
+    QTextDocument tek;
+    tek.setDocumentMargin(0);
+    tek.setDefaultFont(belge.defaultFont());
+    tek.setTextWidth(600);
+    tek.rootFrame()->setFrameFormat(belge.rootFrame()->frameFormat());
+    QTextCursor c(&tek);
+    QTextList *liste = nullptr;
+    for (int i = 0; i < a.Bloklar.size(); ++i) {
+        const auto &b = a.Bloklar[i];
+        if (i == 0) {
+            c.setBlockFormat(b.Bicim);
+            c.setBlockCharFormat(b.BlokBicim);
+        } else {
+            c.insertBlock(b.Bicim, b.BlokBicim);
+        }
+        if (b.Liste >= 0) {
+            if (!liste)
+                liste = c.createList(a.Listeler[b.Liste]);
+            else
+                liste->add(c.block());
+        }
+        for (const auto &p : b.Parcalar)
+            c.insertText(p.Metin, p.Bicim);
+    }
+
+    ASSERT_EQ(belge.blockCount(), tek.blockCount());
+    EXPECT_DOUBLE_EQ(belge.size().height(), tek.size().height());
+    QTextBlock x = belge.begin(), y = tek.begin();
+    for (int i = 0; x.isValid(); x = x.next(), y = y.next(), ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(x.layout()->position(), y.layout()->position());
+        ASSERT_EQ(bool(x.textList()), bool(y.textList()));
+        if (x.textList()) {
+            EXPECT_EQ(x.textList()->format().style(), QTextListFormat::ListDisc);
+            EXPECT_EQ(x.textList()->itemText(x), y.textList()->itemText(y));
+        }
+    }
 }
 
 // Tables: the grid with its spans, the column widths, and the cells' blocks.
