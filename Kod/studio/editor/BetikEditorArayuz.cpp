@@ -68,7 +68,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     // ---- the page ----
     d->gorunum = new QWebEngineView(this);
     d->gorunum->setObjectName("Editor");
-    d->sayfa = new QWebEnginePage(d->gorunum);
+    d->sayfa = new TEditorSayfa(d->gorunum);
     d->sayfa->setBackgroundColor(Qt::black);
     d->gorunum->setPage(d->sayfa);
     auto *kanal = new QWebChannel(d->sayfa);
@@ -77,8 +77,15 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     d->sayfa->setWebChannel(kanal);
     // Queued: a message may start work that waits for the page's next message,
     // which the channel delivers only once this one has returned.
+    // The page never leaves its own document; should anything else ever show
+    // in it, the bridge does not answer it.
     connect(
-        d->kopru, &TEditorKopru::Geldi, this, [this](const QJsonObject &m) { d->Mesaj(m); }, Qt::QueuedConnection);
+        d->kopru, &TEditorKopru::Geldi, this,
+        [this](const QJsonObject &m) {
+            if (d->sayfa->KendiBelgesinde())
+                d->Mesaj(m);
+        },
+        Qt::QueuedConnection);
     d->gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
 
     // ---- the editor bar ----
@@ -425,7 +432,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     });
 
     EditorStilAyarla();
-    d->gorunum->setUrl(QUrl(QStringLiteral("qrc:/betikeditor/betikeditor.html")));
+    d->sayfa->Yukle(d->gorunum);
 }
 
 // ---- style ----

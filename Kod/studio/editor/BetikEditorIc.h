@@ -4,6 +4,7 @@
 
 #include "studio/editor/BelgeEsitleyici.h"
 #include "studio/editor/EditorKopru.h"
+#include "studio/editor/EditorSayfa.h"
 #include "studio/editor/HaberListeModel.h"
 #include "studio/editor/HaberListePanel.h"
 #include "studio/editor/RenkSecici.h"
@@ -32,7 +33,7 @@ struct TBetikEditor::TIc {
     TBetikEditor *q = nullptr;
     TBelgeEsitleyici es;
     QWebEngineView *gorunum = nullptr;
-    QWebEnginePage *sayfa = nullptr;
+    TEditorSayfa *sayfa = nullptr;
     TEditorKopru *kopru = nullptr;
     bool kabukHazir = false;   // the page's script runs and has been given the document
     bool sayfaHazir = false;   // the page confirmed it shows the current document
