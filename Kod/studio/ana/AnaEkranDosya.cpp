@@ -125,9 +125,10 @@ void TAnaEkran::EditorDosyaAc_Harici(const QString &Dosya)
         showMaximized();
     raise();
     activateWindow();
-    // The path may come from any program of this user: only script files are opened.
+    // The path may come from any program of this user: what the Open dialog
+    // would open, and no refused type.
     const QFileInfo fi(Dosya);
-    if (!fi.isFile() || !TProYardimci::DosyaUzantiKontrol(QStringLiteral(".") + fi.suffix())) {
+    if (!fi.isFile() || TBetikDosya::UzantiDurumuGetir(TBetikDosya::Uzanti(Dosya).toLower()) == 0) {
         TProYardimci::GunlukYaz(QStringLiteral("File not opened (not a script file): ") + Dosya);
         return;
     }

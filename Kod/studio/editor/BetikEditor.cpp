@@ -217,17 +217,21 @@ const THaberListeModel &TBetikEditor::HaberModel() const { return d->model; }
 
 void TBetikEditor::PrompterImlecEkle()
 {
+    // The marker only shows the engine where to jump; it is not the operator's
+    // edit, so on its own it never makes the script ask to be saved.
+    d->Bosalt();
+    const bool degisti = d->es.Belge().Degisti();
     if (!d->kabukHazir) {
         THtmlKonum k = d->Konum();
         if (!k.Dugum)
             k = {d->es.Belge().HikayeKabi(), 0};
         THtmlEditor_Yardimci::PrompterImlecEkle(d->es.Belge(), k);
         d->es.NesilArttir();
-        return;
+    } else {
+        d->js(QStringLiteral("pravio.imlecEkle()"));
+        d->Bosalt();
     }
-    d->Bosalt();
-    d->js(QStringLiteral("pravio.imlecEkle()"));
-    d->Bosalt();
+    d->es.Belge().DegistiAyarla(degisti);
 }
 
 int TBetikEditor::PrompterImlecTemizle()

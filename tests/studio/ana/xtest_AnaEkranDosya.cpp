@@ -6,6 +6,7 @@
 #include "studio/editor/BetikEditor.h"
 #include "studio/dosya/OfisDonusturucu.h"
 #include "Yardimci/Ayar.h"
+#include "Yardimci/Corvane/HtmlDom.h"
 #include "Yardimci/Corvane/Nesneler.h"
 
 #include "support/Bekle.h"
@@ -276,4 +277,72 @@ TEST_F(AnaEkranDosyaXTest, PrintGoesThroughQtsPrintSupport)
     EXPECT_NEAR(yukseklik("big"), yukseklik("word"), 0.5) << kutular.toStdString();
     EXPECT_TRUE(mesaj->bilgiler.isEmpty());
     EXPECT_FALSE(ekran->Editor()->Degisti());   // printing is no change
+}
+
+// Whatever the Studio saves opens again as the same document: a new empty
+// one, an import, a long rundown.
+TEST_F(AnaEkranDosyaXTest, EverySavedScriptOpensAsTheSameDocument)
+{
+    Yaz(ev->yol("page.html"), "<h1>Imported</h1><p>Some <b>text</b></p><table><tr><td>a</td></tr></table>");
+    QString uzun;
+    for (int i = 0; i < 2000; ++i)
+        uzun += QString("<h1 id=\"story%1\">Story %1</h1><p>Text of story %1</p>").arg(i, 6, 10, QChar('0'));
+    const struct {
+        const char *ad;
+        std::function<void()> hazirla;
+    } durumlar[] = {
+        {"new", [&] { ekran->EditorDosyaYeni(); }},
+        {"import", [&] { ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("page.html"))); }},
+        {"2,000 stories", [&] { ekran->Editor()->HtmlYukle(uzun); }},
+    };
+    int n = 0;
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        d.hazirla();
+        const QString once = ekran->Editor()->Html();
+        const QString dosya = ev->yol(QString("saved%1.pravio").arg(++n));
+        mesaj->kaydetYolu = dosya;
+        ASSERT_TRUE(ekran->MenuDosyaYeniAdlaKaydetClick());
+        ekran->EditorDosyaYeni();
+        mesaj->bilgiler.clear();
+        ASSERT_TRUE(ekran->EditorDosyaAc(dosya)) << qPrintable(mesaj->bilgiler.join("; "));
+        EXPECT_TRUE(mesaj->bilgiler.isEmpty());
+        EXPECT_EQ(ekran->Editor()->Html(), once);
+        EXPECT_EQ(THtmlBelge(ekran->Editor()->Html()).Yaz(), THtmlBelge(once).Yaz());
+        EXPECT_FALSE(ekran->Editor()->Degisti());
+        EXPECT_EQ(ekran->EditorDosya(), dosya);
+    }
+}
+
+// A recent file and a file handed over by a second start open whatever the
+// Open dialog opens, not only what may be dropped.
+TEST_F(AnaEkranDosyaXTest, RecentFilesAndHandOversOpenEveryTypeTheOpenDialogOpens)
+{
+    Yaz(ev->yol("notes.md"), "# Notes <b>bold</b>");
+    Yaz(ev->yol("list.csv"), "name;value");
+    Yaz(ev->yol("pic.png"), "\x89PNG");
+    belgeKoy(Betik);
+    ekran->EditorDosyaAc_Harici(ev->yol("notes.md"));
+    EXPECT_TRUE(ekran->Editor()->Html().contains("<b>bold</b>")) << qPrintable(ekran->Editor()->Html());
+    EXPECT_EQ(ekran->SonDosyalar()->Liste().value(0), ev->yol("notes.md"));
+
+    belgeKoy(Betik);
+    ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("list.csv")));
+    belgeKoy(Betik);
+    QMenu *son = ekran->findChild<QMenu *>("BarDosya_SonDosyalar");
+    ASSERT_TRUE(son);
+    ASSERT_GE(son->actions().size(), 2);
+    EXPECT_EQ(son->actions().value(1)->text(), "notes.md");
+    son->actions().value(1)->trigger();
+    EXPECT_TRUE(ekran->Editor()->Html().contains("<b>bold</b>"));
+    son->actions().value(1)->trigger();   // now list.csv is second
+    EXPECT_TRUE(ekran->Editor()->Html().contains("name;value"));
+
+    // A refused type is not opened, and nothing is asked.
+    ekran->Editor()->HtmlYukle(Betik);
+    ekran->Editor()->DegistiAyarla(true);
+    mesaj->sorular.clear();
+    ekran->EditorDosyaAc_Harici(ev->yol("pic.png"));
+    EXPECT_TRUE(ekran->Editor()->Html().contains("First"));
+    EXPECT_TRUE(mesaj->sorular.isEmpty());
 }

@@ -300,6 +300,9 @@ TEST_F(BetikEditorTest, BulTurkceHarfleriBulurVeSecer)
 TEST_F(BetikEditorTest, AtlamaIsaretiImlectedir)
 {
     yukle(kUcHaber);
+    editor->DegistiAyarla(false);
+    int soruldu = 0;
+    editor->UcluSoruAyarla([&](const QString &) { return ++soruldu, int(QMessageBox::Cancel); });
     odakla();
     ASSERT_TRUE(editor->MetinBul("ikinci"));
     editor->PrompterImlecEkle();
@@ -309,6 +312,14 @@ TEST_F(BetikEditorTest, AtlamaIsaretiImlectedir)
     const QString html = editor->Html();
     EXPECT_EQ(html.count("promptercursor"), 1);
     EXPECT_TRUE(html.contains("<p><promptercursor/>üçüncü paragraf</p>"));
+    // The marker is the engine's, not an edit: nothing asks to be saved for it.
+    EXPECT_FALSE(editor->Degisti());
+    EXPECT_EQ(editor->DosyaDegistiKontrol(), int(QMessageBox::NoButton));
+    EXPECT_EQ(soruldu, 0);
+    // An edit still counts.
+    QTest::keyClicks(yazim(), "qqq");
+    ASSERT_TRUE(bekle([&] { return editor->Html().contains("qqq"); }));
+    EXPECT_TRUE(editor->Degisti());
 }
 
 TEST_F(BetikEditorTest, YapistirilanMetinKacislanir)
