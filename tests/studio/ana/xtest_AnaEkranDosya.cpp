@@ -5,6 +5,7 @@
 
 #include "studio/editor/BetikEditor.h"
 #include "studio/dosya/OfisDonusturucu.h"
+#include "studio/dosya/OfisOrnekleri.h"
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/HtmlDom.h"
 #include "Yardimci/Corvane/Nesneler.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -345,4 +347,67 @@ TEST_F(AnaEkranDosyaXTest, RecentFilesAndHandOversOpenEveryTypeTheOpenDialogOpen
     ekran->EditorDosyaAc_Harici(ev->yol("pic.png"));
     EXPECT_TRUE(ekran->Editor()->Html().contains("First"));
     EXPECT_TRUE(mesaj->sorular.isEmpty());
+}
+
+// A table of any import is the same table in the Studio's copy and in the
+// page: find selects in it, ids repaired in its cells reach the page, typing
+// in it reaches the copy; converted tables keep no fixed widths.
+TEST_F(AnaEkranDosyaXTest, TablesOfEveryImportAreFoundRepairedAndTypedIn)
+{
+    ASSERT_FALSE(TOfisDonusturucu::Program().isEmpty()) << "LibreOffice (libreoffice-writer-nogui) is needed";
+    const QString dizin = ev->yol("office");
+    Yaz(dizin + "/script.html",
+        "<html><body><h1>Rundown</h1><table width=\"576\" border=\"1\">\n<col width=\"274\"><col width=\"274\">\n"
+        "<tr><td width=\"274\"><p>Cam 1</p></td><td width=\"274\"><p>Anchor</p></td></tr>\n"
+        "<tr><td><p>Cam 2</p></td><td><p>Weather</p></td></tr>\n</table><p>After the table</p></body></html>");
+    ASSERT_EQ(OfisOrnekleriYaz(dizin, {"script.docx", "script.rtf"}), QString());
+    TBetikEditor *ed = ekran->Editor();
+    auto sayfada = [&](const QString &js) {
+        auto sonuc = std::make_shared<std::pair<bool, QVariant>>();
+        ed->Gorunum()->page()->runJavaScript(js, [sonuc](const QVariant &v) { *sonuc = {true, v}; });
+        EXPECT_TRUE(bekle([&] { return sonuc->first; }));
+        return sonuc->second;
+    };
+    // The body of the page (its story containers taken away) and of our copy, as our DOM writes them.
+    auto govde = [](const QString &html) {
+        const THtmlBelge b(html);
+        QString s;
+        for (const THtmlDugum *d = b.HikayeKabi()->IlkCocuk(); d; d = d->Sonraki())
+            THtmlBelge::Yaz(d, s);
+        // The two write a bare attribute and a void element each its own way.
+        return s.replace("=\"\"", "").replace("/>", ">").toStdString();
+    };
+    auto sayfaBelge = [&] {
+        return govde("<html><head></head><body>"
+                     + sayfada("document.body.innerHTML.replace(/<\\/?pravio-kap>/g, '')").toString()
+                     + "</body></html>");
+    };
+    auto bizim = [&] { return govde(ed->Html()); };
+    for (const char *ad : {"script.html", "script.docx", "script.rtf"}) {
+        SCOPED_TRACE(ad);
+        mesaj->bilgiler.clear();
+        ASSERT_TRUE(ekran->EditorDosyaAc(dizin + "/" + ad)) << qPrintable(mesaj->bilgiler.join("; "));
+        ASSERT_TRUE(bekle([&] { return ed->SayfaHazir(); }, 20000));
+        EXPECT_EQ(sayfaBelge(), bizim());
+        if (QByteArray(ad) != "script.html")
+            EXPECT_FALSE(ed->Html().contains(QRegularExpression("<(table|col|td)[^>]* width=\"\\d+\"")))
+                << qPrintable(ed->Html());
+
+        ekran->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ekran.get()));
+        ed->Gorunum()->setFocus();
+        ASSERT_TRUE(bekle([&] { return ed->Gorunum()->focusProxy()->hasFocus(); }));
+        ASSERT_TRUE(ed->MetinBul("Anchor"));
+        EXPECT_TRUE(bekle([&] { return sayfada("document.getSelection().toString()").toString() == "Anchor"; }));
+        QTest::keyClicks(ed->Gorunum()->focusProxy(), "Host");
+        EXPECT_TRUE(bekle([&] { return ed->Html().contains(QRegularExpression("<td[^>]*>\\s*<p[^>]*>\\s*Host</p>")); }))
+            << bizim();
+        EXPECT_EQ(sayfaBelge(), bizim());
+
+        // Hiding the story repairs every paragraph's id, those in the cells too.
+        ed->HaberListeHaberGizle(0, true);
+        EXPECT_EQ(sayfaBelge(), bizim());
+        EXPECT_EQ(sayfada("Array.from(document.querySelectorAll('td p')).filter(p => !p.id).length").toInt(), 0);
+        ed->DegistiAyarla(false);
+    }
 }
