@@ -117,6 +117,7 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         const QJsonObject secim = m["secim"].toObject();
         if (secim.contains("son"))
             imlecYol = secim["son"].toArray();
+        secimBos = secim["bas"] == secim["son"];
         if (m.contains("stil")) {
             imlecStil = m["stil"].toObject();
             q->EditorStilDurumGuncelle();
@@ -273,18 +274,19 @@ void TBetikEditor::TIc::ListeKur(int secilecek)
     THaberListeGrid *g = d->panel->Grid();
     const int secili = g->SeciliSatir();
     if (THtmlEditor_Yardimci::BasliklariGetir(d->es.Belge()).isEmpty()) {
+        // Nothing to list, and nothing for an automatic update to send.
         d->model.Temizle();
-    } else {
-        d->It(d->es.KodlariDuzelt(false));
-        d->model.Kur(d->es.Belge());
-        d->model.AktifAyarla(d->aktifKod, d->bagli);
-        if (secili >= 0 && secili < d->model.rowCount())
-            g->selectRow(secili);
-        if (d->kabukHazir)
-            d->js(QStringLiteral("pravio.gorunurlerSaatli()"));
-        if (secilecek >= 0 && secilecek < d->model.rowCount() && g->rowAt(0) != secilecek)
-            g->verticalScrollBar()->setValue(g->rowViewportPosition(secilecek) + g->verticalScrollBar()->value());
+        return;
     }
+    d->It(d->es.KodlariDuzelt(false));
+    d->model.Kur(d->es.Belge());
+    d->model.AktifAyarla(d->aktifKod, d->bagli);
+    if (secili >= 0 && secili < d->model.rowCount())
+        g->selectRow(secili);
+    if (d->kabukHazir)
+        d->js(QStringLiteral("pravio.gorunurlerSaatli()"));
+    if (secilecek >= 0 && secilecek < d->model.rowCount() && g->rowAt(0) != secilecek)
+        g->verticalScrollBar()->setValue(g->rowViewportPosition(secilecek) + g->verticalScrollBar()->value());
     emit q->OtoGuncelleIstendi(true, true);
 }
 

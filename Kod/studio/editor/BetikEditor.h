@@ -25,6 +25,7 @@ class THtmlDugum;
 class THaberListeModel;
 class QWebEngineView;
 class QAction;
+class QMenu;
 
 class TBetikEditor : public QWidget {
     Q_OBJECT
@@ -116,13 +117,24 @@ public:
     void Kopyala();
     // Pastes the clipboard in that format (the format lasts for this paste).
     void Yapistir(TYapistirBicim bicim = TYapistirBicim::Normal);
-    void TumunuSec();
+    void TumunuSec();   // the editor takes the focus and selects everything
+    // "Clear formatting": the selection's; with nothing selected, the whole
+    // document's after "Clear all formatting?".
+    void BicimTemizle();
+    // "Add/remove header": a header at the caret goes after "Clear header?",
+    // its content staying; elsewhere the selected text becomes a new header.
+    void BaslikDegistir();
+    // The editor's context menu, and the window's items in it (jump to
+    // cursor, print, PDF export), put after the editor's own.
+    QMenu *BaglamMenu() const;
+    void BaglamMenuEylemleriEkle(const QList<QAction *> &eylemler);
     void AramaPaneliGoster();
     void BookmarkPaneliGoster();
     void BulSonraki();                 // "Find Next"
     QString BelgeBilgiMetni() const;   // text of "Document Info..."
-    // Find..., Find Next, Bookmarks..., Document Info..., Undo, Redo, Cut, Copy,
-    // Paste, for the main window's Edit menu (shortcuts work in the editor).
+    // Undo, Redo, Cut, Copy, Paste, Paste as Plain Text, Select All, Find...,
+    // Find Next, Bookmarks..., Document Info..., for the main window's Edit
+    // menu (shortcuts work in the editor).
     QList<QAction *> DuzenEylemleri() const;
 
     // "Save changes?" when the document has unsaved changes: QMessageBox::Yes, No

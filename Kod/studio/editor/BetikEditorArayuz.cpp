@@ -195,8 +195,17 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
             [komut] { komut("outdent"); });
     connect(dugme("HtActionIncreaseIndent", QStringLiteral("⇥"), tr("Increase indent")), &QToolButton::clicked, this,
             [komut] { komut("indent"); });
-    connect(dugme("HtActionSetHeader", QStringLiteral("H"), tr("Story header")), &QToolButton::clicked, this,
-            [this] { d->js(QStringLiteral("pravio.baslikDegistir()")); });
+    connect(dugme("MenuDigerBicimBaslik", QStringLiteral("H"), tr("Add/remove header (or bookmark)")),
+            &QToolButton::clicked, this, &TBetikEditor::BaslikDegistir);
+    connect(dugme("MenuDigerBicimTemizle", QStringLiteral("T̸"), tr("Clear formatting")), &QToolButton::clicked, this,
+            &TBetikEditor::BicimTemizle);
+    connect(dugme("MenuDuzenTumunuSec", QStringLiteral("⬚"), tr("Select All")), &QToolButton::clicked, this,
+            &TBetikEditor::TumunuSec);
+    // The plain header switch of the editor's actions, on no control.
+    auto *baslikEylem = new QAction(tr("Story header"), this);
+    baslikEylem->setObjectName("HtActionSetHeader");
+    connect(baslikEylem, &QAction::triggered, this, [this] { d->js(QStringLiteral("pravio.baslikDegistir()")); });
+    addAction(baslikEylem);
     auto *karakter = dugme("HtActionAddChar", QStringLiteral("Ω"), tr("Special character"));
     auto *karMenu = new QMenu(karakter);
     for (const QString &c :
@@ -398,20 +407,41 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     eylem("HtActionCutEylem", tr("Cut"), QKeySequence(), [this] { Kes(); });
     eylem("HtActionCopyEylem", tr("Copy"), QKeySequence(), [this] { Kopyala(); });
     eylem("HtActionPasteEylem", tr("Paste"), QKeySequence(), [this] { Yapistir(); });
+    eylem("BarDuzen_DuzKopyala", tr("Paste as Plain Text"), QKeySequence(),
+          [this] { Yapistir(TYapistirBicim::Temiz); });
+    eylem("BarDuzen_TumunuSec", tr("Select All"), QKeySequence(), [this] { TumunuSec(); });
     eylem("BarDuzenBul", tr("Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { AramaPaneliGoster(); });
     eylem("BarDuzenBulSonraki", tr("Find Next"), QKeySequence(Qt::Key_F3), [this] { BulSonraki(); });
     eylem("BarDuzenBookmark", tr("Bookmarks..."), QKeySequence(), [this] { BookmarkPaneliGoster(); });
     eylem("MenuKelimeBilgi", tr("Document Info..."), QKeySequence(),
           [this] { QMessageBox::information(this, QString(), BelgeBilgiMetni()); });
+    // ---- the context menu: shown without a loop of its own ----
+    d->popMenu = new QMenu(this);
+    d->popMenu->setObjectName("PopMenu");
+    auto pop = [this](const char *ad, const QString &metin, auto yap) {
+        QAction *e = d->popMenu->addAction(metin, this, yap);
+        e->setObjectName(ad);
+        return e;
+    };
+    pop("PopMenuKes", tr("Cut"), [this] { Kes(); });
+    pop("PopMenuKopyala", tr("Copy"), [this] { Kopyala(); });
+    pop("PopMenuYapistir", tr("Paste"), [this] { Yapistir(); });
+    pop("PopMenuYapistirTemiz", tr("Paste as Plain Text"), [this] { Yapistir(TYapistirBicim::Temiz); });
+    pop("PopMenuTumunuSec", tr("Select All"), [this] { TumunuSec(); });
+    d->popMenu->addSeparator();
+    d->popBookmark = pop("PopMenuBookmark", tr("Toggle Bookmark"), [this] {
+        if (ImlectekiBookmark())
+            BookmarkSil();
+        else
+            BookmarkKoy();
+    });
+    d->popBookmark->setCheckable(true);
+    pop("PopMenuBul", tr("Find"), [this] { AramaPaneliGoster(); });
+    pop("PopMenuGezBookmark", tr("Bookmarks"), [this] { BookmarkPaneliGoster(); });
+    d->popMenu->addSeparator();   // the window's items follow
     connect(d->gorunum, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        QMenu m(this);
-        m.addAction(tr("Cut"), this, &TBetikEditor::Kes);
-        m.addAction(tr("Copy"), this, &TBetikEditor::Kopyala);
-        m.addAction(tr("Paste"), this, [this] { Yapistir(); });
-        m.addSeparator();
-        m.addAction(tr("Find"), this, &TBetikEditor::AramaPaneliGoster);
-        m.addAction(tr("Bookmarks"), this, &TBetikEditor::BookmarkPaneliGoster);
-        m.exec(d->gorunum->mapToGlobal(p));
+        d->popBookmark->setChecked(ImlectekiBookmark() != nullptr);
+        d->popMenu->popup(d->gorunum->mapToGlobal(p));
     });
 
     // ---- story list ----

@@ -15,6 +15,7 @@
 #include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QSlider>
 #include <QTimer>
@@ -74,6 +75,9 @@ struct TBetikEditor::TIc {
     std::function<bool(const QString &)> soru;
     std::function<int(const QString &)> ucluSoru;
     QList<QAction *> duzen;
+    QMenu *popMenu = nullptr;   // the editor's context menu, kept for its life
+    QAction *popBookmark = nullptr;
+    bool secimBos = true;   // the page's selection, as last reported
 
     void js(const QString &kod) const { sayfa->runJavaScript(kod); }
     void Mesaj(const QJsonObject &m);
@@ -90,4 +94,6 @@ struct TBetikEditor::TIc {
     }
     bool Sor(const QString &metin) { return soru ? soru(metin) : false; }
     void ListeKur(int secilecek);
+    // The navigation panel over the lower right of the editor.
+    void GezintiPaneliYerlestir();
 };

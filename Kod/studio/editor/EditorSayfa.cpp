@@ -83,7 +83,7 @@ void TEditorSayfa::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel seviye
 {
     // What the page's own policy blocked (an image, a frame, a form's post)
     // is told only on its console.
-    static const QRegularExpression engel(QStringLiteral("^Refused to [^']*'([^']*)'"));
+    static const QRegularExpression engel(QStringLiteral("^Refused to [^']*'([a-z][a-z0-9+.-]*:[^']*)'"));
     if (const auto m = engel.match(mesaj); m.hasMatch())
         emit Reddedildi(QUrl(m.captured(1)));
     QWebEnginePage::javaScriptConsoleMessage(seviye, mesaj, satir, kaynak);

@@ -411,3 +411,35 @@ TEST_F(AnaEkranDosyaXTest, TablesOfEveryImportAreFoundRepairedAndTypedIn)
         ed->DegistiAyarla(false);
     }
 }
+
+// The editor's context menu also holds the window's jump to cursor, print and
+// PDF export, and each does what its File menu or prompter button does.
+TEST_F(AnaEkranDosyaXTest, TheEditorsContextMenuJumpsPrintsAndExports)
+{
+    belgeKoy(Betik);
+    QMenu *menu = ekran->Editor()->BaglamMenu();
+    ASSERT_TRUE(menu);
+    auto oge = [&](const char *ad) -> QAction * {
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String(ad))
+                return a;
+        ADD_FAILURE() << "no " << ad;
+        return nullptr;
+    };
+    int yazdirildi = 0;
+    ekran->YaziciSor = [&](QPrinter &) { return ++yazdirildi, false; };
+    if (QAction *a = oge("PopMenuPrint"))
+        a->trigger();
+    EXPECT_EQ(yazdirildi, 1);
+
+    SahteAcici acici(ev->yol("acici"));
+    mesaj->kaydetYolu = ev->yol("context");
+    if (QAction *a = oge("PopMenuPrintPdf"))
+        a->trigger();
+    EXPECT_TRUE(Oku(ev->yol("context.pdf")).startsWith("%PDF"));
+
+    if (QAction *a = oge("PopMenuImleceGit"))
+        a->trigger();
+    EXPECT_EQ(ekran->Editor()->Html().count("<promptercursor/>"), 1) << qPrintable(ekran->Editor()->Html());
+    EXPECT_FALSE(ekran->Editor()->Degisti());
+}
