@@ -223,10 +223,7 @@ void TAnaEkran::FormShow()
     // status bar shows its state at once.
     // The editor shows a prompter line of 1,900 pixels across its width, once
     // the shown window has laid its panels out.
-    QTimer::singleShot(0, this, [this] {
-        if (!FEditor->OlcekIsaretli())
-            FEditor->OlcekAyarla(5 * Yuvarla(FEditor->Gorunum()->width() / 1900.0 * 100.0 / 5.0));
-    });
+    QTimer::singleShot(0, this, [this] { FEditor->OlcekSigdir(); });
     if (Ayar.Engine_Lokal)
         BaglanBaslat(true);
     if (FKumandaYonetim)

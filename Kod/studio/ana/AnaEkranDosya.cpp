@@ -105,6 +105,8 @@ bool TAnaEkran::EditorDosyaAc(const QString &Dosya)
     AkisListeVurgula(nullptr, -1);
     OtoGuncelPanelGoster(false);
     FEditorAkis->HaberleriSil();
+    // The fit of start-up again, not a zoom of 10 % that no one could read.
+    FEditor->OlcekSigdir();
     FEditor->HtmlYukle(s.Html);
     FDosyaAdi = s.GecerliDosya;
     FEditor->DegistiAyarla(s.Degisti);

@@ -4,6 +4,7 @@
 #include "studio/editor/YapistirHazirla.h"
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/HtmlDom.h"
+#include "Yardimci/Corvane/Yuvarla.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -422,6 +423,12 @@ int TBetikEditor::Olcek() const { return d->olcek->value(); }
 void TBetikEditor::OlcekAyarla(int yuzde) { d->olcek->setValue(TEditorBicim::OlcekSinirla(yuzde)); }
 
 bool TBetikEditor::OlcekIsaretli() const { return d->olcekIsaret; }
+
+void TBetikEditor::OlcekSigdir()
+{
+    if (!d->olcekIsaret)
+        OlcekAyarla(5 * Yuvarla(d->gorunum->width() / 1900.0 * 100.0 / 5.0));
+}
 
 void TBetikEditor::OlcekIsaretAyarla(bool isaret) { d->olcekIsaret = isaret; }
 

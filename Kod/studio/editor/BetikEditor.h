@@ -45,7 +45,8 @@ public:
 
     // Style sheet built from the settings, the active profile and the bar's
     // colours and options; motor: the engine variant. EditorStilAyarla also
-    // hands the page the jump key and right-to-left setting.
+    // hands the page the jump key and right-to-left setting and the story list
+    // its page column (HeaderWithPageID): the settings' Apply runs it.
     void EditorStilAyarla();
     QString EditorStilOlustur(bool motor) const;
     QStringList StilSatirlari() const;   // kept in "LastStyle.dat"
@@ -106,6 +107,9 @@ public:
     int Olcek() const;
     void OlcekAyarla(int yuzde);
     bool OlcekIsaretli() const;   // the operator changed the zoom
+    // Unless the operator changed the zoom: the zoom that shows a prompter
+    // line of 1,900 pixels across the editor (on show and on every open).
+    void OlcekSigdir();
     void OlcekIsaretAyarla(bool isaret);
 
     // Edit commands.

@@ -481,6 +481,8 @@ QString TBetikEditor::EditorStilOlustur(bool motor) const
 
 void TBetikEditor::EditorStilAyarla()
 {
+    // Also what the settings' Apply changes here: the list's page column.
+    d->model.SayfaGosterAyarla(Ayar.Mos_BaslikNodaSayfaGoster);
     EditorStilYukle(EditorStilOlustur(false));
     if (d->kabukHazir)
         d->js(QStringLiteral("pravio.ayarla({imlecTus: %1, rtl: %2})")

@@ -443,3 +443,20 @@ TEST_F(AnaEkranDosyaXTest, TheEditorsContextMenuJumpsPrintsAndExports)
     EXPECT_EQ(ekran->Editor()->Html().count("<promptercursor/>"), 1) << qPrintable(ekran->Editor()->Html());
     EXPECT_FALSE(ekran->Editor()->Degisti());
 }
+
+// Opening a file fits the prompter line again, unless the operator set the zoom.
+TEST_F(AnaEkranDosyaXTest, OpeningAFileFitsThePrompterLineUnlessTheOperatorZoomed)
+{
+    Yaz(ev->yol("a.pravio"), Betik.toUtf8());
+    TBetikEditor *ed = ekran->Editor();
+    ASSERT_TRUE(bekle([&] { return ed->Gorunum()->width() > 100; }));
+    const int sigan = 5 * qRound(ed->Gorunum()->width() / 1900.0 * 100.0 / 5.0);
+    ASSERT_NE(sigan, 30);
+    ed->OlcekAyarla(30);
+    ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("a.pravio")));
+    EXPECT_EQ(ed->Olcek(), sigan);
+    ed->OlcekIsaretAyarla(true);
+    ed->OlcekAyarla(30);
+    ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("a.pravio")));
+    EXPECT_EQ(ed->Olcek(), 30);
+}

@@ -602,6 +602,23 @@ TEST_F(BetikEditorTest, AnEmptyDocumentAsksForNoUpdate)
     EXPECT_EQ(istendi, 1);
 }
 
+// Settings applied reach the editor at once: the list's page column follows
+// HeaderWithPageID.
+TEST_F(BetikEditorTest, AppliedSettingsTakeEffectAtOnce)
+{
+    const bool once = Ayar.Mos_BaslikNodaSayfaGoster;
+    Ayar.Mos_BaslikNodaSayfaGoster = false;
+    editor->EditorStilAyarla();
+    yukle("<h1 id=\"aaaa0001\" name=\"12\">Alfa</h1><p>a</p><h1 id=\"aaaa0002\">Beta</h1><p>b</p>");
+    const QAbstractItemModel &m = editor->HaberModel();
+    EXPECT_EQ(m.index(0, 0).data().toString(), "1");
+    Ayar.Mos_BaslikNodaSayfaGoster = true;
+    editor->EditorStilAyarla();
+    EXPECT_EQ(m.index(0, 0).data().toString(), "12");
+    EXPECT_EQ(m.index(1, 0).data().toString(), "2");
+    Ayar.Mos_BaslikNodaSayfaGoster = once;
+}
+
 TEST_F(BetikEditorTest, EkranGoruntusu)
 {
     yukle(kUcHaber);
