@@ -733,6 +733,34 @@ private:
 
     void Cek() { Kirp(qsizetype(FAcik.size()) - 1); }
 
+    // The table parts a browser's parser implies: rows go into a tbody, a cell
+    // without a row gets one, columns go into a colgroup. Our tree and the
+    // editor page's then hold the same nodes, so a path into a table means the
+    // same place on both sides.
+    void TabloImali(const QString &ad, TEt et)
+    {
+        const bool sutun = ad.compare(u"col", Qt::CaseInsensitive) == 0;
+        if (!FKucukAd.empty() && FKucukAd.back() == u"colgroup" && !sutun)
+            Cek();
+        if (FEt.empty())
+            return;
+        if (FEt.back() == EtTablo) {
+            if (et == EtTr || et == EtTd)
+                ImaliAc(QStringLiteral("tbody"), EtBolum);
+            else if (sutun)
+                ImaliAc(QStringLiteral("colgroup"), EtDiger);
+        }
+        if (et == EtTd && FEt.back() == EtBolum)
+            ImaliAc(QStringLiteral("tr"), EtTr);
+    }
+
+    void ImaliAc(const QString &ad, TEt et)
+    {
+        THtmlDugum *oge = FBelge.OgeOlustur(ad);
+        Ust()->CocukEkle(oge);
+        It(oge, et);
+    }
+
     void It(THtmlDugum *oge, TEt et)
     {
         const qsizetype k = qsizetype(FAcik.size());
@@ -856,6 +884,7 @@ private:
             return j;
         }
         ImaliKapat(et);
+        TabloImali(ad, et);
         // Beyond this depth new elements become siblings (as browsers do), which keeps every
         // scan of the open elements short whatever the input.
         if (FAcik.size() >= KEnDerin && et != EtBos && !kendiKapali)

@@ -47,7 +47,12 @@ void TSonDosyalar::MenuleriOlustur()
 {
     if (!FUstMenu)
         return;
-    FUstMenu->clear();
+    // An item's click may be what rebuilds the menu: it is deleted once it has returned.
+    for (QAction *a : FUstMenu->actions()) {
+        FUstMenu->removeAction(a);
+        if (a->parent() == FUstMenu)
+            a->deleteLater();
+    }
     for (int i = 0; i < FListe.size() && i < MenudeEnCok; ++i) {
         const QString yol = FListe[i];
         QAction *a = FUstMenu->addAction(QFileInfo(yol).fileName());

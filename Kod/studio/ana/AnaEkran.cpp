@@ -228,10 +228,7 @@ void TAnaEkran::FormShow()
     });
     // The editor shows a prompter line of 1,900 pixels across its width, once
     // the shown window has laid its panels out.
-    QTimer::singleShot(0, this, [this] {
-        if (!FEditor->OlcekIsaretli())
-            FEditor->OlcekAyarla(5 * Yuvarla(FEditor->Gorunum()->width() / 1900.0 * 100.0 / 5.0));
-    });
+    QTimer::singleShot(0, this, [this] { FEditor->OlcekSigdir(); });
     // No engine is started or connected here: the operator's Prompt, Update or Connect does it.
     if (FKumandaYonetim)
         FKumandaYonetim->Guncelle();

@@ -272,6 +272,20 @@ void TAnaEkran::MenuKur()
     QMenu *duzen = mb->addMenu(QStringLiteral("Edit"));
     duzen->setObjectName(QStringLiteral("BarDuzen"));
     duzen->addActions(FEditor->DuzenEylemleri());
+    // The editor's context menu jumps the prompter, prints and exports too.
+    auto *popImlec = new QAction(QStringLiteral("Jump to Cursor"), this);
+    popImlec->setObjectName(QStringLiteral("PopMenuImleceGit"));
+    connect(popImlec, &QAction::triggered, this, [this] {
+        if (PrompterHabereGit)
+            PrompterHabereGit->click();
+    });
+    auto *popYazdir = new QAction(QStringLiteral("Print..."), this);
+    popYazdir->setObjectName(QStringLiteral("PopMenuPrint"));
+    connect(popYazdir, &QAction::triggered, this, &TAnaEkran::MenuDosyaYazdirClick);
+    auto *popPdf = new QAction(QStringLiteral("Export to PDF..."), this);
+    popPdf->setObjectName(QStringLiteral("PopMenuPrintPdf"));
+    connect(popPdf, &QAction::triggered, this, &TAnaEkran::PopMenuPrintPdfClick);
+    FEditor->BaglamMenuEylemleriEkle({popImlec, popYazdir, popPdf});
 
     QMenu *engine = mb->addMenu(QStringLiteral("Engine"));
     engine->setObjectName(QStringLiteral("BarEngine"));

@@ -108,6 +108,8 @@ bool TAnaEkran::EditorDosyaAc(const QString &Dosya)
     AkisListeVurgula(nullptr, -1);
     OtoGuncelPanelGoster(false);
     FEditorAkis->HaberleriSil();
+    // The fit of start-up again, not a zoom of 10 % that no one could read.
+    FEditor->OlcekSigdir();
     FEditor->HtmlYukle(s.Html);
     FDosyaAdi = s.GecerliDosya;
     FEditor->DegistiAyarla(s.Degisti);
@@ -128,9 +130,10 @@ void TAnaEkran::EditorDosyaAc_Harici(const QString &Dosya)
         showMaximized();
     raise();
     activateWindow();
-    // The path may come from any program of this user: only script files are opened.
+    // The path may come from any program of this user: what the Open dialog
+    // would open, and no refused type.
     const QFileInfo fi(Dosya);
-    if (!fi.isFile() || !TProYardimci::DosyaUzantiKontrol(QStringLiteral(".") + fi.suffix())) {
+    if (!fi.isFile() || TBetikDosya::UzantiDurumuGetir(TBetikDosya::Uzanti(Dosya).toLower()) == 0) {
         TProYardimci::GunlukYaz(QStringLiteral("File not opened (not a script file): ") + Dosya);
         return;
     }

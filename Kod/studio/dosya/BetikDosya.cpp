@@ -318,10 +318,10 @@ TAcmaSonuc TBetikDosya::DosyaAc(const QString &Dosya, const TIlerleme &ilerleme)
                         + Dil("StdMain_FileLessThan", "File size must be less than %d MB.")
                               .replace(QStringLiteral("%d"), QString::number(EnBuyukDosya / 1024 / 1024)),
                     QStringLiteral("%1 bytes").arg(fi.size()));
-    if (fi.size() == 0)
-        return Hata(Dosya, Dil("StdMain_FileEmpty", "The file holds no text to import."), QStringLiteral("empty file"));
-
     const bool yerel = uzanti == u".pravio" || uzanti == u".prompt";
+    // An empty own script is what saving a new document writes: it opens as that.
+    if (fi.size() == 0 && !yerel)
+        return Hata(Dosya, Dil("StdMain_FileEmpty", "The file holds no text to import."), QStringLiteral("empty file"));
     QString html;
     try {
         ilerleme.Yuzde(0);

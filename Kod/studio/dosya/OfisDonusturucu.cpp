@@ -150,7 +150,49 @@ QString TOfisDonusturucu::HtmlyeDonustur(const QString &Dosya, const TIlerleme &
                                        .arg(surec.exitCode())
                                        .arg(QString::fromLocal8Bit(cikti).simplified().right(500)));
     ilerleme.Yuzde(100);
-    return RenkleriKoru(QString::fromUtf8(html.readAll()));
+    return GenislikleriBirak(RenkleriKoru(QString::fromUtf8(html.readAll())));
+}
+
+QString TOfisDonusturucu::GenislikleriBirak(const QString &Html)
+{
+    THtmlBelge belge(Html);
+    bool degisti = false;
+    static const QRegularExpression genislik(QStringLiteral("^\\s*(min-|max-)?width\\s*:"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (THtmlDugum *d = belge.Kok(); d; d = d->SonrakiSira()) {
+        if (!d->OgeMi()
+            || !(d->AdEsit(u"table") || d->AdEsit(u"col") || d->AdEsit(u"colgroup") || d->AdEsit(u"tr")
+                 || d->AdEsit(u"td") || d->AdEsit(u"th")))
+            continue;
+        std::vector<THtmlOznitelik> ozn;
+        bool bu = false;
+        for (const THtmlOznitelik &o : d->Oznitelikler()) {
+            // A share of the row stays: it reads at any text size.
+            if (o.Ad.compare(u"width", Qt::CaseInsensitive) == 0 && !o.Deger.trimmed().endsWith(u'%')) {
+                bu = true;
+                continue;
+            }
+            if (o.Ad.compare(u"style", Qt::CaseInsensitive) == 0) {
+                QStringList kalan;
+                for (const QString &b : o.Deger.split(u';', Qt::SkipEmptyParts))
+                    if (genislik.match(b).hasMatch() && !b.trimmed().endsWith(u'%'))
+                        bu = true;
+                    else
+                        kalan << b;
+                if (kalan.size() != o.Deger.split(u';', Qt::SkipEmptyParts).size()) {
+                    if (!kalan.join(u';').trimmed().isEmpty())
+                        ozn.push_back({o.Ad, kalan.join(u';'), true});
+                    continue;
+                }
+            }
+            ozn.push_back(o);
+        }
+        if (bu) {
+            d->OznitelikleriAyarla(std::move(ozn));
+            degisti = true;
+        }
+    }
+    return degisti ? belge.Yaz() : Html;
 }
 
 QString TOfisDonusturucu::RenkleriKoru(const QString &Html)

@@ -20,7 +20,8 @@ public:
     static void ZamanAsimiAyarla(int msn);   // default 120 s
     static int ZamanAsimi();
 
-    // The document as LibreOffice's HTML, colours carried as "color" styles.
+    // The document as LibreOffice's HTML, colours carried as "color" styles,
+    // tables without fixed widths.
     // Runs on the calling thread (a worker) and waits for the process. Throws
     // TBelgeHata: ProgramYok, ZamanAsimi, Iptal (process killed), Bozuk (no
     // output; the converter's own words go to the log).
@@ -29,4 +30,7 @@ public:
     // LibreOffice's HTML made ready for the script: font colours become spans
     // with a color style (the clean-up drops font elements). Any thread.
     static QString RenkleriKoru(const QString &Html);
+    // Tables and their columns lose the converter's fixed widths (a share in
+    // percent stays): laid out by the text, they read at prompter sizes. Any thread.
+    static QString GenislikleriBirak(const QString &Html);
 };

@@ -4,6 +4,7 @@
 #include "studio/editor/YapistirHazirla.h"
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/HtmlDom.h"
+#include "Yardimci/Corvane/Yuvarla.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -117,6 +118,7 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         const QJsonObject secim = m["secim"].toObject();
         if (secim.contains("son"))
             imlecYol = secim["son"].toArray();
+        secimBos = secim["bas"] == secim["son"];
         if (m.contains("stil")) {
             imlecStil = m["stil"].toObject();
             q->EditorStilDurumGuncelle();
@@ -221,17 +223,21 @@ const THaberListeModel &TBetikEditor::HaberModel() const { return d->model; }
 
 void TBetikEditor::PrompterImlecEkle()
 {
+    // The marker only shows the engine where to jump; it is not the operator's
+    // edit, so on its own it never makes the script ask to be saved.
+    d->Bosalt();
+    const bool degisti = d->es.Belge().Degisti();
     if (!d->kabukHazir) {
         THtmlKonum k = d->Konum();
         if (!k.Dugum)
             k = {d->es.Belge().HikayeKabi(), 0};
         THtmlEditor_Yardimci::PrompterImlecEkle(d->es.Belge(), k);
         d->es.NesilArttir();
-        return;
+    } else {
+        d->js(QStringLiteral("pravio.imlecEkle()"));
+        d->Bosalt();
     }
-    d->Bosalt();
-    d->js(QStringLiteral("pravio.imlecEkle()"));
-    d->Bosalt();
+    d->es.Belge().DegistiAyarla(degisti);
 }
 
 int TBetikEditor::PrompterImlecTemizle()
@@ -276,18 +282,19 @@ void TBetikEditor::TIc::ListeKur(int secilecek)
     if (secilecek < 0)
         secilecek = g->rowAt(0);
     if (THtmlEditor_Yardimci::BasliklariGetir(d->es.Belge()).isEmpty()) {
+        // Nothing to list, and nothing for an automatic update to send.
         d->model.Temizle();
-    } else {
-        d->It(d->es.KodlariDuzelt(false));
-        d->model.Kur(d->es.Belge());
-        d->model.AktifAyarla(d->aktifKod, d->bagli);
-        if (secili >= 0 && secili < d->model.rowCount())
-            g->selectRow(secili);
-        if (d->kabukHazir)
-            d->js(QStringLiteral("pravio.gorunurlerSaatli()"));
-        if (secilecek >= 0 && secilecek < d->model.rowCount() && g->rowAt(0) != secilecek)
-            g->UstSatirYap(secilecek);
+        return;
     }
+    d->It(d->es.KodlariDuzelt(false));
+    d->model.Kur(d->es.Belge());
+    d->model.AktifAyarla(d->aktifKod, d->bagli);
+    if (secili >= 0 && secili < d->model.rowCount())
+        g->selectRow(secili);
+    if (d->kabukHazir)
+        d->js(QStringLiteral("pravio.gorunurlerSaatli()"));
+    if (secilecek >= 0 && secilecek < d->model.rowCount() && g->rowAt(0) != secilecek)
+        g->UstSatirYap(secilecek);
     emit q->OtoGuncelleIstendi(true, true);
 }
 
@@ -417,6 +424,12 @@ int TBetikEditor::Olcek() const { return d->olcek->value(); }
 void TBetikEditor::OlcekAyarla(int yuzde) { d->olcek->setValue(TEditorBicim::OlcekSinirla(yuzde)); }
 
 bool TBetikEditor::OlcekIsaretli() const { return d->olcekIsaret; }
+
+void TBetikEditor::OlcekSigdir()
+{
+    if (!d->olcekIsaret)
+        OlcekAyarla(5 * Yuvarla(d->gorunum->width() / 1900.0 * 100.0 / 5.0));
+}
 
 void TBetikEditor::OlcekIsaretAyarla(bool isaret) { d->olcekIsaret = isaret; }
 

@@ -25,6 +25,7 @@ class THtmlDugum;
 class THaberListeModel;
 class QWebEngineView;
 class QAction;
+class QMenu;
 
 class TBetikEditor : public QWidget {
     Q_OBJECT
@@ -44,7 +45,8 @@ public:
 
     // Style sheet built from the settings, the active profile and the bar's
     // colours and options; motor: the engine variant. EditorStilAyarla also
-    // hands the page the jump key and right-to-left setting.
+    // hands the page the jump key and right-to-left setting and the story list
+    // its page column (HeaderWithPageID): the settings' Apply runs it.
     void EditorStilAyarla();
     QString EditorStilOlustur(bool motor) const;
     QStringList StilSatirlari() const;   // kept in "LastStyle.dat"
@@ -110,6 +112,9 @@ public:
     int Olcek() const;
     void OlcekAyarla(int yuzde);
     bool OlcekIsaretli() const;   // the operator changed the zoom
+    // Unless the operator changed the zoom: the zoom that shows a prompter
+    // line of 1,900 pixels across the editor (on show and on every open).
+    void OlcekSigdir();
     void OlcekIsaretAyarla(bool isaret);
 
     // Edit commands.
@@ -121,13 +126,24 @@ public:
     void Kopyala();
     // Pastes the clipboard in that format (the format lasts for this paste).
     void Yapistir(TYapistirBicim bicim = TYapistirBicim::Normal);
-    void TumunuSec();
+    void TumunuSec();   // the editor takes the focus and selects everything
+    // "Clear formatting": the selection's; with nothing selected, the whole
+    // document's after "Clear all formatting?".
+    void BicimTemizle();
+    // "Add/remove header": a header at the caret goes after "Clear header?",
+    // its content staying; elsewhere the selected text becomes a new header.
+    void BaslikDegistir();
+    // The editor's context menu, and the window's items in it (jump to
+    // cursor, print, PDF export), put after the editor's own.
+    QMenu *BaglamMenu() const;
+    void BaglamMenuEylemleriEkle(const QList<QAction *> &eylemler);
     void AramaPaneliGoster();
     void BookmarkPaneliGoster();
     void BulSonraki();                 // "Find Next"
     QString BelgeBilgiMetni() const;   // text of "Document Info..."
-    // Find..., Find Next, Bookmarks..., Document Info..., Undo, Redo, Cut, Copy,
-    // Paste, for the main window's Edit menu (shortcuts work in the editor).
+    // Undo, Redo, Cut, Copy, Paste, Paste as Plain Text, Select All, Find...,
+    // Find Next, Bookmarks..., Document Info..., for the main window's Edit
+    // menu (shortcuts work in the editor).
     QList<QAction *> DuzenEylemleri() const;
 
     // "Save changes?" when the document has unsaved changes: QMessageBox::Yes, No

@@ -71,7 +71,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     // ---- the page ----
     d->gorunum = new QWebEngineView(this);
     d->gorunum->setObjectName("Editor");
-    d->sayfa = new QWebEnginePage(d->gorunum);
+    d->sayfa = new TEditorSayfa(d->gorunum);
     d->sayfa->setBackgroundColor(Qt::black);
     d->gorunum->setPage(d->sayfa);
     auto *kanal = new QWebChannel(d->sayfa);
@@ -80,8 +80,15 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     d->sayfa->setWebChannel(kanal);
     // Queued: a message may start work that waits for the page's next message,
     // which the channel delivers only once this one has returned.
+    // The page never leaves its own document; should anything else ever show
+    // in it, the bridge does not answer it.
     connect(
-        d->kopru, &TEditorKopru::Geldi, this, [this](const QJsonObject &m) { d->Mesaj(m); }, Qt::QueuedConnection);
+        d->kopru, &TEditorKopru::Geldi, this,
+        [this](const QJsonObject &m) {
+            if (d->sayfa->KendiBelgesinde())
+                d->Mesaj(m);
+        },
+        Qt::QueuedConnection);
     d->gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
 
     // ---- the editor bar ----
@@ -191,8 +198,17 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
             [komut] { komut("outdent"); });
     connect(dugme("HtActionIncreaseIndent", QStringLiteral("⇥"), tr("Increase indent")), &QToolButton::clicked, this,
             [komut] { komut("indent"); });
-    connect(dugme("HtActionSetHeader", QStringLiteral("H"), tr("Story header")), &QToolButton::clicked, this,
-            [this] { d->js(QStringLiteral("pravio.baslikDegistir()")); });
+    connect(dugme("MenuDigerBicimBaslik", QStringLiteral("H"), tr("Add/remove header (or bookmark)")),
+            &QToolButton::clicked, this, &TBetikEditor::BaslikDegistir);
+    connect(dugme("MenuDigerBicimTemizle", QStringLiteral("T̸"), tr("Clear formatting")), &QToolButton::clicked, this,
+            &TBetikEditor::BicimTemizle);
+    connect(dugme("MenuDuzenTumunuSec", QStringLiteral("⬚"), tr("Select All")), &QToolButton::clicked, this,
+            &TBetikEditor::TumunuSec);
+    // The plain header switch of the editor's actions, on no control.
+    auto *baslikEylem = new QAction(tr("Story header"), this);
+    baslikEylem->setObjectName("HtActionSetHeader");
+    connect(baslikEylem, &QAction::triggered, this, [this] { d->js(QStringLiteral("pravio.baslikDegistir()")); });
+    addAction(baslikEylem);
     auto *karakter = dugme("HtActionAddChar", QStringLiteral("Ω"), tr("Special character"));
     auto *karMenu = new QMenu(karakter);
     for (const QString &c :
@@ -395,20 +411,41 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     eylem("HtActionCutEylem", tr("Cut"), QKeySequence(), [this] { Kes(); });
     eylem("HtActionCopyEylem", tr("Copy"), QKeySequence(), [this] { Kopyala(); });
     eylem("HtActionPasteEylem", tr("Paste"), QKeySequence(), [this] { Yapistir(); });
+    eylem("BarDuzen_DuzKopyala", tr("Paste as Plain Text"), QKeySequence(),
+          [this] { Yapistir(TYapistirBicim::Temiz); });
+    eylem("BarDuzen_TumunuSec", tr("Select All"), QKeySequence(), [this] { TumunuSec(); });
     eylem("BarDuzenBul", tr("Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { AramaPaneliGoster(); });
     eylem("BarDuzenBulSonraki", tr("Find Next"), QKeySequence(Qt::Key_F3), [this] { BulSonraki(); });
     eylem("BarDuzenBookmark", tr("Bookmarks..."), QKeySequence(), [this] { BookmarkPaneliGoster(); });
     eylem("MenuKelimeBilgi", tr("Document Info..."), QKeySequence(),
           [this] { QMessageBox::information(this, QString(), BelgeBilgiMetni()); });
+    // ---- the context menu: shown without a loop of its own ----
+    d->popMenu = new QMenu(this);
+    d->popMenu->setObjectName("PopMenu");
+    auto pop = [this](const char *ad, const QString &metin, auto yap) {
+        QAction *e = d->popMenu->addAction(metin, this, yap);
+        e->setObjectName(ad);
+        return e;
+    };
+    pop("PopMenuKes", tr("Cut"), [this] { Kes(); });
+    pop("PopMenuKopyala", tr("Copy"), [this] { Kopyala(); });
+    pop("PopMenuYapistir", tr("Paste"), [this] { Yapistir(); });
+    pop("PopMenuYapistirTemiz", tr("Paste as Plain Text"), [this] { Yapistir(TYapistirBicim::Temiz); });
+    pop("PopMenuTumunuSec", tr("Select All"), [this] { TumunuSec(); });
+    d->popMenu->addSeparator();
+    d->popBookmark = pop("PopMenuBookmark", tr("Toggle Bookmark"), [this] {
+        if (ImlectekiBookmark())
+            BookmarkSil();
+        else
+            BookmarkKoy();
+    });
+    d->popBookmark->setCheckable(true);
+    pop("PopMenuBul", tr("Find"), [this] { AramaPaneliGoster(); });
+    pop("PopMenuGezBookmark", tr("Bookmarks"), [this] { BookmarkPaneliGoster(); });
+    d->popMenu->addSeparator();   // the window's items follow
     connect(d->gorunum, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        QMenu m(this);
-        m.addAction(tr("Cut"), this, &TBetikEditor::Kes);
-        m.addAction(tr("Copy"), this, &TBetikEditor::Kopyala);
-        m.addAction(tr("Paste"), this, [this] { Yapistir(); });
-        m.addSeparator();
-        m.addAction(tr("Find"), this, &TBetikEditor::AramaPaneliGoster);
-        m.addAction(tr("Bookmarks"), this, &TBetikEditor::BookmarkPaneliGoster);
-        m.exec(d->gorunum->mapToGlobal(p));
+        d->popBookmark->setChecked(ImlectekiBookmark() != nullptr);
+        d->popMenu->popup(d->gorunum->mapToGlobal(p));
     });
 
     // ---- story list ----
@@ -431,7 +468,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     });
 
     EditorStilAyarla();
-    d->gorunum->setUrl(QUrl(QStringLiteral("qrc:/betikeditor/betikeditor.html")));
+    d->sayfa->Yukle(d->gorunum);
 }
 
 // ---- style ----
@@ -450,6 +487,8 @@ QString TBetikEditor::EditorStilOlustur(bool motor) const
 
 void TBetikEditor::EditorStilAyarla()
 {
+    // Also what the settings' Apply changes here: the list's page column.
+    d->model.SayfaGosterAyarla(Ayar.Mos_BaslikNodaSayfaGoster);
     EditorStilYukle(EditorStilOlustur(false));
     if (d->kabukHazir)
         d->js(QStringLiteral("pravio.ayarla({imlecTus: %1, rtl: %2})")

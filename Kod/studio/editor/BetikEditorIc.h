@@ -4,6 +4,7 @@
 
 #include "studio/editor/BelgeEsitleyici.h"
 #include "studio/editor/EditorKopru.h"
+#include "studio/editor/EditorSayfa.h"
 #include "studio/editor/HaberListeModel.h"
 #include "studio/editor/HaberListePanel.h"
 #include "studio/editor/RenkSecici.h"
@@ -15,6 +16,7 @@
 #include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QSlider>
 #include <QTimer>
@@ -33,7 +35,7 @@ struct TBetikEditor::TIc {
     TBetikEditor *q = nullptr;
     TBelgeEsitleyici es;
     QWebEngineView *gorunum = nullptr;
-    QWebEnginePage *sayfa = nullptr;
+    TEditorSayfa *sayfa = nullptr;
     TEditorKopru *kopru = nullptr;
     bool kabukHazir = false;
     bool fontDenetlendi = false;   // the page's script runs and has been given the document
@@ -77,6 +79,9 @@ struct TBetikEditor::TIc {
     std::function<bool(const QString &)> soru;
     std::function<int(const QString &)> ucluSoru;
     QList<QAction *> duzen;
+    QMenu *popMenu = nullptr;   // the editor's context menu, kept for its life
+    QAction *popBookmark = nullptr;
+    bool secimBos = true;   // the page's selection, as last reported
 
     void js(const QString &kod) const { sayfa->runJavaScript(kod); }
     void Mesaj(const QJsonObject &m);
@@ -94,4 +99,6 @@ struct TBetikEditor::TIc {
     bool Sor(const QString &metin) { return soru ? soru(metin) : false; }
     void ListeKur(int secilecek);
     void TakipKur(QWidget *bar, QBoxLayout *yer);
+    // The navigation panel over the lower right of the editor.
+    void GezintiPaneliYerlestir();
 };

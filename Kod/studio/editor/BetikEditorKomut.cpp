@@ -168,7 +168,47 @@ void TBetikEditor::Yapistir(TYapistirBicim bicim)
     d->sayfa->triggerAction(QWebEnginePage::Paste);
 }
 
-void TBetikEditor::TumunuSec() { d->sayfa->triggerAction(QWebEnginePage::SelectAll); }
+void TBetikEditor::TumunuSec()
+{
+    d->gorunum->setFocus();
+    d->sayfa->triggerAction(QWebEnginePage::SelectAll);
+}
+
+void TBetikEditor::BicimTemizle()
+{
+    if (!d->kabukHazir)
+        return;
+    d->Bosalt();   // brings the page's selection
+    if (d->secimBos) {
+        if (!d->Sor(TDil::Dil("StdMain_DocClearFormat", "Clear all formatting?")))
+            return;
+        d->js(QStringLiteral("pravio.komut('selectAll')"));
+    }
+    d->js(QStringLiteral("pravio.komut('removeFormat')"));
+}
+
+void TBetikEditor::BaslikDegistir()
+{
+    if (!d->kabukHazir)
+        return;
+    if (!UstEtiketBul(QStringLiteral("h1"))) {
+        d->js(QStringLiteral("pravio.baslikEkle()"));
+        return;
+    }
+    // The page finds the caret's header again after the question.
+    if (d->Sor(TDil::Dil("StdMain_DocClearHeader", "Clear header?")))
+        d->js(QStringLiteral("pravio.baslikKaldir()"));
+}
+
+QMenu *TBetikEditor::BaglamMenu() const { return d->popMenu; }
+
+void TBetikEditor::BaglamMenuEylemleriEkle(const QList<QAction *> &eylemler) { d->popMenu->addActions(eylemler); }
+
+void TBetikEditor::TIc::GezintiPaneliYerlestir()
+{
+    gezinti->adjustSize();
+    gezinti->move(q->width() - gezinti->width() - 32, q->height() - 70);
+}
 
 void TBetikEditor::AramaPaneliGoster()
 {
@@ -176,8 +216,7 @@ void TBetikEditor::AramaPaneliGoster()
     d->gezBookmark->hide();
     d->gezAra->show();
     d->gezinti->setFixedWidth(d->gezAra->width() + 8);
-    d->gezinti->adjustSize();
-    d->gezinti->move(8, height() - d->gezinti->height() - 8);
+    d->GezintiPaneliYerlestir();
     d->gezinti->show();
     d->gezinti->raise();
     d->gezAraMetin->selectAll();
@@ -190,8 +229,7 @@ void TBetikEditor::BookmarkPaneliGoster()
     d->gezAra->hide();
     d->gezBookmark->show();
     d->gezinti->setFixedWidth(d->gezBookmark->width() + 8);
-    d->gezinti->adjustSize();
-    d->gezinti->move(8, height() - d->gezinti->height() - 8);
+    d->GezintiPaneliYerlestir();
     d->gezinti->show();
     d->gezinti->raise();
 }

@@ -759,6 +759,26 @@ var pravio = (function () {
     for (const e of Array.from(govde.querySelectorAll('promptercursor'))) e.replaceWith(...e.childNodes);
     farkGonder();
   }
+  // The header toggle: the selected text, trimmed, as a new header at the
+  // caret, followed by a line break; or the header at the caret taken away,
+  // its content left in its place. The view stays where it was.
+  function baslikEkle() {
+    const s = document.getSelection();
+    const t = s && s.rangeCount ? s.toString().trim() : '';
+    const y = window.scrollY;
+    komut('insertHTML', '<h1> ' + kodla(t) + '</h1><br>');
+    window.scrollTo(0, y);
+  }
+  function baslikKaldir() {
+    const s = document.getSelection();
+    let h = s && s.rangeCount ? s.focusNode : null;
+    while (h && h !== govde && !(h.nodeType === 1 && h.tagName === 'H1')) h = h.parentNode;
+    if (!h || h === govde) return;
+    const y = window.scrollY;
+    h.replaceWith(...h.childNodes);
+    window.scrollTo(0, y);
+    farkGonder();
+  }
   function baslikDegistir() {
     const v = (document.queryCommandValue('formatBlock') || '').toLowerCase();
     komut('formatBlock', v === 'h1' ? 'p' : 'h1');
@@ -866,7 +886,7 @@ var pravio = (function () {
     bookmarklariTemizle, imlecTemizle, habereGit, kaydirmaCanlandir, gorunurler, gorunurlerSaatli, imlecBildir,
     kaydir: y => window.scrollTo(0, y)
   };
-  const duzenlemeler = { komut, fontBoyut, htmlEkle, baslikDegistir };
+  const duzenlemeler = { komut, fontBoyut, htmlEkle, baslikDegistir, baslikEkle, baslikKaldir };
   const dis = {};
   for (const ad in api) dis[ad] = sirada(api[ad], false);
   for (const ad in duzenlemeler) dis[ad] = sirada(duzenlemeler[ad], true);

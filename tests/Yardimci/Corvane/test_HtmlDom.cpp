@@ -62,7 +62,15 @@ TEST(HtmlDom, OkuYazTablosu)
         {"nested list keeps its items", "<ul><li>a<ul><li>b</ul><li>c</ul>",
          "<ul><li>a<ul><li>b</li></ul></li><li>c</li></ul>"},
         {"unclosed td and tr", "<table><tr><td>a<td>b<tr><td>c</table>",
-         "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>"},
+         "<table><tbody><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></tbody></table>"},
+        {"a cell without a row gets one", "<table><td>a</td></table>",
+         "<table><tbody><tr><td>a</td></tr></tbody></table>"},
+        {"columns go into a colgroup, white space stays where a browser keeps it",
+         "<table>\n<col width=1>\n<col>\n<tr><td>a</td></tr>\n</table>",
+         "<table>\n<colgroup><col width=\"1\">\n<col>\n</colgroup><tbody><tr><td>a</td></tr>\n</tbody></table>"},
+        {"written sections stay, rows after them get a tbody",
+         "<table><thead><tr><th>h</th></tr></thead><tr><td>a</td></tr></table>",
+         "<table><thead><tr><th>h</th></tr></thead><tbody><tr><td>a</td></tr></tbody></table>"},
         {"void elements", "a<br>b<hr><img src=x.png>", "a<br>b<hr><img src=\"x.png\">"},
         {"void written as read with slash", "a<br/>b", "a<br/>b"},
         {"stray end tags ignored", "<p>a</span></b>b</p></p>", "<p>ab</p>"},
@@ -98,11 +106,11 @@ TEST(HtmlDom, OkuYazTablosu)
         {"unterminated quote stops at >", "<p class=\"x>y</p>", "<p class=\"x\">y</p>"},
         {"unterminated comment", "a<!-- b", "a<!-- b-->"},
         {"end tag does not leave a table", "<div><table><tr><td>a</div>b</td></tr></table>c</div>",
-         "<div><table><tr><td>ab</td></tr></table>c</div>"},
+         "<div><table><tbody><tr><td>ab</td></tr></tbody></table>c</div>"},
         {"item in a cell does not close the outer item", "<ul><li>a<table><tr><td><li>b</td></tr></table></ul>",
-         "<ul><li>a<table><tr><td><li>b</li></td></tr></table></li></ul>"},
+         "<ul><li>a<table><tbody><tr><td><li>b</li></td></tr></tbody></table></li></ul>"},
         {"table in a cell", "<table><tr><td>a<table><tr><td>b</table>c</td></tr></table>",
-         "<table><tr><td>a<table><tr><td>b</td></tr></table>c</td></tr></table>"},
+         "<table><tbody><tr><td>a<table><tbody><tr><td>b</td></tr></tbody></table>c</td></tr></tbody></table>"},
     };
     for (const TGecis &t : tablo) {
         const QString bir = Gecir(t.girdi);
@@ -251,12 +259,13 @@ TEST(HtmlDom, DerinVeGenisGirdi)
     EXPECT_EQ(l.Kok()->MetinIcerik().size(), 50000);
 
     // End tags that may not close anything across the table boundary below them.
-    QString tablo = "<b><table><tr><td>", kapanis;
+    QString tablo = "<b><table><tr><td>", acilis, kapanis;
     for (int i = 0; i < 400; ++i) {
-        tablo += "<span>";
+        acilis += "<span>";
         kapanis += "</span>";
     }
-    const QString beklenen = tablo + kapanis + "</td></tr></table></b>";
+    tablo += acilis;
+    const QString beklenen = "<b><table><tbody><tr><td>" + acilis + kapanis + "</td></tr></tbody></table></b>";
     for (int i = 0; i < 50000; ++i)
         tablo += "</b>";
     EXPECT_EQ(THtmlBelge(tablo).Yaz(), beklenen);

@@ -5,7 +5,9 @@
 
 #include "studio/editor/BetikEditor.h"
 #include "studio/dosya/OfisDonusturucu.h"
+#include "studio/dosya/OfisOrnekleri.h"
 #include "Yardimci/Ayar.h"
+#include "Yardimci/Corvane/HtmlDom.h"
 #include "Yardimci/Corvane/Nesneler.h"
 
 #include "support/Bekle.h"
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -276,4 +279,184 @@ TEST_F(AnaEkranDosyaXTest, PrintGoesThroughQtsPrintSupport)
     EXPECT_NEAR(yukseklik("big"), yukseklik("word"), 0.5) << kutular.toStdString();
     EXPECT_TRUE(mesaj->bilgiler.isEmpty());
     EXPECT_FALSE(ekran->Editor()->Degisti());   // printing is no change
+}
+
+// Whatever the Studio saves opens again as the same document: a new empty
+// one, an import, a long rundown.
+TEST_F(AnaEkranDosyaXTest, EverySavedScriptOpensAsTheSameDocument)
+{
+    Yaz(ev->yol("page.html"), "<h1>Imported</h1><p>Some <b>text</b></p><table><tr><td>a</td></tr></table>");
+    QString uzun;
+    for (int i = 0; i < 2000; ++i)
+        uzun += QString("<h1 id=\"story%1\">Story %1</h1><p>Text of story %1</p>").arg(i, 6, 10, QChar('0'));
+    const struct {
+        const char *ad;
+        std::function<void()> hazirla;
+    } durumlar[] = {
+        {"new", [&] { ekran->EditorDosyaYeni(); }},
+        {"import", [&] { ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("page.html"))); }},
+        {"2,000 stories", [&] { ekran->Editor()->HtmlYukle(uzun); }},
+    };
+    int n = 0;
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        d.hazirla();
+        const QString once = ekran->Editor()->Html();
+        const QString dosya = ev->yol(QString("saved%1.pravio").arg(++n));
+        mesaj->kaydetYolu = dosya;
+        ASSERT_TRUE(ekran->MenuDosyaYeniAdlaKaydetClick());
+        ekran->EditorDosyaYeni();
+        mesaj->bilgiler.clear();
+        ASSERT_TRUE(ekran->EditorDosyaAc(dosya)) << qPrintable(mesaj->bilgiler.join("; "));
+        EXPECT_TRUE(mesaj->bilgiler.isEmpty());
+        EXPECT_EQ(ekran->Editor()->Html(), once);
+        EXPECT_EQ(THtmlBelge(ekran->Editor()->Html()).Yaz(), THtmlBelge(once).Yaz());
+        EXPECT_FALSE(ekran->Editor()->Degisti());
+        EXPECT_EQ(ekran->EditorDosya(), dosya);
+    }
+}
+
+// A recent file and a file handed over by a second start open whatever the
+// Open dialog opens, not only what may be dropped.
+TEST_F(AnaEkranDosyaXTest, RecentFilesAndHandOversOpenEveryTypeTheOpenDialogOpens)
+{
+    Yaz(ev->yol("notes.md"), "# Notes <b>bold</b>");
+    Yaz(ev->yol("list.csv"), "name;value");
+    Yaz(ev->yol("pic.png"), "\x89PNG");
+    belgeKoy(Betik);
+    ekran->EditorDosyaAc_Harici(ev->yol("notes.md"));
+    EXPECT_TRUE(ekran->Editor()->Html().contains("<b>bold</b>")) << qPrintable(ekran->Editor()->Html());
+    EXPECT_EQ(ekran->SonDosyalar()->Liste().value(0), ev->yol("notes.md"));
+
+    belgeKoy(Betik);
+    ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("list.csv")));
+    belgeKoy(Betik);
+    QMenu *son = ekran->findChild<QMenu *>("BarDosya_SonDosyalar");
+    ASSERT_TRUE(son);
+    ASSERT_GE(son->actions().size(), 2);
+    EXPECT_EQ(son->actions().value(1)->text(), "notes.md");
+    son->actions().value(1)->trigger();
+    EXPECT_TRUE(ekran->Editor()->Html().contains("<b>bold</b>"));
+    son->actions().value(1)->trigger();   // now list.csv is second
+    EXPECT_TRUE(ekran->Editor()->Html().contains("name;value"));
+
+    // A refused type is not opened, and nothing is asked.
+    ekran->Editor()->HtmlYukle(Betik);
+    ekran->Editor()->DegistiAyarla(true);
+    mesaj->sorular.clear();
+    ekran->EditorDosyaAc_Harici(ev->yol("pic.png"));
+    EXPECT_TRUE(ekran->Editor()->Html().contains("First"));
+    EXPECT_TRUE(mesaj->sorular.isEmpty());
+}
+
+// A table of any import is the same table in the Studio's copy and in the
+// page: find selects in it, ids repaired in its cells reach the page, typing
+// in it reaches the copy; converted tables keep no fixed widths.
+TEST_F(AnaEkranDosyaXTest, TablesOfEveryImportAreFoundRepairedAndTypedIn)
+{
+    ASSERT_FALSE(TOfisDonusturucu::Program().isEmpty()) << "LibreOffice (libreoffice-writer-nogui) is needed";
+    const QString dizin = ev->yol("office");
+    Yaz(dizin + "/script.html",
+        "<html><body><h1>Rundown</h1><table width=\"576\" border=\"1\">\n<col width=\"274\"><col width=\"274\">\n"
+        "<tr><td width=\"274\"><p>Cam 1</p></td><td width=\"274\"><p>Anchor</p></td></tr>\n"
+        "<tr><td><p>Cam 2</p></td><td><p>Weather</p></td></tr>\n</table><p>After the table</p></body></html>");
+    ASSERT_EQ(OfisOrnekleriYaz(dizin, {"script.docx", "script.rtf"}), QString());
+    TBetikEditor *ed = ekran->Editor();
+    auto sayfada = [&](const QString &js) {
+        auto sonuc = std::make_shared<std::pair<bool, QVariant>>();
+        ed->Gorunum()->page()->runJavaScript(js, [sonuc](const QVariant &v) { *sonuc = {true, v}; });
+        EXPECT_TRUE(bekle([&] { return sonuc->first; }));
+        return sonuc->second;
+    };
+    // The body of the page (its story containers taken away) and of our copy, as our DOM writes them.
+    auto govde = [](const QString &html) {
+        const THtmlBelge b(html);
+        QString s;
+        for (const THtmlDugum *d = b.HikayeKabi()->IlkCocuk(); d; d = d->Sonraki())
+            THtmlBelge::Yaz(d, s);
+        // The two write a bare attribute and a void element each its own way.
+        return s.replace("=\"\"", "").replace("/>", ">").toStdString();
+    };
+    auto sayfaBelge = [&] {
+        return govde("<html><head></head><body>"
+                     + sayfada("document.body.innerHTML.replace(/<\\/?pravio-kap>/g, '')").toString()
+                     + "</body></html>");
+    };
+    auto bizim = [&] { return govde(ed->Html()); };
+    for (const char *ad : {"script.html", "script.docx", "script.rtf"}) {
+        SCOPED_TRACE(ad);
+        mesaj->bilgiler.clear();
+        ASSERT_TRUE(ekran->EditorDosyaAc(dizin + "/" + ad)) << qPrintable(mesaj->bilgiler.join("; "));
+        ASSERT_TRUE(bekle([&] { return ed->SayfaHazir(); }, 20000));
+        EXPECT_EQ(sayfaBelge(), bizim());
+        if (QByteArray(ad) != "script.html")
+            EXPECT_FALSE(ed->Html().contains(QRegularExpression("<(table|col|td)[^>]* width=\"\\d+\"")))
+                << qPrintable(ed->Html());
+
+        ekran->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ekran.get()));
+        ed->Gorunum()->setFocus();
+        ASSERT_TRUE(bekle([&] { return ed->Gorunum()->focusProxy()->hasFocus(); }));
+        ASSERT_TRUE(ed->MetinBul("Anchor"));
+        EXPECT_TRUE(bekle([&] { return sayfada("document.getSelection().toString()").toString() == "Anchor"; }));
+        QTest::keyClicks(ed->Gorunum()->focusProxy(), "Host");
+        EXPECT_TRUE(bekle([&] { return ed->Html().contains(QRegularExpression("<td[^>]*>\\s*<p[^>]*>\\s*Host</p>")); }))
+            << bizim();
+        EXPECT_EQ(sayfaBelge(), bizim());
+
+        // Hiding the story repairs every paragraph's id, those in the cells too.
+        ed->HaberListeHaberGizle(0, true);
+        EXPECT_EQ(sayfaBelge(), bizim());
+        EXPECT_EQ(sayfada("Array.from(document.querySelectorAll('td p')).filter(p => !p.id).length").toInt(), 0);
+        ed->DegistiAyarla(false);
+    }
+}
+
+// The editor's context menu also holds the window's jump to cursor, print and
+// PDF export, and each does what its File menu or prompter button does.
+TEST_F(AnaEkranDosyaXTest, TheEditorsContextMenuJumpsPrintsAndExports)
+{
+    belgeKoy(Betik);
+    QMenu *menu = ekran->Editor()->BaglamMenu();
+    ASSERT_TRUE(menu);
+    auto oge = [&](const char *ad) -> QAction * {
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String(ad))
+                return a;
+        ADD_FAILURE() << "no " << ad;
+        return nullptr;
+    };
+    int yazdirildi = 0;
+    ekran->YaziciSor = [&](QPrinter &) { return ++yazdirildi, false; };
+    if (QAction *a = oge("PopMenuPrint"))
+        a->trigger();
+    EXPECT_EQ(yazdirildi, 1);
+
+    SahteAcici acici(ev->yol("acici"));
+    mesaj->kaydetYolu = ev->yol("context");
+    if (QAction *a = oge("PopMenuPrintPdf"))
+        a->trigger();
+    EXPECT_TRUE(Oku(ev->yol("context.pdf")).startsWith("%PDF"));
+
+    if (QAction *a = oge("PopMenuImleceGit"))
+        a->trigger();
+    EXPECT_EQ(ekran->Editor()->Html().count("<promptercursor/>"), 1) << qPrintable(ekran->Editor()->Html());
+    EXPECT_FALSE(ekran->Editor()->Degisti());
+}
+
+// Opening a file fits the prompter line again, unless the operator set the zoom.
+TEST_F(AnaEkranDosyaXTest, OpeningAFileFitsThePrompterLineUnlessTheOperatorZoomed)
+{
+    Yaz(ev->yol("a.pravio"), Betik.toUtf8());
+    TBetikEditor *ed = ekran->Editor();
+    ASSERT_TRUE(bekle([&] { return ed->Gorunum()->width() > 100; }));
+    const int sigan = 5 * qRound(ed->Gorunum()->width() / 1900.0 * 100.0 / 5.0);
+    ASSERT_NE(sigan, 30);
+    ed->OlcekAyarla(30);
+    ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("a.pravio")));
+    EXPECT_EQ(ed->Olcek(), sigan);
+    ed->OlcekIsaretAyarla(true);
+    ed->OlcekAyarla(30);
+    ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("a.pravio")));
+    EXPECT_EQ(ed->Olcek(), 30);
 }

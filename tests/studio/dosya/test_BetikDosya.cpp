@@ -266,6 +266,14 @@ TEST_F(BetikDosyaTest, SaveCloseOpenGivesTheSameDocument)
     ASSERT_TRUE(TBetikDosya::BetikKaydet(dosya, QStringLiteral("<p>short</p>")).Tamam);
     EXPECT_EQ(TBetikDosya::DosyaAc(dosya).Html, "<p>short</p>");
     EXPECT_EQ(QDir(dizin.path()).entryList(QDir::Files), QStringList{"round.pravio"});
+
+    // A new, empty document saves as an empty file, which opens as that document.
+    ASSERT_TRUE(TBetikDosya::BetikKaydet(dosya, THtmlBelge(QString()).Yaz()).Tamam);
+    const TAcmaSonuc bos = TBetikDosya::DosyaAc(dosya);
+    ASSERT_EQ(bos.Durum, TAcmaDurum::Tamam) << bos.Mesaj.toStdString();
+    EXPECT_EQ(bos.Html, THtmlBelge(QString()).Yaz());
+    EXPECT_FALSE(bos.Degisti);
+    EXPECT_EQ(bos.GecerliDosya, dosya);
 }
 
 TEST_F(BetikDosyaTest, SaveIntoAMissingFolderFailsAndSaysSo)

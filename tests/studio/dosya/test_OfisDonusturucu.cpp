@@ -192,3 +192,27 @@ TEST_F(OfisDonusturucuTest, AMissingConverterIsNamed)
     EXPECT_EQ(s.Mesaj.toStdString(), "The file could not be opened!\r\n\r\n"
                                      "LibreOffice is needed to import this file, but it is not installed.");
 }
+
+// The converter's tables are laid out by the text: fixed widths go, a share of
+// the row stays, nothing else is touched.
+TEST(OfisDonusturucuTablo, FixedWidthsGoSharesStay)
+{
+    const struct {
+        const char *ad, *girdi, *beklenen;
+    } vakalar[] = {
+        {"pixel widths of table, columns and cells",
+         "<table width=\"576\" cellpadding=\"4\"><col width=\"274\"><tr><td width=\"274\">Cam 1</td></tr></table>",
+         "<table cellpadding=\"4\"><colgroup><col></colgroup><tbody><tr><td>Cam 1</td></tr></tbody></table>"},
+        {"a share stays (the text as it came)", "<table width=\"100%\"><tr><td width=\"50%\">a</td></tr></table>",
+         "<table width=\"100%\"><tr><td width=\"50%\">a</td></tr></table>"},
+        {"width in a style goes, the rest stays",
+         "<table><tr><td style=\"width: 2.5in; border: 1px solid #000000\">a</td></tr></table>",
+         "<table><tbody><tr><td style=\" border: 1px solid #000000\">a</td></tr></tbody></table>"},
+        {"a style of widths only goes", "<table style=\"width:6in;min-width:1in\"><tr><td>a</td></tr></table>",
+         "<table><tbody><tr><td>a</td></tr></tbody></table>"},
+        {"other elements keep theirs", "<p><img src=\"x.png\" width=\"40\"></p>",
+         "<p><img src=\"x.png\" width=\"40\"></p>"},
+    };
+    for (const auto &v : vakalar)
+        EXPECT_EQ(TOfisDonusturucu::GenislikleriBirak(QString::fromUtf8(v.girdi)).toStdString(), v.beklenen) << v.ad;
+}

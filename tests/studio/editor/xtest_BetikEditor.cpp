@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -134,7 +135,7 @@ TEST_F(BetikEditorTest, YazilanBelgeyeVeListeyeGecer)
     QTest::keyClick(yazim(), Qt::Key_Return);
     ASSERT_TRUE(bekle([&] { return editor->Html().contains("<p>yeni satir</p><p><br></p>"); }))
         << qPrintable(editor->Html());
-    editor->findChild<QToolButton *>("HtActionSetHeader")->click();
+    editor->findChild<QAction *>("HtActionSetHeader")->trigger();
     ASSERT_TRUE(bekle([&] { return editor->Html().contains("<h1><br></h1>"); })) << qPrintable(editor->Html());
     // The new header gets its id from the list a second later; type after that.
     ASSERT_TRUE(bekle([&] { return editor->HaberModel().rowCount() == 4; }, 8000));
@@ -300,6 +301,9 @@ TEST_F(BetikEditorTest, BulTurkceHarfleriBulurVeSecer)
 TEST_F(BetikEditorTest, AtlamaIsaretiImlectedir)
 {
     yukle(kUcHaber);
+    editor->DegistiAyarla(false);
+    int soruldu = 0;
+    editor->UcluSoruAyarla([&](const QString &) { return ++soruldu, int(QMessageBox::Cancel); });
     odakla();
     ASSERT_TRUE(editor->MetinBul("ikinci"));
     editor->PrompterImlecEkle();
@@ -309,6 +313,14 @@ TEST_F(BetikEditorTest, AtlamaIsaretiImlectedir)
     const QString html = editor->Html();
     EXPECT_EQ(html.count("promptercursor"), 1);
     EXPECT_TRUE(html.contains("<p><promptercursor/>üçüncü paragraf</p>"));
+    // The marker is the engine's, not an edit: nothing asks to be saved for it.
+    EXPECT_FALSE(editor->Degisti());
+    EXPECT_EQ(editor->DosyaDegistiKontrol(), int(QMessageBox::NoButton));
+    EXPECT_EQ(soruldu, 0);
+    // An edit still counts.
+    QTest::keyClicks(yazim(), "qqq");
+    ASSERT_TRUE(bekle([&] { return editor->Html().contains("qqq"); }));
+    EXPECT_TRUE(editor->Degisti());
 }
 
 TEST_F(BetikEditorTest, YapistirilanMetinKacislanir)
@@ -457,6 +469,154 @@ TEST_F(BetikEditorTest, StoryContainersStayOutOfTheDocument)
         EXPECT_FALSE(b.contains('0') || b.contains("dis")) << qPrintable(b);
         EXPECT_EQ(sayfada("document.querySelectorAll('body * pravio-kap').length").toInt(), 0);
     }
+}
+
+// Each edit command from its menu or bar button and from the context menu,
+// with the document checked after it.
+TEST_F(BetikEditorTest, EditCommandsFromTheMenusTheBarAndTheContextMenu)
+{
+    yukle("<h1 id=\"aaaa0001\">Alfa</h1><p>bir <b>kalin</b> ve <i>egik</i> Hello son</p>");
+    QStringList sorular;
+    editor->SoruAyarla([&](const QString &m) { return sorular << m, true; });
+    odakla();
+    auto eylem = [&](const char *ad) {
+        QAction *e = editor->findChild<QAction *>(ad);
+        EXPECT_NE(e, nullptr) << ad;
+        return e;
+    };
+    // The context menu opens from the keyboard's menu key at the caret, holding the editor's items.
+    auto baglam = [&](const char *ad) {
+        ASSERT_TRUE(editor->BaglamMenu());
+        QTest::keyClick(yazim(), Qt::Key_Menu);
+        ASSERT_TRUE(bekle([&] { return editor->BaglamMenu()->isVisible(); }));
+        QAction *e = editor->BaglamMenu()->findChild<QAction *>(ad);
+        ASSERT_NE(e, nullptr) << ad;
+        editor->BaglamMenu()->hide();
+        e->trigger();
+    };
+    // Finds search on from the caret: each step finds from the start.
+    auto bul = [&](const char *metin) {
+        sayfada("document.getSelection().collapse(document.body, 0); 0");
+        return editor->MetinBul(metin) && secili(metin);
+    };
+    for (const char *ad : {"PopMenuKes", "PopMenuKopyala", "PopMenuYapistir", "PopMenuYapistirTemiz",
+                           "PopMenuTumunuSec", "PopMenuBookmark", "PopMenuBul", "PopMenuGezBookmark"})
+        EXPECT_NE(editor->BaglamMenu()->findChild<QAction *>(ad), nullptr) << ad;
+
+    // Paste as plain text, from the Edit menu and from the context menu.
+    for (const char *ad : {"BarDuzen_DuzKopyala", "PopMenuYapistirTemiz"}) {
+        SCOPED_TRACE(ad);
+        ASSERT_TRUE(bul("son"));
+        auto *veri = new QMimeData;
+        veri->setHtml("<u>alti</u> cizili");
+        veri->setText("alti cizili");
+        QApplication::clipboard()->setMimeData(veri);
+        if (QByteArray(ad).startsWith("Pop"))
+            baglam(ad);
+        else
+            eylem(ad)->trigger();
+        ASSERT_TRUE(bekle([&] { return editor->Html().contains("Hello alti cizili</p>"); }))
+            << qPrintable(editor->Html());
+        EXPECT_FALSE(editor->Html().contains("<u>"));
+        editor->GeriAl();
+        ASSERT_TRUE(bekle([&] { return editor->Html().contains("Hello son</p>"); })) << qPrintable(editor->Html());
+    }
+
+    // Select All, from the Edit menu, the bar and the context menu.
+    for (const char *ad : {"BarDuzen_TumunuSec", "MenuDuzenTumunuSec", "PopMenuTumunuSec"}) {
+        SCOPED_TRACE(ad);
+        ASSERT_TRUE(bul("egik"));
+        if (QByteArray(ad).startsWith("Pop"))
+            baglam(ad);
+        else if (QByteArray(ad).startsWith("Bar"))
+            eylem(ad)->trigger();
+        else
+            editor->findChild<QToolButton *>(ad)->click();
+        EXPECT_TRUE(secili("Alfa\nbir kalin ve egik Hello son"))
+            << qPrintable(sayfada("document.getSelection().toString()").toString());
+    }
+
+    // Toggle bookmark from the context menu: on, shown checked, off again.
+    ASSERT_TRUE(bul("Hello"));
+    sayfada("document.getSelection().collapseToStart(); 0");
+    baglam("PopMenuBookmark");
+    ASSERT_TRUE(bekle([&] { return editor->Html().contains("type-bookmark"); }));
+    baglam("PopMenuBookmark");
+    EXPECT_TRUE(bekle([&] { return !editor->Html().contains("type-bookmark"); })) << qPrintable(editor->Html());
+
+    // Clear formatting: the selection's without a question; all of it after one.
+    auto *temizle = editor->findChild<QToolButton *>("MenuDigerBicimTemizle");
+    ASSERT_TRUE(temizle);
+    ASSERT_TRUE(bul("kalin"));
+    temizle->click();
+    ASSERT_TRUE(bekle([&] { return !editor->Html().contains("<b>"); })) << qPrintable(editor->Html());
+    EXPECT_TRUE(editor->Html().contains("<i>egik</i>"));
+    EXPECT_TRUE(sorular.isEmpty());
+    sayfada("document.getSelection().collapseToEnd(); 0");
+    temizle->click();
+    ASSERT_TRUE(bekle([&] { return !editor->Html().contains("<i>"); })) << qPrintable(editor->Html());
+    EXPECT_EQ(sorular, QStringList{"Clear all formatting?"});
+
+    // The header toggle: the selected word becomes a header of a blank and the
+    // word, then a line break; in a header, after the question, it goes.
+    sorular.clear();
+    auto *baslik = editor->findChild<QToolButton *>("MenuDigerBicimBaslik");
+    ASSERT_TRUE(baslik);
+    ASSERT_TRUE(bul("Hello"));
+    baslik->click();
+    // (The page writes the blank as a no-break space and may carry the break into the next paragraph.)
+    const QRegularExpression yeniBaslik("<h1[^>]*>(&nbsp;| )Hello</h1>(<p>)?<br>");
+    ASSERT_TRUE(bekle([&] { return editor->Html().contains(yeniBaslik); })) << qPrintable(editor->Html());
+    ASSERT_TRUE(bekle([&] { return editor->HaberModel().rowCount() == 2; }, 8000));
+    EXPECT_TRUE(sorular.isEmpty());
+    ASSERT_TRUE(bul("Hello"));
+    sayfada("document.getSelection().collapseToStart(); 0");
+    baslik->click();
+    ASSERT_TRUE(bekle([&] { return THtmlEditor_Yardimci::BasliklariGetir(editor->Belge()).size() == 1; }))
+        << qPrintable(editor->Html());
+    EXPECT_EQ(sorular, QStringList{"Clear header?"});
+    EXPECT_TRUE(editor->Html().contains("Hello"));
+    EXPECT_EQ(sayfaBelge(), THtmlBelge("<html><head></head><body>" + editor->Html() + "</body></html>").Yaz());
+
+    // The navigation panel sits over the lower right of the editor.
+    editor->AramaPaneliGoster();
+    QWidget *panel = editor->findChild<QWidget *>("PanelGezinti");
+    ASSERT_TRUE(panel && panel->isVisible());
+    EXPECT_EQ(panel->x(), editor->width() - panel->width() - 32);
+    EXPECT_EQ(panel->y(), editor->height() - 70);
+}
+
+// A document without stories empties the list and asks for no automatic update.
+TEST_F(BetikEditorTest, AnEmptyDocumentAsksForNoUpdate)
+{
+    yukle(kUcHaber);
+    int istendi = 0;
+    QObject::connect(editor, &TBetikEditor::OtoGuncelleIstendi, [&](bool yazi, bool) { istendi += yazi; });
+    editor->HtmlYukle(QString());
+    ASSERT_TRUE(bekle([&] { return editor->SayfaHazir(); }));
+    editor->HaberListeGuncelle();
+    EXPECT_EQ(editor->HaberModel().rowCount(), 0);
+    EXPECT_EQ(istendi, 0);
+    editor->HtmlYukle(kUcHaber);
+    editor->HaberListeGuncelle();
+    EXPECT_EQ(istendi, 1);
+}
+
+// Settings applied reach the editor at once: the list's page column follows
+// HeaderWithPageID.
+TEST_F(BetikEditorTest, AppliedSettingsTakeEffectAtOnce)
+{
+    const bool once = Ayar.Mos_BaslikNodaSayfaGoster;
+    Ayar.Mos_BaslikNodaSayfaGoster = false;
+    editor->EditorStilAyarla();
+    yukle("<h1 id=\"aaaa0001\" name=\"12\">Alfa</h1><p>a</p><h1 id=\"aaaa0002\">Beta</h1><p>b</p>");
+    const QAbstractItemModel &m = editor->HaberModel();
+    EXPECT_EQ(m.index(0, 0).data().toString(), "1");
+    Ayar.Mos_BaslikNodaSayfaGoster = true;
+    editor->EditorStilAyarla();
+    EXPECT_EQ(m.index(0, 0).data().toString(), "12");
+    EXPECT_EQ(m.index(1, 0).data().toString(), "2");
+    Ayar.Mos_BaslikNodaSayfaGoster = once;
 }
 
 TEST_F(BetikEditorTest, EkranGoruntusu)
