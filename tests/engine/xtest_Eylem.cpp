@@ -296,7 +296,7 @@ TEST_F(EylemXTest, SpotKindsShowAndTheCountdownTicksWhileScrolling)
             degisim << t.elapsed();
             onceki = ic;
         }
-        bekle([] { return false; }, 100);
+        dinlen(100);
     }
     // 00:03, 00:02, 00:01, 00:00: one may be missed by a slow sample; a
     // faster count would end before 3 s.

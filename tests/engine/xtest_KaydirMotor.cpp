@@ -93,7 +93,7 @@ TEST_F(KaydirMotorTest, ScrollsAt150PixelsPerSecondAtSpeed5)
     while (sonOrta - t0 < 6.0) {
         d1 = durum();
         olcum.emplace_back(sonOrta, d1.value("YayinKayanKonum").toDouble());
-        bekle([] { return false; }, 100);
+        dinlen(100);
     }
     ASSERT_GE(olcum.size(), 10u);
     double mt = 0, mk = 0;
@@ -119,7 +119,7 @@ TEST_F(KaydirMotorTest, ScrollsAt150PixelsPerSecondAtSpeed5)
     // a stop and a play at once: the play is not lost
     gonder("PROMPTER DURDUR ");
     gonder("PROMPTER HIZ 3");
-    bekle([] { return false; }, 500);
+    dinlen(500);
     EXPECT_EQ(durum().value("PrompterHiz"), "3");
 }
 
@@ -191,7 +191,7 @@ TEST_F(KaydirMotorTest, StyledScriptOnAirJumpsToStoriesAndStops)
     // a hidden story has no header on air: the text stays where it was
     const int yer = durum().value("YayinKayanKonum").toInt();
     gonder("GIT BASLIK story2");
-    bekle([] { return false; }, 300);
+    dinlen(300);
     EXPECT_EQ(durum().value("YayinKayanKonum").toInt(), yer);
 
     // the story in view follows the scroll; a stop holds the position
@@ -202,7 +202,7 @@ TEST_F(KaydirMotorTest, StyledScriptOnAirJumpsToStoriesAndStops)
     gonder("PROMPTER DURDUR ");
     ASSERT_TRUE(bekle([&] { return durum().value("PrompterHiz") == "0"; }, 5000));
     const int durdu = durum().value("YayinKayanKonum").toInt();
-    bekle([] { return false; }, 500);
+    dinlen(500);
     const auto d = durum();
     EXPECT_EQ(d.value("YayinKayanKonum").toInt(), durdu);
     EXPECT_EQ(d.value("PrompterHiz"), "0");
@@ -279,7 +279,7 @@ TEST_F(KaydirMotorTest, AJumpBehindItsScriptLandsOnTheMarker)
         return bekle(
             [&] {
                 const auto d1 = durum();
-                bekle([] { return false; }, 300);
+                dinlen(300);
                 const auto d2 = durum();
                 konum = d2.value("YayinKayanKonum").toInt();
                 return d2.value("PrompterHiz") == "0" && d1.value("YayinKayanKonum") == d2.value("YayinKayanKonum");

@@ -236,7 +236,7 @@ TEST_F(KumandaXTest, TheStudioKeepsTheControllersWhenItDrivesARemoteEngine)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(pty.yaz(rf(10, 0)));
-    bekle([] { return false; }, 500);
+    dinlen(500);
     EXPECT_EQ(durum("PrompterHiz"), "0");
     EXPECT_EQ(satirSayisi("KUMANDA"), 0);
 }

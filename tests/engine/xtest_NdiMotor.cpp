@@ -209,7 +209,7 @@ TEST_F(NdiMotorTest, WithNdiOffNothingIsSent)
     gonder("PROMPTER HIZ 10");
     ASSERT_TRUE(bekle([&] { return durum("DURUM").value("YayinKayanKonum").toInt() > 200; }, 20000));
     gonder("PROMPTER DURDUR ");
-    bekle([] { return false; }, 500);
+    dinlen(500);
     EXPECT_EQ(alici->KareSayisi(), 0);
     EXPECT_EQ(durum("NDI").value("Aktif"), "0");
 }

@@ -81,7 +81,7 @@ protected:
         // The window's own keys come in any case (Control etc.), so wait on the key itself.
         bekle([&] { return !olaylar.isEmpty() || odak->basilan.size() >= pencereBekle; }, 3000);
         // Anything still under way settles: a round trip through the grab's connection and ours.
-        bekle([] { return false; }, 150);
+        dinlen(150);
         return {olaylar, odak->basilan};
     }
     // Whether the window got function key n.

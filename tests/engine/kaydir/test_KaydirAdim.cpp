@@ -261,7 +261,7 @@ TEST_F(PrompterDurumTest, StopCleansUpAndAStartRightAfterIsKept)
     itmeler.clear();
     durum.PrompterDurdur();
     // a stop does not redraw pages that are current
-    bekle([] { return false; }, 300);
+    dinlen(300);
     EXPECT_EQ(cizilen, 0);
     EXPECT_FALSE(durum.PrompterAktif());
     EXPECT_FALSE(durum.KaydirKanal().Calisiyor());

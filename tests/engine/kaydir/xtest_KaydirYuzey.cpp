@@ -67,7 +67,7 @@ TEST_P(KaydirYuzey, PacedToTheDisplayAndTrueToTheClock)
     durum.SetPrompterHiz(5);
     const double bas = durum.PrompterKonum();
     const qint64 saat0 = durum.KaydirKanal().AdimMantik().ZamanOnceki();
-    bekle([] { return false; }, 3000);
+    dinlen(3000);
     const double sn = t.nsecsElapsed() / 1e9;
     const double yol = bas - durum.PrompterKonum();
     const double adimSuresi = (durum.KaydirKanal().AdimMantik().ZamanOnceki() - saat0) / 1e7;

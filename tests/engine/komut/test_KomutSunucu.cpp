@@ -455,9 +455,9 @@ TEST_F(KomutSunucuTest, ParcaliSatirBirKezCalisir)
     Istemci a;
     ASSERT_TRUE(a.baglan(port()));
     a.yaz("SPOT YAZI \xC3");
-    bekle([] { return false; }, 100);
+    dinlen(100);
     a.yaz("\x87 \r\nPROMPTER HI");
-    bekle([] { return false; }, 100);
+    dinlen(100);
     a.yaz("Z 5\nDURUM BILGI \r\n");   // a bare LF ends a line too
     ASSERT_TRUE(a.cevapBekle());
     EXPECT_EQ(hedef.hiz, 5);

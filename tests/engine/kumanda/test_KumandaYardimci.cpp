@@ -242,7 +242,7 @@ TEST(KumandaUzunBasis, OneEventAfterTheHoldTime)
         Kayitci r(TKumandaAyar{1, false, false});
         r.ver(ikisi);
         ASSERT_TRUE(bekle([&] { return !r.uzun.empty(); }, 3000));
-        bekle([] { return false; }, 300);
+        dinlen(300);
         EXPECT_EQ(r.uzun, std::vector<TKumandaTus>{tusSol});
     }
     struct Yok {
@@ -256,7 +256,7 @@ TEST(KumandaUzunBasis, OneEventAfterTheHoldTime)
         Kayitci r(d.ayar);
         for (const QByteArray &c : d.cerceveler)
             r.ver(c);
-        bekle([] { return false; }, 1300);
+        dinlen(1300);
         EXPECT_TRUE(r.uzun.empty()) << d.ad;
     }
 }

@@ -220,11 +220,11 @@ TEST_F(YonetimTest, ABurstOfDeviceChangesGivesOneRescan)
     t.start();
     for (int i = 0; i < 5; ++i) {
         y->DonanimDegisti();
-        bekle([] { return false; }, 20);
+        dinlen(20);
     }
     ASSERT_TRUE(bekle([&] { return y->TaramaSayisi() == 1; }, 3000));
     EXPECT_GE(t.elapsed(), 250);
-    bekle([] { return false; }, 400);
+    dinlen(400);
     EXPECT_EQ(y->TaramaSayisi(), 1);
 }
 
@@ -271,7 +271,7 @@ TEST_F(YonetimTest, AControllerThatDisappearsIsDropped)
     y->Guncelle();
     ASSERT_EQ(y->ListeKumandalar().size(), 1);
     ptyler.back()->yaz("[pvp]ATur=PV");
-    bekle([] { return false; }, 50);
+    dinlen(50);
     ptyler.back().reset();   // the node now names nothing
     ASSERT_TRUE(bekle([&] { return y->ListeKumandalar().isEmpty(); }, 5000));
     EXPECT_EQ(y->ListePortlar().size(), 1);

@@ -350,7 +350,7 @@ TEST_F(AnaEkranXTest, RepliesChangeTheStatusDisplay)
 
     // Garbage and a reply that stops half-way change nothing and break nothing.
     motor->gonder("\x01\x02 not xml </pravio> <pravio komut=\"DURUM\" param=\"BILGI\"><PRAVIO>\r<DURUM Monitor=\"");
-    bekle([] { return false; }, 200);
+    dinlen(200);
     EXPECT_EQ(ekran->EngineMonitorNo->text(), "1");
     EXPECT_TRUE(ekran->IstemciYonetim()->Bagli());
 
@@ -358,10 +358,10 @@ TEST_F(AnaEkranXTest, RepliesChangeTheStatusDisplay)
     motor->gonder("<pravio komut=\"NET\" param=\"PAROLA\">-1</pravio><pravio komut=\"NET\" param=\"PAROLA\">-1</pravio>"
                   "<pravio komut=\"NET\" param=\"PAROLA\">0</pravio>");
     EXPECT_TRUE(bekle([&] { return mesaj->metinSorulari.size() == 1; }));
-    bekle([] { return false; }, 200);
+    dinlen(200);
     EXPECT_EQ(mesaj->metinSorulari.size(), 1);
     motor->gelen.clear();
-    bekle([] { return false; }, 1200);
+    dinlen(1200);
     EXPECT_FALSE(motor->satirlar().contains("DURUM BILGI "));
 }
 
@@ -379,12 +379,12 @@ TEST_F(AnaEkranXTest, TheEnginesScriptReplacesTheDocumentOnlyWhenAskedFor)
         b64.insert(i, "\r\n");   // the engine wraps its Base64
     const QByteArray yanit = "<pravio komut=\"ICERIK\" param=\"YAZI\">" + b64 + "</pravio>\r\n";
     motor->gonder(yanit);   // not asked for
-    bekle([] { return false; }, 300);
+    dinlen(300);
     EXPECT_EQ(ekran->Editor()->Html(), onceki);
 
     mesaj->cevaplar = {TMesajCevap::Hayir};
     ekran->EngineIcerikGetir->click();
-    bekle([] { return false; }, 200);
+    dinlen(200);
     EXPECT_FALSE(komutlar().contains("ICERIK GETIR "));
     // The document came from a newsroom queue, which is highlighted.
     ekran->AkisListeInews->addItem("NEWS.QUEUE");
@@ -462,7 +462,7 @@ TEST_F(AnaEkranXTest, AutomaticUpdateFollowsTheEditorWhileOn)
     ac();
     ASSERT_TRUE(baglan());
     emit ekran->Editor()->OtoGuncelleIstendi(false, true);   // off: nothing
-    bekle([] { return false; }, 200);
+    dinlen(200);
     EXPECT_TRUE(komutlar().isEmpty());
     QTest::mouseClick(ekran->PromptGuncelle, Qt::RightButton);
     EXPECT_TRUE(ekran->OtoGuncelleAcik());
@@ -495,14 +495,14 @@ TEST_F(AnaEkranXTest, ALocalEngineNotListeningYetGetsTheScriptOnItsReadyNotice)
     ekran->Editor()->HtmlYukle(Betik);
     ekran->PromptVer->click();
     bekle([&] { return !ekran->DurumPanelYazi->text().startsWith("Connecting"); }, 3000);
-    bekle([] { return false; }, 300);
+    dinlen(300);
     EXPECT_TRUE(mesaj->bilgiler.isEmpty());   // the ready notice will finish it: no box
 
     // Codes 10 and 11 mean nothing here; 20 says the engine listens.
     motor = std::make_unique<SahteMotor>(port);
     for (const qint64 kod : {10, 11})
         platform::PencereUcu::mesajGonder("FMTAnaEkran", "PravioStudio", kod);
-    bekle([] { return false; }, 300);
+    dinlen(300);
     EXPECT_FALSE(motor->bagliMi());
     platform::PencereUcu::mesajGonder("FMTAnaEkran", "PravioStudio", 20);
     ASSERT_TRUE(motor->satirBekle("PROMPTER SIFIRLA ", 10000)) << motor->gelen.constData();
@@ -527,7 +527,7 @@ TEST_F(AnaEkranXTest, ALocalEngineNotListeningYetGetsTheScriptOnItsReadyNotice)
     ASSERT_TRUE(motor->satirBekle("PROMPTER SIFIRLA "));
     motor->gelen.clear();
     platform::PencereUcu::mesajGonder("FMTAnaEkran", "PravioStudio", 20);
-    bekle([] { return false; }, 300);
+    dinlen(300);
     EXPECT_FALSE(komutlar().contains("PROMPTER SIFIRLA "));
 }
 
@@ -555,7 +555,7 @@ TEST_F(AnaEkranXTest, ALocalEngineClosedOnPurposeIsNotFollowedBackAndEachAttempt
     motor->kes();
     EXPECT_TRUE(bekle([&] { return !ekran->IstemciYonetim()->Bagli(); }));
     const int baglantilar = motor->baglantiSayisi;
-    bekle([] { return false; }, 600);   // several retry intervals
+    dinlen(600);   // several retry intervals
     EXPECT_EQ(motor->baglantiSayisi, baglantilar);
     EXPECT_FALSE(ekran->IstemciYonetim()->YenidenBaglaniyor());
     // The operator connects again (a first click may only clear a stale mark).

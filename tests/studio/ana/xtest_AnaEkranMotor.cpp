@@ -234,7 +234,7 @@ TEST_F(AnaEkranMotorXTest, TheStudioStartsItsEngineAndDrivesIt)
     ASSERT_FALSE(Corvane::MutexVar(QString::fromLatin1(Corvane::EngineMutexAdi)));
     ac();
     // The window alone starts no engine: the operator's Prompt does.
-    bekle([] { return false; }, 1000);
+    dinlen(1000);
     EXPECT_FALSE(Corvane::MutexVar(QString::fromLatin1(Corvane::EngineMutexAdi)));
     EXPECT_EQ(ekran->DurumBaglantiAdres->text(), "(Not Connected)");
     promptVeGoster();
@@ -251,7 +251,7 @@ TEST_F(AnaEkranMotorXTest, TheStudioStartsItsEngineAndDrivesIt)
     EXPECT_TRUE(bekle(
         [&] {
             const QString once = gozcu.durum().value("YayinKayanKonum");
-            bekle([] { return false; }, 300);
+            dinlen(300);
             konum = gozcu.durum().value("YayinKayanKonum");
             return once == konum;
         },
@@ -312,7 +312,7 @@ TEST_F(AnaEkranMotorXTest, JumpToCursorBringsTheCaretLineToThePointer)
     ASSERT_TRUE(bekle(
         [&] {
             const QString once = gozcu.durum().value("YayinKayanKonum");
-            bekle([] { return false; }, 300);
+            dinlen(300);
             return once.toInt() > 0 && gozcu.durum().value("YayinKayanKonum") == once;
         },
         20000));
@@ -372,7 +372,7 @@ TEST_F(AnaEkranMotorXTest, TheStoryListAndTheEditorFollowTheEngineOnAir)
     ASSERT_TRUE(bekle(
         [&] {
             const QString once = gozcu.durum().value("PrompterAktifHaber");
-            bekle([] { return false; }, 600);
+            dinlen(600);
             son = gozcu.durum().value("PrompterAktifHaber");
             return once == son;
         },

@@ -324,7 +324,7 @@ TEST_F(AnaEkranTakipXTest, TheStoryListsJumpSendsTheEngineToTheStoryOnYes)
     git->click();
     ASSERT_EQ(mesaj->sorular.size(), 1);
     EXPECT_EQ(mesaj->sorular[0], "Jump to this story in engine?");
-    bekle([] { return false; }, 300);
+    dinlen(300);
     EXPECT_TRUE(komutlar().isEmpty()) << komutlar().join('|').constData();
 
     grid()->SatirSec(2);
@@ -360,7 +360,7 @@ TEST_F(AnaEkranTakipXTest, TheJumpKeyInTheEditorJumpsThePrompter)
         if (d.gider) {
             imleceGitBekle("<promptercursor/>text of story 1");
         } else {
-            bekle([] { return false; }, 500);
+            dinlen(500);
             EXPECT_TRUE(komutlar().isEmpty()) << komutlar().join('|').constData();
         }
     }

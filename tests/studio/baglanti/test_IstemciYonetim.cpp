@@ -165,7 +165,7 @@ TEST_F(IstemciTest, ALostLinkIsReportedAndTakenUpAgainWhenTheEngineReturns)
     istemci.Kes();
     yeni.kes();
     EXPECT_FALSE(istemci.YenidenBaglaniyor());
-    bekle([] { return false; }, 300);
+    dinlen(300);
     EXPECT_EQ(yeni.baglantiSayisi, 1);
 }
 
@@ -177,7 +177,7 @@ TEST_F(IstemciTest, AReplyThatNeverEndsDoesNotGrowWithoutLimit)
     motor.gonder("<pravio komut=\"ICERIK\" param=\"YAZI\">");
     for (int i = 0; i < 17; ++i)
         motor.gonder(parca);
-    bekle([] { return false; }, 300);
+    dinlen(300);
     // After the cut the link still carries the next reply.
     motor.gonder(Yanit("HIZ", "", "after"));
     ASSERT_TRUE(bekle([&] { return !mesaj.isEmpty() && mesaj.last()[2].toString() == "after"; }, 10000));
