@@ -198,6 +198,12 @@ protected:
         // The editor still types, into the Studio's copy: the operator clicks into the page first.
         editor()->Gorunum()->setFocus();
         ASSERT_TRUE(tikla("h1"));
+        // The page takes the click in its own time: the find's selection must come after it.
+        ASSERT_TRUE(bekle([&] {
+            return sayfada("(() => { const n = document.getSelection().anchorNode;"
+                           " return !!(n && (n.nodeType === 1 ? n : n.parentElement).closest('h1')); })()")
+                .toBool();
+        }));
         ASSERT_TRUE(editor()->MetinBul("metin"));
         ASSERT_TRUE(bekle([&] { return sayfada("document.getSelection().toString()").toString() == "metin"; }));
         QTest::keyClicks(editor()->Gorunum()->focusProxy(), "yazildi");
