@@ -7,18 +7,16 @@
 
 namespace {
 
-QString Baslik() { return QStringLiteral("Pravio Studio"); }
-
 class TKutuServis : public TMesajServis {
 public:
-    void Bilgi(QWidget *sahip, const QString &metin) override { QMessageBox::information(sahip, Baslik(), metin); }
+    void Bilgi(QWidget *sahip, const QString &metin) override { QMessageBox::information(sahip, KutuBaslik(), metin); }
     TMesajCevap Sor(QWidget *sahip, const QString &metin, bool vazgecli) override
     {
         auto d = QMessageBox::Yes | QMessageBox::No;
         if (vazgecli)
             d |= QMessageBox::Cancel;
         const auto c =
-            QMessageBox::question(sahip, Baslik(), metin, d, vazgecli ? QMessageBox::Cancel : QMessageBox::No);
+            QMessageBox::question(sahip, KutuBaslik(), metin, d, vazgecli ? QMessageBox::Cancel : QMessageBox::No);
         if (c == QMessageBox::Yes)
             return TMesajCevap::Evet;
         if (c == QMessageBox::Cancel || (vazgecli && c != QMessageBox::No))
@@ -58,6 +56,8 @@ TKutuServis kutular;
 TMesajServis *etkin = nullptr;
 
 }   // namespace
+
+QString KutuBaslik() { return QStringLiteral("Pravio Studio"); }
 
 TMesajServis &MesajServis() { return etkin ? *etkin : kutular; }
 

@@ -25,6 +25,10 @@ public:
     virtual bool DosyaAcSor(QWidget *, const QString &, const QString &, QString &) { return false; }
 };
 
+// The title of the Studio's boxes: the program's name. Left empty, the desktop
+// would show the window class instead.
+QString KutuBaslik();
+
 // The service in use: the QMessageBox one unless a test set another.
 TMesajServis &MesajServis();
 // Null puts the QMessageBox service back. The caller keeps ownership.

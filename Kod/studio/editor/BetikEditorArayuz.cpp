@@ -6,6 +6,7 @@
 #include "Yardimci/Corvane/HtmlYardimci.h"
 #include "Yardimci/Corvane/Yuvarla.h"
 #include "Yardimci/DilYardimci.h"
+#include "Yardimci/MesajServis.h"
 #include "Yardimci/ProYardimci.h"
 #include "Yardimci/StilMetni.h"
 
@@ -64,7 +65,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     d->q = this;
     KaynakYukle();
     d->soru = [this](const QString &metin) {
-        return QMessageBox::question(this, QString(), metin, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return QMessageBox::question(this, KutuBaslik(), metin, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     setObjectName("BetikEditor");
 
@@ -418,7 +419,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     eylem("BarDuzenBulSonraki", tr("Find Next"), QKeySequence(Qt::Key_F3), [this] { BulSonraki(); });
     eylem("BarDuzenBookmark", tr("Bookmarks..."), QKeySequence(), [this] { BookmarkPaneliGoster(); });
     eylem("MenuKelimeBilgi", tr("Document Info..."), QKeySequence(),
-          [this] { QMessageBox::information(this, QString(), BelgeBilgiMetni()); });
+          [this] { QMessageBox::information(this, KutuBaslik(), BelgeBilgiMetni()); });
     // ---- the context menu: shown without a loop of its own ----
     d->popMenu = new QMenu(this);
     d->popMenu->setObjectName("PopMenu");

@@ -5,6 +5,7 @@
 #include "Yardimci/Corvane/HtmlDom.h"
 #include "Yardimci/Corvane/HtmlYardimci.h"
 #include "Yardimci/DilYardimci.h"
+#include "Yardimci/MesajServis.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -264,7 +265,8 @@ int TBetikEditor::DosyaDegistiKontrol()
     const QString metin = TDil::Dil("StdMain_EditorSaveChanges", "Save changes?");
     if (d->ucluSoru)
         return d->ucluSoru(metin);
-    return QMessageBox::information(this, QString(), metin, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return QMessageBox::information(this, KutuBaslik(), metin,
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
 bool TBetikEditor::eventFilter(QObject *nesne, QEvent *olay)

@@ -21,9 +21,11 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -617,6 +619,47 @@ TEST_F(BetikEditorTest, AppliedSettingsTakeEffectAtOnce)
     EXPECT_EQ(m.index(0, 0).data().toString(), "12");
     EXPECT_EQ(m.index(1, 0).data().toString(), "2");
     Ayar.Mos_BaslikNodaSayfaGoster = once;
+}
+
+// The editor's own boxes, asked with no host answering for it, carry the
+// program's name: an empty title shows the window class on the desktop.
+TEST_F(BetikEditorTest, ItsBoxesCarryTheProgramsName)
+{
+    pencere.reset();
+    TBetikEditor kendi;
+    kendi.resize(900, 600);
+    kendi.show();
+    kendi.HtmlYukle(kUcHaber);
+    ASSERT_TRUE(bekle([&] { return kendi.SayfaHazir(); }, 20000));
+
+    const std::vector<std::pair<const char *, std::function<void()>>> kutular = {
+        {"Document Info", [&] { kendi.findChild<QAction *>("MenuKelimeBilgi")->trigger(); }},
+        {"Save changes?",
+         [&] {
+             kendi.DegistiAyarla(true);
+             kendi.DosyaDegistiKontrol();
+         }},
+        {"Clear all formatting?", [&] { kendi.BicimTemizle(); }},
+    };
+    for (const auto &[ad, ac] : kutular) {
+        SCOPED_TRACE(ad);
+        QString baslik;
+        bool geldi = false;
+        QTimer saat;
+        QObject::connect(&saat, &QTimer::timeout, [&] {
+            auto *k = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!k)
+                return;
+            geldi = true;
+            baslik = k->windowTitle();
+            k->reject();
+        });
+        saat.start(20);
+        ac();
+        ASSERT_TRUE(bekle([&] { return geldi; }));
+        EXPECT_EQ(baslik, "Pravio Studio");
+    }
+    kendi.DegistiAyarla(false);
 }
 
 TEST_F(BetikEditorTest, EkranGoruntusu)
