@@ -113,6 +113,14 @@ void TProYardimci::SiteSurumVeriGetir(QObject *Baglam, std::function<void(const 
 
 void TProYardimci::SonSurumDenetle(bool Sessiz, QObject *Baglam, std::function<void(bool)> Sonuc)
 {
+    // Without a server there is nothing to read: the operator who asked is told so.
+    if (sunucu().isEmpty() && !Sessiz) {
+        GunlukYaz(QStringLiteral("Release check: no release server set"));
+        MesajServis().Bilgi(qobject_cast<QWidget *>(Baglam), QStringLiteral("No release server is set."));
+        if (Sonuc)
+            Sonuc(false);
+        return;
+    }
     if (!Sessiz)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     QPointer<QObject> b(Baglam);

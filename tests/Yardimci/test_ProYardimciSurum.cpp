@@ -207,3 +207,14 @@ TEST_F(SurumTest, SilentChecksShowNothingAndNeverHoldTheCaller)
     EXPECT_EQ(denetle(true), false);
     EXPECT_TRUE(mesaj.bilgiler.isEmpty());
 }
+
+// The operator's own check says what is missing: no server is set, nothing was sent.
+TEST_F(SurumTest, WithoutAServerTheManualCheckSaysSo)
+{
+    TProYardimci::SurumSunucuAta(QString());
+    EXPECT_EQ(denetle(false), false);
+    EXPECT_EQ(mesaj.bilgiler, QStringList({"No release server is set."}));
+    EXPECT_TRUE(mesaj.sorular.isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(sunucu.istekler.isEmpty());
+}
