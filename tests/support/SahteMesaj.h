@@ -11,8 +11,9 @@ public:
     std::deque<TMesajCevap> cevaplar;   // next answers; empty: No
     QString girilecek;                  // for MetinSor
     bool metinTamam = true;
-    QString kaydetYolu;   // for DosyaKaydetSor; empty: Cancel
-    QString acYolu;       // for DosyaAcSor; empty: Cancel
+    QString kaydetYolu;     // for DosyaKaydetSor; empty: Cancel
+    QString acYolu;         // for DosyaAcSor; empty: Cancel
+    QStringList oneriler;   // the suggested path each file dialog came with
 
     SahteMesaj() { MesajServisAta(this); }
     ~SahteMesaj() override { MesajServisAta(nullptr); }
@@ -35,6 +36,7 @@ public:
     }
     bool DosyaKaydetSor(QWidget *, const QString &, const QString &, QString &yol) override
     {
+        oneriler << yol;
         if (kaydetYolu.isEmpty())
             return false;
         yol = kaydetYolu;
@@ -42,6 +44,7 @@ public:
     }
     bool DosyaAcSor(QWidget *, const QString &, const QString &, QString &yol) override
     {
+        oneriler << yol;
         if (acYolu.isEmpty())
             return false;
         yol = acYolu;

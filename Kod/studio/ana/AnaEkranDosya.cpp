@@ -11,6 +11,7 @@
 #include "Yardimci/DilYardimci.h"
 #include "Yardimci/ProYardimci.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -162,7 +163,8 @@ bool TAnaEkran::MenuDosyaKaydetClick()
 
 bool TAnaEkran::MenuDosyaYeniAdlaKaydetClick()
 {
-    QString yol = FDosyaAdi;
+    // A new document starts in the working folder, not where the program was started.
+    QString yol = FDosyaAdi.isEmpty() ? Ayar.DizinCalisma : FDosyaAdi;
     if (!MesajServis().DosyaKaydetSor(this, QStringLiteral("Save As"), TBetikDosya::DosyaKaydetFiltre(), yol)
         || yol.isEmpty())
         return false;
@@ -187,7 +189,7 @@ void TAnaEkran::MenuDosyaAcClick()
     const auto cevap = EditorDosyaDegistiKontrol();
     if (cevap == TMesajCevap::Vazgec)
         return;
-    QString yol = FDosyaAdi.isEmpty() ? QString() : QFileInfo(FDosyaAdi).absolutePath();
+    QString yol = FDosyaAdi.isEmpty() ? Ayar.DizinCalisma : QFileInfo(FDosyaAdi).absolutePath();
     if (!MesajServis().DosyaAcSor(this, TBetikDosya::DosyaAcBaslik(), TBetikDosya::DosyaAcFiltre(), yol)
         || yol.isEmpty())
         return;
@@ -237,9 +239,10 @@ void TAnaEkran::MenuDosyaYazdirClick()
 
 void TAnaEkran::PopMenuPrintPdfClick()
 {
-    QString yol = FDosyaAdi.isEmpty() ? QString() : QFileInfo(FDosyaAdi).completeBaseName() + QStringLiteral(".pdf");
+    QString yol = Ayar.DizinCalisma;
     if (!FDosyaAdi.isEmpty())
-        yol = QFileInfo(FDosyaAdi).absolutePath() + QLatin1Char('/') + yol;
+        yol = QFileInfo(FDosyaAdi).absolutePath() + QLatin1Char('/') + QFileInfo(FDosyaAdi).completeBaseName()
+              + QStringLiteral(".pdf");
     if (!MesajServis().DosyaKaydetSor(this, QStringLiteral("Export to PDF"), TBetikDosya::DosyaKaydetPdfFiltre(), yol)
         || yol.isEmpty())
         return;
@@ -250,5 +253,7 @@ void TAnaEkran::PopMenuPrintPdfClick()
         MesajServis().Bilgi(this, k.Mesaj);
         return;
     }
-    platform::dosyaGezgindeGoster(yol);
+    // Without a file manager the operator would not learn where the file went.
+    if (!platform::dosyaGezgindeGoster(yol))
+        MesajServis().Bilgi(this, QStringLiteral("The PDF file was saved to:\n") + QDir::toNativeSeparators(yol));
 }

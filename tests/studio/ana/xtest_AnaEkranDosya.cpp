@@ -241,6 +241,56 @@ TEST_F(AnaEkranDosyaXTest, PdfExportWritesTheFileAndShowsItInTheFileManager)
     EXPECT_TRUE(mesaj->bilgiler.isEmpty());
 }
 
+// No file manager on the bus and no opener on PATH: the operator is told where
+// the file went instead of being shown nothing.
+TEST_F(AnaEkranDosyaXTest, WithoutAFileManagerTheExportSaysWhereTheFileWent)
+{
+    const QString bos = ev->yol("empty-bin");
+    QDir().mkpath(bos);
+    const QByteArray eskiPath = qgetenv("PATH");
+    const bool busVardi = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray eskiBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("PATH", QFile::encodeName(bos));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(ev->yol("no-bus")));
+    belgeKoy(Betik);
+    mesaj->kaydetYolu = ev->yol("nowhere");
+    menu("BarDosya_PdfAktar");
+    qputenv("PATH", eskiPath);
+    if (busVardi)
+        qputenv("DBUS_SESSION_BUS_ADDRESS", eskiBus);
+    else
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_TRUE(Oku(ev->yol("nowhere.pdf")).startsWith("%PDF"));
+    ASSERT_EQ(mesaj->bilgiler.size(), 1);
+    EXPECT_EQ(mesaj->bilgiler[0], "The PDF file was saved to:\n" + QDir::toNativeSeparators(ev->yol("nowhere.pdf")));
+}
+
+// The file dialogs start in the working folder, wherever the program was started
+// from; once there is a current file, in its folder.
+TEST_F(AnaEkranDosyaXTest, FileDialogsStartInTheWorkingFolder)
+{
+    const QString eski = QDir::currentPath();
+    QDir().mkpath(ev->yol("started-here"));
+    QDir::setCurrent(ev->yol("started-here"));
+    belgeKoy(Betik);
+    for (const char *ad : {"BarDosya_Ac", "BarDosya_KaydetYeniadla", "BarDosya_PdfAktar"}) {
+        SCOPED_TRACE(ad);
+        mesaj->oneriler.clear();
+        menu(ad);   // cancelled
+        ASSERT_EQ(mesaj->oneriler.size(), 1);
+        EXPECT_EQ(mesaj->oneriler[0], ev->calisma());
+    }
+    QDir().mkpath(ev->yol("scripts"));
+    mesaj->kaydetYolu = ev->yol("scripts/news.pravio");
+    menu("BarDosya_KaydetYeniadla");
+    mesaj->kaydetYolu.clear();
+    mesaj->oneriler.clear();
+    menu("BarDosya_Ac");
+    menu("BarDosya_PdfAktar");
+    EXPECT_EQ(mesaj->oneriler, QStringList({ev->yol("scripts"), ev->yol("scripts/news.pdf")}));
+    QDir::setCurrent(eski);
+}
+
 TEST_F(AnaEkranDosyaXTest, PrintGoesThroughQtsPrintSupport)
 {
     ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "pdftotext (poppler-utils) is needed";
