@@ -216,9 +216,14 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
         return TKabulAyar{FAyar.NetAktif, FAyar.NetAdresKisitla, FAyar.NetAdresListe};
     });
     connect(FSunucu.get(), &TKomutSunucu::Dinlemede, this, [this] { ProMesaj_EditoreGonder(MesajSunucuHazir); });
-    // The engine runs on without a server; say so where whoever started it sees it.
-    if (!FSunucu->Baslat(quint16(FAyar.NetPort)))
+    // The engine runs on without a server; say so where whoever started it sees it:
+    // on its own output, to the Studio and on stderr.
+    if (!FSunucu->Baslat(quint16(FAyar.NetPort))) {
         std::fprintf(stderr, "PravioEngine: the command server could not listen on port %d\n", FAyar.NetPort);
+        FKatman->spot.SunucuKomutIsle_Spot(
+            QStringLiteral("YAZI"), QStringLiteral("The engine could not listen on port %1.").arg(FAyar.NetPort));
+        ProMesaj_EditoreGonder(MesajSunucuYok);
+    }
 
     log(QStringLiteral("Engine Create: Controller Devices"));
     kumandaHazirla();

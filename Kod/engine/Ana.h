@@ -49,7 +49,8 @@ public:
     static constexpr const char *SinifAdi = "FMTPVEngine";
 
     // Codes of the window message to the Studio.
-    enum { MesajOlusturuldu = 10, MesajKapaniyor = 11, MesajSunucuHazir = 20 };
+    // 21: the command server could not listen (its port is taken); the Studio says so.
+    enum { MesajOlusturuldu = 10, MesajKapaniyor = 11, MesajSunucuHazir = 20, MesajSunucuYok = 21 };
 
     explicit TPVEngine(TEngineAyar &ayar, QWidget *parent = nullptr);
     ~TPVEngine() override;

@@ -8,6 +8,7 @@
 #include "engine/belge/KayanYardimci.h"
 #include "engine/komut/KomutSunucu.h"
 #include "engine/kaydir/PrompterDurum.h"
+#include "platform/PencereUcu.h"
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
@@ -334,4 +335,39 @@ TEST_F(AnaPencereTest, OncelikYukselemezseCalismayaDevam)
     pencere->Katman().bilgi.BilgiSaatTimer();
     EXPECT_FALSE(pencere->Katman().bilgi.Kutu(TBilgiPanel::Engine).Detay.startsWith("Priority denied"));
     TKayanBelgeYonetim::Logla = eskiLog;
+}
+
+// A port another program holds: the engine runs on, says so on its own output
+// and tells the Studio window, which shows it in its status bar.
+TEST(AnaPencereDinleyemezTest, PortTakenIsShownOnTheOutputAndToTheStudio)
+{
+    GeciciEv ev;
+    QDir().mkpath(ev.calisma());
+    QTcpServer tutan;
+    ASSERT_TRUE(tutan.listen(QHostAddress::Any, 0));
+    QFile f(ev.calisma() + "PV Engine Settings.ini");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QString("[Network]\nNetPort=%1\n[Prompt]\nDisplayRes=1280x720\nHighPerformance=0\n")
+                .arg(tutan.serverPort())
+                .toLatin1());
+    f.close();
+
+    QList<qint64> kodlar;
+    platform::PencereUcu studio(QStringLiteral("FMTAnaEkran"));
+    QObject::connect(&studio, &platform::PencereUcu::mesajGeldi, [&](const QString &ad, qint64 w, qint64) {
+        if (ad == "PravioStudio")
+            kodlar << w;
+    });
+    ASSERT_TRUE(studio.dinle());
+
+    TEngineAyar ayar;
+    ayar.DizinCalisma = ev.calisma();
+    auto pencere = std::make_unique<TPVEngine>(ayar);
+    EXPECT_FALSE(pencere->Sunucu().Dinliyor());
+    const TSpotMesaj &spot = pencere->Katman().spot;
+    EXPECT_TRUE(spot.Gorunur());
+    EXPECT_EQ(spot.Yazi(), QString("The engine could not listen on port %1.").arg(tutan.serverPort()));
+    EXPECT_TRUE(bekle([&] { return kodlar.contains(TPVEngine::MesajSunucuYok); }));
+    EXPECT_FALSE(kodlar.contains(TPVEngine::MesajSunucuHazir));
+    pencere.reset();
 }

@@ -18,7 +18,14 @@ using namespace AnaEkranOrtak;
 
 void TAnaEkran::PencereMesaji(const QString &Ad, qint64 Kod)
 {
-    if (Ad != QLatin1String(ProMesajKodu) || Kod != 20)
+    if (Ad != QLatin1String(ProMesajKodu))
+        return;
+    // The local engine started but its command server could not listen.
+    if (Kod == 21 && Ayar.Engine_Lokal) {
+        DurumYaz(QStringLiteral("The engine could not listen on its port; another program may be using it."));
+        return;
+    }
+    if (Kod != 20)
         return;
     if (!SunucuBaslatGonderilecek)
         return;
