@@ -43,6 +43,9 @@ void TAnaEkran::ArayuzKur()
 {
     setWindowTitle(QLatin1String(ProgramBaslik));
     resize(1280, 800);
+    // The style draws what the sheet leaves out (push buttons, headers, check marks,
+    // spin boxes) in these colours, in the dialogs too: dark text on dark grey otherwise.
+    QApplication::setPalette(KoyuPalet());
     setStyleSheet(QStringLiteral(
         "QMainWindow, QWidget#PanelStory, QWidget#PanelPrompter, QWidget#PanelAkis { background: #23272e; }"
         // The window's dialogs take these rules too: light text needs their background dark.
@@ -52,6 +55,8 @@ void TAnaEkran::ArayuzKur()
         "QTabBar::tab:selected { background: #3a4150; }"
         "QToolButton { border-radius: 4px; color: #dde; } QToolButton:checked { background: #3f5a6a; }"
         "QToolButton:hover { background: #34404c; }"
+        // Blanked output must be plain to see at a glance.
+        "QToolButton#OnizleBosEkran:checked { background: #d32f2f; }"
         "QStatusBar { background: #1b1e23; color: #ccd; }"
         "QMenuBar, QToolBar { background: #2c313a; color: #dde; border: none; }"
         "QMenuBar::item:selected, QMenu::item:selected { background: #3f5a6a; }"

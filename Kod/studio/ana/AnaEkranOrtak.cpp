@@ -4,10 +4,42 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPalette>
 
 namespace AnaEkranOrtak {
 
 QString RenkCss(quint32 argb) { return QColor::fromRgba(argb).name(QColor::HexRgb); }
+
+QPalette KoyuPalet()
+{
+    QPalette p;
+    const auto rol = [&p](QPalette::ColorRole r, const char *renk, const char *pasif) {
+        p.setColor(QPalette::Active, r, QColor(renk));
+        p.setColor(QPalette::Inactive, r, QColor(renk));
+        p.setColor(QPalette::Disabled, r, QColor(pasif));
+    };
+    rol(QPalette::Window, "#23272e", "#23272e");
+    rol(QPalette::WindowText, "#dddde8", "#7a828e");
+    rol(QPalette::Base, "#1b1e23", "#202329");
+    rol(QPalette::AlternateBase, "#262a31", "#262a31");
+    rol(QPalette::Text, "#eeeeff", "#7a828e");
+    rol(QPalette::PlaceholderText, "#9aa2ae", "#7a828e");
+    rol(QPalette::Button, "#343a45", "#2a2f37");
+    rol(QPalette::ButtonText, "#dddde8", "#7a828e");
+    rol(QPalette::BrightText, "#ffffff", "#ffffff");
+    rol(QPalette::Light, "#4a5260", "#3a404a");
+    rol(QPalette::Midlight, "#3e4551", "#343a45");
+    rol(QPalette::Mid, "#2a2f37", "#2a2f37");
+    rol(QPalette::Dark, "#16191d", "#16191d");
+    rol(QPalette::Shadow, "#0e1013", "#0e1013");
+    rol(QPalette::Highlight, "#2a6fb0", "#3a404a");
+    rol(QPalette::HighlightedText, "#ffffff", "#9aa2ae");
+    rol(QPalette::ToolTipBase, "#2c313a", "#2c313a");
+    rol(QPalette::ToolTipText, "#dddde8", "#dddde8");
+    rol(QPalette::Link, "#7fbfff", "#7a828e");
+    rol(QPalette::LinkVisited, "#b59cff", "#7a828e");
+    return p;
+}
 
 TSpeedSvg *Dugme(QWidget *sahip, const char *ad, const char *svg, const char *ipucu, bool basili)
 {

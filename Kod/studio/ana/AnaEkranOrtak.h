@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QPalette;
 class QString;
 class QWidget;
 class TSpeedSvg;
@@ -18,6 +19,9 @@ inline constexpr quint32 White = 0xFFFFFFFF;
 inline constexpr quint32 OtoGuncelRenk = 0xFFCCFFAA;
 
 QString RenkCss(quint32 argb);
+// The dark colours of the window and its dialogs for what the style sheet
+// leaves to the style: buttons, headers, check marks, spin boxes.
+QPalette KoyuPalet();
 TSpeedSvg *Dugme(QWidget *sahip, const char *ad, const char *svg, const char *ipucu, bool basili = false);
 QLabel *Baslik(QWidget *sahip, const char *ad, const char *metin);
 // Text (and icon) colour of a button; kept as a property the window reads back.

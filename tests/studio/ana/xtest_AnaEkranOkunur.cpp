@@ -1,0 +1,351 @@
+// What the operator reads: every text of the main window and its dialogs stands
+// out from its background by the WCAG contrast ratio of 4.5:1, measured on the
+// pixels the X server shows; the blank-screen toggle shows its pressed state.
+#include "studio/ana/AnaEkran.h"
+
+#include "platform/PencereUcu.h"
+#include "studio/ayar/AyarEkran.h"
+#include "studio/ayar/AyarYerlesim.h"
+#include "studio/ayar/HakkindaEkran.h"
+#include "studio/editor/BetikEditor.h"
+#include "Yardimci/Ayar.h"
+
+#include "support/Bekle.h"
+#include "support/DosyaYardim.h"
+#include "support/GeciciEv.h"
+#include "support/SahteMesaj.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// WCAG 2 relative luminance and contrast ratio.
+double Parlaklik(QRgb c)
+{
+    const auto kanal = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * kanal(qRed(c)) + 0.7152 * kanal(qGreen(c)) + 0.0722 * kanal(qBlue(c));
+}
+
+double Karsitlik(QRgb a, QRgb b)
+{
+    const double la = Parlaklik(a), lb = Parlaklik(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colours of one text in a picture: the background is the commonest
+// colour of the area, the text the colour farthest from it in contrast that
+// covers more than a stray pixel or two (the fully inked cores of the glyphs).
+struct TYaziRenk {
+    QRgb Zemin = 0, Yazi = 0;
+    double Oran = 1;
+};
+
+TYaziRenk YaziRengi(const QImage &resim, const QRect &alan)
+{
+    QHash<QRgb, int> say;
+    const QRect r = alan.intersected(resim.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++say[resim.pixel(x, y) | 0xFF000000u];
+    TYaziRenk s;
+    int enCok = 0;
+    for (auto i = say.cbegin(); i != say.cend(); ++i)
+        if (i.value() > enCok)
+            enCok = i.value(), s.Zemin = i.key();
+    s.Yazi = s.Zemin;
+    for (auto i = say.cbegin(); i != say.cend(); ++i) {
+        if (i.value() < 3)
+            continue;
+        const double o = Karsitlik(i.key(), s.Zemin);
+        if (o > s.Oran)
+            s.Oran = o, s.Yazi = i.key();
+    }
+    return s;
+}
+
+// What the X server shows of a window, now.
+QImage Ekrandan(QWidget *pencere)
+{
+    pencere->repaint();
+    QApplication::processEvents();
+    return pencere->screen()->grabWindow(pencere->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Pictures to look at, into the folder PRAVIO_OKUNUR_RESIM names.
+void Kaydet(const QImage &resim, const QString &ad)
+{
+    const QString dizin = qEnvironmentVariable("PRAVIO_OKUNUR_RESIM");
+    static int sira = 0;
+    if (!dizin.isEmpty())
+        resim.save(QStringLiteral("%1/%2-%3.png").arg(dizin).arg(++sira).arg(ad));
+}
+
+QString Ad(const QWidget *w, const QString &metin)
+{
+    return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+           + QStringLiteral(" \"") + metin + QStringLiteral("\"");
+}
+
+// The area of a control's text inside its window, or an empty one when it
+// shows none.
+QRect YaziAlani(QWidget *w, QString &metin)
+{
+    QRect r;
+    if (auto *l = qobject_cast<QLabel *>(w)) {
+        metin = l->text();
+        r = l->contentsRect();
+    } else if (auto *c = qobject_cast<QCheckBox *>(w)) {
+        metin = c->text();
+        QStyleOptionButton o;
+        o.initFrom(c);
+        o.text = c->text();
+        r = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, c);
+    } else if (auto *rb = qobject_cast<QRadioButton *>(w)) {
+        metin = rb->text();
+        QStyleOptionButton o;
+        o.initFrom(rb);
+        o.text = rb->text();
+        r = rb->style()->subElementRect(QStyle::SE_RadioButtonContents, &o, rb);
+    } else if (auto *t = qobject_cast<QToolButton *>(w)) {
+        if (t->toolButtonStyle() == Qt::ToolButtonIconOnly || t->text().isEmpty())
+            return {};
+        metin = t->text();
+        r = t->rect().adjusted(3, 3, -3, -3);
+    } else if (auto *b = qobject_cast<QPushButton *>(w)) {
+        metin = b->text();
+        r = b->rect().adjusted(4, 4, -4, -4);
+    }
+    if (metin.trimmed().isEmpty())
+        return {};
+    r &= w->visibleRegion().boundingRect();
+    return r.isEmpty() ? QRect() : QRect(w->mapTo(w->window(), r.topLeft()), r.size());
+}
+
+// Every text of a window as it shows now, the tabs of its tab bars and the
+// sections of its table headers among them: those below the ratio.
+QStringList Okunmayanlar(QWidget *pencere, double enAz = 4.5)
+{
+    const QImage resim = Ekrandan(pencere);
+    QStringList kotu;
+    // What lies off the screen is not shown, so not measured either.
+    const QRect ekranda(pencere->mapFromGlobal(pencere->screen()->geometry().topLeft()),
+                        pencere->screen()->geometry().size());
+    const auto olc = [&](const QString &ad, QRect alan) {
+        alan &= ekranda;
+        if (alan.width() < 4 || alan.height() < 4)
+            return;
+        const TYaziRenk s = YaziRengi(resim, alan);
+        if (s.Oran < enAz)
+            kotu << QStringLiteral("%1: %2 (%3 on %4)")
+                        .arg(ad)
+                        .arg(s.Oran, 0, 'f', 2)
+                        .arg(QColor(s.Yazi).name(), QColor(s.Zemin).name());
+    };
+    for (QWidget *w : pencere->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !w->isEnabled() || w->window() != pencere)
+            continue;
+        if (auto *tb = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tb->count(); ++i)
+                if (tb->isTabVisible(i) && tb->isTabEnabled(i)) {
+                    const QRect r = tb->tabRect(i).adjusted(4, 3, -4, -3) & tb->rect();
+                    olc(Ad(tb, tb->tabText(i)), QRect(tb->mapTo(pencere, r.topLeft()), r.size()));
+                }
+            continue;
+        }
+        if (auto *h = qobject_cast<QHeaderView *>(w)) {
+            auto *m = h->model();
+            for (int i = 0; m && i < h->count(); ++i) {
+                const QString t = m->headerData(i, h->orientation(), Qt::DisplayRole).toString();
+                if (h->isSectionHidden(i) || t.isEmpty() || h->orientation() != Qt::Horizontal)
+                    continue;
+                const QRect r =
+                    QRect(h->sectionViewportPosition(i), 0, h->sectionSize(i), h->height()).adjusted(3, 2, -3, -2)
+                    & h->viewport()->rect();
+                olc(Ad(h, t), QRect(h->viewport()->mapTo(pencere, r.topLeft()), r.size()));
+            }
+            continue;
+        }
+        QString metin;
+        const QRect r = YaziAlani(w, metin);
+        if (!r.isEmpty())
+            olc(Ad(w, metin), r);
+    }
+    Kaydet(resim, pencere->objectName());
+    return kotu;
+}
+
+// Every page of every tab widget of a window, nested ones too, in turn.
+QStringList SayfalarlaOkunmayanlar(QWidget *pencere)
+{
+    QStringList kotu = Okunmayanlar(pencere);
+    std::function<void(QTabWidget *)> gez = [&](QTabWidget *s) {
+        for (int i = 0; i < s->count(); ++i) {
+            if (!s->isTabVisible(i))
+                continue;
+            s->setCurrentIndex(i);
+            kotu += Okunmayanlar(pencere);
+            for (QTabWidget *ic : s->widget(i)->findChildren<QTabWidget *>())
+                gez(ic);
+        }
+    };
+    for (QTabWidget *s : pencere->findChildren<QTabWidget *>())
+        if (s->parentWidget() && !s->parentWidget()->inherits("QStackedWidget"))
+            gez(s);
+    kotu.removeDuplicates();
+    return kotu;
+}
+
+template <class T>
+bool DiyalogIsle(const std::function<void()> &Ac, const std::function<void(T *)> &Isle)
+{
+    bool geldi = false;
+    QTimer saat;
+    saat.setInterval(20);
+    QObject::connect(&saat, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (geldi || !d || !d->windowHandle() || !d->windowHandle()->isExposed())
+            return;
+        geldi = true;
+        saat.stop();
+        Isle(d);
+    });
+    saat.start();
+    Ac();
+    return geldi;
+}
+
+class AnaEkranOkunurXTest : public GeciciEvTest {
+protected:
+    std::unique_ptr<SahteMesaj> mesaj;
+    std::unique_ptr<TAnaEkran> ekran;
+
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        mesaj = std::make_unique<SahteMesaj>();
+        Yaz(ev->calisma() + "PV Studio Settings.ini",
+            "[Engine]\nLocal=0\nLocalPort=6710\nRemoteAddress=127.0.0.1\nRemotePort=1\n");
+        AyarlarBaslat(Ayar);
+        ekran = std::make_unique<TAnaEkran>();
+        ekran->SurumDenetimGecikme = 3600000;
+        ekran->resize(1600, 900);
+        ekran->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
+    }
+    void TearDown() override
+    {
+        if (ekran)
+            ekran->Editor()->DegistiAyarla(false);
+        ekran.reset();
+        mesaj.reset();
+        GeciciEvTest::TearDown();
+    }
+    template <class T>
+    QWidget *parca(const char *ad)
+    {
+        return ekran->findChild<T *>(QLatin1String(ad));
+    }
+};
+
+}   // namespace
+
+TEST_F(AnaEkranOkunurXTest, EveryTextOfTheWindowAndItsDialogsStandsOut)
+{
+    const QStringList ana = Okunmayanlar(ekran.get());
+    EXPECT_TRUE(ana.isEmpty()) << "main window:\n" << ana.join('\n').toStdString();
+
+    bool acildi = DiyalogIsle<TAyarEkran>([&] { QTest::keyClick(ekran.get(), Qt::Key_F1); },
+                                          [&](TAyarEkran *e) {
+                                              // Every option on, so the controls it enables
+                                              // (the MOS bracket table) show enabled; cancelled.
+                                              for (QCheckBox *k : e->findChildren<QCheckBox *>())
+                                                  if (!k->isChecked())
+                                                      k->click();
+                                              const QStringList kotu = SayfalarlaOkunmayanlar(e);
+                                              EXPECT_TRUE(kotu.isEmpty()) << "settings:\n"
+                                                                          << kotu.join('\n').toStdString();
+                                              e->reject();
+                                          });
+    EXPECT_TRUE(acildi);
+
+    acildi = DiyalogIsle<TAyarYerlesim>(
+        [&] {
+            if (auto *b = ekran->findChild<QAbstractButton *>(QStringLiteral("DurumYerlesim")))
+                b->click();
+        },
+        [&](TAyarYerlesim *e) {
+            const QStringList kotu = Okunmayanlar(e);
+            EXPECT_TRUE(kotu.isEmpty()) << "layout:\n" << kotu.join('\n').toStdString();
+            e->reject();
+        });
+    EXPECT_TRUE(acildi);
+
+    acildi = DiyalogIsle<THakkindaEkran>(
+        [&] {
+            if (auto *a = ekran->findChild<QAction *>(QStringLiteral("BarYardim_Hakkinda")))
+                a->trigger();
+        },
+        [&](THakkindaEkran *e) {
+            const QStringList kotu = Okunmayanlar(e);
+            EXPECT_TRUE(kotu.isEmpty()) << "about:\n" << kotu.join('\n').toStdString();
+            e->reject();
+        });
+    EXPECT_TRUE(acildi);
+}
+
+// Pressed, the blank-screen toggle differs from its panel by at least the 3:1
+// of a control's state, and its icon stands out on it.
+TEST_F(AnaEkranOkunurXTest, BlankScreenPressedIsPlainToSee)
+{
+    auto *b = ekran->findChild<QToolButton *>(QStringLiteral("OnizleBosEkran"));
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible());
+    const QRect alan(b->mapTo(ekran.get(), QPoint(0, 0)), b->size());
+    const TYaziRenk once = YaziRengi(Ekrandan(ekran.get()), alan);
+    b->click();
+    ASSERT_TRUE(b->isChecked());
+    const QImage resim = Ekrandan(ekran.get());
+    Kaydet(resim, QStringLiteral("blank-pressed"));
+    const TYaziRenk basili = YaziRengi(resim, alan);
+    EXPECT_GE(Karsitlik(basili.Zemin, once.Zemin), 3.0)
+        << QColor(basili.Zemin).name().toStdString() << " against " << QColor(once.Zemin).name().toStdString();
+    EXPECT_GE(basili.Oran, 4.5) << QColor(basili.Yazi).name().toStdString();
+    b->click();
+    EXPECT_EQ(YaziRengi(Ekrandan(ekran.get()), alan).Zemin, once.Zemin);
+}
+
+// The local engine's word that its command server could not listen reaches the
+// status bar.
+TEST_F(AnaEkranOkunurXTest, AnEngineThatCannotListenIsNamedInTheStatusBar)
+{
+    auto *durum = ekran->findChild<QLabel *>(QStringLiteral("DurumPanelYazi"));
+    ASSERT_NE(durum, nullptr);
+    Ayar.Engine_Lokal = true;
+    durum->clear();
+    ASSERT_TRUE(platform::PencereUcu::mesajGonder("FMTAnaEkran", "PravioStudio", 21, 0));
+    EXPECT_TRUE(bekle([&] { return !durum->text().isEmpty(); }));
+    EXPECT_EQ(durum->text(), "The engine could not listen on its port; another program may be using it.");
+}
