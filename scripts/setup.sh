@@ -17,7 +17,7 @@ paketler=(
   libreoffice-writer-nogui libreoffice-impress-nogui poppler-utils
   libgtest-dev libgmock-dev
   xvfb xauth xdotool socat vsftpd openssl
-  fonts-dejavu-core fonts-liberation2
+  fonts-dejavu-core fonts-liberation2 fonts-noto-color-emoji
 )
 
 eksik=()

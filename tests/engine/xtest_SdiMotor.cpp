@@ -165,11 +165,13 @@ TEST_F(SdiMotorTest, TheScrollReachesTheCardOnEverySlotAndTheStopFrameStays)
         pencere->KomutBag().PrompterBaslat();
         // past the start, then three seconds of the card's slots
         ASSERT_TRUE(bekle([&] { return pencere->KomutBag().PrompterKonum() < -100; }, 20000));
+        // the clock starts with the first count and stops with the last, so the
+        // picture's encoding between them cannot count as slots without time
+        QElapsedTimer saat;
+        saat.start();
         const platform::SanalSayac s0 = kart().sayac();
         const int b0 = pencere->Cikislar().BesteSayisi();
         const QByteArray k0 = resim(kart().ekrandaki());
-        QElapsedTimer saat;
-        saat.start();
         const qint64 slotlar = qint64(3 * m.hiz);
         ASSERT_TRUE(bekle(
             [&] {
@@ -177,8 +179,8 @@ TEST_F(SdiMotorTest, TheScrollReachesTheCardOnEverySlotAndTheStopFrameStays)
                 return s.gosterilen + s.tekrar - s0.gosterilen - s0.tekrar >= slotlar;
             },
             20000));
-        const double gecen = saat.nsecsElapsed() / 1e9;
         const platform::SanalSayac s1 = kart().sayac();
+        const double gecen = saat.nsecsElapsed() / 1e9;
         const qint64 yeni = s1.gosterilen - s0.gosterilen;
         const qint64 gecenSlot = yeni + s1.tekrar - s0.tekrar;
         // the card runs on the mode's clock and is given a frame for (nearly) every

@@ -117,7 +117,8 @@ TEST_F(IceAktarmaIsiTest, ClosingWithAnImportRunningEndsIt)
 TEST_F(IceAktarmaIsiTest, AConverterThatHangsIsKilledAtTheTimeOut)
 {
     asili();
-    TOfisDonusturucu::ZamanAsimiAyarla(300);
+    // long enough for the script to start its child and note it, even on a busy machine
+    TOfisDonusturucu::ZamanAsimiAyarla(1000 * beklemeCarpan());
     const TAcmaSonuc s = TBetikDosya::DosyaAc(belge());
     EXPECT_EQ(s.Durum, TAcmaDurum::Hata);
     EXPECT_EQ(s.Mesaj.toStdString(),
