@@ -208,6 +208,20 @@ int main(int argc, char **argv)
     is.join();
     sunucu.SunucuAktifAyarla(false);
 
+    if (secili("spans") || secili("pairs")) {
+        // The clean-up alone; the UI figure above also holds the handler's
+        // pass that rebuilds the body as script HTML.
+        for (const QString &govde :
+             {tekrar(QStringLiteral("x<colf></colf>"), boy(200000)), tekrar(QStringLiteral("[[x]] "), boy(40000))}) {
+            QElapsedTimer t;
+            t.start();
+            const qint64 c = cpuNs(CLOCK_THREAD_CPUTIME_ID);
+            const QString s = TMosXml::VeriDuzelt(govde, ayar);
+            std::printf("story clean-up alone, %lld characters: %.1f ms CPU, %.1f ms wall (%lld out)\n",
+                        qlonglong(govde.size()), ms(cpuNs(CLOCK_THREAD_CPUTIME_ID) - c), ms(t.nsecsElapsed()),
+                        qlonglong(s.size()));
+        }
+    }
     if (secili("items")) {
         const QString govde = tekrar(
             QStringLiteral("<p>Lead</p><storyItem><mosAbstract>Clip</mosAbstract><itemID>1</itemID></storyItem>"),
