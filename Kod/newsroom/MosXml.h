@@ -21,6 +21,8 @@ struct TXmlOge {
     QString Deger;       // raw text between the tags; empty without a closing tag
     QString Parametre;   // raw opening-tag text after the name (the attributes)
 };
+// Moved by memory copy when the array grows (a message may hold millions).
+Q_DECLARE_TYPEINFO(TXmlOge, Q_RELOCATABLE_TYPE);
 using TXmlOgeDizi = QVector<TXmlOge>;
 
 // Where an element lies in a text (0-based indexes).

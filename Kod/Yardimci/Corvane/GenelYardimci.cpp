@@ -275,21 +275,30 @@ QString AraliklariDegistir(const QString &Metin, const QString &BasIsaret, const
     // An empty marker matches everywhere; there is no span to speak of.
     if (Metin.isEmpty() || BasIsaret.isEmpty() || SonIsaret.isEmpty())
         return Metin;
-    QString sonuc = Metin;
     const QString eklenen = Tamami ? Yeni : BasIsaret + Yeni + SonIsaret;
-    qsizetype konum = 0;
+    // Built by appending: replacing in place moves the whole tail per span.
+    // The search goes on in Metin after each span, which is where it went on
+    // in the replaced text, so the result is the same.
+    QString sonuc;
+    qsizetype kalan = 0;   // Metin before it is in sonuc
+    bool degisti = false;
     for (;;) {
-        const qsizetype s = sonuc.indexOf(BasIsaret, konum);
+        const qsizetype s = Metin.indexOf(BasIsaret, kalan);
         if (s < 0)
             break;
-        const qsizetype e = sonuc.indexOf(SonIsaret, s + BasIsaret.size());
+        const qsizetype e = Metin.indexOf(SonIsaret, s + BasIsaret.size());
         if (e < 0)
             break;
-        sonuc.replace(s, e + SonIsaret.size() - s, eklenen);
+        sonuc += QStringView(Metin).mid(kalan, s - kalan);
+        sonuc += eklenen;
+        kalan = e + SonIsaret.size();
+        degisti = true;
         if (!Hepsi)
             break;
-        konum = s + eklenen.size();
     }
+    if (!degisti)
+        return Metin;
+    sonuc += QStringView(Metin).mid(kalan);
     return sonuc;
 }
 

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace Corvane;
 
 namespace {
@@ -189,6 +191,59 @@ TEST(Arama, SpansTakeListReplace)
     for (const auto &d : degisler)
         EXPECT_EQ(AraliklariDegistir(S(d.metin), S(d.bas), S(d.son), S(d.yeni), d.hepsi, d.tamami), S(d.beklenen))
             << d.metin;
+}
+
+namespace {
+// Reference: the span replacement as it stood before it was made linear
+// (it replaced in place, moving the tail per span).
+QString oncekiAraliklariDegistir(const QString &Metin, const QString &BasIsaret, const QString &SonIsaret,
+                                 const QString &Yeni, bool Hepsi, bool Tamami)
+{
+    if (Metin.isEmpty() || BasIsaret.isEmpty() || SonIsaret.isEmpty())
+        return Metin;
+    QString sonuc = Metin;
+    const QString eklenen = Tamami ? Yeni : BasIsaret + Yeni + SonIsaret;
+    qsizetype konum = 0;
+    for (;;) {
+        const qsizetype s = sonuc.indexOf(BasIsaret, konum);
+        if (s < 0)
+            break;
+        const qsizetype e = sonuc.indexOf(SonIsaret, s + BasIsaret.size());
+        if (e < 0)
+            break;
+        sonuc.replace(s, e + SonIsaret.size() - s, eklenen);
+        if (!Hepsi)
+            break;
+        konum = s + eklenen.size();
+    }
+    return sonuc;
+}
+}   // namespace
+
+TEST(Arama, SpanReplacementMatchesTheReferenceOnAGeneratedCorpus)
+{
+    // Markers that overlap, repeat, nest and turn up in the replacement.
+    const QStringList parcalar = {"<",  ">",  "<p>", "</p>", "<cc>", "</cc>", "<p><cc>", "</cc></p>", "[", "]",
+                                  "[[", "]]", "a",   "b",    " ",    "x",     "ab",      "ba",        "Ş", "🎉"};
+    const char *const isaretler[][2] = {{"<cc>", "</cc>"}, {"<p><cc>", "</cc></p>"},
+                                        {"[", "]"},        {"[[", "]]"},
+                                        {"a", "a"},        {"ab", "ba"},
+                                        {"<", ">"},        {"]", "["},
+                                        {"x", ""},         {"", "x"}};
+    const char *const yeniler[] = {"", "[x]", "a", "<cc>", "ba"};
+    std::mt19937 uret(5);
+    auto sayi = [&](int n) { return int(uret() % unsigned(n)); };
+    for (int i = 0; i < 4000 && !HasFailure(); ++i) {
+        QString metin;
+        for (int n = sayi(i % 100 == 0 ? 2000 : 30); n > 0; --n)
+            metin += parcalar[sayi(int(parcalar.size()))];
+        const auto &im = isaretler[sayi(int(std::size(isaretler)))];
+        const QString yeni = S(yeniler[sayi(int(std::size(yeniler)))]);
+        const bool hepsi = sayi(4) != 0, tamami = sayi(3) != 0;
+        EXPECT_EQ(AraliklariDegistir(metin, S(im[0]), S(im[1]), yeni, hepsi, tamami),
+                  oncekiAraliklariDegistir(metin, S(im[0]), S(im[1]), yeni, hepsi, tamami))
+            << metin.toStdString() << " | " << im[0] << " " << im[1] << " " << hepsi << tamami;
+    }
 }
 
 TEST(Xml, EscapeAndRoundTrip)
