@@ -444,10 +444,16 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     pop("PopMenuBul", tr("Find"), [this] { AramaPaneliGoster(); });
     pop("PopMenuGezBookmark", tr("Bookmarks"), [this] { BookmarkPaneliGoster(); });
     d->popMenu->addSeparator();   // the window's items follow
-    connect(d->gorunum, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        d->popBookmark->setChecked(ImlectekiBookmark() != nullptr);
-        d->popMenu->popup(d->gorunum->mapToGlobal(p));
-    });
+    // The view asks from inside the browser's handling of the click, where
+    // the page's answers cannot arrive: the flush that brings the clicked
+    // caret would wait out its limit there. Queued, it runs after that.
+    connect(
+        d->gorunum, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &p) {
+            d->popBookmark->setChecked(ImlectekiBookmark() != nullptr);
+            d->popMenu->popup(d->gorunum->mapToGlobal(p));
+        },
+        Qt::QueuedConnection);
 
     // ---- story list ----
     d->model.SayfaGosterAyarla(Ayar.Mos_BaslikNodaSayfaGoster);

@@ -5,6 +5,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QTextCharFormat>
 #include <QUrl>
 #include <QImage>
 #include <QPainter>
@@ -56,6 +58,18 @@ QString MotorStil(const TSayfaStil &s = {})
     r += "ccpointer {   display: inline;   overflow: hidden;   visibility: hidden;   width: 0px;   height: 0px; }"
          + crlf;
     return r;
+}
+
+// The face the engine draws the sheet's families in, at that pixel size, as its
+// writer sets a run's font: positions are checked against its metrics, so any
+// installed sans face will do.
+QFontMetricsF MotorMetrik(int piksel, bool kalin = false)
+{
+    QTextCharFormat f;
+    f.setProperty(QTextFormat::FontPixelSize, piksel);
+    f.setFontFamilies(QStringList{"Arial", "Helvetica", "Sans-serif"});
+    f.setFontWeight(kalin ? QFont::Bold : QFont::Normal);
+    return QFontMetricsF(f.font());
 }
 
 QString Hikaye(const QString &kod, const QString &baslik, int paragraf, const QString &ek = {})
@@ -194,8 +208,9 @@ TEST_F(KayanBelgeTest, StyleColoursAndHeaderScaleReachThePixels)
         Uygula(Hikaye("k001", "Alpha", 3) + Hikaye("k002", "Beta", 1), MotorStil(s));
         konum.push_back(belge->Basliklar()[1].Konum - belge->Basliklar()[0].Konum);
     }
-    // 40 % of 40 px against 120 %: about 32 px of line height more
-    EXPECT_GT(konum[1] - konum[0], 25);
+    // 40 % of 40 px against 120 %: a header line of 48 px instead of 16 px, and
+    // margins that grow with it (positions and line heights are whole pixels)
+    EXPECT_GE(konum[1] - konum[0], MotorMetrik(48, true).lineSpacing() - MotorMetrik(16, true).lineSpacing() - 2);
     // body font size scales the text
     s.BaslikOran = 100;
     s.Boyut = 20;
@@ -233,9 +248,10 @@ TEST_F(KayanBelgeTest, HeaderIndexAndLookups)
     EXPECT_EQ(belge->KonumSonrakiBaslik(b[1].Konum), b[2].Konum);
     EXPECT_EQ(belge->KonumSonrakiBaslik(b[2].Konum), -1);
 
-    // the marker lies in story three, below its header
+    // the marker lies in story three at its third paragraph: below the header's
+    // padded line and two paragraphs of a line or more
     const double imlec = belge->KonumImlec();
-    EXPECT_GT(imlec, b[2].Konum + 40);
+    EXPECT_GE(imlec, b[2].Konum + 2 * 10 + MotorMetrik(40, true).lineSpacing() + 2 * MotorMetrik(40).lineSpacing() - 1);
     EXPECT_LT(imlec, belge->KayanBlokYuk());
 
     // the current story: first header inside the frame, else the one above
@@ -341,12 +357,15 @@ TEST_F(KayanBelgeTest, ListsAndTablesGoOnAirAsListsAndTables)
     EXPECT_LT(orta.x1, sag.x0);
     EXPECT_LT(std::max({sol.y0, orta.y0, sag.y0}), std::min({sol.y1, orta.y1, sag.y1}));   // side by side
     const double sutun = Genislik - 16;
+    const QFontMetricsF metin = MotorMetrik(40);
     EXPECT_NEAR(sol.x0, 8, 6);
     EXPECT_NEAR(orta.x0, 8 + 0.2 * sutun, 10);
     EXPECT_NEAR(sag.x0, 8 + 0.7 * sutun, 10);
-    // the left cell's text wraps inside its 20 % column
+    // the left cell's text wraps inside its 20 % column: its ink reaches from a
+    // letter's top on the first line (x-height or more) to the baseline a line
+    // further down at least (fully inked pixels only: a pixel less at each edge)
     EXPECT_LT(sol.x1, 8 + 0.2 * sutun);
-    EXPECT_GT(sol.y1 - sol.y0, 60);
+    EXPECT_GE(sol.y1 - sol.y0, metin.lineSpacing() + metin.xHeight() - 2);
 
     // bullets: ink left of the item text, inside the list's padding; the nested list further in
     const TAlan bir = alan(qRgb(255, 0, 255)), ic = alan(qRgb(0, 255, 255));

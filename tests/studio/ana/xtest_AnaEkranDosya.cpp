@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -492,6 +493,101 @@ TEST_F(AnaEkranDosyaXTest, TheEditorsContextMenuJumpsPrintsAndExports)
         a->trigger();
     EXPECT_EQ(ekran->Editor()->Html().count("<promptercursor/>"), 1) << qPrintable(ekran->Editor()->Html());
     EXPECT_FALSE(ekran->Editor()->Degisti());
+}
+
+// The operator's right mouse button on the page opens the editor's context
+// menu on screen, the way a user's click reaches it (through X and the page's
+// own widget), and the menu speaks of the caret the click put there: the
+// caret stood at a bookmark before, so a stale caret would show the toggle
+// checked. An item clicked in the menu runs at the clicked place.
+TEST_F(AnaEkranDosyaXTest, ARightClickIntoThePageOpensTheContextMenuAtTheClickedCaret)
+{
+    belgeKoy("<h1 id=\"first0story1\">First</h1>"
+             "<p>One two <span class=\"bookmark type-bookmark\" contenteditable=\"false\"></span>three</p>");
+    TBetikEditor *ed = ekran->Editor();
+    ASSERT_TRUE(bekle([&] { return ed->SayfaHazir(); }, 20000));
+    ekran->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ekran.get()));
+    auto sayfada = [&](const QString &js) {
+        auto sonuc = std::make_shared<std::pair<bool, QVariant>>();
+        ed->Gorunum()->page()->runJavaScript(js, [sonuc](const QVariant &v) { *sonuc = {true, v}; });
+        EXPECT_TRUE(bekle([&] { return sonuc->first; }));
+        return sonuc->second;
+    };
+    sayfada("(() => { const p = document.querySelector('p');"
+            " document.getSelection().collapse(p, 1); return 0; })()");
+    ASSERT_TRUE(bekle([&] { return ed->ImlectekiBookmark() != nullptr; }));
+
+    // The middle of "two" in the view's pixels (the page's zoom scales its boxes).
+    const QVariantList kutu =
+        sayfada("(() => { const t = document.querySelector('p').firstChild; const r = document.createRange();"
+                " r.setStart(t, 4); r.setEnd(t, 7); const b = r.getBoundingClientRect();"
+                " return [b.left + b.width / 2, b.top + b.height / 2,"
+                " parseFloat(document.documentElement.style.zoom || '1')]; })()")
+            .toList();
+    ASSERT_EQ(kutu.size(), 3);
+    const double olcek = kutu[2].toDouble();
+    const QPoint tik =
+        ed->Gorunum()->mapToGlobal(QPointF(kutu[0].toDouble() * olcek, kutu[1].toDouble() * olcek).toPoint());
+    // xdotool runs beside the event loop, so the press and the release reach
+    // the window as they come, as a hand's do.
+    auto xdotool = [](const QStringList &arg) {
+        QProcess p;
+        p.start("xdotool", arg);
+        return bekle([&] { return p.state() == QProcess::NotRunning; }, 10000) && p.error() == QProcess::UnknownError
+               && p.exitCode() == 0;
+    };
+    QMenu *menu = ed->BaglamMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_FALSE(menu->isVisible());
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(tik.x()), QString::number(tik.y())}));
+    ASSERT_TRUE(xdotool({"click", "3"}));
+    ASSERT_TRUE(bekle([&] { return menu->isVisible(); }, 10000)) << "no menu after a right-click";
+    EXPECT_LT((menu->geometry().topLeft() - tik).manhattanLength(), 4);
+    QStringList ogeler;
+    QAction *bookmark = nullptr, *git = nullptr;
+    for (QAction *a : menu->actions()) {
+        if (a->isVisible() && !a->isSeparator())
+            ogeler << a->objectName();
+        if (a->objectName() == QLatin1String("PopMenuBookmark"))
+            bookmark = a;
+        if (a->objectName() == QLatin1String("PopMenuImleceGit"))
+            git = a;
+    }
+    for (const char *ad : {"PopMenuBookmark", "PopMenuImleceGit", "PopMenuYapistirTemiz", "PopMenuPrint",
+                           "PopMenuPrintPdf", "PopMenuTumunuSec", "PopMenuKes", "PopMenuKopyala", "PopMenuYapistir"})
+        EXPECT_TRUE(ogeler.contains(QLatin1String(ad))) << ad << " not in " << ogeler.join(' ').toStdString();
+    ASSERT_TRUE(bookmark && git);
+    EXPECT_FALSE(bookmark->isChecked()) << "the toggle speaks of the caret before the click";
+
+    // What X shows there is the menu itself, once the server has drawn it.
+    const QImage kendi = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int ayni = 0;
+    EXPECT_TRUE(bekle([&] {
+        const QImage ekranda = ekran->screen()
+                                   ->grabWindow(0, menu->x(), menu->y(), menu->width(), menu->height())
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_RGB32);
+        ayni = 0;
+        if (ekranda.size() == kendi.size())
+            for (int y = 0; y < kendi.height(); ++y)
+                for (int x = 0; x < kendi.width(); ++x)
+                    ayni += ekranda.pixel(x, y) == kendi.pixel(x, y);
+        return ayni > kendi.width() * kendi.height() * 9 / 10;
+    })) << ayni
+        << " of " << kendi.width() * kendi.height() << " pixels as the menu draws them";
+
+    // Jump to Cursor, clicked in the menu: the marker goes where the right-click put the caret.
+    const QPoint oge = menu->mapToGlobal(menu->actionGeometry(git).center());
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", QString::number(oge.x()), QString::number(oge.y())}));
+    ASSERT_TRUE(xdotool({"click", "1"}));
+    ASSERT_TRUE(bekle([&] { return !menu->isVisible(); }));
+    const QRegularExpression icinde("<p>One (\\w*)<promptercursor/>(\\w*) <span");
+    EXPECT_TRUE(bekle([&] {
+        const auto m = icinde.match(ed->Html());
+        return m.hasMatch() && m.captured(1) + m.captured(2) == "two";
+    })) << qPrintable(ed->Html());
+    EXPECT_TRUE(ed->Html().contains("type-bookmark")) << qPrintable(ed->Html());
 }
 
 // Opening a file fits the prompter line again, unless the operator set the zoom.

@@ -4,6 +4,7 @@
 #include "studio/ana/AnaEkran.h"
 
 #include "studio/editor/BetikEditor.h"
+#include "studio/editor/FontDenetim.h"
 #include "studio/editor/HaberListeModel.h"
 #include "studio/editor/HaberListePanel.h"
 #include "studio/onizle/OnizleCerceve.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -336,9 +338,19 @@ TEST_F(AnaEkranMotorXTest, JumpToCursorBringsTheCaretLineToThePointer)
             return kirmiziUst >= 0;
         },
         10000));
-    // The line's top sits at the arrow's foot; its letters start a little lower.
-    EXPECT_GE(kirmiziUst, okAlt);
-    EXPECT_LT(kirmiziUst, okAlt + 60);
+    // The line's top sits at the arrow's foot; its letters' ink starts lower by
+    // the font's ascent less the tallest letter's height, in the face the
+    // engine draws the script's style in. Rounding of the position and the
+    // edge of the ink are worth a few pixels; what a wrong jump moves (a
+    // paragraph's margin of 0.1 em, the baseline, a line) is far more than a
+    // twentieth of a line.
+    const QString stil = ekran->Editor()->EditorStilOlustur(true);
+    ASSERT_FALSE(stil.contains(QRegularExpression("(^|\\s)body \\{[^}]*line-height"))) << qPrintable(stil);
+    const QFontMetricsF fm(TFontDenetim::MotorFont(TFontDenetim::Aileler(TFontDenetim::StilAilesi(stil)),
+                                                   Ayar.AktifProfil.Editor_DefaultFontSize));
+    const double murekkepUst = okAlt + fm.ascent() + fm.tightBoundingRect("Marked line of story 40").top();
+    const double pay = fm.height() / 20;
+    EXPECT_NEAR(kirmiziUst, murekkepUst, pay) << "ascent " << fm.ascent() << ", line " << fm.height();
 }
 
 // The story list and the editor follow the engine on air; the highlight goes with the engine.
