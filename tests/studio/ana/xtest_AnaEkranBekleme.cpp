@@ -306,6 +306,8 @@ TEST_F(AnaEkranBeklemeXTest, WorkArrivingInsideTheEditorsFlushWaitsForTheReaderT
     Yaz(ev->yol("own.pravio"), "<h1 id=\"own0story01\">Own</h1><p>text</p>");
     ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("own.pravio")));
     ekran->Editor()->DegistiAyarla(true);
+    // The flush waits for the page only once the page shows the document.
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }, 20000));
     const QByteArray yanit = "<pravio komut=\"ICERIK\" param=\"YAZI\">"
                              + QByteArray("<h1 id=\"e\">From engine</h1><p>e</p>").toBase64() + "</pravio>\r\n";
     bool teslim = false;
