@@ -2,6 +2,12 @@
 // Message boxes and questions of the Studio. Every window asks through
 // MesajServis(), so a test can put an answering service in its place.
 // UI thread only.
+//
+// Waiting: every call is modal and runs the event loop until it is answered,
+// so sockets, timers, the newsroom and engine hand-offs and a second start's
+// file can run inside it. A caller holds no rundown, story, row or socket by
+// pointer or index across the call: it holds an identity and looks it up
+// again after the answer.
 #include <QString>
 
 class QWidget;

@@ -98,34 +98,12 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
     auto *izleyici = new QFutureWatcher<TYukSonuc>(this);
     FYuklemeler << izleyici;
     connect(izleyici, &QFutureWatcher<TYukSonuc>::finished, this, [this, izleyici, no, Rundown, bitti] {
-        const TYukSonuc s = izleyici->result();
-        FYuklemeler.removeAll(izleyici);
-        izleyici->deleteLater();
-        // A load that a newer one replaced leaves the editor to that one. A
-        // failed one leaves the open (perhaps on-air) script as it was.
-        if (s.Baglandi && no == FYuklemeNo) {
-            if (s.Sonuc) {
-                if (s.TamYukleme) {
-                    FPencere->HaberListeTemizle();
-                    FPencere->EditorAkis().HaberleriSil();
-                }
-                FPencere->EditorAkis().Tur = TAkisTur::atInews;
-                FPencere->AkisAktifBaslikAyarla(Rundown);
-                FPencere->EditorHtmlYukle(Govde(s.Metin), true);
-            } else {
-                FPencere->AkisAktifBaslikAyarla(QString());
-                if (FKismiGosterildi && FYuklemeler.isEmpty()) {
-                    FPencere->EditorHtmlYukle(FYuklemeOncesi, true);
-                    FPencere->HaberListeGuncelle(-1);
-                }
-            }
-        }
-        if (FYuklemeler.isEmpty()) {
-            FKismiGosterildi = false;
-            FYuklemeOncesi.clear();
-        }
-        if (bitti)
-            bitti(s.Sonuc, s.Hata);
+        // Kept in FYuklemeler until handled: the load counts as running.
+        const QPointer<TInewsStudio> ben(this);
+        EditorBosken([ben, izleyici, no, Rundown, bitti] {
+            if (ben && !ben->FKapandi && ben->FYuklemeler.contains(izleyici))
+                ben->YuklemeBitti(izleyici, no, Rundown, bitti);
+        });
     });
     izleyici->setFuture(QtConcurrent::run([inews, adres, icerik, Rundown, ben, kesme]() mutable {
         kesme.waitForFinished();
@@ -166,6 +144,39 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
     }));
 }
 
+void TInewsStudio::YuklemeBitti(QFutureWatcher<TYukSonuc> *izleyici, quint64 no, const QString &Rundown,
+                                const std::function<void(bool, const QString &)> &bitti)
+{
+    const TYukSonuc s = izleyici->result();
+    FYuklemeler.removeAll(izleyici);
+    izleyici->deleteLater();
+    // A load that a newer one replaced leaves the editor to that one. A
+    // failed one leaves the open (perhaps on-air) script as it was.
+    if (s.Baglandi && no == FYuklemeNo) {
+        if (s.Sonuc) {
+            if (s.TamYukleme) {
+                FPencere->HaberListeTemizle();
+                FPencere->EditorAkis().HaberleriSil();
+            }
+            FPencere->EditorAkis().Tur = TAkisTur::atInews;
+            FPencere->AkisAktifBaslikAyarla(Rundown);
+            FPencere->EditorHtmlYukle(Govde(s.Metin), true);
+        } else {
+            FPencere->AkisAktifBaslikAyarla(QString());
+            if (FKismiGosterildi && FYuklemeler.isEmpty()) {
+                FPencere->EditorHtmlYukle(FYuklemeOncesi, true);
+                FPencere->HaberListeGuncelle(-1);
+            }
+        }
+    }
+    if (FYuklemeler.isEmpty()) {
+        FKismiGosterildi = false;
+        FYuklemeOncesi.clear();
+    }
+    if (bitti)
+        bitti(s.Sonuc, s.Hata);
+}
+
 void TInewsStudio::INewsYuklemeIptal() { FYonetim->AkisYukleIptal(); }
 
 void TInewsStudio::BaglantiKes()
@@ -180,13 +191,40 @@ void TInewsStudio::BaglantiKes()
     });
 }
 
+void TInewsStudio::EditorBosken(std::function<void()> Is)
+{
+    if (FPencere->EditorBekliyor())
+        FPencere->EditorSonra(std::move(Is));
+    else
+        Is();
+}
+
 void TInewsStudio::INews_OnAkisYukleniyor(const QString &AkisMetin)
 {
     if (FKapandi)
         return;
+    const QPointer<TInewsStudio> ben(this);
+    EditorBosken([ben, AkisMetin] {
+        if (ben)
+            ben->KismiGoster(AkisMetin);
+    });
+}
+
+void TInewsStudio::KismiGoster(const QString &AkisMetin)
+{
+    // Only while its load runs: a view put behind the load's end would stay.
+    if (FKapandi || FYuklemeler.isEmpty())
+        return;
     if (!FKismiGosterildi) {
-        FYuklemeOncesi = FPencere->EditorHtmlGetir();
-        FKismiGosterildi = true;
+        const QPointer<TInewsStudio> ben(this);
+        const QString once = FPencere->EditorHtmlGetir();
+        // The window may have closed, freed this, or seen the load end meanwhile.
+        if (!ben || FKapandi || FYuklemeler.isEmpty())
+            return;
+        if (!FKismiGosterildi) {
+            FYuklemeOncesi = once;
+            FKismiGosterildi = true;
+        }
     }
     FPencere->EditorHtmlYukle(Govde(AkisMetin), true);
     FPencere->HaberListeGuncelle(-1);
@@ -253,9 +291,22 @@ void TInewsStudio::INewsYukleyiciBitir()
 
 void TInewsStudio::INewsYukleyici_OnGuncellendi(TInewsYukleyici *Sender, const QString &AkisMetin)
 {
-    // A pass of a thread already switched off, or a source that is no longer
-    // the iNews queue, must not replace what the operator has opened since.
-    if (FKapandi || Sender != FYukleyici || FPencere->AkisAktifTur() != TAkisTur::atInews)
+    // A pass of a thread already switched off must not replace what the
+    // operator has opened since.
+    if (FKapandi || Sender != FYukleyici)
+        return;
+    const QPointer<TInewsStudio> ben(this);
+    const QPointer<TInewsYukleyici> yukleyici(Sender);
+    EditorBosken([ben, yukleyici, AkisMetin] {
+        if (ben && yukleyici && yukleyici == ben->FYukleyici)
+            ben->Guncellendi(AkisMetin);
+    });
+}
+
+void TInewsStudio::Guncellendi(const QString &AkisMetin)
+{
+    // Nor when the source is no longer the iNews queue.
+    if (FKapandi || FPencere->AkisAktifTur() != TAkisTur::atInews)
         return;
     FPencere->EditorHtmlYukle(Govde(AkisMetin), false);
     FPencere->EditorChange();

@@ -4,6 +4,13 @@
 // status texts and the "FTP auto update" with its update thread. Every method
 // runs on the UI thread; the network work runs on workers (a load worker, the
 // update thread), whose results come back queued.
+//
+// Waiting: EditorHtmlGetir and HataGoster run the event loop, so results,
+// partial views, update passes and the window's close can come in while they
+// wait; what runs after such a wait looks again whether the client was
+// closed or freed and whether a load still runs. Results that arrive inside
+// the editor's flush (EditorBekliyor), whoever started it, are put off until
+// it is over, in arrival order.
 
 #include "newsroom/Akis.h"
 
@@ -12,18 +19,25 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TInewsFtpYonetim;
 class TInewsYukleyici;
 
 // What the iNews logic needs from the main window and its editor (UI thread).
+// Marked "waits": may run the event loop before it returns.
 class IInewsPencere {
 public:
     virtual ~IInewsPencere() = default;
     // The editor's HtmlYukle: konumKoru keeps caret and viewport.
     virtual void EditorHtmlYukle(const QString &html, bool konumKoru) = 0;
+    // The document with the operator's edits; waits.
     virtual QString EditorHtmlGetir() const = 0;
+    // The editor's flush, whoever started it: true while one waits or work
+    // put off past one has not run yet; EditorSonra then runs Is after it.
+    virtual bool EditorBekliyor() const { return false; }
+    virtual void EditorSonra(std::function<void()> Is) { Is(); }
     // The editor's change handler (toolbar state, story-list debounce).
     virtual void EditorChange() = 0;
     // Story list: rebuild keeping a top row (-1: none), empty the grid, restart the debounce.
@@ -37,7 +51,7 @@ public:
     virtual void AkisAktifBaslikAyarla(const QString &baslik) = 0;
     // Status bar text; a message box with an error.
     virtual void DurumYaz(const QString &durum) = 0;
-    virtual void HataGoster(const QString &mesaj) = 0;
+    virtual void HataGoster(const QString &mesaj) = 0;   // waits
     // The iNews queue entry the editor now shows (the highlight of the list).
     virtual void AkisListeInewsVurgula(const QString &kuyruk) = 0;
     // "FTP auto update": enabled; released (unpressed) by the logic.
@@ -100,6 +114,13 @@ private:
         QString Hata;
         QString Metin;
     };
+    // Runs Is now, or after the editor's flush when one waits.
+    void EditorBosken(std::function<void()> Is);
+    void KismiGoster(const QString &AkisMetin);
+    void YuklemeBitti(QFutureWatcher<TYukSonuc> *izleyici, quint64 no, const QString &Rundown,
+                      const std::function<void(bool, const QString &)> &bitti);
+    void Guncellendi(const QString &AkisMetin);
+
     IInewsPencere *FPencere;
     std::shared_ptr<TInewsFtpYonetim> FYonetim;
     TInewsYukleyici *FYukleyici = nullptr;

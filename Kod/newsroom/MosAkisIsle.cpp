@@ -237,9 +237,13 @@ QString TMosAkisIsle::MosYonetim_OnMosMesaj(const PMosBaglanti &AContext, TMosYo
 {
     // Delivered inside a wait of this handling: the build or message that
     // waits still holds what this one could free or move.
-    if (FBekleme > 0) {
+    // So inside the editor's flush that someone else started: the document
+    // being read there must not be replaced.
+    if (FBekleme > 0 || FEkran.EditorBekliyor()) {
         const QString durum = ErtelenenDurum(MosXml);
         FErtelenenler.push_back({AContext, Sender, MosXml});
+        if (FBekleme == 0)
+            EditorSonrasiPlanla();
         return durum;
     }
     const TBeklemeBolgesi bolge(*this);
@@ -280,6 +284,22 @@ QString TMosAkisIsle::ErtelenenDurum(const TMosXml &M) const
     return {};
 }
 
+void TMosAkisIsle::EditorSonrasiPlanla()
+{
+    if (FEditorSonrasiPlanli)
+        return;
+    FEditorSonrasiPlanli = true;
+    const QPointer<TMosAkisIsle> ben(this);
+    FEkran.EditorSonra([ben] {
+        if (!ben)
+            return;
+        ben->FEditorSonrasiPlanli = false;
+        // A wait of this handling begun meanwhile applies them at its end.
+        if (ben->FBekleme == 0)
+            ben->BeklemeBitti();
+    });
+}
+
 void TMosAkisIsle::BeklemeBitti()
 {
     if (FBeklemeBitiyor)
@@ -293,7 +313,7 @@ void TMosAkisIsle::BeklemeBitti()
             MesajUygula(e.Baglanti, e.Sunucu.data(), e.Mesaj);
         } else if (FYapimBekliyor) {
             FYapimBekliyor = false;
-            MosGuncelleSaatTimer();
+            Yap();
         } else {
             break;
         }
@@ -782,11 +802,19 @@ void TMosAkisIsle::AkisEditorGuncelleSaatli()
 void TMosAkisIsle::MosGuncelleSaatTimer()
 {
     FSaat.stop();
-    // Due inside a wait of a build or a message: built once that is over.
-    if (FBekleme > 0) {
+    // Due inside a wait of a build or a message, or inside the editor's
+    // flush: built once that is over.
+    if (FBekleme > 0 || FEkran.EditorBekliyor()) {
         FYapimBekliyor = true;
+        if (FBekleme == 0)
+            EditorSonrasiPlanla();
         return;
     }
+    Yap();
+}
+
+void TMosAkisIsle::Yap()
+{
     // Without an active source there is nothing to follow: a build here
     // would wipe a document the operator opened meanwhile.
     if (!FAkisAktifKaynak)

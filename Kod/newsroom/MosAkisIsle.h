@@ -12,7 +12,9 @@
 // arrival order; a question holds its rundown by identity and looks it up
 // again after the answer; a build stops when its rundown went, or the
 // operator chose another source, meanwhile. No rundown is held by pointer
-// or index across a wait.
+// or index across a wait. The editor's flush started by anyone else
+// (EditorBekliyor) counts as such a wait too: messages and builds falling
+// due during it are applied once it is over (EditorSonra).
 
 #include "newsroom/Akis.h"
 #include "newsroom/MosYonetim.h"
@@ -69,6 +71,11 @@ public:
     virtual void DurumYaz(const QString &Metin) = 0;
     // Yes/No question; true for Yes; waits.
     virtual bool Onayla(const QString &Soru) = 0;
+
+    // The editor's flush, whoever started it: true while one waits or work
+    // put off past one has not run yet; EditorSonra then runs Is after it.
+    virtual bool EditorBekliyor() const { return false; }
+    virtual void EditorSonra(std::function<void()> Is) { Is(); }
 };
 
 class TMosAkisIsle : public QObject {
@@ -149,6 +156,8 @@ private:
     QString ErtelenenDurum(const TMosXml &MosXml) const;
     bool KodBilinir(const QString &RoID) const;
     void BeklemeBitti();
+    void EditorSonrasiPlanla();
+    void Yap();   // the debounced build, now
     std::weak_ptr<TAkis> Kimlik(const TAkis *Akis) const;
     int KimlikSira(const std::weak_ptr<TAkis> &Kimlik) const;
     void Yenile(TAkis *Akis);
@@ -179,6 +188,7 @@ private:
     int FBekleme = 0;
     bool FBeklemeBitiyor = false;
     bool FYapimBekliyor = false;   // a build fell due during a wait
+    bool FEditorSonrasiPlanli = false;
     std::deque<TErtelenen> FErtelenenler;
     quint64 FKaynakNesil = 0;   // counts every choice of the editor's source
 };

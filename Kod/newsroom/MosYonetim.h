@@ -3,6 +3,11 @@
 // thread per connection on plain sockets, UTF-16BE both ways. Messages go to
 // the handler on the UI thread (the thread that created the object) while
 // the connection waits; then they are logged and answered.
+//
+// Re-entry: the hand-off is a blocking queued call, so the UI thread takes
+// it in whatever loop it runs at that moment, nested ones included (a
+// question, a dialog, the editor's flush). The handler must be ready to be
+// called inside its own waits; TMosAkisIsle keeps such messages for later.
 
 #include "newsroom/MosXml.h"
 

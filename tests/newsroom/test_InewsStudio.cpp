@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // The main window as the iNews logic sees it, recording what was asked of it.
@@ -387,4 +389,76 @@ TEST_F(InewsStudioTest, DisconnectingDuringALoadNeverWaitsForIt)
     ASSERT_TRUE(yuklemeBekle());
     EXPECT_TRUE(studio->INewsYonetim()->Aktif());
     EXPECT_TRUE(pencere.hatalar.isEmpty()) << pencere.hatalar.join("\n").toStdString();
+}
+
+TEST_F(InewsStudioTest, AClientClosedWhileThePartialViewReadsTheEditorShowsNothingAfterwards)
+{
+    // The editor's read waits in a loop of its own, where the window may close.
+    struct OkurkenPencere : SahtePencere {
+        mutable std::function<void()> okurken;
+        QString EditorHtmlGetir() const override
+        {
+            if (auto is = std::exchange(okurken, nullptr))
+                is();
+            return html;
+        }
+    };
+    for (const bool serbest : {false, true}) {
+        SCOPED_TRACE(serbest ? "freed" : "closed");
+        const QString kuyruk = serbest ? "FREED" : "CLOSED";
+        inewsKuyruk(ftp, kuyruk, 12);   // shown in part after the 11th story
+        OkurkenPencere p;
+        p.html = "<body>operator</body>";
+        auto s = std::make_unique<TInewsStudio>(&p);
+        s->INewsYonetim()->ZamanAsimiAta(1500);
+        bool okundu = false;
+        p.okurken = [&] {
+            okundu = true;
+            if (serbest)
+                s.reset();
+            else
+                s->Kapat();
+        };
+        s->AkisListeInewsDblClick(kuyruk);
+        ASSERT_TRUE(bekle([&] { return okundu; }, 10000));
+        dinlen(100);
+        EXPECT_EQ(p.htmlYukleme, 0);
+        EXPECT_EQ(p.html, "<body>operator</body>");
+        EXPECT_EQ(p.listeGuncelle, 0);
+        s.reset();
+    }
+}
+
+TEST_F(InewsStudioTest, ResultsArrivingInsideTheEditorsFlushAreShownAfterItInOrder)
+{
+    // Someone else's flush (a save, say) holds the editor while the load ends.
+    struct BekleyenPencere : SahtePencere {
+        bool bekliyor = true;
+        std::vector<std::function<void()>> sonralar;
+        bool EditorBekliyor() const override { return bekliyor || !sonralar.empty(); }
+        void EditorSonra(std::function<void()> is) override { sonralar.push_back(std::move(is)); }
+    };
+    inewsKuyruk(ftp, "Q", 12);   // a partial view after the 11th story, then the whole queue
+    BekleyenPencere p;
+    p.html = "<body>operator</body>";
+    studio = std::make_unique<TInewsStudio>(&p);
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(bekle([&] { return p.sonralar.size() == 2; }, 10000));
+    dinlen(100);
+    EXPECT_EQ(p.htmlYukleme, 0);
+    EXPECT_EQ(p.html, "<body>operator</body>");
+    EXPECT_TRUE(studio->Yukleniyor()) << "not over until the editor shows it";
+
+    p.bekliyor = false;
+    while (!p.sonralar.empty()) {
+        auto is = std::move(p.sonralar.front());
+        p.sonralar.erase(p.sonralar.begin());
+        is();
+    }
+    EXPECT_FALSE(studio->Yukleniyor());
+    EXPECT_EQ(p.htmlYukleme, 2);
+    EXPECT_EQ(p.html.count("<h1"), 12) << "the partial view came first, the whole queue last";
+    EXPECT_EQ(p.tur, TAkisTur::atInews);
+    EXPECT_TRUE(p.hatalar.isEmpty());
+    studio.reset();
 }

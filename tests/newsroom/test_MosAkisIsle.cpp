@@ -73,6 +73,11 @@ struct SahteEkran : IMosAkisEkran {
     void EngineTakipBirak() override { ++takipBirak; }
     void PromptOtoGuncelleAyarla(bool a) override { promptOto = a; }
     void DurumYaz(const QString &m) override { durum << m; }
+    // The editor's flush that someone else started, and what waits for its end.
+    bool bekliyor = false;
+    std::vector<std::function<void()>> sonralar;
+    bool EditorBekliyor() const override { return bekliyor; }
+    void EditorSonra(std::function<void()> is) override { sonralar.push_back(std::move(is)); }
     std::function<void()> sorarken;
     bool Onayla(const QString &s) override
     {
@@ -726,4 +731,37 @@ TEST_F(MosAkis, TheRundownRemovedIsTheOneAskedAboutWhateverArrivesDuringTheQuest
         EXPECT_EQ(kalan, d.kalan);
         EXPECT_EQ(listede, d.kalan);
     }
+}
+
+TEST_F(MosAkis, MessagesAndBuildsFallingDueInSomeoneElsesFlushRunAfterIt)
+{
+    isle->MosGuncelleSaat().setInterval(10);
+    uygula(roCreate("O", "Other", {"7"}));
+    uygula(roCreate("R", "Rundown", {"1", "2"}));
+    isle->AkisListeMosDblClick(1);
+    ASSERT_EQ(isle->AkisAktifKaynak(), &ro(1));
+    const int yukleme = ekran.yukleme;
+    const QString belge = ekran.editor;
+
+    // A save, say, reads the document: nothing may replace it meanwhile.
+    ekran.bekliyor = true;
+    saat += 5000;
+    EXPECT_EQ(uygula(mesaj("<roStorySend><roID>R</roID><storyID>2</storyID><storySlug>Sent</storySlug>"
+                           "<storyBody><p>Sent text</p></storyBody></roStorySend>")),
+              "");
+    isle->MosGuncelleSaatTimer();
+    EXPECT_EQ(uygula(mesaj("<roDelete><roID>O</roID></roDelete>")), "");
+    EXPECT_EQ(uygula(mesaj("<roDelete><roID>Z</roID></roDelete>")), "Unknown roID");
+    EXPECT_EQ(ekran.yukleme, yukleme);
+    EXPECT_EQ(ekran.editor, belge);
+    EXPECT_EQ(isle->AkisSayisi(), 2);
+    ASSERT_EQ(ekran.sonralar.size(), 1u) << "one run after the flush for all of them";
+
+    ekran.bekliyor = false;
+    for (auto &is : std::exchange(ekran.sonralar, {}))
+        is();
+    ASSERT_EQ(isle->AkisSayisi(), 1);
+    EXPECT_EQ(ro(0).AkisKod, "R");
+    EXPECT_EQ(isle->AkisAktifKaynak(), &ro(0));
+    EXPECT_TRUE(bekle([&] { return ekran.editor.contains("Sent text"); })) << ekran.editor.toStdString();
 }

@@ -118,6 +118,10 @@ void TAnaEkran::FormCreate(const QStringList &Argumanlar)
         raise();
         activateWindow();
     });
+    // Nor is a handed-over file opened inside the editor's flush.
+    auto tutucu = std::make_shared<std::optional<platform::PencereUcu::TeslimTutucu>>();
+    connect(FEditor, &TBetikEditor::BosaltmaBasladi, this, [this, tutucu] { tutucu->emplace(FUcu); });
+    connect(FEditor, &TBetikEditor::BosaltmaBitti, this, [tutucu] { tutucu->reset(); });
     if (!FUcu->dinle())
         TProYardimci::GunlukYaz(QStringLiteral("Studio Create: the window endpoint is not available"));
     setAcceptDrops(true);

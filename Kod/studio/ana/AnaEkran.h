@@ -9,7 +9,10 @@
 // timers and the window endpoint's messages may run inside any of them.
 // Nothing here holds a rundown, story or socket by pointer or index across
 // such a wait; a second start's file waits while a file action of the window
-// asks or loads, and is opened after it.
+// asks or loads, while the settings are open and during the editor's flush,
+// and is opened after it. Work that replaces the document (MOS and iNews
+// results, the engine's script) never runs inside the editor's flush: it runs
+// once the flush is over (TBetikEditor::BeklemeSonra).
 #include "newsroom/Akis.h"
 #include "Yardimci/MesajServis.h"
 #include "studio/baglanti/YayinKomut.h"

@@ -73,6 +73,8 @@ public:
     void PromptOtoGuncelleAyarla(bool Acik) override { E.PromptOtoGuncelleAyarla(Acik); }
     void DurumYaz(const QString &Metin) override { E.DurumYaz(Metin); }
     bool Onayla(const QString &Soru) override { return MesajServis().Sor(&E, Soru) == TMesajCevap::Evet; }
+    bool EditorBekliyor() const override { return E.Editor()->Bekliyor(); }
+    void EditorSonra(std::function<void()> Is) override { E.Editor()->BeklemeSonra(E.Editor(), std::move(Is)); }
 
 private:
     TAnaEkran &E;
@@ -84,6 +86,8 @@ public:
     explicit TInewsEkran(TAnaEkran &Ekran) : E(Ekran) {}
     void EditorHtmlYukle(const QString &html, bool konumKoru) override { E.Editor()->HtmlYukle(html, konumKoru); }
     QString EditorHtmlGetir() const override { return E.Editor()->Html(); }
+    bool EditorBekliyor() const override { return E.Editor()->Bekliyor(); }
+    void EditorSonra(std::function<void()> Is) override { E.Editor()->BeklemeSonra(E.Editor(), std::move(Is)); }
     void EditorChange() override { E.EkranBaslikYaz(); }
     void HaberListeGuncelle(int secilecek) override { E.Editor()->HaberListeGuncelle(secilecek); }
     void HaberListeTemizle() override { E.EditorAkis().HaberleriSil(); }

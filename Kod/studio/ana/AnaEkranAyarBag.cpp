@@ -4,6 +4,7 @@
 #include "newsroom/InewsFtpYonetim.h"
 #include "newsroom/InewsStudio.h"
 #include "newsroom/MosYonetim.h"
+#include "platform/PencereUcu.h"
 #include "studio/ayar/AyarEkran.h"
 #include "studio/ayar/AyarEkranMantik.h"
 #include "studio/baglanti/IstemciYonetim.h"
@@ -280,6 +281,8 @@ std::unique_ptr<IAyarEkranAna::IINewsBulucu> TAnaEkranAyarBag::INewsBulucuOlustu
 
 void TAnaEkran::AyarEkranGoster(int Sayfa)
 {
+    // A second start's file waits while the settings are open, as it does for the save question.
+    const platform::PencereUcu::TeslimTutucu tut(FUcu);
     TAnaEkranAyarBag bag(*this);
     if (::AyarEkranGoster(Sayfa, &bag, this))
         FEditor->EditorStilAyarla();

@@ -26,8 +26,10 @@ void TAnaEkran::IstemciYonetim_OnMesajGeldi(const QString &Komut, const QString 
     } else if (Komut == QLatin1String("HIZ")) {
         MesajHizIsle(Mesaj);
     } else if (Komut == QLatin1String("ICERIK")) {
+        // It replaces the document: never inside the editor's flush, where
+        // its reader still reads the one it flushed.
         if (Param == QLatin1String("YAZI"))
-            MesajIcerikYaziIsle(Mesaj);
+            FEditor->BeklemeSonra(this, [this, Mesaj] { MesajIcerikYaziIsle(Mesaj); });
     } else if (Komut == QLatin1String("DURUM")) {
         MesajDurumIsle(Mesaj);
     }

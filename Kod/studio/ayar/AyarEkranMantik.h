@@ -14,7 +14,12 @@
 class TAyarEkran;
 
 // The main window's side of the settings dialog; the main window implements
-// it. Every call comes on the UI thread.
+// it. Every call comes on the UI thread, from inside the dialog's exec(), in
+// which the window's own work (newsroom hand-offs, timers) goes on; a second
+// start's file waits until the dialog has closed. No call waits for the
+// network: INewsRundownListeAta leaves the disconnect to a worker. The
+// bulucu's calls wait for their server with the event loop running (input
+// held back).
 class IAyarEkranAna {
 public:
     virtual ~IAyarEkranAna() = default;

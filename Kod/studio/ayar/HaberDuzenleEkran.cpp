@@ -113,6 +113,15 @@ THtmlDugum *BaslikBul(const THtmlBelge &Belge, const QString &Kod)
     return nullptr;
 }
 
+int SatirBul(const THaberListeModel &Model, const QString &Kod)
+{
+    const QVector<THaberSatir> &h = Model.Haberler();
+    for (int i = 0; i < h.size(); ++i)
+        if (h[i].Kod == Kod)
+            return i;
+    return -1;
+}
+
 }   // namespace
 
 bool HaberListeDuzenle(TBetikEditor &Editor, int Satir, QWidget *parent)
@@ -129,6 +138,11 @@ bool HaberListeDuzenle(TBetikEditor &Editor, int Satir, QWidget *parent)
     HaberBaslikOku(eski, metin, sayfa);
     bool gizli = gizliydi;
     if (!HaberDuzenleGoster(metin, sayfa, gizli, parent))
+        return false;
+    // The dialog waited in a loop of its own, where the list may have been
+    // rebuilt or the document replaced: the story is looked up by its id.
+    Satir = SatirBul(Editor.HaberModel(), kod);
+    if (Satir < 0)
         return false;
     if (gizli != gizliydi)
         Editor.HaberListeHaberGizle(Satir, gizli);

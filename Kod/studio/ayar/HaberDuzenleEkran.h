@@ -41,4 +41,6 @@ void HaberBaslikYaz(THtmlDugum *Baslik, const QString &Metin, const QString &Say
 // over the story's header, then on OK its hidden flag, title and page go into
 // the document, marked modified, and the list is rebuilt. False when there is
 // no such story or the dialog was cancelled; the document is then untouched.
+// The story is held by its id across the dialog: a story gone meanwhile is
+// left alone (false), one that moved is the one edited.
 bool HaberListeDuzenle(TBetikEditor &Editor, int Satir, QWidget *parent = nullptr);

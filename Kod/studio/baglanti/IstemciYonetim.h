@@ -2,6 +2,13 @@
 // The Studio's one TCP connection to the prompter engine: command lines out,
 // "<pravio ...>...</pravio>" replies cut out of the stream. Everything runs on
 // the UI thread from the event loop; no call here waits on the network.
+//
+// Re-entry: the replies come from the socket's read handler, which any
+// nested loop of the UI thread (a question, a dialog, the editor's flush)
+// runs. A slot of OnMesajGeldi may itself wait (the password question);
+// replies read meanwhile are emitted from inside that wait, ahead of the rest
+// of the batch it interrupted. Slots that replace the script put themselves
+// off past the editor's flush.
 #include <QByteArray>
 #include <QList>
 #include <QObject>

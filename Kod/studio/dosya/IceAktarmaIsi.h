@@ -2,6 +2,8 @@
 // One open or import at a time on a worker thread, so the window never waits
 // for a converter. Created, started and destroyed on the UI thread; its
 // signals are emitted on the UI thread. Iptal may be called from any thread.
+// The window waits for Bitti in a loop of its own (the progress box), where
+// its other work runs; a second start's file waits until the open is over.
 #include "studio/dosya/BetikDosya.h"
 
 #include <QObject>

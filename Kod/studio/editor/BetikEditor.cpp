@@ -58,6 +58,7 @@ void TBetikEditor::TIc::Bosalt()
     if (!kabukHazir || bosaltiliyor)
         return;
     bosaltiliyor = true;
+    emit q->BosaltmaBasladi();
     const int t = ++belirtec;
     js(QStringLiteral("pravio.bosalt(%1)").arg(t));
     QEventLoop dongu;
@@ -74,6 +75,33 @@ void TBetikEditor::TIc::Bosalt()
     // Only the page's messages are wanted here, so user input waits.
     dongu.exec(QEventLoop::ExcludeUserInputEvents);
     bosaltiliyor = false;
+    emit q->BosaltmaBitti();
+    SonraPlanla();
+}
+
+void TBetikEditor::TIc::SonraPlanla()
+{
+    // From the event loop: the caller of the flush goes on reading first.
+    if (sonraPlanli || sonralar.isEmpty())
+        return;
+    sonraPlanli = true;
+    QMetaObject::invokeMethod(
+        q,
+        [this] {
+            sonraPlanli = false;
+            SonraCalistir();
+        },
+        Qt::QueuedConnection);
+}
+
+void TBetikEditor::TIc::SonraCalistir()
+{
+    // Inside a later flush it waits for that one's end.
+    while (!bosaltiliyor && !sonralar.isEmpty()) {
+        const TSonra s = sonralar.takeFirst();
+        if (s.baglam)
+            s.is();
+    }
 }
 
 void TBetikEditor::TIc::SayfayaGonder()
@@ -214,6 +242,19 @@ bool TBetikEditor::Degisti() const
 }
 
 void TBetikEditor::DegistiAyarla(bool degisti) { d->es.Belge().DegistiAyarla(degisti); }
+
+bool TBetikEditor::Bekliyor() const { return d->bosaltiliyor || !d->sonralar.isEmpty(); }
+
+void TBetikEditor::BeklemeSonra(QObject *Baglam, std::function<void()> Is)
+{
+    if (!Bekliyor()) {
+        Is();
+        return;
+    }
+    d->sonralar.append({Baglam, std::move(Is)});
+    if (!d->bosaltiliyor)
+        d->SonraPlanla();
+}
 
 bool TBetikEditor::SayfaHazir() const { return d->sayfaHazir; }
 
@@ -368,9 +409,15 @@ void TBetikEditor::HaberListeHaberGizle(int satir, bool gizli)
     const THaberSatir *h = d->model.Haber(satir);
     if (!h)
         return;
-    d->Bosalt();
+    // Taken before the flush: the list may be rebuilt while it waits.
     const QString kod = h->Kod;
-    d->model.GizliAyarla(satir, gizli);
+    d->Bosalt();
+    const QVector<THaberSatir> &satirlar = d->model.Haberler();
+    for (int i = 0; i < satirlar.size(); ++i)
+        if (satirlar[i].Kod == kod) {
+            d->model.GizliAyarla(i, gizli);
+            break;
+        }
     bool oldu = false;
     d->It(d->es.HaberGizle(kod, gizli, &oldu));
     if (oldu)
@@ -383,15 +430,17 @@ bool TBetikEditor::HabereGit(int satir)
     const THaberSatir *h = d->model.Haber(satir);
     if (!h || !d->kabukHazir)
         return false;
+    // Taken before the flush: the list may be rebuilt while it waits.
+    const QString kod = h->Kod;
     d->Bosalt();
     bool var = false;
     for (const THtmlDugum *b : THtmlEditor_Yardimci::BasliklariGetir(d->es.Belge()))
-        if (b->Ozn(u"id") == h->Kod)
+        if (b->Ozn(u"id") == kod)
             var = true;
     if (!var)
         return false;
     EngineTakipAyarla(false);
-    d->js(QStringLiteral("pravio.habereGit(%1)").arg(Js(h->Kod)));
+    d->js(QStringLiteral("pravio.habereGit(%1)").arg(Js(kod)));
     d->gorunum->setFocus();
     d->Bosalt();
     return true;

@@ -40,6 +40,12 @@ public:
     const THtmlBelge &Belge() const;
     bool Degisti() const;
     void DegistiAyarla(bool degisti);
+    // True while a flush waits, or work put off past one has not run yet.
+    bool Bekliyor() const;
+    // Runs Is at once when nothing waits; else from the event loop once the
+    // flush is over, after the work put off before it, in order. Dropped when
+    // Baglam has gone by then.
+    void BeklemeSonra(QObject *Baglam, std::function<void()> Is);
     // Puts the engine's jump marker at the caret (any earlier marker goes).
     void PrompterImlecEkle();
 
@@ -167,6 +173,9 @@ public:
     bool BaslikDuzenle(const QString &kod, const std::function<void(THtmlDugum *baslik)> &duzenle);
 
 signals:
+    // The outermost flush begins and ends (hand-overs are held in between).
+    void BosaltmaBasladi();
+    void BosaltmaBitti();
     void IcerikDegisti();                             // the script was edited
     void HaberGitIstendi(const QString &haberKodu);   // story list: jump the engine there
     // Would refresh the engine while automatic update is on: a full update

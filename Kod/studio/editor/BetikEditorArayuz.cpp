@@ -466,10 +466,14 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     connect(d->panel, &THaberListePanel::GizleIstendi, this, &TBetikEditor::HaberListeHaberGizle);
     connect(d->panel, &THaberListePanel::DuzenleIstendi, this, &TBetikEditor::HaberDuzenleIstendi);
     connect(d->panel, &THaberListePanel::HabereGitTiklandi, this, [this](int satir) {
+        // The rows may be rebuilt while the jump flushes or the question is
+        // open: the id is kept, not the row.
+        const THaberSatir *h = d->model.Haber(satir);
+        if (!h)
+            return;
+        const QString kod = h->Kod;
         if (!HabereGit(satir))
             return;
-        // The rows may be rebuilt while the question is open: the id is kept, not the row.
-        const QString kod = d->model.Haber(satir)->Kod;
         if (d->Sor(TDil::Dil("StdMain_JumpStoryMsg", "Jump to this story in engine?")))
             emit HaberGitIstendi(kod);
     });

@@ -39,10 +39,17 @@ struct TBetikEditor::TIc {
     TEditorKopru *kopru = nullptr;
     bool kabukHazir = false;
     bool fontDenetlendi = false;   // the page's script runs and has been given the document
-    bool sayfaHazir = false;   // the page confirmed it shows the current document
-    int itmeSira = 0;          // numbers our loads and pushes; page edits carry the last one seen
+    bool sayfaHazir = false;       // the page confirmed it shows the current document
+    int itmeSira = 0;              // numbers our loads and pushes; page edits carry the last one seen
     int belirtec = 0, sonBelirtec = 0;
     bool bosaltiliyor = false;
+    // Work put off past a flush, in arrival order (BeklemeSonra).
+    struct TSonra {
+        QPointer<QObject> baglam;
+        std::function<void()> is;
+    };
+    QList<TSonra> sonralar;
+    bool sonraPlanli = false;
     bool yukleKoru = false;
     QString stil;
     QJsonArray imlecYol;
@@ -90,6 +97,8 @@ struct TBetikEditor::TIc {
     void YenidenEsitle() { js(QStringLiteral("pravio.tumunuGonder()")); }
     // Waits until the page has reported every edit made so far.
     void Bosalt();
+    void SonraPlanla();
+    void SonraCalistir();
     THtmlKonum Konum() { return es.YolKonum(imlecYol); }
     void Degisti()
     {

@@ -1,7 +1,8 @@
 #pragma once
 // The object the editor page talks to over the web channel. Every message is
 // one JSON text, so messages arrive in the order the page sent them.
-// UI thread only.
+// UI thread only. The editor's flush waits for them in a loop of its own, so
+// Geldi is emitted inside that loop as well as from the main one.
 
 #include <QJsonObject>
 #include <QObject>

@@ -2,7 +2,8 @@
 // The story list panel: the grid HaberListe with its title or search row, the
 // jump and edit buttons and the popup menu. Reordering is a press on the number
 // column, a move (a marker line shows where the story goes) and a release.
-// UI thread only.
+// UI thread only. The slots of its requests flush the editor or ask, and the
+// rows may be rebuilt meanwhile: they take the story's id before they wait.
 
 #include <QStyledItemDelegate>
 #include <QTableView>

@@ -3,19 +3,26 @@
 // newsroom message — waits its turn or finds nothing freed under it.
 #include "studio/ana/AnaEkran.h"
 
+#include "newsroom/InewsFtpYonetim.h"
+#include "newsroom/InewsStudio.h"
 #include "newsroom/MosAkisIsle.h"
 #include "newsroom/MosYonetim.h"
 #include "platform/PencereUcu.h"
+#include "studio/ayar/AyarEkran.h"
+#include "studio/baglanti/IstemciYonetim.h"
 #include "studio/dosya/OfisDonusturucu.h"
 #include "studio/editor/BetikEditor.h"
 #include "Yardimci/Ayar.h"
 
+#include "newsroom/InewsOrtak.h"
 #include "support/Bekle.h"
 #include "support/DosyaYardim.h"
 #include "support/GeciciEv.h"
 #include "support/SahteMesaj.h"
+#include "support/SahteMotor.h"
 #include "support/SahteNcs.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QListWidget>
@@ -25,6 +32,8 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -137,6 +146,15 @@ protected:
         ekran.reset();
         mesaj.reset();
         GeciciEvTest::TearDown();
+    }
+    void inewsSunucu(const SahteFtp &ftp)
+    {
+        Ayar.INews.Adres = "127.0.0.1";
+        Ayar.INews.Port = ftp.port();
+        Ayar.INews.Kullanici = "news";
+        Ayar.INews.Parola = "gizli";
+        Ayar.INews.FtpPassive = true;
+        Ayar.INews.FtpSecure = false;
     }
     // The operator's document with unsaved changes.
     void degismisBelge()
@@ -265,4 +283,130 @@ TEST_F(AnaEkranBeklemeXTest, NewsroomMessagesDuringTheWindowsWaitsFreeNothingUnd
     EXPECT_EQ(mos->AkisSayisi(), 0);
     ASSERT_TRUE(ncs.gonder(roCreate("D", {"D001"})));
     EXPECT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 1; }));
+}
+
+TEST_F(AnaEkranBeklemeXTest, WorkArrivingInsideTheEditorsFlushWaitsForTheReaderToFinish)
+{
+    // An engine asked for its script, and an iNews load held on its last story.
+    SahteMotor motor;
+    ekran->IstemciYonetim()->Baglan("127.0.0.1", motor.port());
+    ASSERT_TRUE(bekle([&] { return ekran->IstemciYonetim()->Bagli() && motor.bagliMi(); }));
+    mesaj->cevaplar = {TMesajCevap::Evet};
+    ekran->EngineIcerikGetirClick();
+    ASSERT_TRUE(motor.satirBekle("ICERIK GETIR"));
+    SahteFtp ftp;
+    inewsKuyruk(ftp, "SHOW.Q", 3);
+    ftp.duranDosya(inewsKod(3));
+    inewsSunucu(ftp);
+    ekran->INews()->AkisListeInewsDblClick("SHOW.Q");
+    ASSERT_TRUE(bekle([&] { return ftp.sayi("RETR") >= 3; }, 10000));
+    ASSERT_TRUE(ekran->INews()->Yukleniyor());
+
+    // The operator saves while the engine's script and a partial queue come in.
+    Yaz(ev->yol("own.pravio"), "<h1 id=\"own0story01\">Own</h1><p>text</p>");
+    ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("own.pravio")));
+    ekran->Editor()->DegistiAyarla(true);
+    // The flush waits for the page only once the page shows the document.
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }, 20000));
+    const QByteArray yanit = "<pravio komut=\"ICERIK\" param=\"YAZI\">"
+                             + QByteArray("<h1 id=\"e\">From engine</h1><p>e</p>").toBase64() + "</pravio>\r\n";
+    bool teslim = false;
+    const auto baglanti = QObject::connect(ekran->Editor(), &TBetikEditor::BosaltmaBasladi, [&] {
+        if (std::exchange(teslim, true))
+            return;
+        // The page answers late, so both are delivered inside this flush.
+        ekran->Editor()->Gorunum()->page()->runJavaScript("for (const t = Date.now(); Date.now() - t < 400;) {}");
+        TInewsStudio *inews = ekran->INews();
+        QMetaObject::invokeMethod(
+            inews, [inews] { inews->INews_OnAkisYukleniyor("<h1 id=\"\">Partial</h1><p>p</p>"); },
+            Qt::QueuedConnection);
+        motor.gonder(yanit);
+    });
+    ASSERT_TRUE(ekran->MenuDosyaKaydetClick());
+    QObject::disconnect(baglanti);
+    ASSERT_TRUE(teslim);
+    const QByteArray kayit = Oku(ev->yol("own.pravio"));
+    EXPECT_TRUE(kayit.contains("Own")) << kayit.toStdString();
+    EXPECT_FALSE(kayit.contains("Partial"));
+    EXPECT_FALSE(kayit.contains("From engine"));
+    EXPECT_FALSE(ekran->Editor()->Degisti()) << "marked saved: the document saved is the one shown";
+
+    // Afterwards, in the order they came.
+    EXPECT_TRUE(bekle([&] { return ekran->Editor()->Html().contains("From engine"); }));
+    EXPECT_FALSE(ekran->Editor()->Html().contains("Partial"));
+    ekran->INews()->INewsYuklemeIptal();
+    EXPECT_TRUE(bekle([&] { return !ekran->INews()->Yukleniyor(); }, 15000));
+}
+
+TEST_F(AnaEkranBeklemeXTest, AFileHandedOverWhileTheSettingsAreOpenOpensAfterThem)
+{
+    Yaz(ev->yol("handed.pravio"), "<h1 id=\"handed0story1\">Handed over</h1>");
+    std::future<bool> g;
+    bool acildi = false;
+    QTimer saat;
+    saat.setInterval(20);
+    QObject::connect(&saat, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<TAyarEkran *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        saat.stop();
+        acildi = true;
+        g = devret(ev->yol("handed.pravio"));
+        dinlen(500);
+        EXPECT_FALSE(bitti(g)) << "taken while the settings were open";
+        EXPECT_NE(ekran->EditorDosya(), ev->yol("handed.pravio"));
+        d->reject();
+    });
+    saat.start();
+    ekran->AyarEkranGoster(0);
+    ASSERT_TRUE(acildi);
+    ASSERT_TRUE(bekle([&] { return bitti(g); }, 20000));
+    EXPECT_TRUE(g.get());
+    EXPECT_EQ(ekran->EditorDosya(), ev->yol("handed.pravio"));
+}
+
+TEST_F(AnaEkranBeklemeXTest, ApplyDuringALongInewsLoadLeavesTheWindowRunning)
+{
+    SahteFtp ftp;
+    inewsKuyruk(ftp, "LONG.Q", 30);
+    ftp.duranDosya(inewsKod(30));   // the load lasts until it is stopped
+    inewsSunucu(ftp);
+    ekran->INews()->AkisListeInewsDblClick("LONG.Q");
+    ASSERT_TRUE(bekle([&] { return ftp.sayi("RETR") >= 30; }, 20000));
+    ASSERT_TRUE(ekran->INews()->Yukleniyor());
+
+    int tik = 0;
+    QTimer saat;
+    saat.setInterval(10);
+    QObject::connect(&saat, &QTimer::timeout, [&] { ++tik; });
+    saat.start();
+    bool uygulandi = false, yukleniyordu = false, tikladi = false;
+    QTimer is;
+    is.setInterval(20);
+    QObject::connect(&is, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<TAyarEkran *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        is.stop();
+        auto *uygula = d->findChild<QPushButton *>("KomutUygula");
+        ASSERT_TRUE(uygula);
+        uygula->click();
+        // Back from Apply with the load still running, and the window's loop
+        // goes on: its timers fire.
+        uygulandi = true;
+        yukleniyordu = ekran->INews()->Yukleniyor();
+        const int once = tik;
+        tikladi = bekle([&] { return tik > once + 5; });
+        yukleniyordu = yukleniyordu && ekran->INews()->Yukleniyor();
+        d->reject();
+    });
+    is.start();
+    ekran->AyarEkranGoster(0);
+    ASSERT_TRUE(uygulandi);
+    EXPECT_TRUE(yukleniyordu) << "Apply waited for the load";
+    EXPECT_TRUE(tikladi);
+    ekran->INews()->INewsYuklemeIptal();
+    EXPECT_TRUE(bekle([&] { return !ekran->INews()->Yukleniyor(); }, 15000));
+    EXPECT_TRUE(bekle([&] { return !ekran->INews()->INewsYonetim()->Aktif(); }, 15000))
+        << "disconnected once the load let go";
 }

@@ -345,6 +345,52 @@ TEST_F(AnaEkranDiyalogXTest, EditStoryRewritesTheHeader)
     EXPECT_FALSE(ed->HaberModel().Haber(1)->Gizli);
 }
 
+TEST_F(AnaEkranDiyalogXTest, EditStoryEditsTheStoryItOpenedWhateverChangesWhileItIsOpen)
+{
+    // While the dialog waits, a newsroom update may insert a story before it
+    // or take it away; the list is rebuilt under the dialog.
+    struct Durum {
+        const char *ad;
+        bool kalir;   // the story is still there, one row further down
+    };
+    ac();
+    TBetikEditor *ed = ekran->Editor();
+    for (const Durum &d : {Durum{"moved", true}, Durum{"gone", false}}) {
+        SCOPED_TRACE(d.ad);
+        ed->HtmlYukle(Betik);
+        ASSERT_TRUE(bekle([&] { return ed->SayfaHazir(); }));
+        ed->HaberListeGuncelle(-1);
+        ed->DegistiAyarla(false);
+        const QString ilk = ed->HaberModel().Haber(0)->Kod, kod = ed->HaberModel().Haber(1)->Kod;
+        QString yeni = "<h1 id=\"insert0story1\">Inserted</h1><p>x</p><h1 id=\"" + ilk + "\">First</h1><p>One</p>";
+        if (d.kalir)
+            yeni += "<h1 id=\"" + kod + "\" name=\"7\"><pagenum>[7]</pagenum>Second</h1><p>Two</p>";
+        qobject_cast<QTableView *>(parca("HaberListe"))->selectRow(1);
+        ASSERT_TRUE(DiyalogIsle<THaberDuzenleEkran>([&] { Tikla(ekran.get(), "HaberListeDuzenle"); },
+                                                    [&](THaberDuzenleEkran *e) {
+                                                        EXPECT_EQ(e->HaberBaslik->text(), "Second");
+                                                        ed->HtmlYukle(yeni);
+                                                        ed->HaberListeGuncelle(-1);
+                                                        e->HaberBaslik->setText("Renamed");
+                                                        e->HaberGizli->click();
+                                                        Tikla(e, "KomutTamam");
+                                                    }));
+        const auto &h = ed->HaberModel().Haberler();
+        ASSERT_EQ(h.size(), d.kalir ? 3 : 2);
+        EXPECT_TRUE(h[0].Baslik.endsWith("Inserted"));
+        EXPECT_FALSE(h[0].Gizli);
+        EXPECT_FALSE(h[1].Gizli) << "another story hidden";
+        EXPECT_TRUE(h[1].Baslik.endsWith("First"));
+        if (d.kalir) {
+            EXPECT_EQ(h[2].Kod, kod);
+            EXPECT_TRUE(h[2].Gizli);
+            EXPECT_TRUE(h[2].Baslik.endsWith("Renamed"));
+        }
+        if (!d.kalir)
+            EXPECT_FALSE(ed->Html().contains("Renamed"));
+    }
+}
+
 TEST_F(AnaEkranDiyalogXTest, EditStoryIsOneUndoStepAndKeepsTheHistory)
 {
     ac();

@@ -29,6 +29,34 @@ QString loglar(const QString &kok)
     return s;
 }
 
+// The shown windows of that title.
+QStringList pencereler(const QString &baslik)
+{
+    QProcess x;
+    x.start("xdotool", {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(baslik) + "$"});
+    if (!x.waitForFinished(5000))
+        return {};
+    return QString::fromLatin1(x.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+int pencereGenislik(const QString &kimlik)
+{
+    QProcess x;
+    x.start("xdotool", {"getwindowgeometry", "--shell", kimlik});
+    if (!x.waitForFinished(5000))
+        return -1;
+    const QRegularExpressionMatch m =
+        QRegularExpression("WIDTH=(\\d+)").match(QString::fromLatin1(x.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+bool xdotool(const QStringList &arg)
+{
+    QProcess x;
+    x.start("xdotool", arg);
+    return x.waitForFinished(5000) && x.exitCode() == 0;
+}
+
 bool pencereVar(const QString &baslik)
 {
     QProcess x;
@@ -84,6 +112,58 @@ TEST_F(StudioSurecXTest, ASecondStartHandsItsFileToTheFirstWindowAndEnds)
         EXPECT_TRUE(bekle([&] { return pencereVar(d.baslik); }, 10000));
         EXPECT_EQ(ilk.state(), QProcess::Running);
     }
+    ilk.kill();
+    ilk.waitForFinished(10000);
+}
+
+TEST_F(StudioSurecXTest, ASecondStartWaitsForTheSaveQuestionHoweverLongItIsOpen)
+{
+    ASSERT_TRUE(QFile::exists(studioYolu()));
+    Yaz(ev->calisma() + "PV Studio Settings.ini", "[Editor]\nLogging=1\n[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\n");
+    Yaz(ev->yol("first.html"), "<h1>First page</h1>");
+    Yaz(ev->yol("file.html"), "<h1>Handed over late</h1>");
+
+    QProcess ilk;
+    ilk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ilk.start(studioYolu(), {});
+    ASSERT_TRUE(ilk.waitForStarted(10000));
+    ASSERT_TRUE(bekle([] { return platform::PencereUcu::varMi("FMTAnaEkran"); }, 30000));
+    ASSERT_TRUE(bekle([] { return pencereVar("Pravio Studio"); }, 30000));
+    // An imported page is an unsaved document: the next file asks first.
+    {
+        QProcess p;
+        p.start(studioYolu(), {ev->yol("first.html")});
+        ASSERT_TRUE(p.waitForFinished(30000 * beklemeCarpan()));
+        ASSERT_EQ(p.exitCode(), 0);
+        ASSERT_TRUE(loglar(ev->kok()).contains("Script opened: " + ev->yol("first.html")));
+    }
+
+    QProcess ikinci;
+    ikinci.start(studioYolu(), {ev->yol("file.html")});
+    ASSERT_TRUE(ikinci.waitForStarted(10000));
+    // "Save changes?" shows over the window: a small window of that title.
+    QString kutu;
+    ASSERT_TRUE(bekle(
+        [&] {
+            for (const QString &p : pencereler("Pravio Studio"))
+                if (const int g = pencereGenislik(p); g > 0 && g < 800)
+                    kutu = p;
+            return !kutu.isEmpty();
+        },
+        30000));
+    // The operator leaves it open for half a minute; the second program waits all along.
+    EXPECT_FALSE(ikinci.waitForFinished(30000)) << "exit code " << ikinci.exitCode();
+    EXPECT_FALSE(loglar(ev->kok()).contains("Script opened: " + ev->yol("file.html")));
+    EXPECT_EQ(ilk.state(), QProcess::Running);
+
+    // "No": the file opens, then the second program ends, with 0.
+    ASSERT_TRUE(bekle([&] { return xdotool({"windowfocus", "--sync", kutu}); }, 10000));
+    ASSERT_TRUE(xdotool({"key", "n"}));
+    ASSERT_TRUE(ikinci.waitForFinished(30000 * beklemeCarpan()));
+    EXPECT_EQ(ikinci.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(ikinci.exitCode(), 0);
+    EXPECT_TRUE(loglar(ev->kok()).contains("Script opened: " + ev->yol("file.html")));
+    EXPECT_EQ(ilk.state(), QProcess::Running);
     ilk.kill();
     ilk.waitForFinished(10000);
 }
