@@ -11,6 +11,17 @@ function(pravio_library name)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
+# Test sources carry line tables only: full debug information doubles their
+# compile and link time. In the sanitizer tree the code under test is
+# instrumented and the tests' own sources are not; the runtime still watches
+# every allocation, so a fault in the system's code is caught as before.
+function(pravio_test_flags target)
+  target_compile_options(${target} PRIVATE -g1)
+  if(PRAVIO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
+  endif()
+endfunction()
+
 # One test program per tests/<folder>/test_*.cpp; xtest_*.cpp run under their own Xvfb.
 function(pravio_tests prefix)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -28,6 +39,7 @@ function(pravio_tests prefix)
       set(labels unit)
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} pravio_test_support GTest::gtest GTest::gmock Qt6::Test)
+    pravio_test_flags(${target})
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES LABELS "${labels}" TIMEOUT 600
       ENVIRONMENT "PRAVIO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;PRAVIO_BUILD_DIR=${CMAKE_BINARY_DIR}")

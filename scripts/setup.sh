@@ -18,6 +18,7 @@ paketler=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool socat vsftpd openssl
   fonts-dejavu-core fonts-liberation2 fonts-noto-color-emoji
+  lld
 )
 
 eksik=()
