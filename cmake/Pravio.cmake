@@ -11,12 +11,13 @@ function(pravio_library name)
   target_compile_options(${name} PRIVATE -Wall -Wextra)
 endfunction()
 
-# Test sources carry line tables only: full debug information doubles their
-# compile and link time. In the sanitizer tree the code under test is
+# Test sources are built at -O1, which halves their compile time, and need no
+# moc (none declares a QObject). In the sanitizer tree the code under test is
 # instrumented and the tests' own sources are not; the runtime still watches
 # every allocation, so a fault in the system's code is caught as before.
 function(pravio_test_flags target)
-  target_compile_options(${target} PRIVATE -g1)
+  target_compile_options(${target} PRIVATE -O1)
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
   if(PRAVIO_SANITIZE)
     target_compile_options(${target} PRIVATE -fno-sanitize=all)
   endif()
