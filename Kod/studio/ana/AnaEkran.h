@@ -168,6 +168,12 @@ public:
     void OnizleFlipClick();
     void GlobalTuslarOlustur();
     void YerlesimUygula();
+    // The five on-air buttons, scaled to fill 85 % of their panel; also on the
+    // panel's own resize (PanelOlayi).
+    void KontrolButonlariYerlestir(bool PanelOlayi = false);
+    void PanelSolResize();
+    // The rundown panel's collapse button.
+    void SayfaKucultBtnClick();
     void KumandaYonetimOlustur();
     void OnizleOkuyucuOlustur();
     void ProfilMenuOlustur();
@@ -193,6 +199,7 @@ private:
     void FormDestroy();
     void ArayuzKur();
     QWidget *KontrolPaneliKur();
+    QWidget *HizPaneliKur();
     void MenuKur();
     void TusBasildi(int Tus);
     void PencereMesaji(const QString &Ad, qint64 Kod);
@@ -284,6 +291,10 @@ public:
     QWidget *AkisSayfaMos = nullptr, *AkisSayfaInews = nullptr;
     QToolButton *AkisListeGuncelleMos = nullptr, *AkisListeGuncelleFtp = nullptr, *AkisListeOgeSil = nullptr;
     QWidget *PanelOtoGuncel = nullptr;
+    // The layout's parts that have no other use.
+    QWidget *PanelKontrol = nullptr, *PanelKontrolButonlar = nullptr, *PanelKumanda = nullptr,
+            *PromptGitLay = nullptr;
+    QToolButton *SayfaKucultBtn = nullptr;
     QLabel *OtoGuncelYazi = nullptr;
     QLabel *DurumPanelYazi = nullptr, *DurumBaglantiAdres = nullptr, *DurumBaglanti = nullptr;
     QLabel *DurumSurumDenetle = nullptr;

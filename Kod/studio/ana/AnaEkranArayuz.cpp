@@ -6,6 +6,7 @@
 #include "studio/ana/Simgeler.h"
 #include "studio/ayar/AyarEkran.h"
 #include "studio/ayar/AyarYerlesim.h"
+#include "studio/ayar/YerlesimMantik.h"
 #include "studio/ayar/HaberDuzenleEkran.h"
 #include "studio/ayar/HakkindaEkran.h"
 #include "studio/baglanti/IstemciYonetim.h"
@@ -88,8 +89,15 @@ void TAnaEkran::ArayuzKur()
             [this](int satir) { HaberListeDuzenle(*FEditor, satir, this); });
 
     // Left: story list above the rundowns.
-    auto *sol = new QSplitter(Qt::Vertical, this);
-    sol->setObjectName(QStringLiteral("PanelSol"));
+    // A splitter sizes itself from its panes: the column's width limits sit
+    // on a plain widget around it.
+    auto *solSutun = new QWidget(this);
+    solSutun->setObjectName(QStringLiteral("PanelSol"));
+    auto *ssl = new QVBoxLayout(solSutun);
+    ssl->setContentsMargins(0, 0, 0, 0);
+    auto *sol = new QSplitter(Qt::Vertical, solSutun);
+    sol->setObjectName(QStringLiteral("BolucuAkis"));
+    ssl->addWidget(sol);
     auto *story = new QWidget(sol);
     story->setObjectName(QStringLiteral("PanelStory"));
     auto *sl = new QVBoxLayout(story);
@@ -104,8 +112,23 @@ void TAnaEkran::ArayuzKur()
     akis->setObjectName(QStringLiteral("PanelAkis"));
     auto *al = new QVBoxLayout(akis);
     al->setContentsMargins(4, 4, 4, 4);
-    al->addWidget(Baslik(akis, "RundownBaslik", "Rundown List"));
-    AkisSayfalar = new QTabWidget(akis);
+    auto *akisBaslik = new QHBoxLayout;
+    akisBaslik->setContentsMargins(0, 0, 0, 0);
+    akisBaslik->addWidget(Baslik(akis, "RundownBaslik", "Rundown List"), 1);
+    SayfaKucultBtn = new QToolButton(akis);
+    SayfaKucultBtn->setObjectName(QStringLiteral("SayfaKucultBtn"));
+    SayfaKucultBtn->setText(QString(QChar(AkisAcikIsaret)));
+    SayfaKucultBtn->setToolTip(QStringLiteral("Collapse / expand"));
+    SayfaKucultBtn->setAutoRaise(true);
+    connect(SayfaKucultBtn, &QToolButton::clicked, this, &TAnaEkran::SayfaKucultBtnClick);
+    akisBaslik->addWidget(SayfaKucultBtn);
+    al->addLayout(akisBaslik);
+    // What the collapse button hides: everything below the title strip.
+    auto *akisIcerik = new QWidget(akis);
+    akisIcerik->setObjectName(QStringLiteral("PanelAkisIcerik"));
+    auto *ail = new QVBoxLayout(akisIcerik);
+    ail->setContentsMargins(0, 0, 0, 0);
+    AkisSayfalar = new QTabWidget(akisIcerik);
     AkisSayfalar->setObjectName(QStringLiteral("AkisSayfalar"));
     const auto sayfa = [this](const char *ad, QListWidget *&liste, const char *listeAd) {
         auto *w = new QWidget(AkisSayfalar);
@@ -114,6 +137,8 @@ void TAnaEkran::ArayuzKur()
         l->setContentsMargins(0, 0, 0, 0);
         liste = new QListWidget(w);
         liste->setObjectName(QString::fromLatin1(listeAd));
+        // Opened to 130 px the panel still holds its tabs, a row and its buttons.
+        liste->setMinimumHeight(24);
         l->addWidget(liste);
         return w;
     };
@@ -135,8 +160,8 @@ void TAnaEkran::ArayuzKur()
     });
     auto *ab = new QHBoxLayout;
     ab->setContentsMargins(0, 0, 0, 0);
-    const auto akisDugme = [akis, ab](const char *ad, const char *metin) {
-        auto *d = new QToolButton(akis);
+    const auto akisDugme = [akisIcerik, ab](const char *ad, const char *metin) {
+        auto *d = new QToolButton(akisIcerik);
         d->setObjectName(QString::fromLatin1(ad));
         d->setText(QString::fromLatin1(metin));
         ab->addWidget(d);
@@ -161,16 +186,23 @@ void TAnaEkran::ArayuzKur()
             FINews->AkisListeGuncelleFtpClick(basili);
     });
     connect(AkisSayfalar, &QTabWidget::currentChanged, this, &TAnaEkran::AkisSayfalarChange);
-    al->addWidget(AkisSayfalar, 1);
-    al->addLayout(ab);
+    ail->addWidget(AkisSayfalar, 1);
+    ail->addLayout(ab);
+    al->addWidget(akisIcerik, 1);
     sol->addWidget(story);
     sol->addWidget(akis);
-    sol->setStretchFactor(0, 3);
-    sol->setStretchFactor(1, 1);
+    sol->setStretchFactor(0, 1);
+    sol->setStretchFactor(1, 0);
+    sol->setChildrenCollapsible(false);
+    // The rundowns take 330 px below the story list at start.
+    sol->setSizes({400, TPanelYerlesim::AkisBaslangic});
 
     auto *orta = new QSplitter(Qt::Horizontal, this);
     orta->setObjectName(QStringLiteral("PanelAna"));
-    orta->addWidget(sol);
+    orta->addWidget(solSutun);
+    // The left column: at least 150 px, never more than 600.
+    solSutun->setMinimumWidth(150);
+    solSutun->setMaximumWidth(TPanelYerlesim::SolEnCok);
     auto *ortaPanel = new QWidget(orta);
     ortaPanel->setObjectName(QStringLiteral("PanelOrta"));
     auto *ol = new QVBoxLayout(ortaPanel);
@@ -192,8 +224,17 @@ void TAnaEkran::ArayuzKur()
     orta->setStretchFactor(0, 0);
     orta->setStretchFactor(1, 1);
     orta->setStretchFactor(2, 0);
-    orta->setSizes({260, 680, 340});
-    setCentralWidget(orta);
+    orta->setChildrenCollapsible(false);
+    orta->setSizes({TPanelYerlesim::SolBaslangic, 575, TPanelYerlesim::SagBaslangic});
+    // The speed column stays right of the right column, outside its splitter.
+    auto *merkez = new QWidget(this);
+    merkez->setObjectName(QStringLiteral("PanelMerkez"));
+    auto *ml = new QHBoxLayout(merkez);
+    ml->setContentsMargins(0, 0, 0, 0);
+    ml->setSpacing(0);
+    ml->addWidget(orta, 1);
+    ml->addWidget(HizPaneliKur());
+    setCentralWidget(merkez);
 
     MenuKur();
 
@@ -414,7 +455,11 @@ bool TAnaEkran::eventFilter(QObject *o, QEvent *e)
         }
         break;
     case QEvent::Resize:
-        if (o && o->objectName() == QLatin1String("HizBarCerceve")) {
+        if (o == PanelKontrol) {
+            KontrolButonlariYerlestir(true);
+        } else if (o && o->objectName() == QLatin1String("PanelSol")) {
+            PanelSolResize();
+        } else if (o && o->objectName() == QLatin1String("HizBarCerceve")) {
             auto *c = static_cast<QWidget *>(o);
             HizBar->setGeometry(0, 0, c->width(), c->height());
             HizBarResize();

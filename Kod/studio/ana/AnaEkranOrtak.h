@@ -17,6 +17,8 @@ inline constexpr quint32 DeepSkyBlue = 0xFF00BFFF;
 inline constexpr quint32 AliceBlue = 0xFFF0F8FF;
 inline constexpr quint32 White = 0xFFFFFFFF;
 inline constexpr quint32 OtoGuncelRenk = 0xFFCCFFAA;
+// The rundown panel's collapse button: open (a down arrow) and collapsed.
+inline constexpr char16_t AkisAcikIsaret = u'\u25BC', AkisKucukIsaret = u'\u25C0';
 
 QString RenkCss(quint32 argb);
 // The dark colours of the window and its dialogs for what the style sheet

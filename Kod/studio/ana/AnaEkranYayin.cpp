@@ -33,29 +33,27 @@ using namespace AnaEkranOrtak;
 QWidget *TAnaEkran::KontrolPaneliKur()
 {
     auto *p = new QWidget(this);
-    p->setObjectName(QStringLiteral("PanelPrompter"));
-    p->setMinimumWidth(330);
+    p->setObjectName(QStringLiteral("PanelSag"));
     auto *v = new QVBoxLayout(p);
     v->setContentsMargins(6, 4, 6, 4);
 
-    v->addWidget(Baslik(p, "KontrolBaslik", "On-Air Control"));
-    auto *g = new QGridLayout;
-    PromptVer = Dugme(p, "PromptVer", Simge::Prompt, "Prompt");
-    PromptGuncelle = Dugme(p, "PromptGuncelle", Simge::Guncelle, "Update  (Right click for auto update)");
-    PromptBaslat = Dugme(p, "PromptBaslat", Simge::Baslat, "Play");
-    PromptDurdur = Dugme(p, "PromptDurdur", Simge::Durdur, "Stop");
-    PromptGitBas = Dugme(p, "PromptGitBas", Simge::GitBas, "Top");
-    PromptGitSon = Dugme(p, "PromptGitSon", Simge::GitSon, "Bottom");
-    PromptGitOnceki = Dugme(p, "PromptGitOnceki", Simge::GitOnceki, "Previous Story");
-    PromptGitSonraki = Dugme(p, "PromptGitSonraki", Simge::GitSonraki, "Next Story");
-    PrompterHabereGit = Dugme(p, "PrompterHabereGit", Simge::ImleceGit, "Jump to cursor");
-    const QList<QWidget *> sira = {PromptVer,    PromptGuncelle,  PromptBaslat,     PromptDurdur, PrompterHabereGit,
-                                   PromptGitBas, PromptGitOnceki, PromptGitSonraki, PromptGitSon};
-    for (int i = 0; i < sira.size(); ++i)
-        g->addWidget(sira[i], i / 5, i % 5);
+    // The five on-air buttons sit in a block of their own, placed and scaled
+    // by hand (KontrolButonlariYerlestir): a row above the preview, a column
+    // when the column has nothing else.
+    PanelKontrol = new QWidget(p);
+    PanelKontrol->setObjectName(QStringLiteral("PanelKontrol"));
+    PanelKontrol->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    PanelKontrolButonlar = new QWidget(PanelKontrol);
+    PanelKontrolButonlar->setObjectName(QStringLiteral("PanelKontrolButonlar"));
+    PromptVer = Dugme(PanelKontrolButonlar, "PromptVer", Simge::Prompt, "Prompt");
+    PromptBaslat = Dugme(PanelKontrolButonlar, "PromptBaslat", Simge::Baslat, "Play");
+    PromptDurdur = Dugme(PanelKontrolButonlar, "PromptDurdur", Simge::Durdur, "Stop");
+    PromptGuncelle =
+        Dugme(PanelKontrolButonlar, "PromptGuncelle", Simge::Guncelle, "Update  (Right click for auto update)");
+    PrompterHabereGit = Dugme(PanelKontrolButonlar, "PrompterHabereGit", Simge::ImleceGit, "Jump to cursor");
     PromptBaslat->SvgNesne()->FixedColorAta(0xFF7CFC00);
     PromptDurdur->SvgNesne()->FixedColorAta(0xFFFF6347);
-    v->addLayout(g);
+    v->addWidget(PanelKontrol);
 
     connect(PromptVer, &QToolButton::clicked, this, [this] { PromptVerClick(PromptVer); });
     connect(PromptGuncelle, &QToolButton::clicked, this, [this] { PromptGuncelleClick(PromptGuncelle); });
@@ -66,59 +64,17 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     });
     connect(PromptDurdur, &QToolButton::clicked, this,
             [this] { IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("DURDUR")); });
-    const QList<std::pair<TSpeedSvg *, const char *>> gitler = {
-        {PromptGitBas, "BAS"}, {PromptGitSon, "SON"}, {PromptGitOnceki, "ONCEKI"}, {PromptGitSonraki, "SONRAKI"}};
-    for (const auto &[d, hedef] : gitler) {
-        const QString h = QString::fromLatin1(hedef);
-        connect(d, &QToolButton::clicked, this, [this, h] {
-            IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("DURDUR"));
-            IstemciKomutGonder(QStringLiteral("GIT"), h);
-        });
-    }
     connect(PrompterHabereGit, &QToolButton::clicked, this, &TAnaEkran::PrompterHabereGitClick);
 
-    // Speed bar with the position of the output beside it.
-    v->addWidget(Baslik(p, "HizBaslik", "Speed"));
-    auto *hiz = new QHBoxLayout;
-    auto *cerceve = new QWidget(p);
-    cerceve->setObjectName(QStringLiteral("HizBarCerceve"));
-    cerceve->setFixedWidth(56);
-    cerceve->setMinimumHeight(180);
-    HizBar = new QSlider(Qt::Vertical, cerceve);
-    HizBar->setObjectName(QStringLiteral("HizBar"));
-    HizBar->setRange(YayinKomut::HizEnAz, YayinKomut::HizEnCok);
-    HizBar->setSingleStep(1);
-    HizBar->setPageStep(1);
-    HizBar->setTickPosition(QSlider::TicksRight);
-    HizBar->setTickInterval(5);
-    HizBarKayan = new QFrame(cerceve);
-    HizBarKayan->setObjectName(QStringLiteral("HizBarKayan"));
-    HizBarKayan->setAttribute(Qt::WA_TransparentForMouseEvents);
-    HizBarKayan->setStyleSheet(QStringLiteral("background: rgba(0,191,255,70); border: 1px solid #00bfff;"));
-    HizBarKayan->setGeometry(0, 0, 10, 10);
-    connect(HizBar, &QSlider::valueChanged, this, &TAnaEkran::HizBarDegisti);
-    hiz->addWidget(cerceve);
-    auto *hizDugme = new QVBoxLayout;
-    HizYukari = Dugme(p, "HizYukari", Simge::Yukari, "Increase speed");
-    HizAsagi = Dugme(p, "HizAsagi", Simge::Asagi, "Decrease speed");
-    connect(HizYukari, &QToolButton::clicked, this, [this] { HizDegistir(+1); });
-    connect(HizAsagi, &QToolButton::clicked, this, [this] { HizDegistir(-1); });
-    HizBarKayanBelgeOran = new QLabel(QStringLiteral("0%"), p);
-    HizBarKayanBelgeOran->setObjectName(QStringLiteral("HizBarKayanBelgeOran"));
-    HizBarKayanBelgeOran->setToolTip(QStringLiteral("Document position"));
-    hizDugme->addWidget(HizYukari);
-    hizDugme->addStretch();
-    hizDugme->addWidget(HizBarKayanBelgeOran);
-    hizDugme->addStretch();
-    hizDugme->addWidget(HizAsagi);
-    hiz->addLayout(hizDugme);
-
-    // Prompter: the preview frame and its buttons.
-    auto *onizle = new QVBoxLayout;
-    onizle->addWidget(Baslik(p, "OnizleBaslik", "Prompter"));
-    OnizleCerceve = new TOnizleCerceve(p);
+    // The teleprompter: the preview frame and its buttons.
+    auto *onizlePanel = new QWidget(p);
+    onizlePanel->setObjectName(QStringLiteral("PanelPrompter"));
+    auto *onizle = new QVBoxLayout(onizlePanel);
+    onizle->setContentsMargins(0, 0, 0, 0);
+    onizle->addWidget(Baslik(onizlePanel, "OnizleBaslik", "Prompter"));
+    OnizleCerceve = new TOnizleCerceve(onizlePanel);
     OnizleCerceve->setObjectName(QStringLiteral("OnizleCerceve"));
-    OnizleCerceve->setMinimumSize(160, 100);
+    OnizleCerceve->setMinimumSize(160, 90);
     OnizleCerceve->setStyleSheet(QStringLiteral("#OnizleCerceve { background: #000; }"));
     auto *ocl = new QVBoxLayout(OnizleCerceve);
     OnizleBilgiPanel = new QWidget(OnizleCerceve);
@@ -133,7 +89,7 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     OnizleCerceve->SetBilgiPanel(OnizleBilgiPanel);
     ocl->addStretch();
     onizle->addWidget(OnizleCerceve, 1);
-    auto *okb = new QWidget(p);
+    auto *okb = new QWidget(onizlePanel);
     okb->setObjectName(QStringLiteral("OnizleKomutButonlarPanel"));
     auto *okl = new QHBoxLayout(okb);
     okl->setContentsMargins(0, 0, 0, 0);
@@ -154,11 +110,14 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     connect(OnizleKlavye, &QToolButton::toggled, this, &TAnaEkran::OnizleKlavyeClick);
     connect(OnizleFlip, &QToolButton::clicked, this, &TAnaEkran::OnizleFlipClick);
     OnizleKlavye->setFocusPolicy(Qt::StrongFocus);
-    hiz->addLayout(onizle, 1);
-    v->addLayout(hiz, 2);
+    v->addWidget(onizlePanel, 3);
 
     // Pages: engine, message, controllers, captions.
-    SagSayfalar = new QTabWidget(p);
+    auto *sagAlt = new QWidget(p);
+    sagAlt->setObjectName(QStringLiteral("PanelSagAlt"));
+    auto *sagAltDuzen = new QVBoxLayout(sagAlt);
+    sagAltDuzen->setContentsMargins(0, 4, 0, 0);
+    SagSayfalar = new QTabWidget(sagAlt);
     SagSayfalar->setObjectName(QStringLiteral("SagSayfalar"));
     auto *se = new QWidget(SagSayfalar);
     se->setObjectName(QStringLiteral("SayfaEngine"));
@@ -289,8 +248,72 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     CCMetinKutu->setReadOnly(true);
     sccl->addWidget(CCMetinKutu);
     SagSayfalar->addTab(scc, QStringLiteral("Closed Caption"));
-    v->addWidget(SagSayfalar, 1);
+    sagAltDuzen->addWidget(SagSayfalar);
+    v->addWidget(sagAlt, 2);
     return p;
+}
+
+QWidget *TAnaEkran::HizPaneliKur()
+{
+    // The speed column, the rightmost of the window: the speed bar with the
+    // output's position beside it, and the story jumps below.
+    PanelKumanda = new QWidget(this);
+    PanelKumanda->setObjectName(QStringLiteral("PanelKumanda"));
+    PanelKumanda->setFixedWidth(72);
+    auto *v = new QVBoxLayout(PanelKumanda);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(2);
+    v->addWidget(Baslik(PanelKumanda, "HizBaslik", "Speed"), 0, Qt::AlignHCenter);
+    HizYukari = Dugme(PanelKumanda, "HizYukari", Simge::Yukari, "Increase speed");
+    HizAsagi = Dugme(PanelKumanda, "HizAsagi", Simge::Asagi, "Decrease speed");
+    connect(HizYukari, &QToolButton::clicked, this, [this] { HizDegistir(+1); });
+    connect(HizAsagi, &QToolButton::clicked, this, [this] { HizDegistir(-1); });
+    auto *cerceve = new QWidget(PanelKumanda);
+    cerceve->setObjectName(QStringLiteral("HizBarCerceve"));
+    cerceve->setFixedWidth(56);
+    cerceve->setMinimumHeight(120);
+    HizBar = new QSlider(Qt::Vertical, cerceve);
+    HizBar->setObjectName(QStringLiteral("HizBar"));
+    HizBar->setRange(YayinKomut::HizEnAz, YayinKomut::HizEnCok);
+    HizBar->setSingleStep(1);
+    HizBar->setPageStep(1);
+    HizBar->setTickPosition(QSlider::TicksRight);
+    HizBar->setTickInterval(5);
+    HizBarKayan = new QFrame(cerceve);
+    HizBarKayan->setObjectName(QStringLiteral("HizBarKayan"));
+    HizBarKayan->setAttribute(Qt::WA_TransparentForMouseEvents);
+    HizBarKayan->setStyleSheet(QStringLiteral("background: rgba(0,191,255,70); border: 1px solid #00bfff;"));
+    HizBarKayan->setGeometry(0, 0, 10, 10);
+    connect(HizBar, &QSlider::valueChanged, this, &TAnaEkran::HizBarDegisti);
+    HizBarKayanBelgeOran = new QLabel(QStringLiteral("0%"), PanelKumanda);
+    HizBarKayanBelgeOran->setObjectName(QStringLiteral("HizBarKayanBelgeOran"));
+    HizBarKayanBelgeOran->setToolTip(QStringLiteral("Document position"));
+    v->addWidget(HizYukari, 0, Qt::AlignHCenter);
+    v->addWidget(cerceve, 1, Qt::AlignHCenter);
+    v->addWidget(HizAsagi, 0, Qt::AlignHCenter);
+    v->addWidget(HizBarKayanBelgeOran, 0, Qt::AlignHCenter);
+
+    PromptGitLay = new QWidget(PanelKumanda);
+    PromptGitLay->setObjectName(QStringLiteral("PromptGitLay"));
+    auto *gl = new QVBoxLayout(PromptGitLay);
+    gl->setContentsMargins(0, 6, 0, 0);
+    gl->setSpacing(2);
+    PromptGitOnceki = Dugme(PromptGitLay, "PromptGitOnceki", Simge::GitOnceki, "Previous Story");
+    PromptGitSonraki = Dugme(PromptGitLay, "PromptGitSonraki", Simge::GitSonraki, "Next Story");
+    PromptGitBas = Dugme(PromptGitLay, "PromptGitBas", Simge::GitBas, "Top");
+    PromptGitSon = Dugme(PromptGitLay, "PromptGitSon", Simge::GitSon, "Bottom");
+    const QList<std::pair<TSpeedSvg *, const char *>> gitler = {
+        {PromptGitOnceki, "ONCEKI"}, {PromptGitSonraki, "SONRAKI"}, {PromptGitBas, "BAS"}, {PromptGitSon, "SON"}};
+    for (const auto &[d, hedef] : gitler) {
+        gl->addWidget(d, 0, Qt::AlignHCenter);
+        const QString h = QString::fromLatin1(hedef);
+        connect(d, &QToolButton::clicked, this, [this, h] {
+            IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("DURDUR"));
+            IstemciKomutGonder(QStringLiteral("GIT"), h);
+        });
+    }
+    v->addWidget(PromptGitLay);
+    return PanelKumanda;
 }
 
 void TAnaEkran::PromptGuncelleClick(QObject *Sender)

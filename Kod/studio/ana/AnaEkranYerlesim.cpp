@@ -1,19 +1,22 @@
 #include "studio/ana/AnaEkran.h"
 
+#include "studio/ana/AnaEkranOrtak.h"
 #include "studio/ayar/AyarYerlesim.h"
 #include "studio/ayar/YerlesimMantik.h"
 #include "studio/editor/BetikEditor.h"
 #include "studio/onizle/OnizleCerceve.h"
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
+#include "Yardimci/Corvane/Yuvarla.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QList>
 #include <QListWidget>
 #include <QPointer>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -62,17 +65,53 @@ namespace {
 
 constexpr const char *SagEtiketOzellik = "yerlesimEtiket";
 
-// The grid layout anywhere below Ust that holds W.
-QGridLayout *IzgaraBul(QLayout *Ust, QWidget *W)
+constexpr const char *BolmeBoyOzellik = "yerlesimBoy";
+
+// Sets the size of a splitter's pane; Alan, another pane of it, gives or
+// takes the difference. Run after the splitter has taken in the panes just
+// shown or hidden, else its own recalculation undoes the new size.
+void BolmeBoyuAyarla(QWidget *Bolme, int Boy, QWidget *Alan)
 {
-    if (!Ust)
-        return nullptr;
-    if (auto *g = qobject_cast<QGridLayout *>(Ust); g && g->indexOf(W) >= 0)
-        return g;
-    for (int i = 0; i < Ust->count(); ++i)
-        if (QGridLayout *g = IzgaraBul(Ust->itemAt(i)->layout(), W))
-            return g;
-    return nullptr;
+    QPointer<QSplitter> b = Bolme ? qobject_cast<QSplitter *>(Bolme->parentWidget()) : nullptr;
+    QPointer<QWidget> bolme = Bolme, alan = Alan;
+    if (!b || !Alan)
+        return;
+    QTimer::singleShot(0, b, [b, bolme, alan, Boy] {
+        if (!bolme || !alan)
+            return;
+        const int i = b->indexOf(bolme), o = b->indexOf(alan);
+        QList<int> boy = b->sizes();
+        if (i < 0 || o < 0 || i >= boy.size() || o >= boy.size())
+            return;
+        int toplam = 0;
+        for (int n : boy)
+            toplam += n;
+        boy[i] = Boy;
+        boy[o] = 0;
+        int diger = 0;
+        for (int n : boy)
+            diger += n;
+        boy[o] = qMax(0, toplam - diger);
+        b->setSizes(boy);
+    });
+}
+
+// A pane hidden and shown again comes back at the size it had: a splitter
+// would give it only its minimum.
+void BolmeGorunur(QWidget *Bolme, bool Goster, QWidget *Alan)
+{
+    auto *b = Bolme ? qobject_cast<QSplitter *>(Bolme->parentWidget()) : nullptr;
+    if (!b || Goster == !Bolme->isHidden())
+        return;
+    const bool yatay = b->orientation() == Qt::Horizontal;
+    if (!Goster) {
+        Bolme->setProperty(BolmeBoyOzellik, yatay ? Bolme->width() : Bolme->height());
+        Bolme->hide();
+        return;
+    }
+    Bolme->show();
+    if (const QVariant v = Bolme->property(BolmeBoyOzellik); v.isValid())
+        BolmeBoyuAyarla(Bolme, v.toInt(), Alan);
 }
 
 }   // namespace
@@ -90,7 +129,7 @@ QWidget *TAnaEkranYerlesim::Ad(const char *Ad) const
 }
 
 // The right column is the last pane of the main splitter.
-QWidget *TAnaEkranYerlesim::SagSutun() const { return Ad("PanelPrompter"); }
+QWidget *TAnaEkranYerlesim::SagSutun() const { return Ad("PanelSag"); }
 
 void TAnaEkranYerlesim::SekmeGorunur(QTabWidget *Sekmeler, QWidget *Sayfa, bool Goster)
 {
@@ -125,9 +164,9 @@ void TAnaEkranYerlesim::Gorunur(TYerlesimParca Parca, bool Goster)
                 w->setVisible(Goster);
     };
     switch (Parca) {
-    case Y::PanelStory: goster({Ad("PanelStory")}); break;
-    case Y::PanelAkis: goster({Ad("PanelAkis")}); break;
-    case Y::PanelSol: goster({Ad("PanelSol")}); break;
+    case Y::PanelStory: BolmeGorunur(Ad("PanelStory"), Goster, Ad("PanelAkis")); break;
+    case Y::PanelAkis: BolmeGorunur(Ad("PanelAkis"), Goster, Ad("PanelStory")); break;
+    case Y::PanelSol: BolmeGorunur(Ad("PanelSol"), Goster, Ad("PanelOrta")); break;
     // The splitters hide a handle beside a hidden pane themselves.
     case Y::BolucuAkis:
     case Y::BolucuSol: break;
@@ -137,15 +176,13 @@ void TAnaEkranYerlesim::Gorunur(TYerlesimParca Parca, bool Goster)
         SekmeGorunur(FAna.AkisSayfalar, s ? s : FAna.AkisListeInews, Goster);
         break;
     }
-    case Y::PanelKumanda:
-        goster({Ad("HizBaslik"), Ad("HizBarCerceve"), FAna.HizYukari, FAna.HizAsagi, FAna.HizBarKayanBelgeOran});
-        break;
-    case Y::PanelPrompter: goster({Ad("OnizleBaslik"), FAna.OnizleCerceve, Ad("OnizleKomutButonlarPanel")}); break;
+    case Y::PanelKumanda: goster({FAna.PanelKumanda}); break;
+    case Y::PanelPrompter: goster({Ad("PanelPrompter")}); break;
     case Y::SayfaKumandalar: SekmeGorunur(FAna.SagSayfalar, Ad("SayfaKumandalar"), Goster); break;
     case Y::SayfaMesaj: SekmeGorunur(FAna.SagSayfalar, Ad("SayfaMesaj"), Goster); break;
     case Y::SayfaEngine: SekmeGorunur(FAna.SagSayfalar, Ad("SayfaEngine"), Goster); break;
     case Y::SayfaCC: SekmeGorunur(FAna.SagSayfalar, Ad("SayfaCC"), Goster); break;
-    case Y::PanelSagAlt: goster({FAna.SagSayfalar}); break;
+    case Y::PanelSagAlt: goster({Ad("PanelSagAlt")}); break;
     case Y::PromptGitOnceki: goster({FAna.PromptGitOnceki}); break;
     case Y::PromptGitSonraki: goster({FAna.PromptGitSonraki}); break;
     }
@@ -159,11 +196,39 @@ void TAnaEkranYerlesim::AkisSekmeleriDuzelt()
 
 bool TAnaEkranYerlesim::SagSekmeleriDuzelt() { return SekmeDuzelt(FAna.SagSayfalar); }
 
-// Layouts and splitters follow visibility changes on their own.
-void TAnaEkranYerlesim::PencereResize() {}
-void TAnaEkranYerlesim::PanelOrtaUstResize() {}
-void TAnaEkranYerlesim::PromptGitLayAyarla() {}
-void TAnaEkranYerlesim::PanelKontrolAyarla(bool, int) {}
+void TAnaEkranYerlesim::PencereResize()
+{
+    if (TBetikEditor *e = FAna.Editor()) {
+        e->PanelOrtaUstResize();
+        e->PanelOrtaAltResize();
+    }
+}
+
+void TAnaEkranYerlesim::PanelOrtaUstResize()
+{
+    if (TBetikEditor *e = FAna.Editor())
+        e->PanelOrtaUstResize();
+}
+
+void TAnaEkranYerlesim::PromptGitLayAyarla()
+{
+    // As high as its last button's bottom edge: its layout says how high that is.
+    if (QWidget *g = FAna.PromptGitLay)
+        g->setFixedHeight(g->layout()->sizeHint().height());
+}
+
+void TAnaEkranYerlesim::PanelKontrolAyarla(bool Ustte, int Yukseklik)
+{
+    QWidget *k = FAna.PanelKontrol;
+    if (!k)
+        return;
+    if (Ustte) {
+        k->setFixedHeight(Yukseklik);
+    } else {
+        k->setMinimumHeight(0);
+        k->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+}
 
 void TAnaEkranYerlesim::BolucuSagAyarla(bool Etkin, int EnAz)
 {
@@ -187,35 +252,7 @@ int TAnaEkranYerlesim::SagGenislik() const
     return sag ? sag->width() : 0;
 }
 
-void TAnaEkranYerlesim::SagGenislikAyarla(int Genislik)
-{
-    QPointer<QWidget> sag = SagSutun();
-    QPointer<QSplitter> ana = qobject_cast<QSplitter *>(Ad("PanelAna"));
-    QPointer<QWidget> orta = Ad("PanelOrta");
-    if (!sag || !ana || !orta)
-        return;
-    // After the splitter has taken in the panels just shown or hidden, else
-    // its own recalculation undoes the new width.
-    QTimer::singleShot(0, ana, [sag, ana, orta, Genislik] {
-        if (!sag || !orta)
-            return;
-        const int i = ana->indexOf(sag), o = ana->indexOf(orta);
-        QList<int> b = ana->sizes();
-        if (i < 0 || o < 0 || i >= b.size() || o >= b.size())
-            return;
-        // The editor takes what the right column gives back or takes.
-        int toplam = 0;
-        for (int k = 0; k < b.size(); ++k)
-            toplam += b[k];
-        b[i] = Genislik;
-        b[o] = 0;
-        int diger = 0;
-        for (int k = 0; k < b.size(); ++k)
-            diger += b[k];
-        b[o] = qMax(0, toplam - diger);
-        ana->setSizes(b);
-    });
-}
+void TAnaEkranYerlesim::SagGenislikAyarla(int Genislik) { BolmeBoyuAyarla(SagSutun(), Genislik, Ad("PanelOrta")); }
 
 int TAnaEkranYerlesim::SagEtiket() const
 {
@@ -229,25 +266,7 @@ void TAnaEkranYerlesim::SagEtiketAyarla(int Etiket)
         sag->setProperty(SagEtiketOzellik, Etiket);
 }
 
-void TAnaEkranYerlesim::KontrolButonlariYerlestir()
-{
-    QWidget *sag = SagSutun();
-    QGridLayout *g = sag ? IzgaraBul(sag->layout(), FAna.PromptVer) : nullptr;
-    if (!g)
-        return;
-    const QList<QWidget *> yayin = {FAna.PromptVer, FAna.PromptGuncelle, FAna.PromptBaslat, FAna.PromptDurdur,
-                                    FAna.PrompterHabereGit};
-    const QList<QWidget *> git = {FAna.PromptGitBas, FAna.PromptGitOnceki, FAna.PromptGitSonraki, FAna.PromptGitSon};
-    // A row of on-air buttons over the jump buttons beside the preview; a
-    // column of each in the narrow column without it.
-    const bool satir = SagEtiket() == 0;
-    for (QWidget *w : yayin + git)
-        g->removeWidget(w);
-    for (int i = 0; i < yayin.size(); ++i)
-        g->addWidget(yayin[i], satir ? 0 : i, satir ? i : 0);
-    for (int i = 0; i < git.size(); ++i)
-        g->addWidget(git[i], satir ? 1 : i, satir ? i : 1);
-}
+void TAnaEkranYerlesim::KontrolButonlariYerlestir() { FAna.KontrolButonlariYerlestir(false); }
 
 QList<QWidget *> TAnaEkranYerlesim::OdakAdaylari() const
 {
@@ -273,6 +292,65 @@ void TAnaEkran::YerlesimUygula()
 {
     TAnaEkranYerlesim p(*this);
     TPanelYerlesim::YerlesimUygula(Ayar, p);
+}
+
+void TAnaEkran::KontrolButonlariYerlestir(bool PanelOlayi)
+{
+    if (!PanelKontrol || !PanelKontrolButonlar)
+        return;
+    const bool satir = TAnaEkranYerlesim(*this).SagEtiket() == 0;
+    // The panel takes its new size first, unless that is what brought us here.
+    if (!PanelOlayi)
+        if (QLayout *l = PanelKontrol->parentWidget()->layout())
+            l->activate();
+    const QVector<QRect> yer = TPanelYerlesim::KontrolButonlari(satir);
+    const QSize blok(yer.last().right() + 1, yer.last().bottom() + 1);
+    const double olcek = TPanelYerlesim::KontrolOlcek(blok, PanelKontrol->size());
+    const auto olcekle = [olcek](int n) { return Yuvarla(n * olcek); };
+    const QList<QWidget *> dugmeler = {PromptVer, PromptBaslat, PromptDurdur, PromptGuncelle, PrompterHabereGit};
+    for (int i = 0; i < dugmeler.size(); ++i) {
+        dugmeler[i]->setFixedSize(olcekle(yer[i].width()), olcekle(yer[i].height()));
+        dugmeler[i]->move(olcekle(yer[i].x()), olcekle(yer[i].y()));
+    }
+    // The block, to the last button's edges, in the middle of its panel.
+    const QSize boy(dugmeler.last()->geometry().right() + 1, dugmeler.last()->geometry().bottom() + 1);
+    PanelKontrolButonlar->setGeometry(
+        QRect(QPoint((PanelKontrol->width() - boy.width()) / 2, (PanelKontrol->height() - boy.height()) / 2), boy));
+}
+
+void TAnaEkran::PanelSolResize()
+{
+    // The column's 600 px cap is its maximum width; the controllers' grid
+    // draws its cells for the new width.
+    if (CihazListe)
+        CihazListe->viewport()->update();
+}
+
+void TAnaEkran::SayfaKucultBtnClick()
+{
+    auto *akis = centralWidget()->findChild<QWidget *>(QStringLiteral("PanelAkis"));
+    auto *icerik = akis ? akis->findChild<QWidget *>(QStringLiteral("PanelAkisIcerik")) : nullptr;
+    auto *sol = akis ? qobject_cast<QSplitter *>(akis->parentWidget()) : nullptr;
+    if (!icerik || !sol)
+        return;
+    const auto k = TPanelYerlesim::SayfaKucult(akis->height(), SayfaKucultBtn->height());
+    icerik->setVisible(!k.Kucuk);
+    if (k.Kucuk) {
+        akis->setFixedHeight(k.Yukseklik);
+    } else {
+        akis->setMinimumHeight(0);
+        akis->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    // The story list takes what the rundowns give back or take.
+    QList<int> b = sol->sizes();
+    const int i = sol->indexOf(akis);
+    int toplam = 0;
+    for (int n : b)
+        toplam += n;
+    for (int n = 0; n < b.size(); ++n)
+        b[n] = n == i ? k.Yukseklik : n == 0 ? toplam - k.Yukseklik : b[n];
+    sol->setSizes(b);
+    SayfaKucultBtn->setText(QString(QChar(k.Kucuk ? AnaEkranOrtak::AkisKucukIsaret : AnaEkranOrtak::AkisAcikIsaret)));
 }
 
 void TAnaEkran::YerlesimEkranGoster()

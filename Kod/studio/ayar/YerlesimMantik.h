@@ -88,6 +88,10 @@ class TPanelYerlesim {
 public:
     TPanelYerlesim() = delete;
 
+    // The columns at start: left 245 px, right 460 px, the rundowns 330 px high.
+    static constexpr int SolBaslangic = 245;
+    static constexpr int SagBaslangic = 460;
+    static constexpr int AkisBaslangic = 330;
     static constexpr int SolEnCok = 600;
     static constexpr int SagEnAz = 320;
     static constexpr int SagGenis = 500;
@@ -114,13 +118,6 @@ public:
     static int SagGenislikSinirla(int Genislik, bool PrompterGorunur)
     {
         return PrompterGorunur && Genislik < SagEnAz ? SagEnAz : Genislik;
-    }
-    // A bar wrapping its buttons is as high as its last button's bottom + 8.
-    static int CubukYukseklik(int SonButonAlt) { return SonButonAlt + 8; }
-    // The floating navigation panel, above the lower bar's right end.
-    static QPoint GezintiKonum(int CubukGenislik, int PanelGenislik)
-    {
-        return {CubukGenislik - PanelGenislik - 32, -70};
     }
     // The rundown panel's collapse button: the new height and whether the
     // panel is now collapsed.

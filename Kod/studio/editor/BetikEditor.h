@@ -172,6 +172,12 @@ public:
     // stay. False when no header has that id.
     bool BaslikDuzenle(const QString &kod, const std::function<void(THtmlDugum *baslik)> &duzenle);
 
+    // The bar above the page is as high as its wrapped rows need; the bar
+    // below as high as its buttons, with the navigation panel placed over it.
+    // Run on every resize of the editor.
+    void PanelOrtaUstResize();
+    void PanelOrtaAltResize();
+
 signals:
     // The outermost flush begins and ends (hand-overs are held in between).
     void BosaltmaBasladi();
@@ -193,6 +199,7 @@ signals:
 
 protected:
     bool eventFilter(QObject *nesne, QEvent *olay) override;
+    void resizeEvent(QResizeEvent *olay) override;
 
 private:
     struct TIc;

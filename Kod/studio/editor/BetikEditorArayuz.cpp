@@ -4,6 +4,7 @@
 #include "studio/editor/FontDenetim.h"
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/HtmlYardimci.h"
+#include "Yardimci/Corvane/SarmaDuzen.h"
 #include "Yardimci/Corvane/Yuvarla.h"
 #include "Yardimci/DilYardimci.h"
 #include "Yardimci/MesajServis.h"
@@ -92,20 +93,30 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
         Qt::QueuedConnection);
     d->gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    // ---- the editor bar ----
+    // ---- the formatting bar above the page, wrapping its buttons in rows ----
     auto *bar = new QWidget(this);
-    bar->setObjectName("EditorBar");
-    auto *bl = new QHBoxLayout(bar);
-    bl->setContentsMargins(2, 2, 2, 2);
-    bl->setSpacing(2);
+    bar->setObjectName("PanelOrtaUst");
+    auto *bl = new Corvane::TSarmaDuzen(bar);
+    bl->setContentsMargins(2, 2, 2, 0);
+    d->ust = bar;
+    d->ustDuzen = bl;
+    // The lower bar: scroll tracking, bookmarks, find and the zoom.
+    auto *altBar = new QWidget(this);
+    altBar->setObjectName("PanelOrtaAlt");
+    auto *altl = new QHBoxLayout(altBar);
+    altl->setContentsMargins(2, 2, 2, 0);
+    altl->setSpacing(2);
+    d->alt = altBar;
+    QWidget *dugmeYeri = bar;
+    QLayout *dugmeDuzen = bl;
     auto dugme = [&](const char *ad, const QString &metin, const QString &ipucu, bool secilir = false) {
-        auto *b = new QToolButton(bar);
+        auto *b = new QToolButton(dugmeYeri);
         b->setObjectName(ad);
         b->setText(metin);
         b->setToolTip(ipucu);
         b->setCheckable(secilir);
         b->setAutoRaise(true);
-        bl->addWidget(b);
+        dugmeDuzen->addWidget(b);
         return b;
     };
     auto komut = [this](const QString &ad, const QString &deger = QString()) {
@@ -201,8 +212,6 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
             [komut] { komut("indent"); });
     connect(dugme("MenuDigerBicimBaslik", QStringLiteral("H"), tr("Add/remove header (or bookmark)")),
             &QToolButton::clicked, this, &TBetikEditor::BaslikDegistir);
-    connect(dugme("MenuDigerBicimTemizle", QStringLiteral("T̸"), tr("Clear formatting")), &QToolButton::clicked, this,
-            &TBetikEditor::BicimTemizle);
     connect(dugme("MenuDuzenTumunuSec", QStringLiteral("⬚"), tr("Select All")), &QToolButton::clicked, this,
             &TBetikEditor::TumunuSec);
     // The plain header switch of the editor's actions, on no control.
@@ -268,11 +277,17 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
         emit MarjinRtlDegisti();
     });
 
-    auto *gezAraDugme = dugme("MenuGezAra", tr("Find"), tr("Find"));
+    // Clear formatting closes the upper bar: its bottom edge is the bar's.
+    connect(dugme("MenuDigerBicimTemizle", QStringLiteral("T̸"), tr("Clear formatting")), &QToolButton::clicked, this,
+            &TBetikEditor::BicimTemizle);
+
+    dugmeYeri = altBar;
+    dugmeDuzen = altl;
+    d->TakipKur(altBar, altl);
     auto *gezBmDugme = dugme("MenuGezBookmark", tr("Marks"), tr("Bookmarks"));
-    d->TakipKur(bar, bl);
-    bl->addStretch(1);
-    d->olcek = new QSlider(Qt::Horizontal, bar);
+    auto *gezAraDugme = dugme("MenuGezAra", tr("Find"), tr("Find"));
+    altl->addStretch(1);
+    d->olcek = new QSlider(Qt::Horizontal, altBar);
     d->olcek->setObjectName("EditorOlcek");
     d->olcek->setRange(TEditorBicim::OlcekEnAz, TEditorBicim::OlcekEnCok);
     d->olcek->setSingleStep(TEditorBicim::OlcekAdim);
@@ -281,12 +296,12 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     d->olcek->setFixedWidth(120);
     d->olcek->hide();
     d->olcek->installEventFilter(this);
-    d->olcekYuzde = new QLabel(QStringLiteral("85%"), bar);
+    d->olcekYuzde = new QLabel(QStringLiteral("85%"), altBar);
     d->olcekYuzde->setObjectName("EditorOlcekYuzde");
     d->olcekYuzde->setToolTip(tr("Scale"));
     d->olcekYuzde->installEventFilter(this);
-    bl->addWidget(d->olcek);
-    bl->addWidget(d->olcekYuzde);
+    altl->addWidget(d->olcek);
+    altl->addWidget(d->olcekYuzde);
     connect(d->olcek, &QSlider::valueChanged, this, [this](int v) {
         d->olcekYuzde->setText(QStringLiteral("%1%").arg(v));
         if (d->kabukHazir)
@@ -393,6 +408,11 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     l->setSpacing(0);
     l->addWidget(bar);
     l->addWidget(d->gorunum, 1);
+    l->addWidget(altBar);
+    // The lower bar's buttons sit at its top, with its 8 px below them.
+    for (int i = 0; i < altl->count(); ++i)
+        altl->itemAt(i)->setAlignment(Qt::AlignTop);
+    PanelOrtaAltResize();
 
     // ---- Edit menu actions ----
     auto eylem = [this](const char *ad, const QString &metin, const QKeySequence &tus, auto yap) {

@@ -8,6 +8,7 @@
 #include "studio/editor/HaberListeModel.h"
 #include "studio/editor/HaberListePanel.h"
 #include "studio/editor/RenkSecici.h"
+#include "Yardimci/Corvane/SarmaDuzen.h"
 #include "Yardimci/HtmlEditorYardimci.h"
 
 #include <QAction>
@@ -76,6 +77,8 @@ struct TBetikEditor::TIc {
     bool olcekIsaret = false;
     bool stilGuncelleniyor = false;
 
+    QWidget *ust = nullptr, *alt = nullptr;   // the bars above and below the page
+    Corvane::TSarmaDuzen *ustDuzen = nullptr;
     QFrame *gezinti = nullptr;
     QLabel *gezBaslik = nullptr;
     QWidget *gezAra = nullptr, *gezBookmark = nullptr;
@@ -108,6 +111,6 @@ struct TBetikEditor::TIc {
     bool Sor(const QString &metin) { return soru ? soru(metin) : false; }
     void ListeKur(int secilecek);
     void TakipKur(QWidget *bar, QBoxLayout *yer);
-    // The navigation panel over the lower right of the editor.
+    // The navigation panel above the lower bar's right end.
     void GezintiPaneliYerlestir();
 };

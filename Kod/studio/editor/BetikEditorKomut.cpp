@@ -208,7 +208,34 @@ void TBetikEditor::BaglamMenuEylemleriEkle(const QList<QAction *> &eylemler) { d
 void TBetikEditor::TIc::GezintiPaneliYerlestir()
 {
     gezinti->adjustSize();
-    gezinti->move(q->width() - gezinti->width() - 32, q->height() - 70);
+    const QPoint p = TEditorBicim::GezintiKonum(alt->width(), gezinti->width());
+    gezinti->move(alt->geometry().topLeft() + p);
+}
+
+void TBetikEditor::PanelOrtaUstResize()
+{
+    d->ust->setFixedHeight(TEditorBicim::CubukYukseklik(d->ustDuzen->SonAlt(width())));
+}
+
+void TBetikEditor::PanelOrtaAltResize()
+{
+    // The first of its buttons that shows sets the bar's height.
+    for (QWidget *w : {static_cast<QWidget *>(d->takipBtn), findChild<QWidget *>("MenuGezBookmark"),
+                       findChild<QWidget *>("MenuGezAra")})
+        if (w && !w->isHidden()) {
+            w->ensurePolished();   // its size under the window's style sheet
+            const int ust = d->alt->layout()->contentsMargins().top();
+            d->alt->setFixedHeight(TEditorBicim::CubukYukseklik(ust + w->sizeHint().height()));
+            break;
+        }
+    d->GezintiPaneliYerlestir();
+}
+
+void TBetikEditor::resizeEvent(QResizeEvent *olay)
+{
+    QWidget::resizeEvent(olay);
+    PanelOrtaUstResize();
+    PanelOrtaAltResize();
 }
 
 void TBetikEditor::AramaPaneliGoster()

@@ -2,6 +2,7 @@
 // Rules of the editor's formatting controls, apart from the controls.
 
 #include <QPair>
+#include <QPoint>
 #include <QString>
 #include <QVector>
 
@@ -29,6 +30,15 @@ int FontListeTus(int sira, int adet, int tus);
 // Zoom track bar: 1..100, step 5.
 constexpr int OlcekEnAz = 1, OlcekEnCok = 100, OlcekAdim = 5;
 int OlcekSinirla(int deger);
+
+// The editor's bars are as high as the bottom edge of their last (upper) or
+// first (lower) button + 8, so that wrapped rows stay visible.
+constexpr int CubukYukseklik(int butonAlt) { return butonAlt + 8; }
+// The floating navigation panel, relative to the lower bar: above its right end.
+constexpr QPoint GezintiKonum(int cubukGenislik, int panelGenislik)
+{
+    return {cubukGenislik - panelGenislik - 32, -70};
+}
 
 // Letters and words of the plain text: codes 0-47, 58-64, 91-96 and 123-191 separate.
 QPair<int, int> HarfKelime(const QString &metin);

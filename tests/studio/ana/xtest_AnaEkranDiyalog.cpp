@@ -14,6 +14,7 @@
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 
 #include "support/Bekle.h"
+#include "support/DiyalogIsle.h"
 #include "support/GeciciEv.h"
 #include "support/SahteFtp.h"
 #include "support/SahteMesaj.h"
@@ -69,28 +70,6 @@ void Tikla(QWidget *e, const char *ad)
 {
     if (auto *b = Bul<QAbstractButton>(e, ad))
         QTest::mouseClick(b, Qt::LeftButton);
-}
-
-// Runs Ac, which opens a modal dialog of type T, and Isle on that dialog once
-// it shows. False when no such dialog came up. Polled: the opener may run
-// nested event loops of its own before the dialog shows.
-template <class T>
-bool DiyalogIsle(const std::function<void()> &Ac, const std::function<void(T *)> &Isle)
-{
-    bool geldi = false;
-    QTimer saat;
-    saat.setInterval(20);
-    QObject::connect(&saat, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (geldi || !d)
-            return;
-        geldi = true;
-        saat.stop();
-        Isle(d);
-    });
-    saat.start();
-    Ac();
-    return geldi;
 }
 
 const QString Betik =
@@ -188,7 +167,7 @@ TEST_F(AnaEkranDiyalogXTest, F1OpensSettingsAndOkWritesAndApplies)
 TEST_F(AnaEkranDiyalogXTest, LayoutChangesPanelsAndSurvivesRestart)
 {
     ac();
-    QWidget *sag = parca("PanelPrompter");
+    QWidget *sag = parca("PanelSag");
     ASSERT_TRUE(sag);
     EXPECT_TRUE(parca("PanelStory")->isVisible());
     EXPECT_TRUE(ekran->OnizleCerceve->isVisible());
@@ -220,7 +199,7 @@ TEST_F(AnaEkranDiyalogXTest, LayoutChangesPanelsAndSurvivesRestart)
 
     kapat();
     ac();
-    sag = parca("PanelPrompter");
+    sag = parca("PanelSag");
     denetle();
 
     // Back to everything: the preview, the tabs and a row of buttons return.
@@ -261,6 +240,8 @@ TEST_F(AnaEkranDiyalogXTest, F6CyclesThroughTheVisibleLists)
     }
     // Without the rundowns only the editor and the story list take turns.
     ASSERT_TRUE(yerlesimDegistir({"YerRundown"}));
+    // No window manager hands the focus back once the dialog is gone.
+    ekran->activateWindow();
     liste->setFocus();
     ASSERT_TRUE(odakta(liste));
     QTest::keyClick(ekran.get(), Qt::Key_F6);

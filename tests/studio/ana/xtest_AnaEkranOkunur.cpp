@@ -11,6 +11,7 @@
 #include "Yardimci/Ayar.h"
 
 #include "support/Bekle.h"
+#include "support/DiyalogIsle.h"
 #include "support/DosyaYardim.h"
 #include "support/GeciciEv.h"
 #include "support/SahteMesaj.h"
@@ -216,25 +217,6 @@ QStringList SayfalarlaOkunmayanlar(QWidget *pencere)
             gez(s);
     kotu.removeDuplicates();
     return kotu;
-}
-
-template <class T>
-bool DiyalogIsle(const std::function<void()> &Ac, const std::function<void(T *)> &Isle)
-{
-    bool geldi = false;
-    QTimer saat;
-    saat.setInterval(20);
-    QObject::connect(&saat, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (geldi || !d || !d->windowHandle() || !d->windowHandle()->isExposed())
-            return;
-        geldi = true;
-        saat.stop();
-        Isle(d);
-    });
-    saat.start();
-    Ac();
-    return geldi;
 }
 
 class AnaEkranOkunurXTest : public GeciciEvTest {

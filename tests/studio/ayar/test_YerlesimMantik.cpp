@@ -181,8 +181,6 @@ TEST(PanelYerlesim, ColumnLimitsBarsAndCollapse)
     EXPECT_EQ(TPanelYerlesim::SolGenislikSinirla(300), 300);
     EXPECT_EQ(TPanelYerlesim::SagGenislikSinirla(250, true), 320);
     EXPECT_EQ(TPanelYerlesim::SagGenislikSinirla(190, false), 190);
-    EXPECT_EQ(TPanelYerlesim::CubukYukseklik(52), 60);
-    EXPECT_EQ(TPanelYerlesim::GezintiKonum(800, 300), QPoint(468, -70));
 
     auto k = TPanelYerlesim::SayfaKucult(330, 20);
     EXPECT_EQ(k.Yukseklik, 30);

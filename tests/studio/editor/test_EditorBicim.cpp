@@ -65,6 +65,12 @@ TEST(EditorBicim, OlcekVePalet)
     EXPECT_EQ(Palet(true).last(), 0u);   // the empty slot
 }
 
+TEST(EditorBicim, BarsAndTheNavigationPanel)
+{
+    EXPECT_EQ(TEditorBicim::CubukYukseklik(52), 60);
+    EXPECT_EQ(TEditorBicim::GezintiKonum(800, 300), QPoint(468, -70));
+}
+
 TEST(Yapistir, MetinMetinOlarakGirer)
 {
     const struct {

@@ -580,12 +580,13 @@ TEST_F(BetikEditorTest, EditCommandsFromTheMenusTheBarAndTheContextMenu)
     EXPECT_TRUE(editor->Html().contains("Hello"));
     EXPECT_EQ(sayfaBelge(), THtmlBelge("<html><head></head><body>" + editor->Html() + "</body></html>").Yaz());
 
-    // The navigation panel sits over the lower right of the editor.
+    // The navigation panel sits above the lower bar's right end.
     editor->AramaPaneliGoster();
     QWidget *panel = editor->findChild<QWidget *>("PanelGezinti");
-    ASSERT_TRUE(panel && panel->isVisible());
-    EXPECT_EQ(panel->x(), editor->width() - panel->width() - 32);
-    EXPECT_EQ(panel->y(), editor->height() - 70);
+    QWidget *alt = editor->findChild<QWidget *>("PanelOrtaAlt");
+    ASSERT_TRUE(panel && panel->isVisible() && alt);
+    EXPECT_EQ(panel->x(), alt->x() + alt->width() - panel->width() - 32);
+    EXPECT_EQ(panel->y(), alt->y() - 70);
 }
 
 // A document without stories empties the list and asks for no automatic update.
