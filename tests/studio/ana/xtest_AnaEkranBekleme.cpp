@@ -101,6 +101,13 @@ QString roDelete(const QString &ro)
            + "</roID></roDelete></mos>";
 }
 
+QString roStorySend(const QString &ro, const QString &kod, const QString &metin)
+{
+    return "<mos><mosID>Pravio</mosID><ncsID>NCS</ncsID><messageID>9</messageID><roStorySend><roID>" + ro
+           + "</roID><storyID>" + kod + "</storyID><storySlug>Title " + kod + "</storySlug><storyBody><p>" + metin
+           + "</p></storyBody></roStorySend></mos>";
+}
+
 // A second start's hand-over, sent as the second program sends it.
 std::future<bool> devret(const QString &yol)
 {
@@ -409,4 +416,91 @@ TEST_F(AnaEkranBeklemeXTest, ApplyDuringALongInewsLoadLeavesTheWindowRunning)
     EXPECT_TRUE(bekle([&] { return !ekran->INews()->Yukleniyor(); }, 15000));
     EXPECT_TRUE(bekle([&] { return !ekran->INews()->INewsYonetim()->Aktif(); }, 15000))
         << "disconnected once the load let go";
+}
+
+// Each kind of running-order message during each question or dialog the
+// window waits in: once the wait is over the panel and the rundowns agree,
+// and the active rundown is one that still exists.
+TEST_F(AnaEkranBeklemeXTest, RunningOrderMessagesDuringEachWaitLeaveTheRundownsConsistent)
+{
+    ASSERT_TRUE(ekran->MosYonetim()->SunucuAktif()) << ekran->MosYonetim()->SonHata().toStdString();
+    SahteNcs ncs;
+    ASSERT_TRUE(ncs.baglan(ust));
+    TMosAkisIsle *mos = ekran->MosAkis();
+    const struct {
+        const char *ad;
+        QString mesaj;
+        QStringList kalanlar;   // the rundowns afterwards
+    } isler[] = {
+        {"roCreate", roCreate("N", {"N001"}), {"A", "B", "N"}},
+        {"roStorySend", roStorySend("A", "A001", "Sent text"), {"A", "B"}},
+        {"roDelete", roDelete("A"), {"B"}},
+    };
+    // Each wait runs Is while it is open, then ends as the operator ends it.
+    const std::function<void(const std::function<void()> &)> beklemeler[] = {
+        [&](const std::function<void()> &is) {   // "Save changes?" of File > New, answered No
+            degismisBelge();
+            mesaj->cevaplar = {TMesajCevap::Hayir};
+            mesaj->acikken = is;
+            ekran->MenuDosyaYeniClick();
+        },
+        [&](const std::function<void()> &is) {   // the delete question for B, answered No
+            mesaj->cevaplar = {TMesajCevap::Hayir};
+            mesaj->acikken = is;
+            ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaMos);
+            ekran->AkisListeMos->setCurrentRow(mos->MosAkisBul("B"));
+            ekran->AkisListeOgeSilClick();
+        },
+        [&](const std::function<void()> &is) {   // the settings dialog, cancelled
+            QTimer saat;
+            saat.setInterval(20);
+            QObject::connect(&saat, &QTimer::timeout, [&] {
+                auto *d = qobject_cast<TAyarEkran *>(QApplication::activeModalWidget());
+                if (!d)
+                    return;
+                saat.stop();
+                is();
+                d->reject();
+            });
+            saat.start();
+            ekran->AyarEkranGoster(0);
+        },
+    };
+    const char *const beklemeAdlari[] = {"save question", "delete question", "settings"};
+    for (int b = 0; b < 3; ++b)
+        for (const auto &i : isler) {
+            SCOPED_TRACE(std::string(beklemeAdlari[b]) + " / " + i.ad);
+            // A and B in the panel, A in the editor.
+            for (int k = mos->AkisSayisi() - 1; k >= 0; --k)
+                ASSERT_TRUE(ncs.gonder(roDelete(mos->Akis(k)->AkisKod)));
+            ASSERT_TRUE(bekle([&] { return mos->AkisSayisi() == 0; }));
+            for (const char *ro : {"A", "B"})
+                ASSERT_TRUE(ncs.gonder(roCreate(ro, {QString(ro) + "001", QString(ro) + "002"})));
+            ASSERT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 2; }));
+            mos->AkisListeMosDblClick(mos->MosAkisBul("A"));
+            ASSERT_TRUE(bekle([&] { return mos->AkisAktifKaynak() == mos->Akis(mos->MosAkisBul("A")); }));
+
+            bool geldi = false;
+            beklemeler[b]([&] {
+                geldi = ncs.gonder(i.mesaj);
+                // Applied inside the wait or held for after it: either way the
+                // server has handed it on.
+                bekle([&] { return ekran->MosYonetim()->BekleyenTeslimSayisi() > 0; }, 500);
+            });
+            ASSERT_TRUE(geldi);
+            EXPECT_TRUE(bekle([&] {
+                if (mos->AkisSayisi() != i.kalanlar.size() || ekran->AkisListeMos->count() != i.kalanlar.size())
+                    return false;
+                for (const QString &ro : i.kalanlar)
+                    if (mos->MosAkisBul(ro) < 0)
+                        return false;
+                return true;
+            })) << mos->AkisSayisi()
+                << " " << ekran->AkisListeMos->count();
+            const TAkis *aktif = mos->AkisAktifKaynak();
+            EXPECT_TRUE(!aktif || mos->MosAkisBul(aktif->AkisKod) >= 0);
+            if (!i.kalanlar.contains("A"))
+                EXPECT_EQ(aktif, nullptr);
+            ekran->Editor()->DegistiAyarla(false);
+        }
 }
