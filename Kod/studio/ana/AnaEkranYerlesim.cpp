@@ -83,15 +83,8 @@ void BolmeBoyuAyarla(QWidget *Bolme, int Boy, QWidget *Alan)
         QList<int> boy = b->sizes();
         if (i < 0 || o < 0 || i >= boy.size() || o >= boy.size())
             return;
-        int toplam = 0;
-        for (int n : boy)
-            toplam += n;
+        boy[o] = qMax(0, boy[o] + boy[i] - Boy);
         boy[i] = Boy;
-        boy[o] = 0;
-        int diger = 0;
-        for (int n : boy)
-            diger += n;
-        boy[o] = qMax(0, toplam - diger);
         b->setSizes(boy);
     });
 }
@@ -342,14 +335,7 @@ void TAnaEkran::SayfaKucultBtnClick()
         akis->setMaximumHeight(QWIDGETSIZE_MAX);
     }
     // The story list takes what the rundowns give back or take.
-    QList<int> b = sol->sizes();
-    const int i = sol->indexOf(akis);
-    int toplam = 0;
-    for (int n : b)
-        toplam += n;
-    for (int n = 0; n < b.size(); ++n)
-        b[n] = n == i ? k.Yukseklik : n == 0 ? toplam - k.Yukseklik : b[n];
-    sol->setSizes(b);
+    BolmeBoyuAyarla(akis, k.Yukseklik, sol->widget(0));
     SayfaKucultBtn->setText(QString(QChar(k.Kucuk ? AnaEkranOrtak::AkisKucukIsaret : AnaEkranOrtak::AkisAcikIsaret)));
 }
 
