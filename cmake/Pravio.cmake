@@ -41,6 +41,7 @@ function(pravio_tests prefix)
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} pravio_test_support GTest::gtest GTest::gmock Qt6::Test)
     pravio_test_flags(${target})
+    target_precompile_headers(${target} REUSE_FROM pravio_test_pch)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES LABELS "${labels}" TIMEOUT 600
       ENVIRONMENT "PRAVIO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;PRAVIO_BUILD_DIR=${CMAKE_BINARY_DIR}")
