@@ -1,14 +1,27 @@
+# The Qt headers nearly every source of the system includes, parsed once for
+# all the libraries: most of a source's compile time was parsing them.
+# GCC takes it only where the same Qt modules are linked (their QT_*_LIB
+# macros), so a library without Widgets says NOPCH; -Winvalid-pch tells when
+# one is missed.
+add_library(pravio_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/bos.cpp)
+target_link_libraries(pravio_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+target_precompile_headers(pravio_pch PRIVATE <QtCore> <QtGui> <QtWidgets>)
+target_compile_options(pravio_pch PRIVATE -Wall -Wextra)
+
 # One static library per source folder: every .cpp/.h directly in the folder.
 # Sub-folders are their own libraries.
 function(pravio_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NOPCH" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_library(${name} STATIC ${sources} ${CMAKE_SOURCE_DIR}/cmake/bos.cpp)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Kod)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_compile_options(${name} PRIVATE -Wall -Wextra)
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Winvalid-pch)
+  if(NOT ARG_NOPCH)
+    target_precompile_headers(${name} REUSE_FROM pravio_pch)
+  endif()
 endfunction()
 
 # Test sources are built at -O1, which halves their compile time, and need no
