@@ -378,6 +378,9 @@ TEST_F(AnaEkranBeklemeXTest, ApplyDuringALongInewsLoadLeavesTheWindowRunning)
     inewsKuyruk(ftp, "LONG.Q", 30);
     ftp.duranDosya(inewsKod(30));   // the load lasts until it is stopped
     inewsSunucu(ftp);
+    // ... and its stall must not time out before Apply on a loaded machine
+    // (cancelling it below waits for that time-out too).
+    ekran->INews()->INewsYonetim()->ZamanAsimiAta(8000 * beklemeCarpan());
     ekran->INews()->AkisListeInewsDblClick("LONG.Q");
     ASSERT_TRUE(bekle([&] { return ftp.sayi("RETR") >= 30; }, 20000));
     ASSERT_TRUE(ekran->INews()->Yukleniyor());
