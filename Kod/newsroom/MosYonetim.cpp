@@ -608,9 +608,12 @@ void TMosYonetim::Oku(const PMosBaglanti &Baglanti)
     };
 
     while (Baglanti->Acik() && !FDuruyor) {
-        if (ust && !ilkGecis && !ReqAllGonderildi && FBastaYukle) {
+        // Decided once, at the connection's start: a switch turned on later
+        // sends nothing on connections already open.
+        if (ust && !ilkGecis && !ReqAllGonderildi) {
             ReqAllGonderildi = true;
-            MosMesaj_RoReqAll_TumOturumlar();
+            if (FBastaYukle)
+                MosMesaj_RoReqAll_TumOturumlar();
         }
         ilkGecis = false;
         if (Baglanti->FReqAllIste.exchange(false))

@@ -84,8 +84,9 @@ public:
     void VeriNcsIDAyarla(const QString &Kimlik);
     QString VeriMosID() const;
     QString VeriNcsID() const;
-    // UI thread: copies the switches the connection threads read
-    // ("Logging", "AutoLoadRundowns") and the IDs.
+    // UI thread, at any time (the settings dialog applies them): copies the
+    // switches the connection threads read ("Logging", "AutoLoadRundowns")
+    // and the IDs. AutoLoadRundowns counts for connections opened after it.
     void AyarlariAl(const TAyar &Ayarlar);
 
     // Bound on the UI thread before the listeners start.

@@ -52,7 +52,7 @@ public:
     bool MosCalisiyor() override;
     void MosBaslat(int PortLower, int PortUpper) override;
     void MosDurdur() override;
-    void MosKimlikAyarla(const QString &MosID, const QString &NcsID) override;
+    void MosAyarlariAl(const TAyar &Ayar) override;
     void RundownSeciciGoster(TAyarEkran &Ekran) override;
     std::unique_ptr<IINewsBulucu> INewsBulucuOlustur() override;
 
@@ -176,13 +176,12 @@ void TAnaEkranAyarBag::MosDurdur()
         mos->SunucuAktifAyarla(false);
 }
 
-void TAnaEkranAyarBag::MosKimlikAyarla(const QString &MosID, const QString &NcsID)
+void TAnaEkranAyarBag::MosAyarlariAl(const TAyar &Ayar)
 {
-    if (TMosYonetim *mos = FAna.MosYonetim()) {
-        mos->VeriMosIDAyarla(MosID);
-        mos->VeriNcsIDAyarla(NcsID);
-    }
+    if (TMosYonetim *mos = FAna.MosYonetim())
+        mos->AyarlariAl(Ayar);
 }
+
 void TAnaEkranAyarBag::RundownSeciciGoster(TAyarEkran &Ekran)
 {
     // The fields as typed, so a server can be browsed before it is saved.

@@ -107,7 +107,7 @@ struct SahteAna : IAyarEkranAna {
         mosU = u;
     }
     void MosDurdur() override { mos = false; }
-    void MosKimlikAyarla(const QString &, const QString &) override {}
+    void MosAyarlariAl(const TAyar &) override {}
     void RundownSeciciGoster(TAyarEkran &e) override
     {
         ++seciciAcildi;
