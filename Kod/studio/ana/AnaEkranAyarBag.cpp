@@ -1,4 +1,5 @@
 #include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranOrtak.h"
 
 #include "newsroom/AyarAkisSec.h"
 #include "newsroom/InewsFtpYonetim.h"
@@ -58,26 +59,15 @@ public:
 
 private:
     TAnaEkran &FAna;
-    class TSekmeler;
-    std::unique_ptr<TSekmeler> FSekmeler;
+    std::unique_ptr<AnaEkranOrtak::TAkisSekmeler> FSekmeler;
 };
 
 }   // namespace
 
-// The rundown tabs, for the active tab the user file keeps.
-class TAnaEkranAyarBag::TSekmeler : public IAkisSayfalar {
-public:
-    explicit TSekmeler(QTabWidget *s) : S(s) {}
-    int SayfaSayisi() const override { return S->count(); }
-    int AktifSayfa() const override { return S->currentIndex(); }
-    void AktifSayfaYap(int sira) override { S->setCurrentIndex(sira); }
-    QTabWidget *S;
-};
-
 TAnaEkranAyarBag::TAnaEkranAyarBag(TAnaEkran &Ana) : FAna(Ana)
 {
     if (Ana.AkisSayfalar)
-        FSekmeler = std::make_unique<TSekmeler>(Ana.AkisSayfalar);
+        FSekmeler = std::make_unique<AnaEkranOrtak::TAkisSekmeler>(Ana.AkisSayfalar);
 }
 
 TAnaEkranAyarBag::~TAnaEkranAyarBag() = default;

@@ -15,6 +15,7 @@
 #include "support/SahteMesaj.h"
 #include "support/SahteNcs.h"
 #include "support/DosyaYardim.h"
+#include "Yardimci/Corvane/IniDosya.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,4 +220,20 @@ TEST_F(AnaEkranAkisXTest, AnInewsQueueDoubleClickedLoadsIntoTheEditor)
     ekran->AkisListeOgeSil->click();
     EXPECT_EQ(ekran->AkisListeInews->count(), 1);
     EXPECT_EQ(Ayar.INews.RundownListe, "SHOW.LATE");
+}
+
+TEST_F(AnaEkranAkisXTest, TheRundownTabLeftOpenComesBackAtTheNextStart)
+{
+    ac();
+    EXPECT_EQ(ekran->AkisSayfalar->currentWidget(), ekran->AkisSayfaMos);
+    ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
+    ekran->Editor()->DegistiAyarla(false);
+    ASSERT_TRUE(ekran->close());
+    ekran.reset();
+    EXPECT_EQ(TIniDosya(ev->calisma() + "PV User Settings.ini").MetinOku("Main", "RundownListPage"), "1");
+
+    ac();
+    EXPECT_EQ(ekran->AkisSayfalar->currentWidget(), ekran->AkisSayfaInews);
+    EXPECT_TRUE(ekran->AkisListeGuncelleFtp->isVisible());
+    EXPECT_FALSE(ekran->AkisListeGuncelleMos->isVisible());
 }
