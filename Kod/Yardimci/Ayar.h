@@ -134,9 +134,12 @@ public:
     // Global file, Studio file, user file, in this order.
     void AyarlariGetir(IAkisSayfalar *sayfalar = nullptr);
     // Creates the working folder, then global file and profiles, Studio file,
-    // user file. False (with the reason) at the first file that could not be written.
+    // user file; the user file also when the Studio file failed. False with
+    // the reasons when one could not be written, or the iNews password not.
     bool AyarlariKaydet(IAkisSayfalar *sayfalar = nullptr, QString *hata = nullptr);
     void AyarlariGetir_Studio();
+    // False with the reason also when the file was written but the iNews
+    // password could not be protected: the file then keeps the one it had.
     bool AyarlariKaydet_Studio(QString *hata = nullptr);
     void AyarlariGetir_Kullanici(IAkisSayfalar *sayfalar = nullptr);
     bool AyarlariKaydet_Kullanici(IAkisSayfalar *sayfalar = nullptr, QString *hata = nullptr);
@@ -144,6 +147,10 @@ public:
 
     // [Editor] Logging of "PV Studio Settings.ini".
     bool GunlukAyariOku() const override;
+
+private:
+    // The file's password is protected under a key this user cannot open.
+    bool FParolaAcilamadi = false;
 };
 
 // The Studio's UI state for one run; never stored.

@@ -11,6 +11,7 @@
 #include "Yardimci/SifreKasa.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -85,7 +86,21 @@ bool TAyar::AyarlariKaydet(IAkisSayfalar *sayfalar, QString *hata)
                                 + DizinCalisma);
         return false;
     }
-    return AyarlariKaydet_Global(hata) && AyarlariKaydet_Studio(hata) && AyarlariKaydet_Kullanici(sayfalar, hata);
+    if (!AyarlariKaydet_Global(hata))
+        return false;
+    // A Studio file not written, or written without its new password, does
+    // not keep the user file from being written.
+    QString studioHata, kullaniciHata;
+    const bool studio = AyarlariKaydet_Studio(&studioHata);
+    const bool kullanici = AyarlariKaydet_Kullanici(sayfalar, &kullaniciHata);
+    if (hata) {
+        QStringList l;
+        for (const QString &h : {studioHata, kullaniciHata})
+            if (!h.isEmpty())
+                l << h;
+        *hata = l.join(QStringLiteral("\r\n"));
+    }
+    return studio && kullanici;
 }
 
 bool TAyar::GunlukAyariOku() const
@@ -182,7 +197,9 @@ void TAyar::AyarlariGetir_Studio()
     INews.Port = PortSinirla(ini.SayiOku(in, QStringLiteral("Port"), 21));
     INews.Kullanici = ini.MetinOku(in, QStringLiteral("User"), QString());
     bool eskiParola = false;
-    INews.Parola = TSifreKasa::Coz(ini.MetinOku(in, QStringLiteral("Pass"), QString()), &eskiParola);
+    const QString kayitliParola = ini.MetinOku(in, QStringLiteral("Pass"), QString());
+    INews.Parola = TSifreKasa::Coz(kayitliParola, &eskiParola);
+    FParolaAcilamadi = TSifreKasa::KorumaliMi(kayitliParola) && INews.Parola.isEmpty();
     INews.FtpSecure = ini.MantiksalOku(in, QStringLiteral("FtpSecure"), false);
     INews.FtpPassive = ini.MantiksalOku(in, QStringLiteral("FtpPassive"), true);
     INews.FtpBinary = ini.MantiksalOku(in, QStringLiteral("FtpBinary"), true);
@@ -287,9 +304,19 @@ bool TAyar::AyarlariKaydet_Studio(QString *hata)
     ini.MetinYaz(in, QStringLiteral("Address"), INews.Adres);
     ini.SayiYaz(in, QStringLiteral("Port"), INews.Port);
     ini.MetinYaz(in, QStringLiteral("User"), INews.Kullanici);
-    // Only the protected form reaches the file; when it cannot be made the
-    // key is emptied rather than written in clear.
-    ini.MetinYaz(in, QStringLiteral("Pass"), TSifreKasa::Koru(INews.Parola));
+    // Only the protected form reaches the file. When it cannot be made (the
+    // key file cannot be created or read) the key keeps the password saved
+    // before, and the save says so. A saved password this user cannot open
+    // stays as well until another one is entered.
+    bool parolaKaldi = false;
+    if (!INews.Parola.isEmpty()) {
+        const QString korunan = TSifreKasa::Koru(INews.Parola);
+        parolaKaldi = korunan.isEmpty();
+        if (!parolaKaldi)
+            ini.MetinYaz(in, QStringLiteral("Pass"), korunan);
+    } else if (!FParolaAcilamadi) {
+        ini.MetinYaz(in, QStringLiteral("Pass"), QString());
+    }
     ini.MantiksalYaz(in, QStringLiteral("FtpSecure"), INews.FtpSecure);
     ini.MantiksalYaz(in, QStringLiteral("FtpPassive"), INews.FtpPassive);
     ini.MantiksalYaz(in, QStringLiteral("FtpBinary"), INews.FtpBinary);
@@ -297,7 +324,20 @@ bool TAyar::AyarlariKaydet_Studio(QString *hata)
     ini.MetinYaz(in, QStringLiteral("InitialDir"), INews.AnaDizin);
     ini.MetinYaz(in, QStringLiteral("FindFilter"), INews.TumAra);
 
-    return ini.Kaydet() || KayitHatasi(ini, hata);
+    if (!ini.Kaydet())
+        return KayitHatasi(ini, hata);
+    if (!parolaKaldi) {
+        if (!INews.Parola.isEmpty())
+            FParolaAcilamadi = false;
+        return true;
+    }
+    const QString m = QStringLiteral("The iNews password was not saved: the password store's key file %1 cannot be "
+                                     "created or read. The password saved before is kept.")
+                          .arg(TSifreKasa::AnahtarDosya());
+    TProYardimci::GunlukYaz(m);
+    if (hata)
+        *hata = m;
+    return false;
 }
 
 void TAyar::AyarlariGetir_Kullanici(IAkisSayfalar *sayfalar)

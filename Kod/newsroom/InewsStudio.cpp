@@ -60,6 +60,10 @@ void TInewsStudio::Kapat()
     FKesme.waitForFinished();
     FYonetim->OnDurum = nullptr;
     FYonetim->OnAkisYukleniyor = nullptr;
+    if (FKismiGosterildi) {
+        FKismiGosterildi = false;
+        FPencere->EngineGuncelleTut(false);
+    }
 }
 
 void TInewsStudio::AkisListeInewsDblClick(const QString &kuyruk)
@@ -163,6 +167,7 @@ void TInewsStudio::YuklemeBitti(QFutureWatcher<TYukSonuc> *izleyici, quint64 no,
             FPencere->EditorHtmlYukle(Govde(s.Metin), true);
         } else {
             FPencere->AkisAktifBaslikAyarla(QString());
+            // Put back under the hold: the engine never saw the partial text.
             if (FKismiGosterildi && FYuklemeler.isEmpty()) {
                 FPencere->EditorHtmlYukle(FYuklemeOncesi, true);
                 FPencere->HaberListeGuncelle(-1);
@@ -170,6 +175,8 @@ void TInewsStudio::YuklemeBitti(QFutureWatcher<TYukSonuc> *izleyici, quint64 no,
         }
     }
     if (FYuklemeler.isEmpty()) {
+        if (FKismiGosterildi)
+            FPencere->EngineGuncelleTut(false);
         FKismiGosterildi = false;
         FYuklemeOncesi.clear();
     }
@@ -224,6 +231,7 @@ void TInewsStudio::KismiGoster(const QString &AkisMetin)
         if (!FKismiGosterildi) {
             FYuklemeOncesi = once;
             FKismiGosterildi = true;
+            FPencere->EngineGuncelleTut(true);
         }
     }
     FPencere->EditorHtmlYukle(Govde(AkisMetin), true);

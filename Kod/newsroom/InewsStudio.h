@@ -62,6 +62,10 @@ public:
     virtual void FtpOtoGuncelGorunum(bool calisiyor) = 0;
     // The auto-update banner.
     virtual void OtoGuncelPanelGoster(bool goster) = 0;
+    // Held from a load's first partial display until it ends: nothing the
+    // editor shows or rebuilds meanwhile reaches the engine, so a failed
+    // load sends nothing and a finished one only its whole text.
+    virtual void EngineGuncelleTut(bool tut) = 0;
 };
 
 class TInewsStudio : public QObject {

@@ -99,8 +99,22 @@ bool TMosBaglanti::Yaz(const QString &Mesaj)
         const ssize_t n = ::send(FSoket, veri.constData() + gonderilen, size_t(veri.size() - gonderilen), MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;   // peer gone or not reading for the send time-out
+        if (n <= 0) {
+            // Peer gone or not reading for the send time-out. After part of a
+            // message, whatever follows would read as its rest: the
+            // connection goes and the NCS connects again.
+            if (gonderilen > 0 && Acik()) {
+                const int e = n < 0 ? errno : 0;
+                Kapat();
+                TProYardimci::GunlukYaz(QStringLiteral("MOS: Message to %1 sent in part (%2 of %3 bytes%4), "
+                                                       "connection closed")
+                                            .arg(FAdres)
+                                            .arg(gonderilen)
+                                            .arg(veri.size())
+                                            .arg(e ? QStringLiteral(": ") + hataMetni(e) : QString()));
+            }
+            return false;
+        }
         gonderilen += n;
     }
     return true;
@@ -197,7 +211,7 @@ public:
         return b;
     }
 
-    // Runs Islem for each open connection with the list locked.
+    // Runs Islem for each open connection with the list locked (Islem must not wait).
     void HerBirine(const std::function<void(const PMosBaglanti &)> &Islem) const
     {
         std::lock_guard<std::mutex> k(Kilit);
@@ -226,21 +240,34 @@ private:
             const int c = ::accept4(FSoket, reinterpret_cast<sockaddr *>(&ss), &uz, SOCK_CLOEXEC);
             if (c < 0)
                 continue;
-            int evet = 1;
-            ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &evet, sizeof evet);
-            // A peer that stops reading must not hold a writer (the UI thread) for good.
-            timeval zt{5, 0};
-            ::setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &zt, sizeof zt);
             QHostAddress adres(reinterpret_cast<sockaddr *>(&ss));
             bool v4 = false;
             const quint32 a4 = adres.toIPv4Address(&v4);
             const QString metin = v4 ? QHostAddress(a4).toString() : adres.toString();
+            std::unique_lock<std::mutex> kl(Kilit);
+            Temizle();
+            // Each connection costs a thread and its buffers: a bound on their
+            // number bounds what a flood of connections can take.
+            if (FKayitlar.size() >= size_t(TMosYonetim::EnFazlaBaglanti)) {
+                kl.unlock();
+                ::close(c);
+                TProYardimci::GunlukYaz(
+                    QStringLiteral("MOS: Connection from %1 refused: %2 connections are open on the %3 port")
+                        .arg(metin)
+                        .arg(TMosYonetim::EnFazlaBaglanti)
+                        .arg(FKatman == TMosSunucuKatman::skLower ? QStringLiteral("lower") : QStringLiteral("upper")));
+                continue;
+            }
+            int evet = 1;
+            ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &evet, sizeof evet);
+            // A peer that stops reading must not hold a writer for good.
+            const int zm = FYonetim->FGonderMsn.load();
+            timeval zt{zm / 1000, (zm % 1000) * 1000};
+            ::setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &zt, sizeof zt);
 
             auto kayit = std::make_unique<TKayit>();
             kayit->Baglanti = std::make_shared<TMosBaglanti>(c, FKatman, metin);
             TKayit *k = kayit.get();
-            std::lock_guard<std::mutex> kl(Kilit);
-            Temizle();
             k->Is = std::thread([this, k] {
                 FYonetim->Oku(k->Baglanti);
                 k->Baglanti->Kapat();
@@ -405,9 +432,10 @@ void TMosYonetim::MosMesaj_RoReqAll(const PMosBaglanti &Baglanti)
 
 void TMosYonetim::MosMesaj_RoReqAll_TumOturumlar()
 {
-    // The list stays locked while the requests go out; a failed write
-    // does not stop the others.
-    FDinleyiciU->HerBirine([this](const PMosBaglanti &b) { MosMesaj_RoReqAll(b); });
+    // Nothing is written here, nor under the list's lock: each connection's
+    // own thread sends its request, so a peer that does not read holds up
+    // only its own connection, never the caller (the UI thread) or the list.
+    FDinleyiciU->HerBirine([](const PMosBaglanti &b) { b->FReqAllIste = true; });
 }
 
 void TMosYonetim::MosMesaj_RoReq(const PMosBaglanti &Baglanti, const TMosXml &Mesaj, const QString &RoID)
@@ -580,11 +608,16 @@ void TMosYonetim::Oku(const PMosBaglanti &Baglanti)
     };
 
     while (Baglanti->Acik() && !FDuruyor) {
-        if (ust && !ilkGecis && !ReqAllGonderildi && FBastaYukle) {
+        // Decided once, at the connection's start: a switch turned on later
+        // sends nothing on connections already open.
+        if (ust && !ilkGecis && !ReqAllGonderildi) {
             ReqAllGonderildi = true;
-            MosMesaj_RoReqAll_TumOturumlar();
+            if (FBastaYukle)
+                MosMesaj_RoReqAll_TumOturumlar();
         }
         ilkGecis = false;
+        if (Baglanti->FReqAllIste.exchange(false))
+            MosMesaj_RoReqAll(Baglanti);
 
         pollfd p{Baglanti->FSoket, POLLIN, 0};
         const int hazir = ::poll(&p, 1, 50);

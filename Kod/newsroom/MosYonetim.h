@@ -37,7 +37,9 @@ public:
     TMosSunucuKatman Katman() const { return FKatman; }
     QString Adres() const { return FAdres; }   // peer IP, IPv4 without the "::ffff:" form
     bool Acik() const { return !FKapali.load(); }
-    // Any thread. False when it could not be written whole (peer gone).
+    // Any thread. False when it could not be written whole (peer gone, or
+    // not reading for the send time-out). A message written only in part
+    // closes the connection, so nothing follows half a message.
     bool Yaz(const QString &Mesaj);
 
 private:
@@ -49,6 +51,7 @@ private:
     QString FAdres;
     std::mutex FYazKilit;
     std::atomic<bool> FKapali{false};
+    std::atomic<bool> FReqAllIste{false};   // a roReqAll for this connection's thread to send
 };
 using PMosBaglanti = std::shared_ptr<TMosBaglanti>;
 
@@ -81,8 +84,9 @@ public:
     void VeriNcsIDAyarla(const QString &Kimlik);
     QString VeriMosID() const;
     QString VeriNcsID() const;
-    // UI thread: copies the switches the connection threads read
-    // ("Logging", "AutoLoadRundowns") and the IDs.
+    // UI thread, at any time (the settings dialog applies them): copies the
+    // switches the connection threads read ("Logging", "AutoLoadRundowns")
+    // and the IDs. AutoLoadRundowns counts for connections opened after it.
     void AyarlariAl(const TAyar &Ayarlar);
 
     // Bound on the UI thread before the listeners start.
@@ -91,6 +95,9 @@ public:
     // Any thread. The messages the device starts take the next message ID.
     void MosMesaj_HeartBeat(const PMosBaglanti &Baglanti);
     void MosMesaj_RoReqAll(const PMosBaglanti &Baglanti);
+    // Returns at once without writing: each upper connection's own thread
+    // sends its roReqAll on its next pass (within 50 ms, or after a hand-off
+    // it waits in).
     void MosMesaj_RoReqAll_TumOturumlar();
     void MosMesaj_RoReq(const PMosBaglanti &Baglanti, const TMosXml &Mesaj, const QString &RoID);
     void MosMesaj_ReqMachInfo(const PMosBaglanti &Baglanti, const TMosXml &Mesaj);
@@ -102,8 +109,11 @@ public:
     void MosMesaj_HeartBeatCevap(const PMosBaglanti &Baglanti, const TMosXml &Mesaj);
     void MosMesaj_ListMachInfo(const PMosBaglanti &Baglanti, const TMosXml &Mesaj);
 
-    // Open connections of one port (any thread).
+    // Open connections of one port (any thread). A port serves at most
+    // EnFazlaBaglanti at once; a connection beyond them is closed at once
+    // and logged.
     std::vector<PMosBaglanti> Baglantilar(TMosSunucuKatman Katman) const;
+    static constexpr int EnFazlaBaglanti = 16;
 
     // Hand-offs waiting for the UI thread (any thread; for diagnostics).
     int BekleyenTeslimSayisi() const;
@@ -111,6 +121,9 @@ public:
     // Tuning, set before the listeners start (tests shorten them). An
     // interval of 0 sends no heartbeats of our own.
     void HeartbeatAraligiAyarla(int Msn) { FHeartbeatMsn = Msn; }
+    // How long a write may wait for a peer that does not read (5000 ms);
+    // read when a connection is accepted.
+    void GonderZamanAsimiAyarla(int Msn) { FGonderMsn = Msn; }
     // Largest message in UTF-16 code units; a larger one is dropped whole.
     void MesajSiniriAyarla(qsizetype Karakter) { FMesajSiniri = Karakter; }
     qsizetype MesajSiniri() const { return FMesajSiniri; }
@@ -134,6 +147,7 @@ private:
     std::atomic<qint64> FMosMesajSira{0};
     std::atomic<quint32> FHeartbeatDamga{0};
     std::atomic<int> FHeartbeatMsn{3000};
+    std::atomic<int> FGonderMsn{5000};
     std::atomic<qsizetype> FMesajSiniri{8 * 1024 * 1024};
     std::atomic<bool> FLogging{false};
     std::atomic<bool> FBastaYukle{true};

@@ -550,6 +550,74 @@ TEST_F(AyarStudioTest, ParolaDosyadaAcikDurmaz)
     EXPECT_EQ(c->INews.Kullanici, "op");
 }
 
+// Kept from creating or reading the password store's key: the folder is a file, or the key is cut short.
+void AnahtarBoz(bool dizinDosya)
+{
+    const QString dizin = TSifreKasa::AnahtarDizin();
+    if (dizinDosya) {
+        QDir(dizin).removeRecursively();
+        QFile f(dizin.chopped(1));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        return;
+    }
+    QFile f(TSifreKasa::AnahtarDosya());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("short");
+}
+
+TEST_F(AyarStudioTest, APasswordThatCannotBeProtectedLeavesTheSavedOneAndSaysSo)
+{
+    for (const bool dizinDosya : {true, false}) {
+        SCOPED_TRACE(dizinDosya ? "key folder is a file" : "key file cut short");
+        QFile::remove(TSifreKasa::AnahtarDizin().chopped(1));
+        QDir(TSifreKasa::AnahtarDizin()).removeRecursively();
+        auto b = StudioOku("[INews]\nUser=op\nPass=Eski\n");
+        const QString saklanan = TIniDosya(Yol(Studio)).MetinOku("INews", "Pass");
+        ASSERT_TRUE(saklanan.startsWith("enc1:"));
+        AnahtarBoz(dizinDosya);
+
+        b->INews.Parola = "Yeni";
+        b->INews.Kullanici = "op2";
+        SahteSayfalar sayfalar;
+        sayfalar.sayi = 2;
+        sayfalar.aktif = 1;
+        QString hata;
+        EXPECT_FALSE(b->AyarlariKaydet(&sayfalar, &hata));
+        EXPECT_TRUE(hata.contains("The iNews password was not saved")) << hata.toStdString();
+        EXPECT_TRUE(hata.contains(TSifreKasa::AnahtarDosya())) << hata.toStdString();
+        const TIniDosya ini(Yol(Studio));
+        EXPECT_EQ(ini.MetinOku("INews", "Pass"), saklanan);
+        EXPECT_EQ(ini.MetinOku("INews", "User"), "op2") << "the rest of the file is saved";
+        EXPECT_EQ(TIniDosya(Yol(Kullanici)).MetinOku("Main", "RundownListPage"), "1") << "and the user file";
+        EXPECT_EQ(b->INews.Parola, "Yeni") << "this run goes on with the password entered";
+        EXPECT_FALSE(Ham(Studio).contains("Yeni"));
+    }
+
+    // A saved password this user's key cannot open is not emptied by a save,
+    // until another one is entered.
+    QFile::remove(TSifreKasa::AnahtarDizin().chopped(1));
+    QDir(TSifreKasa::AnahtarDizin()).removeRecursively();
+    StudioOku("[INews]\nPass=Baskasinin\n");
+    const QString saklanan = TIniDosya(Yol(Studio)).MetinOku("INews", "Pass");
+    QFile anahtar(TSifreKasa::AnahtarDosya());
+    ASSERT_TRUE(anahtar.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    anahtar.write(QByteArray(32, '\x5a'));
+    anahtar.close();
+    auto c = Yeni();
+    c->AyarlariGetir_Studio();
+    ASSERT_EQ(c->INews.Parola, "");
+    ASSERT_TRUE(c->AyarlariKaydet_Studio());
+    EXPECT_EQ(TIniDosya(Yol(Studio)).MetinOku("INews", "Pass"), saklanan);
+    c->INews.Parola = "Benim";
+    ASSERT_TRUE(c->AyarlariKaydet_Studio());
+    auto d = Yeni();
+    d->AyarlariGetir_Studio();
+    EXPECT_EQ(d->INews.Parola, "Benim");
+    d->INews.Parola.clear();
+    ASSERT_TRUE(d->AyarlariKaydet_Studio());
+    EXPECT_EQ(TIniDosya(Yol(Studio)).MetinOku("INews", "Pass", "yok"), "");
+}
+
 TEST_F(AyarStudioTest, KaydedilemeyenKlasorHataVerir)
 {
     QFile engel(ev->yol("engel"));

@@ -29,16 +29,25 @@ struct SahtePencere : IInewsPencere {
     QStringList durumlar, hatalar;
     bool ftpEtkin = false, ftpBirakildi = false, otoGorunum = false, panel = false;
     QString vurgulanan;
+    // Engine updates held; editor loads and rebuilds made while not held
+    // (what automatic update would send).
+    bool tutuluyor = false;
+    int serbest = 0;
 
     void EditorHtmlYukle(const QString &h, bool k) override
     {
         html = h;
         konumKorundu = k;
         ++htmlYukleme;
+        serbest += !tutuluyor;
     }
     QString EditorHtmlGetir() const override { return html; }
     void EditorChange() override { ++degisim; }
-    void HaberListeGuncelle(int) override { ++listeGuncelle; }
+    void HaberListeGuncelle(int) override
+    {
+        ++listeGuncelle;
+        serbest += !tutuluyor;
+    }
     void HaberListeTemizle() override { ++listeTemizle; }
     void HaberListeGuncelleSaatli() override { ++saatli; }
     TAkis &EditorAkis() override { return akis; }
@@ -56,6 +65,11 @@ struct SahtePencere : IInewsPencere {
         panel = g;
         if (!g)
             tur = TAkisTur::atYok;   // hiding the banner clears the active source
+    }
+    void EngineGuncelleTut(bool t) override
+    {
+        EXPECT_NE(t, tutuluyor);
+        tutuluyor = t;
     }
 };
 
@@ -123,6 +137,7 @@ TEST_F(InewsStudioTest, DoubleClickLoadsTheQueueAndShowsItWhileItArrives)
     EXPECT_EQ(pencere.listeTemizle, 1);
     EXPECT_EQ(pencere.listeGuncelle, 1) << "one partial display, after the 11th story";
     EXPECT_EQ(pencere.htmlYukleme, 2);
+    EXPECT_FALSE(pencere.tutuluyor) << "engine updates held only while the load ran";
     EXPECT_TRUE(pencere.html.startsWith("<body><h1 id=\"\">Story 1</h1>"));
     EXPECT_TRUE(pencere.html.endsWith("<p>Text 12</p></body>"));
     EXPECT_TRUE(pencere.konumKorundu);
@@ -221,12 +236,14 @@ TEST_F(InewsStudioTest, AFailedLoadLeavesTheOpenScriptAsItWas)
         ASSERT_TRUE(p.html.contains("Text 2"));
         p.html += "<p>typed by the operator</p>";
         const QString acik = p.html;
-        const int yukleme = p.htmlYukleme, liste = p.listeGuncelle, saatli = p.saatli;
+        const int yukleme = p.htmlYukleme, liste = p.listeGuncelle, saatli = p.saatli, serbest = p.serbest;
 
         d.boz(sunucu);
         s.AkisListeInewsDblClick("NEXT");
         ASSERT_TRUE(bekle([&] { return !s.Yukleniyor(); }, 20000));
         EXPECT_EQ(p.html, acik);
+        EXPECT_EQ(p.serbest, serbest) << "the partial text and the text put back reach no engine";
+        EXPECT_FALSE(p.tutuluyor);
         if (!d.kismiGosterildi) {
             EXPECT_EQ(p.htmlYukleme, yukleme) << "the editor was never touched";
             EXPECT_EQ(p.listeGuncelle, liste);

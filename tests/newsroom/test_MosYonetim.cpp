@@ -12,7 +12,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <gtest/gtest.h>
+
+#include <sys/ioctl.h>
 
 namespace {
 
@@ -42,6 +45,67 @@ QString tur(const QString &m)
     const auto e = r.match(m);
     return e.hasMatch() ? e.captured(1) : QString();
 }
+
+// A newsroom system that connects and never reads, with a small receive
+// buffer: the device's writes to it fill up and wait.
+class OkumayanNcs {
+public:
+    ~OkumayanNcs()
+    {
+        if (soket >= 0)
+            ::close(soket);
+    }
+    bool baglan(int port)
+    {
+        soket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int boy = 4096;
+        ::setsockopt(soket, SOL_SOCKET, SO_RCVBUF, &boy, sizeof boy);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(quint16(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return ::connect(soket, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+    }
+    bool gonder(const QString &m)
+    {
+        const QByteArray b = SahteNcs::kodla(m);
+        for (qsizetype g = 0; g < b.size();) {
+            const ssize_t n = ::send(soket, b.constData() + g, size_t(b.size() - g), MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            g += n;
+        }
+        return true;
+    }
+    // Bytes the device has written that wait here unread.
+    int bekleyen() const
+    {
+        int n = 0;
+        ::ioctl(soket, FIONREAD, &n);
+        return n;
+    }
+    // Reads until the device closes, or until what came ends with Son;
+    // false when neither happens within msn.
+    bool oku(QByteArray &alinan, int msn, const QByteArray &son = QByteArray())
+    {
+        QDeadlineTimer sure(qint64(msn) * beklemeCarpan());
+        char tampon[65536];
+        for (;;) {
+            pollfd p{soket, POLLIN, 0};
+            if (::poll(&p, 1, int(qMax<qint64>(0, sure.remainingTime()))) <= 0)
+                return false;
+            const ssize_t n = ::recv(soket, tampon, sizeof tampon, 0);
+            if (n <= 0)
+                return true;
+            alinan += QByteArray(tampon, int(n));
+            if (!son.isEmpty() && alinan.endsWith(son))
+                return true;
+        }
+    }
+
+private:
+    int soket = -1;
+};
 
 struct Alinan {
     QString tur;
@@ -471,4 +535,107 @@ TEST_F(MosSunucu, LogsEveryMessageButHeartbeatsAndRoAcks)
     EXPECT_EQ(adlar.filter("roCreate.xml").size(), 1);
     EXPECT_EQ(adlar.filter("mosAck.xml").size(), 1);
     EXPECT_EQ(adlar.filter("roDelete.xml").size(), 1);
+}
+
+TEST_F(MosSunucu, AMessageSentOnlyInPartClosesItsConnection)
+{
+    kur();
+    y->GonderZamanAsimiAyarla(300);
+    // The handler's request is far larger than the buffers of a peer that does not read.
+    ek = [this](const PMosBaglanti &b, const TMosXml &m) {
+        if (m.VeriTur == "roCreate")
+            y->MosMesaj_RoReq(b, m, QString(8 * 1024 * 1024, 'r'));
+        return QString();
+    };
+    OkumayanNcs n;
+    ASSERT_TRUE(n.baglan(port(K::skUpper)));
+    ASSERT_TRUE(n.gonder(roCreate("x", "1")));
+    ASSERT_TRUE(bekle([&] { return alinanlar.size() == 1 && y->Baglantilar(K::skUpper).empty(); }, 10000));
+    EXPECT_TRUE(gunluk().contains("MOS: Message to 127.0.0.1 sent in part")) << gunluk().toStdString();
+    // The peer reads part of the request and then the end: no acknowledgement follows the half message.
+    QByteArray alinan;
+    ASSERT_TRUE(n.oku(alinan, 10000));
+    QStringDecoder coz(QStringConverter::Utf16BE);
+    const QString metin = coz.decode(alinan);
+    EXPECT_TRUE(metin.startsWith("<mos>")) << metin.left(200).toStdString();
+    EXPECT_TRUE(metin.contains("<roReq><roID>rrr"));
+    EXPECT_FALSE(metin.contains("</mos>"));
+    // Others connect and are served as before.
+    SahteNcs b;
+    ASSERT_TRUE(b.baglan(port(K::skUpper)));
+    EXPECT_EQ(bitir(b).size(), 0);
+}
+
+TEST_F(MosSunucu, ConnectionsBeyondTheBoundAreRefusedAndLogged)
+{
+    kur();
+    const int n = TMosYonetim::EnFazlaBaglanti + 4;
+    std::vector<std::unique_ptr<SahteNcs>> ncs;
+    for (int i = 0; i < n; ++i) {
+        ncs.push_back(std::make_unique<SahteNcs>());
+        ASSERT_TRUE(ncs.back()->baglan(port(K::skUpper))) << i;
+    }
+    // Every one asks; the served are answered, the refused find their connection closed.
+    for (int i = 0; i < n; ++i)
+        ncs[size_t(i)]->gonder(roDelete("R", QString::number(i)));
+    std::vector<SahteNcs *> hizmet, ret;
+    ASSERT_TRUE(bekle(
+        [&] {
+            hizmet.clear();
+            ret.clear();
+            for (auto &c : ncs) {
+                if (c->sayi() > 0)
+                    hizmet.push_back(c.get());
+                else if (c->kapandi())
+                    ret.push_back(c.get());
+            }
+            return int(hizmet.size() + ret.size()) == n;
+        },
+        15000))
+        << hizmet.size() << " answered, " << ret.size() << " closed";
+    EXPECT_EQ(int(hizmet.size()), TMosYonetim::EnFazlaBaglanti);
+    EXPECT_EQ(int(ret.size()), 4);
+    EXPECT_EQ(int(y->Baglantilar(K::skUpper).size()), TMosYonetim::EnFazlaBaglanti);
+    EXPECT_EQ(gunluk().count("MOS: Connection from 127.0.0.1 refused: 16 connections are open on the upper port"), 4);
+
+    // The lower port has a bound of its own; one served connection leaving makes room.
+    SahteNcs alt;
+    ASSERT_TRUE(alt.baglan(port(K::skLower)));
+    EXPECT_EQ(bitir(alt).size(), 0);
+    hizmet.front()->kapat();
+    ASSERT_TRUE(bekle([&] { return int(y->Baglantilar(K::skUpper).size()) == TMosYonetim::EnFazlaBaglanti - 1; }));
+    SahteNcs yeni;
+    ASSERT_TRUE(yeni.baglan(port(K::skUpper)));
+    EXPECT_EQ(bitir(yeni).size(), 0);
+}
+
+TEST_F(MosSunucu, TheMosUpdateReturnsWhileAPeerDoesNotRead)
+{
+    kur();
+    y->GonderZamanAsimiAyarla(20000);
+    OkumayanNcs a;
+    ASSERT_TRUE(a.baglan(port(K::skUpper)));
+    ASSERT_TRUE(bekle([&] { return y->Baglantilar(K::skUpper).size() == 1; }));
+    const PMosBaglanti pa = y->Baglantilar(K::skUpper).front();
+    SahteNcs b;
+    ASSERT_TRUE(b.baglan(port(K::skUpper)));
+    ASSERT_TRUE(bekle([&] { return y->Baglantilar(K::skUpper).size() == 2; }));
+    // The acknowledgement echoes a roID too large for a's buffers: a's own
+    // thread waits in that write.
+    ASSERT_TRUE(a.gonder(mesaj("<roDelete><roID>" + QString(6 * 1024 * 1024, 'r') + "</roID></roDelete>", "1")));
+    ASSERT_TRUE(bekle([&] { return a.bekleyen() > 0; }, 10000));
+
+    y->MosMesaj_RoReqAll_TumOturumlar();   // the MOS update button, on this thread
+    EXPECT_TRUE(pa->Acik()) << "the update waited until a's write gave up";
+    EXPECT_TRUE(bekle([&] { return b.mesajlar().join("").contains("<roReqAll/>"); }));
+    // a's write was still waiting then: read now, a gets the acknowledgement
+    // whole and its request after it.
+    QByteArray alinan;
+    ASSERT_TRUE(a.oku(alinan, 20000, SahteNcs::kodla("<roReqAll/>\r\n</mos>\r\n")));
+    QStringDecoder coz(QStringConverter::Utf16BE);
+    const QString metin = coz.decode(alinan);
+    const qsizetype ack = metin.indexOf("<roID>" + QString(6 * 1024 * 1024, 'r') + "</roID>");
+    EXPECT_GT(ack, 0);
+    EXPECT_GT(metin.indexOf("<roReqAll/>"), ack);
+    EXPECT_EQ(y->Baglantilar(K::skUpper).size(), 2u);
 }

@@ -6,6 +6,7 @@
 #include "newsroom/MosYonetim.h"
 #include "platform/PencereUcu.h"
 #include "platform/Surec.h"
+#include "studio/ana/AnaEkranOrtak.h"
 #include "studio/ana/Simgeler.h"
 #include "studio/baglanti/IstemciYonetim.h"
 #include "studio/dosya/IceAktarmaIsi.h"
@@ -371,7 +372,9 @@ void TAnaEkran::FormDestroy()
 
 void TAnaEkran::ProgramAyarlariUygula()
 {
-    Ayar.AyarlariGetir();
+    // The rundown tab the operator left is made active again.
+    AnaEkranOrtak::TAkisSekmeler sekmeler(AkisSayfalar);
+    Ayar.AyarlariGetir(&sekmeler);
     FEditor->MarjinAktifAyarla(Ayar.Editor_MarjinAktif);
     SpotSayacYazi->setText(Ayar.Spot_TimerText);
     FSpotGecmis.Yukle(Ayar.Spot_Text);
@@ -392,8 +395,9 @@ void TAnaEkran::ProgramAyarlariKaydet()
     Ayar.Onizle_Aktif = OnizleKomutAktif->isChecked();
     Ayar.Screen_Isaretci = OnizleEngineIsaretci->isChecked();
     Ayar.SonBelgeDosya = FDosyaAdi;
+    AnaEkranOrtak::TAkisSekmeler sekmeler(AkisSayfalar);
     QString hata;
-    if (!Ayar.AyarlariKaydet(nullptr, &hata))
+    if (!Ayar.AyarlariKaydet(&sekmeler, &hata))
         TProYardimci::GunlukYaz(QStringLiteral("Settings not saved: ") + hata);
     if (Ayar.Mos_AkislariTut)
         MosAkislariKaydet();

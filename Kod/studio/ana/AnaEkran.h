@@ -92,6 +92,9 @@ public:
     void PrompterHabereGitClick();
     void PromptOtoGuncelleAyarla(bool Acik);
     bool OtoGuncelleAcik() const { return FOtoGuncelle; }
+    // Held, the editor's changes update no engine while automatic update is
+    // on (an iNews load's partial displays); releasing sends nothing itself.
+    void OtoGuncelleTut(bool Tut) { FOtoGuncelleTutuldu = Tut; }
     void YayinGuncelle(bool Yazi, bool Stil);
     void YayinStilGuncelle() { YayinGuncelle(false, true); }
     void SpotYaziGonderClick();
@@ -253,6 +256,7 @@ private:
 
     bool SunucuBaslatGonderilecek = false;
     bool FOtoGuncelle = false;    // "Update" Tag 1
+    bool FOtoGuncelleTutuldu = false;
     bool FBagliIsaret = false;    // "Connect" Tag 1
     bool FBaglanSessiz = false;   // the running connect reports failure in the status bar only
     bool FParolaSoruldu = false;

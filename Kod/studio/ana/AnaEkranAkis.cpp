@@ -112,6 +112,7 @@ public:
         YaziRenk(E.AkisListeGuncelleFtp, calisiyor ? Aquamarine : White);
     }
     void OtoGuncelPanelGoster(bool goster) override { E.OtoGuncelPanelGoster(goster); }
+    void EngineGuncelleTut(bool tut) override { E.OtoGuncelleTut(tut); }
 
 private:
     TAnaEkran &E;

@@ -73,7 +73,7 @@ void TAnaEkran::ArayuzKur()
     connect(FEditor, &TBetikEditor::ImleceGitIstendi, this, &TAnaEkran::PrompterHabereGitClick);
     connect(FEditor, &TBetikEditor::OtoGuncelleIstendi, this, [this](bool yazi, bool stil) {
         // Automatic triggers never start or connect an engine: only the operator does.
-        if (!FOtoGuncelle || !FIstemci || !FIstemci->Bagli())
+        if (!FOtoGuncelle || FOtoGuncelleTutuldu || !FIstemci || !FIstemci->Bagli())
             return;
         if (yazi) {
             PromptGuncelleClick(nullptr);

@@ -1,4 +1,5 @@
 #include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranOrtak.h"
 
 #include "newsroom/AyarAkisSec.h"
 #include "newsroom/InewsFtpYonetim.h"
@@ -52,32 +53,21 @@ public:
     bool MosCalisiyor() override;
     void MosBaslat(int PortLower, int PortUpper) override;
     void MosDurdur() override;
-    void MosKimlikAyarla(const QString &MosID, const QString &NcsID) override;
+    void MosAyarlariAl(const TAyar &Ayar) override;
     void RundownSeciciGoster(TAyarEkran &Ekran) override;
     std::unique_ptr<IINewsBulucu> INewsBulucuOlustur() override;
 
 private:
     TAnaEkran &FAna;
-    class TSekmeler;
-    std::unique_ptr<TSekmeler> FSekmeler;
+    std::unique_ptr<AnaEkranOrtak::TAkisSekmeler> FSekmeler;
 };
 
 }   // namespace
 
-// The rundown tabs, for the active tab the user file keeps.
-class TAnaEkranAyarBag::TSekmeler : public IAkisSayfalar {
-public:
-    explicit TSekmeler(QTabWidget *s) : S(s) {}
-    int SayfaSayisi() const override { return S->count(); }
-    int AktifSayfa() const override { return S->currentIndex(); }
-    void AktifSayfaYap(int sira) override { S->setCurrentIndex(sira); }
-    QTabWidget *S;
-};
-
 TAnaEkranAyarBag::TAnaEkranAyarBag(TAnaEkran &Ana) : FAna(Ana)
 {
     if (Ana.AkisSayfalar)
-        FSekmeler = std::make_unique<TSekmeler>(Ana.AkisSayfalar);
+        FSekmeler = std::make_unique<AnaEkranOrtak::TAkisSekmeler>(Ana.AkisSayfalar);
 }
 
 TAnaEkranAyarBag::~TAnaEkranAyarBag() = default;
@@ -176,13 +166,12 @@ void TAnaEkranAyarBag::MosDurdur()
         mos->SunucuAktifAyarla(false);
 }
 
-void TAnaEkranAyarBag::MosKimlikAyarla(const QString &MosID, const QString &NcsID)
+void TAnaEkranAyarBag::MosAyarlariAl(const TAyar &Ayar)
 {
-    if (TMosYonetim *mos = FAna.MosYonetim()) {
-        mos->VeriMosIDAyarla(MosID);
-        mos->VeriNcsIDAyarla(NcsID);
-    }
+    if (TMosYonetim *mos = FAna.MosYonetim())
+        mos->AyarlariAl(Ayar);
 }
+
 void TAnaEkranAyarBag::RundownSeciciGoster(TAyarEkran &Ekran)
 {
     // The fields as typed, so a server can be browsed before it is saved.

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPalette>
+#include <QTabWidget>
 
 namespace AnaEkranOrtak {
 
@@ -68,5 +69,11 @@ void YaziRenk(QAbstractButton *d, quint32 argb)
     else
         d->setStyleSheet(QStringLiteral("color: %1;").arg(RenkCss(argb)));
 }
+
+int TAkisSekmeler::SayfaSayisi() const { return FSekmeler->count(); }
+
+int TAkisSekmeler::AktifSayfa() const { return FSekmeler->currentIndex(); }
+
+void TAkisSekmeler::AktifSayfaYap(int sira) { FSekmeler->setCurrentIndex(sira); }
 
 }   // namespace AnaEkranOrtak

@@ -1,11 +1,14 @@
 #pragma once
 // Colours and control makers that the main window's files share. UI thread.
+#include "Yardimci/Ayar.h"
+
 #include <QtGlobal>
 
 class QAbstractButton;
 class QLabel;
 class QPalette;
 class QString;
+class QTabWidget;
 class QWidget;
 class TSpeedSvg;
 
@@ -28,5 +31,17 @@ TSpeedSvg *Dugme(QWidget *sahip, const char *ad, const char *svg, const char *ip
 QLabel *Baslik(QWidget *sahip, const char *ad, const char *metin);
 // Text (and icon) colour of a button; kept as a property the window reads back.
 void YaziRenk(QAbstractButton *d, quint32 argb);
+
+// The rundown tabs, for the active tab the user file keeps.
+class TAkisSekmeler : public IAkisSayfalar {
+public:
+    explicit TAkisSekmeler(QTabWidget *Sekmeler) : FSekmeler(Sekmeler) {}
+    int SayfaSayisi() const override;
+    int AktifSayfa() const override;
+    void AktifSayfaYap(int sira) override;
+
+private:
+    QTabWidget *FSekmeler;
+};
 
 }   // namespace AnaEkranOrtak

@@ -391,7 +391,7 @@ bool TAyarEkranMantik::Uygula(const TAyarForm &Form, TAyar &Ayar, IAyarEkranAna 
 {
     AyarlariAl(Form, Ayar);
     if (Ana)
-        Ana->MosKimlikAyarla(Ayar.Mos_MosID, Ayar.Mos_NcsID);
+        Ana->MosAyarlariAl(Ayar);
     if (Ana) {
         const bool acik = Ayar.Onizle_Aktif && Ayar.Onizle_Fps > 0;
         Ana->OnizleSaatAyarla(acik, acik ? 1000 / Ayar.Onizle_Fps : 0);

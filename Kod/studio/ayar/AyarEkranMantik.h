@@ -53,8 +53,9 @@ public:
     virtual bool MosCalisiyor() = 0;
     virtual void MosBaslat(int PortLower, int PortUpper) = 0;
     virtual void MosDurdur() = 0;
-    // The running server takes the new identifiers.
-    virtual void MosKimlikAyarla(const QString &MosID, const QString &NcsID) = 0;
+    // The running server takes the new identifiers and the switches its
+    // connections read (Logging, AutoLoadRundowns).
+    virtual void MosAyarlariAl(const TAyar &Ayar) = 0;
 
     // The rundown picker over the page's connection; it hands every queue the
     // operator adds to Ekran.INewsRundownListeEkle.

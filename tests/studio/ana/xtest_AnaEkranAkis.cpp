@@ -13,8 +13,12 @@
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
 #include "support/SahteMesaj.h"
+#include "support/SahteMotor.h"
 #include "support/SahteNcs.h"
 #include "support/DosyaYardim.h"
+#include "Yardimci/Corvane/IniDosya.h"
+#include "studio/baglanti/IstemciYonetim.h"
+#include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,4 +223,65 @@ TEST_F(AnaEkranAkisXTest, AnInewsQueueDoubleClickedLoadsIntoTheEditor)
     ekran->AkisListeOgeSil->click();
     EXPECT_EQ(ekran->AkisListeInews->count(), 1);
     EXPECT_EQ(Ayar.INews.RundownListe, "SHOW.LATE");
+}
+
+TEST_F(AnaEkranAkisXTest, TheRundownTabLeftOpenComesBackAtTheNextStart)
+{
+    ac();
+    EXPECT_EQ(ekran->AkisSayfalar->currentWidget(), ekran->AkisSayfaMos);
+    ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
+    ekran->Editor()->DegistiAyarla(false);
+    ASSERT_TRUE(ekran->close());
+    ekran.reset();
+    EXPECT_EQ(TIniDosya(ev->calisma() + "PV User Settings.ini").MetinOku("Main", "RundownListPage"), "1");
+
+    ac();
+    EXPECT_EQ(ekran->AkisSayfalar->currentWidget(), ekran->AkisSayfaInews);
+    EXPECT_TRUE(ekran->AkisListeGuncelleFtp->isVisible());
+    EXPECT_FALSE(ekran->AkisListeGuncelleMos->isVisible());
+}
+
+// The failure comes after the first stories were shown, with automatic update on.
+TEST_F(AnaEkranAkisXTest, AnInewsLoadFailingAfterItsPartialDisplaySendsNothingToTheEngine)
+{
+    SahteMotor motor;
+    Yaz(ev->calisma() + "PV Studio Settings.ini",
+        QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=%1\n"
+                "[Mos]\nPortLower=%2\nPortUpper=%3\n[INews]\nRundownList=SHOW.RUNDOWN\n")
+            .arg(motor.port())
+            .arg(alt)
+            .arg(ust)
+            .toLatin1());
+    SahteFtp ftp;
+    inewsKuyruk(ftp, "SHOW.RUNDOWN", 14);
+    ftp.kesikDosya(inewsKod(13));
+    ac();
+    Ayar.INews.Adres = "127.0.0.1";
+    Ayar.INews.Port = ftp.port();
+    Ayar.INews.Kullanici = "news";
+    Ayar.INews.Parola = "gizli";
+    Ayar.INews.FtpPassive = true;
+    Ayar.INews.FtpSecure = false;
+    ekran->Editor()->HtmlYukle("<h1 id=\"s0\">On air</h1><p>What is read now</p>");
+    ekran->Editor()->HaberListeGuncelle(-1);
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }));
+    ekran->EngineBaglan->click();
+    ASSERT_TRUE(bekle([&] { return ekran->IstemciYonetim()->Bagli() && motor.bagliMi(); }));
+    ekran->PromptOtoGuncelleAyarla(true);   // sends the script at once
+    ASSERT_TRUE(motor.satirBekle("ICERIK YAZI "));
+    const QString once = ekran->Editor()->Html();
+    motor.gelen.clear();
+
+    ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
+    CiftTikla(ekran->AkisListeInews, 0);
+    ASSERT_TRUE(bekle([&] { return !ekran->INews()->Yukleniyor() && !mesaj->bilgiler.isEmpty(); }, 20000));
+    dinlen(1500);   // past the story list's debounce, whose rebuild would update the engine
+    EXPECT_EQ(ekran->Editor()->Html(), once);
+    for (const QByteArray &l : motor.satirlar())
+        EXPECT_FALSE(l.startsWith("ICERIK")) << l.left(60).constData();
+    EXPECT_NE(ekran->AkisAktifTur(), TAkisTur::atInews);
+
+    // A later edit updates the engine as before.
+    ekran->Editor()->HaberListeGuncelle(-1);
+    EXPECT_TRUE(motor.satirBekle("ICERIK YAZI "));
 }

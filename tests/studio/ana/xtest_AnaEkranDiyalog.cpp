@@ -18,6 +18,8 @@
 #include "support/GeciciEv.h"
 #include "support/SahteFtp.h"
 #include "support/SahteMesaj.h"
+#include "support/SahteNcs.h"
+#include "newsroom/MosYonetim.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -34,6 +36,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTcpServer>
+#include <QDirIterator>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -508,4 +512,59 @@ TEST_F(AnaEkranDiyalogXTest, FtpPageBrowsesAndSearchesTheServer)
     for (int i = 0; i < ekran->AkisListeInews->count(); ++i)
         liste << ekran->AkisListeInews->item(i)->text();
     EXPECT_EQ(liste, (QStringList{"SHOW.EVENING.RUNDOWN", "SHOW.MORNING.RUNDOWN"}));
+}
+
+TEST_F(AnaEkranDiyalogXTest, TheMosSwitchesTakeEffectWhenTheSettingsAreApplied)
+{
+    const auto bosPort = [] {
+        QTcpServer s;
+        s.listen(QHostAddress::LocalHost, 0);
+        return s.serverPort();
+    };
+    const quint16 alt = bosPort();
+    quint16 ust;
+    do
+        ust = bosPort();
+    while (ust == alt);
+    Yaz(ev->calisma() + "PV Studio Settings.ini",
+        QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n"
+                "[Mos]\nPortLower=%1\nPortUpper=%2\nLogging=0\nAutoLoadRundowns=0\n")
+            .arg(alt)
+            .arg(ust)
+            .toLatin1());
+    ac();
+    ASSERT_TRUE(ekran->MosYonetim()->SunucuAktif());
+    const auto ayarla = [&](bool acik) {
+        return DiyalogIsle<TAyarEkran>([&] { QTest::keyClick(ekran.get(), Qt::Key_F1); },
+                                       [&](TAyarEkran *e) {
+                                           e->SayfaSec(TAyarEkranMantik::SayfaMos);
+                                           Bul<QCheckBox>(e, "MosLog")->setChecked(acik);
+                                           Bul<QCheckBox>(e, "MosAkislariBastaYukle")->setChecked(acik);
+                                           Tikla(e, "KomutTamam");
+                                       });
+    };
+    const auto kayitlar = [&] {
+        QDirIterator i(Ayar.DizinLog + "Mos", {"*.xml"}, QDir::Files, QDirIterator::Subdirectories);
+        int n = 0;
+        for (; i.hasNext(); i.next())
+            ++n;
+        return n;
+    };
+    // Sends a message and waits for its acknowledgement (the device's own messages count from 1).
+    const auto sor = [&](SahteNcs &n, const QString &kimlik) {
+        n.gonder("<mos><mosID>Pravio</mosID><ncsID>NCS</ncsID><messageID>" + kimlik
+                 + "</messageID><roDelete><roID>R</roID></roDelete></mos>");
+        return bekle([&] { return n.mesajlar().join("").contains("<messageID>" + kimlik + "</messageID>"); });
+    };
+
+    ASSERT_TRUE(ayarla(true));
+    SahteNcs ncs;
+    ASSERT_TRUE(ncs.baglan(ust));
+    EXPECT_TRUE(bekle([&] { return ncs.mesajlar().join("").contains("<roReqAll/>"); })) << "rundowns asked for";
+    ASSERT_TRUE(sor(ncs, "ncs-1"));
+    EXPECT_EQ(kayitlar(), 1) << "the message is logged";
+
+    ASSERT_TRUE(ayarla(false));
+    ASSERT_TRUE(sor(ncs, "ncs-2"));
+    EXPECT_EQ(kayitlar(), 1) << "logging is off again";
 }

@@ -73,7 +73,7 @@ struct SahteAna : IAyarEkranAna {
     bool MosCalisiyor() override { return false; }
     void MosBaslat(int, int) override {}
     void MosDurdur() override {}
-    void MosKimlikAyarla(const QString &m, const QString &n) override { cagrilar << "Mos:" + m + "/" + n; }
+    void MosAyarlariAl(const TAyar &a) override { cagrilar << "Mos:" + a.Mos_MosID + "/" + a.Mos_NcsID; }
     void RundownSeciciGoster(TAyarEkran &) override {}
     std::unique_ptr<IINewsBulucu> INewsBulucuOlustur() override { return nullptr; }
 };

@@ -107,7 +107,7 @@ struct SahteAna : IAyarEkranAna {
         mosU = u;
     }
     void MosDurdur() override { mos = false; }
-    void MosKimlikAyarla(const QString &, const QString &) override {}
+    void MosAyarlariAl(const TAyar &) override {}
     void RundownSeciciGoster(TAyarEkran &e) override
     {
         ++seciciAcildi;
@@ -201,6 +201,30 @@ TEST_F(AyarEkranX, OneChangePerPageWritesThatKeyAndNoOther)
     const QByteArray icerik = f.readAll();
     EXPECT_FALSE(icerik.contains("s3cret"));
     EXPECT_TRUE(icerik.contains("Pass=enc1:"));
+}
+
+TEST_F(AyarEkranX, APasswordThatCannotBeSavedIsReportedAndTheSavedOneStays)
+{
+    auto e = Ac(TAyarEkranMantik::SayfaFtp);
+    Bul<QLineEdit>(e.get(), "INewsParola")->setText("s3cret");
+    Tikla(e.get(), "KomutTamam");
+    ASSERT_TRUE(mesajlar.isEmpty()) << mesajlar.join('|').toStdString();
+    const QString yol = a->DizinCalisma + "PV Studio Settings.ini";
+    const QString saklanan = TIniDosya(yol).MetinOku("INews", "Pass");
+    ASSERT_TRUE(saklanan.startsWith("enc1:"));
+
+    // The store's key folder cannot be made: the operator reads why.
+    QDir(TSifreKasa::AnahtarDizin()).removeRecursively();
+    QFile engel(TSifreKasa::AnahtarDizin().chopped(1));
+    ASSERT_TRUE(engel.open(QIODevice::WriteOnly));
+    engel.close();
+    e = Ac(TAyarEkranMantik::SayfaFtp);
+    Bul<QLineEdit>(e.get(), "INewsParola")->setText("n3w");
+    Tikla(e.get(), "KomutTamam");
+    EXPECT_EQ(e->result(), QDialog::Accepted);
+    ASSERT_EQ(mesajlar.size(), 1);
+    EXPECT_TRUE(mesajlar.first().contains("The iNews password was not saved")) << mesajlar.first().toStdString();
+    EXPECT_EQ(TIniDosya(yol).MetinOku("INews", "Pass"), saklanan);
 }
 
 TEST_F(AyarEkranX, CancelWritesNothingAndApplyOnlyActsForTheRun)
