@@ -422,6 +422,30 @@ TEST_F(AnaEkranMotorXTest, TheStoryListAndTheEditorFollowTheEngineOnAir)
     EXPECT_TRUE(bekle([&] { return aktifler(*ekran).isEmpty(); }, 10000));
 }
 
+// No engine on the port at first: the failed Connect keeps trying, and an
+// engine started later is taken up without another click.
+TEST_F(AnaEkranMotorXTest, AFailedConnectIsTakenUpByAnEngineStartedLater)
+{
+    Yaz(ev->calisma() + "PV Studio Settings.ini",
+        QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=%1\n").arg(port).toLatin1());
+    AyarlarBaslat(Ayar);
+    ac();
+    ekran->EngineBaglan->click();
+    ASSERT_TRUE(bekle([&] { return mesaj->bilgiler.contains("Can not connected!"); }));
+    EXPECT_FALSE(ekran->EngineBaglan->isChecked());
+    EXPECT_EQ(ekran->DurumBaglantiAdres->text(), "(Not Connected)");
+
+    QProcess motor;
+    motor.start(motorDizini() + "PravioEngine", {});
+    ASSERT_TRUE(motor.waitForStarted(10000));
+    EXPECT_TRUE(bagliBekle()) << ekran->DurumPanelYazi->text().toStdString();
+    EXPECT_TRUE(ekran->EngineBaglan->isChecked());
+    EXPECT_EQ(mesaj->bilgiler.count("Can not connected!"), 1);
+    promptVeGoster();   // the link carries the script on air
+    ekran->IstemciKomutGonder("PROGRAM", "KAPAT");
+    EXPECT_TRUE(motor.waitForFinished(20000));
+}
+
 // F12, "Jump to cursor" on a header, and the story list's jump each bring
 // the story under the engine's pointer.
 TEST_F(AnaEkranMotorXTest, EveryJumpBringsTheStoryUnderThePointer)
