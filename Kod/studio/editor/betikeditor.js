@@ -787,19 +787,35 @@ var pravio = (function () {
 
   // hedef: a position, or a function that gives it afresh every frame (a
   // place in the text moves while the stories near the view are laid out, so
-  // such a target is held for a few frames after the end as well).
+  // such a target is held for a few frames after the end as well). Frames
+  // draw the way; a timer sees that it arrives where the page gets no frames
+  // (hidden, or a busy machine).
   function kaydirmaCanlandir(hedef, sure, ad) {
-    if (kaydirma) cancelAnimationFrame(kaydirma.kare);
-    const bas = window.scrollY, t0 = performance.now();
+    kaydirmaBitir();
+    const bas = window.scrollY, t0 = performance.now(), sonu = t0 + sure * 1000;
     const canli = typeof hedef === 'function';
     let tut = canli ? 3 : 0;
-    const k = kaydirma = { kare: 0, al: canli ? hedef : () => hedef, ad: ad || null };
-    const adim = (t) => {
-      const o = sure > 0 ? Math.min(1, (t - t0) / (sure * 1000)) : 1;
+    const k = kaydirma = { kare: 0, saat: 0, al: canli ? hedef : () => hedef, ad: ad || null };
+    const adim = () => {
+      if (kaydirma !== k) return;
+      const simdi = performance.now();
+      const o = simdi >= sonu ? 1 : (simdi - t0) / (sure * 1000);
       window.scrollTo(0, bas + (k.al() - bas) * o);
-      if (o < 1 || tut-- > 0) k.kare = requestAnimationFrame(adim); else kaydirma = null;
+      if (o < 1 || tut-- > 0) {
+        cancelAnimationFrame(k.kare);
+        k.kare = requestAnimationFrame(adim);
+      } else {
+        kaydirmaBitir();
+      }
     };
     k.kare = requestAnimationFrame(adim);
+    k.saat = setInterval(() => { if (performance.now() >= sonu) adim(); }, 100);
+  }
+  function kaydirmaBitir() {
+    if (!kaydirma) return;
+    cancelAnimationFrame(kaydirma.kare);
+    clearInterval(kaydirma.saat);
+    kaydirma = null;
   }
 
   // ---- scroll tracking ----
@@ -853,7 +869,7 @@ var pravio = (function () {
   }
   function takipBirak() {
     takipAcik = false;
-    if (kaydirma) { cancelAnimationFrame(kaydirma.kare); kaydirma = null; }
+    kaydirmaBitir();
   }
 
   function ayarla(a) {
