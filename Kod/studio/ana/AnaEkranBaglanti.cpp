@@ -173,7 +173,8 @@ void TAnaEkran::IstemciBaglantiHata(const QString &Neden)
     EngineBaglan->setChecked(false);
     YaziRenk(EngineBaglan, Gainsboro);
     DurumBaglantiYaz(false);
-    DurumYaz(QStringLiteral("Can not connect to the engine: ") + Neden);
+    DurumYaz(QStringLiteral("Can not connect to the engine: ") + Neden
+             + (FIstemci->YenidenBaglaniyor() ? QStringLiteral("; retrying...") : QString()));
     // A "Prompt" for a fresh local engine completes on its "server bound" notice.
     const bool yerelBekliyor = SunucuBaslatGonderilecek && Ayar.Engine_Lokal;
     if (!yerelBekliyor)

@@ -88,7 +88,8 @@ void TAnaEkran::MesajDurumIsle(const QString &Mesaj)
     const EngineYanit::TDurum d = EngineYanit::DurumCoz(Mesaj);
     EngineDurum.PrompterHiz = d.PrompterHiz;
     EngineDurum.PrompterKonumYuzde = d.PrompterKonumYuzde;
-    if (d.PrompterAktifHaber != EngineDurum.PrompterAktifHaber) {
+    const bool aktifDegisti = d.PrompterAktifHaber != EngineDurum.PrompterAktifHaber;
+    if (aktifDegisti) {
         EngineDurum.PrompterAktifHaber = d.PrompterAktifHaber;
         FEditor->HaberListeTakipEt(d.PrompterAktifHaber);
         if (QWidget *l = FEditor->HaberListePaneli())
@@ -99,6 +100,9 @@ void TAnaEkran::MesajDurumIsle(const QString &Mesaj)
     EngineDurum.YayinCerceveYuk = d.YayinCerceveYuk;
     EngineDurum.YayinKayanYuk = d.YayinKayanYuk;
     EngineDurum.YayinKayanKonum = d.YayinKayanKonum;
+    // Scroll tracking takes a new story on air at once, not at its next tick.
+    if (aktifDegisti && FEditor->EngineTakip())
+        FEditor->EditorEngineTakipEt();
     EngineDurum.Monitor = d.Monitor;
     EngineMonitorNo->setText(QString::number(d.Monitor + 1));
     HizBarResize();

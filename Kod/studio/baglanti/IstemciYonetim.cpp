@@ -78,6 +78,11 @@ void TIstemciYonetim::YenidenBaglanmaDurdur()
 {
     FYenidenYok = true;
     FYeniden->stop();
+    // A retry under way goes too; a live link stays for the close command.
+    if (FYenidenBaglan && Baglaniyor()) {
+        FZamanAsimi->stop();
+        FSoket->abort();
+    }
     FYenidenBaglan = false;
 }
 
@@ -204,6 +209,11 @@ void TIstemciYonetim::Hata()
     if (FSoket->state() != QAbstractSocket::UnconnectedState)
         FSoket->abort();
     TProYardimci::GunlukYaz(QStringLiteral("Engine client: cannot connect to %1:%2: ").arg(FHost).arg(FPort) + neden);
+    // Tried again as after a lost link: an engine that starts later is taken up.
+    // Set before the report, whose handler may wait or connect anew.
+    FYenidenBaglan = !FYenidenYok;
+    if (FYenidenBaglan)
+        FYeniden->start(YenidenBaglanAralik);
     emit OnBaglantiHata(neden);
 }
 

@@ -38,7 +38,8 @@ public:
     void Kes();
     bool Bagli() const;
     bool Baglaniyor() const;
-    // Reconnecting after a lost link (not after Kes()).
+    // Trying again after a lost link or a failed connect, until connected,
+    // Kes() or YenidenBaglanmaDurdur().
     bool YenidenBaglaniyor() const { return FYenidenBaglan; }
     // The engine is being closed on purpose: when the link goes, no reconnecting
     // until the next Baglan().
@@ -68,7 +69,8 @@ signals:
     void OnBaglantiKesildi();
     // The engine closed the link or it failed; reconnection runs until Kes().
     void OnBaglantiKoptu(const QString &Neden);
-    // A connect asked for by Baglan failed (not the retries of a lost link).
+    // A connect asked for by Baglan failed; retrying has started (unless the
+    // engine was closed on purpose). Retries that fail are not reported.
     void OnBaglantiHata(const QString &Neden);
 
 private:

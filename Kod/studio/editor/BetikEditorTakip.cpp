@@ -1,10 +1,7 @@
 // Scroll tracking: the editor follows the engine's scroll position.
 #include "studio/editor/BetikEditorIc.h"
 
-#include "Yardimci/Corvane/Yuvarla.h"
-
 #include <QGraphicsDropShadowEffect>
-#include <QPointer>
 
 namespace {
 constexpr quint32 TakipRenk = 0xFF7FFFD4;   // the glow's colour, which the text takes while pressed
@@ -61,6 +58,8 @@ void TBetikEditor::EngineTakipAyarla(bool takip)
         EditorEngineTakipEt();
     } else {
         d->takipSaat->stop();
+        if (d->kabukHazir)
+            d->js(QStringLiteral("pravio.takipBirak()"));
     }
     if (degisti)
         emit EngineTakipDegisti(takip);
@@ -73,12 +72,11 @@ void TBetikEditor::EditorEngineTakipEt()
     const double payda = double(EngineDurum.YayinKayanYuk) + d->gorunum->height();
     if (!d->takip || !d->kabukHazir || payda <= 0)
         return;
+    // The share of the engine's text places the view; the page keeps it within
+    // the engine's active story, which the two layouts agree on.
     const double oran = EngineDurum.YayinKayanKonum / payda;
-    // The document's height in the page's scroll units (the zoomed height).
-    QPointer<TBetikEditor> ben(this);
-    d->sayfa->runJavaScript(QStringLiteral("document.documentElement.scrollHeight"),
-                            [ben, oran, surekli](const QVariant &yuk) {
-                                if (ben && ben->d->takip)
-                                    ben->KaydirmaCanlandir(Yuvarla(oran * yuk.toDouble()), surekli ? 0.5 : 0.2);
-                            });
+    d->js(QStringLiteral("pravio.takipEt(%1, %2, %3)")
+              .arg(BetikEditorIc::Js(EngineDurum.PrompterAktifHaber))
+              .arg(oran, 0, 'g', 12)
+              .arg(surekli ? 0.5 : 0.2));
 }

@@ -585,6 +585,7 @@ var pravio = (function () {
   }
 
   function yukle(sira, html, koru) {
+    if (!takipAcik) takipOdasi(false);
     const y = koru ? window.scrollY : 0;
     const imlec = koru ? imlecYol() : null;
     if (gozlemci) gozlemci.takeRecords();
@@ -784,16 +785,91 @@ var pravio = (function () {
     komut('formatBlock', v === 'h1' ? 'p' : 'h1');
   }
 
-  function kaydirmaCanlandir(hedef, sure) {
-    if (kaydirma) cancelAnimationFrame(kaydirma.kare);
-    const bas = window.scrollY, t0 = performance.now();
-    kaydirma = { kare: 0 };
-    const adim = (t) => {
-      const o = sure > 0 ? Math.min(1, (t - t0) / (sure * 1000)) : 1;
-      window.scrollTo(0, bas + (hedef - bas) * o);
-      if (o < 1) kaydirma.kare = requestAnimationFrame(adim); else kaydirma = null;
+  // hedef: a position, or a function that gives it afresh every frame (a
+  // place in the text moves while the stories near the view are laid out, so
+  // such a target is held for a few frames after the end as well). Frames
+  // draw the way; a timer sees that it arrives where the page gets no frames
+  // (hidden, or a busy machine).
+  function kaydirmaCanlandir(hedef, sure, ad) {
+    kaydirmaBitir();
+    const bas = window.scrollY, t0 = performance.now(), sonu = t0 + sure * 1000;
+    const canli = typeof hedef === 'function';
+    let tut = canli ? 3 : 0;
+    const k = kaydirma = { kare: 0, saat: 0, al: canli ? hedef : () => hedef, ad: ad || null };
+    const adim = () => {
+      if (kaydirma !== k) return;
+      const simdi = performance.now();
+      const o = simdi >= sonu ? 1 : (simdi - t0) / (sure * 1000);
+      window.scrollTo(0, bas + (k.al() - bas) * o);
+      if (o < 1 || tut-- > 0) {
+        cancelAnimationFrame(k.kare);
+        k.kare = requestAnimationFrame(adim);
+      } else {
+        kaydirmaBitir();
+      }
     };
-    kaydirma.kare = requestAnimationFrame(adim);
+    k.kare = requestAnimationFrame(adim);
+    k.saat = setInterval(() => { if (performance.now() >= sonu) adim(); }, 100);
+  }
+  function kaydirmaBitir() {
+    if (!kaydirma) return;
+    cancelAnimationFrame(kaydirma.kare);
+    clearInterval(kaydirma.saat);
+    kaydirma = null;
+  }
+
+  // ---- scroll tracking ----
+  // The engine's active story comes to the top of the view. The engine's
+  // place as a share of its text (oran) places the view within that story,
+  // never outside it: the two layouts differ (zoom, header sizes, stories the
+  // browser has not laid out yet), and a share alone drifts by whole stories
+  // over a long script.
+  let takipAcik = false, takipOda = null;
+  function zoomAl() { return parseFloat(document.documentElement.style.zoom) || 1; }
+  // Room below the text while tracking, so the last stories can come to the
+  // top too. It stays after a release until another document loads, so the
+  // view does not jump under the operator's click.
+  function takipOdasi(acik) {
+    if (!takipOda) {
+      if (!acik) return;
+      takipOda = document.createElement('style');
+      document.head.appendChild(takipOda);
+    }
+    const css = acik ? 'html { padding-bottom: ' + Math.ceil(window.innerHeight / zoomAl()) + 'px; }' : '';
+    if (takipOda.textContent !== css) takipOda.textContent = css;
+  }
+  // A story's top in the page: its container's, whose top the header's margin is inside.
+  function hikayeUst(h) {
+    const k = h.parentNode;
+    return (kapMi(k) && k.firstChild === h ? k : h).getBoundingClientRect().top * zoomAl() + window.scrollY;
+  }
+  function takipHedef(baslik, ilk, sonraki, oran) {
+    const son = govde.getBoundingClientRect().bottom * zoomAl() + window.scrollY;
+    let y = oran * son;
+    if (baslik && baslik.isConnected) {
+      const ust = ilk ? 0 : hikayeUst(baslik);
+      const alt = sonraki && sonraki.isConnected ? hikayeUst(sonraki) : son;
+      // Not past the point where the next story's header comes into view.
+      y = Math.min(Math.max(y, ust), Math.max(ust, alt - window.innerHeight));
+    }
+    return Math.max(0, Math.round(y));
+  }
+  function takipEt(kod, oran, sure) {
+    takipAcik = true;
+    takipOdasi(true);
+    const h = govde.querySelectorAll('h1');
+    let i = -1;
+    if (kod) for (let j = 0; j < h.length && i < 0; j++) if (h[j].id === kod) i = j;
+    const baslik = i >= 0 ? h[i] : null, sonraki = i >= 0 && i + 1 < h.length ? h[i + 1] : null;
+    const al = () => takipHedef(baslik, i === 0, sonraki, oran);
+    // The same story while on the way there: the way goes on to the new place,
+    // as a fresh start every tick would never arrive.
+    if (kaydirma && kaydirma.ad === 'takip:' + kod) { kaydirma.al = al; return; }
+    kaydirmaCanlandir(al, sure, 'takip:' + kod);
+  }
+  function takipBirak() {
+    takipAcik = false;
+    kaydirmaBitir();
   }
 
   function ayarla(a) {
@@ -883,8 +959,8 @@ var pravio = (function () {
   // frame; everything keeps the order it was sent in.
   const api = {
     yukle, it, bosalt, tumunuGonder, stil, olcek, ayarla, yolaKoy, imlecEkle, bookmarkKoy, renkKaldir, ogeSil,
-    bookmarklariTemizle, imlecTemizle, habereGit, kaydirmaCanlandir, gorunurler, gorunurlerSaatli, imlecBildir,
-    kaydir: y => window.scrollTo(0, y)
+    bookmarklariTemizle, imlecTemizle, habereGit, kaydirmaCanlandir, takipEt, takipBirak, gorunurler,
+    gorunurlerSaatli, imlecBildir, kaydir: y => window.scrollTo(0, y)
   };
   const duzenlemeler = { komut, fontBoyut, htmlEkle, baslikDegistir, baslikEkle, baslikKaldir };
   const dis = {};

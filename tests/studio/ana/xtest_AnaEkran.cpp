@@ -492,7 +492,11 @@ TEST_F(AnaEkranXTest, ALocalEngineNotListeningYetGetsTheScriptOnItsReadyNotice)
     ASSERT_TRUE(kilit);
     motor->sunucu.close();
     ac(true);
+    // The ready notice brings the link up here, before any retry would.
+    ekran->IstemciYonetim()->YenidenBaglanAralik = 3600000;
     ekran->Editor()->HtmlYukle(Betik);
+    // the short ids get fresh ones a moment after the load: send the settled script
+    ASSERT_TRUE(bekle([&] { return !ekran->Editor()->Html().contains("id=\"s0\""); }));
     ekran->PromptVer->click();
     bekle([&] { return !ekran->DurumPanelYazi->text().startsWith("Connecting"); }, 3000);
     dinlen(300);
@@ -564,6 +568,47 @@ TEST_F(AnaEkranXTest, ALocalEngineClosedOnPurposeIsNotFollowedBackAndEachAttempt
     if (!ekran->IstemciYonetim()->Bagli() && !ekran->IstemciYonetim()->Baglaniyor())
         ekran->EngineBaglan->click();
     EXPECT_TRUE(bekle([&] { return ekran->IstemciYonetim()->Bagli() && motor->bagliMi(); }));
+}
+
+// Connect, Update and Prompt with no engine on the port: one box, and the
+// link comes up by itself once an engine listens there.
+TEST_F(AnaEkranXTest, AFailedConnectKeepsTryingUntilAnEngineListens)
+{
+    motor->sunucu.close();
+    ac();
+    ekran->Editor()->HtmlYukle(Betik);
+    struct Durum {
+        const char *ad;
+        QAbstractButton *dugme;
+    };
+    const std::vector<Durum> durumlar = {
+        {"Connect", ekran->EngineBaglan}, {"Update", ekran->PromptGuncelle}, {"Prompt", ekran->PromptVer}};
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const qsizetype kutular = mesaj->bilgiler.size();
+        d.dugme->click();
+        ASSERT_TRUE(bekle([&] { return mesaj->bilgiler.size() == kutular + 1; }));
+        EXPECT_EQ(mesaj->bilgiler.last(), "Can not connected!");
+        EXPECT_FALSE(ekran->EngineBaglan->isChecked());
+        EXPECT_EQ(durumAdresi(), "(Not Connected)");
+        dinlen(400);   // several retry intervals
+
+        motor = std::make_unique<SahteMotor>(port);
+        ASSERT_TRUE(motor->sunucu.isListening());
+        EXPECT_TRUE(bekle([&] { return motor->bagliMi() && durumAdresi() == "127.0.0.1"; }, 10000));
+        EXPECT_TRUE(ekran->EngineBaglan->isChecked());
+        EXPECT_EQ(ekran->EngineBaglan->property("yaziRenk").toUInt(), 0xFF7FFFD4u);
+        EXPECT_TRUE(motor->satirBekle("DURUM BILGI "));    // the status poll runs
+        EXPECT_TRUE(motor->satirBekle("ONIZLE AKTIF "));   // the preview follows its button
+        EXPECT_EQ(motor->baglantiSayisi, 1);
+        EXPECT_EQ(mesaj->bilgiler.size(), kutular + 1);
+
+        // The operator disconnects; the engine goes for the next case.
+        mesaj->cevaplar = {TMesajCevap::Evet};
+        ekran->EngineBaglan->click();
+        EXPECT_FALSE(ekran->IstemciYonetim()->Bagli());
+        motor.reset();
+    }
 }
 
 TEST_F(AnaEkranXTest, ClosingAsksAboutChangesSavesAndSaysGoodbye)

@@ -146,6 +146,44 @@ QString uzunBetik(int n)
     return h;
 }
 
+// Stories of every length: mostly a few lines, now and then one longer than
+// the editor's view and the engine's frame, so the two layouts part ways.
+QString takipBetik()
+{
+    QString h;
+    for (int i = 0; i < 60; ++i) {
+        h += QString("<h1 id=\"story%1\">Story %1</h1>").arg(i);
+        const int satir = i % 9 == 4 ? 30 : 1 + (i * 5) % 7;
+        for (int k = 0; k < satir; ++k)
+            h +=
+                QString("<p>Line %2 of story %1, the text the presenter reads aloud from the glass.</p>").arg(i).arg(k);
+    }
+    return h;
+}
+
+// The story at the editor's top line: the last header at or above it, give
+// or take the header's own height (the margin above its text).
+QString ustHaber(TBetikEditor *ed)
+{
+    static const QString js = QStringLiteral(R"((() => {
+        let kod = '';
+        for (const k of document.body.children) {
+            const h = k.querySelector('h1');
+            if (!h) continue;
+            if (k.getBoundingClientRect().bottom <= 0) { kod = h.id; continue; }
+            const r = h.getBoundingClientRect();
+            if (!kod || r.top <= r.height) kod = h.id; else break;
+        }
+        return kod;
+    })())");
+    auto sonuc = std::make_shared<std::pair<bool, QVariant>>();
+    ed->Gorunum()->page()->runJavaScript(js, [sonuc](const QVariant &v) { *sonuc = {true, v}; });
+    bekle([&] { return sonuc->first; });
+    return sonuc->second.toString();
+}
+
+int haberNo(const QString &kod) { return kod.startsWith("story") ? kod.mid(5).toInt() : -1; }
+
 // Rows of the story list drawn as the engine's active story.
 QStringList aktifler(TAnaEkran &e)
 {
@@ -420,6 +458,79 @@ TEST_F(AnaEkranMotorXTest, TheStoryListAndTheEditorFollowTheEngineOnAir)
     mesaj->cevaplar = {TMesajCevap::Evet};
     ekran->EngineKapat->click();
     EXPECT_TRUE(bekle([&] { return aktifler(*ekran).isEmpty(); }, 10000));
+}
+
+// With Scroll Tracking on, the story at the editor's top is the one the
+// engine reports as its active story, at every place of a long script while
+// it scrolls, in both tracking paces.
+TEST_F(AnaEkranMotorXTest, ScrollTrackingKeepsTheEnginesStoryAtTheTopOfTheEditor)
+{
+    ac();
+    promptVeGoster(takipBetik());
+    ASSERT_TRUE(bagliBekle());
+    TBetikEditor *ed = ekran->Editor();
+    ASSERT_TRUE(bekle([&] { return ed->SayfaHazir(); }, 20000));
+    ed->HaberListeGuncelle(-1);
+    auto *takip = ekran->findChild<QToolButton *>("EngineTakipBtn");
+    ASSERT_TRUE(takip);
+    struct Kip {
+        const char *ad;
+        bool surekli;
+        int sure;   // ms from the status that reports a story
+    };
+    for (const Kip &k : {Kip{"every 2 s", false, 2500}, Kip{"continuous", true, 700}}) {
+        SCOPED_TRACE(k.ad);
+        Ayar.Editor_TakipSurekli = k.surekli;
+        if (!takip->isChecked())
+            takip->click();
+        for (const int n : {3, 14, 27, 38, 43, 45, 49, 54, 59}) {
+            SCOPED_TRACE(n);
+            // There, and scrolling on from there.
+            ekran->IstemciKomutGonder("GIT", "BASLIK", QString("story%1").arg(n));
+            ekran->IstemciKomutGonder("PROMPTER", "HIZ", "3");
+            ASSERT_TRUE(bekle(
+                [&] {
+                    const int m = haberNo(EngineDurum.PrompterAktifHaber);
+                    return m >= n && m <= n + 2;
+                },
+                10000))
+                << EngineDurum.PrompterAktifHaber.toStdString();
+            QString ust;
+            EXPECT_TRUE(bekle(
+                [&] {
+                    ust = ustHaber(ed);
+                    return ust == EngineDurum.PrompterAktifHaber;
+                },
+                k.sure))
+                << "engine " << EngineDurum.PrompterAktifHaber.toStdString() << ", editor " << ust.toStdString();
+        }
+    }
+    ekran->PromptDurdur->click();
+    EXPECT_TRUE(ed->EngineTakip());
+}
+
+// No engine on the port at first: the failed Connect keeps trying, and an
+// engine started later is taken up without another click.
+TEST_F(AnaEkranMotorXTest, AFailedConnectIsTakenUpByAnEngineStartedLater)
+{
+    Yaz(ev->calisma() + "PV Studio Settings.ini",
+        QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=%1\n").arg(port).toLatin1());
+    AyarlarBaslat(Ayar);
+    ac();
+    ekran->EngineBaglan->click();
+    ASSERT_TRUE(bekle([&] { return mesaj->bilgiler.contains("Can not connected!"); }));
+    EXPECT_FALSE(ekran->EngineBaglan->isChecked());
+    EXPECT_EQ(ekran->DurumBaglantiAdres->text(), "(Not Connected)");
+
+    QProcess motor;
+    motor.start(motorDizini() + "PravioEngine", {});
+    ASSERT_TRUE(motor.waitForStarted(10000));
+    EXPECT_TRUE(bagliBekle()) << ekran->DurumPanelYazi->text().toStdString();
+    EXPECT_TRUE(ekran->EngineBaglan->isChecked());
+    EXPECT_EQ(mesaj->bilgiler.count("Can not connected!"), 1);
+    promptVeGoster();   // the link carries the script on air
+    ekran->IstemciKomutGonder("PROGRAM", "KAPAT");
+    EXPECT_TRUE(motor.waitForFinished(20000));
 }
 
 // F12, "Jump to cursor" on a header, and the story list's jump each bring

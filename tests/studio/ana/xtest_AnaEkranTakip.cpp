@@ -312,6 +312,32 @@ TEST_F(AnaEkranTakipXTest, ScrollTrackingFollowsTheEnginesPositionUntilReleased)
     }
 }
 
+// A page that draws no frames (hidden here; late on a busy machine) still
+// arrives where tracking sends it: the engine's story at the top.
+TEST_F(AnaEkranTakipXTest, ScrollTrackingArrivesWhenThePageDrawsNoFrames)
+{
+    ac();
+    ASSERT_TRUE(yukle(60));
+    ASSERT_TRUE(baglan());
+    durumGonder("story40", 10000, 20000);
+    ASSERT_TRUE(bekle([] { return EngineDurum.PrompterAktifHaber == "story40"; }));
+    QWebEngineView *v = ekran->Editor()->Gorunum();
+    v->hide();
+    takipBtn()->click();
+    const auto basta = [&] {
+        auto sonuc = std::make_shared<std::pair<bool, QVariant>>();
+        v->page()->runJavaScript("(() => { const r = document.getElementById('story40').getBoundingClientRect();"
+                                 " return r.top >= 0 && r.top <= r.height; })()",
+                                 [sonuc](const QVariant &d) {
+                                     *sonuc = {true, d};
+                                 });
+        bekle([&] { return sonuc->first; });
+        return sonuc->second.toBool();
+    };
+    EXPECT_TRUE(bekle(basta, 5000));
+    v->show();
+}
+
 TEST_F(AnaEkranTakipXTest, TheStoryListsJumpSendsTheEngineToTheStoryOnYes)
 {
     ac();

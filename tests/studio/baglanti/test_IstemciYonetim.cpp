@@ -108,16 +108,52 @@ TEST_F(IstemciTest, RepliesArriveInOrderAsTheyComplete)
     EXPECT_EQ(spy[1][0].toString(), "HIZ");
 }
 
-TEST_F(IstemciTest, AnAbsentEngineIsReportedWithoutWaitingOnTheCaller)
+TEST_F(IstemciTest, AnAbsentEngineIsReportedWithoutWaitingOnTheCallerAndTriedUntilItListens)
 {
     const quint16 port = motor.port();
     motor.sunucu.close();   // refused
     QSignalSpy hata(&istemci, &TIstemciYonetim::OnBaglantiHata);
+    QSignalSpy baglandi(&istemci, &TIstemciYonetim::OnBaglandi);
     istemci.Baglan("127.0.0.1", port);
     EXPECT_TRUE(hata.isEmpty());   // the call returns at once; the answer comes through the event loop
     ASSERT_TRUE(bekle([&] { return hata.size() == 1; }));
     EXPECT_FALSE(istemci.Bagli());
-    EXPECT_FALSE(istemci.YenidenBaglaniyor());   // a refused connect is the operator's to retry
+    EXPECT_TRUE(istemci.YenidenBaglaniyor());
+    dinlen(300);   // several retries, reported once
+    EXPECT_EQ(hata.size(), 1);
+
+    SahteMotor yeni(port);
+    ASSERT_TRUE(yeni.sunucu.isListening());
+    EXPECT_TRUE(bekle([&] { return baglandi.size() == 1 && yeni.bagliMi(); }));
+    EXPECT_FALSE(istemci.YenidenBaglaniyor());
+    EXPECT_EQ(hata.size(), 1);
+}
+
+TEST_F(IstemciTest, TheRetriesOfAFailedConnectEndWithADisconnectOrAPurposefulClose)
+{
+    const quint16 port = motor.port();
+    motor.sunucu.close();
+    struct Durum {
+        const char *ad;
+        std::function<void()> durdur;
+    };
+    const std::vector<Durum> durumlar = {
+        {"the operator's disconnect", [&] { istemci.Kes(); }},
+        {"the engine closed on purpose", [&] { istemci.YenidenBaglanmaDurdur(); }},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QSignalSpy hata(&istemci, &TIstemciYonetim::OnBaglantiHata);
+        istemci.Baglan("127.0.0.1", port);
+        ASSERT_TRUE(bekle([&] { return hata.size() == 1; }));
+        d.durdur();
+        EXPECT_FALSE(istemci.YenidenBaglaniyor());
+        SahteMotor yeni(port);
+        ASSERT_TRUE(yeni.sunucu.isListening());
+        dinlen(300);   // several retry intervals
+        EXPECT_EQ(yeni.baglantiSayisi, 0);
+        EXPECT_FALSE(istemci.Bagli());
+    }
 }
 
 TEST_F(IstemciTest, AnEngineThatNeitherReadsNorAnswersHoldsNothingUp)
