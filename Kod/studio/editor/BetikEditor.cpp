@@ -147,6 +147,10 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         if (secim.contains("son"))
             imlecYol = secim["son"].toArray();
         secimBos = secim["bas"] == secim["son"];
+        // The menu opens at once on a right-click; the caret the click put
+        // may be reported after it.
+        if (popMenu && popMenu->isVisible())
+            popBookmark->setChecked(KonumdakiBookmark() != nullptr);
         if (m.contains("stil")) {
             imlecStil = m["stil"].toObject();
             q->EditorStilDurumGuncelle();

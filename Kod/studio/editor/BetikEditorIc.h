@@ -103,6 +103,8 @@ struct TBetikEditor::TIc {
     void SonraPlanla();
     void SonraCalistir();
     THtmlKonum Konum() { return es.YolKonum(imlecYol); }
+    // The bookmark at the caret last reported, without a flush.
+    THtmlDugum *KonumdakiBookmark();
     void Degisti()
     {
         emit q->IcerikDegisti();

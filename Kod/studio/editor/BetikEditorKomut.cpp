@@ -23,7 +23,12 @@ THtmlDugum *TBetikEditor::UstEtiketBul(const QString &etiket) const
 THtmlDugum *TBetikEditor::ImlectekiBookmark() const
 {
     d->Bosalt();
-    const THtmlKonum k = d->Konum();
+    return d->KonumdakiBookmark();
+}
+
+THtmlDugum *TBetikEditor::TIc::KonumdakiBookmark()
+{
+    const THtmlKonum k = Konum();
     if (!k.Dugum)
         return nullptr;
     if (!k.Dugum->MetinMi()) {

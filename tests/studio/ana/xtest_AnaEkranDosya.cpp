@@ -558,7 +558,7 @@ TEST_F(AnaEkranDosyaXTest, ARightClickIntoThePageOpensTheContextMenuAtTheClicked
                            "PopMenuPrintPdf", "PopMenuTumunuSec", "PopMenuKes", "PopMenuKopyala", "PopMenuYapistir"})
         EXPECT_TRUE(ogeler.contains(QLatin1String(ad))) << ad << " not in " << ogeler.join(' ').toStdString();
     ASSERT_TRUE(bookmark && git);
-    EXPECT_FALSE(bookmark->isChecked()) << "the toggle speaks of the caret before the click";
+    EXPECT_TRUE(bekle([&] { return !bookmark->isChecked(); })) << "the toggle speaks of the caret before the click";
 
     // What X shows there is the menu itself, once the server has drawn it.
     const QImage kendi = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
