@@ -11,12 +11,11 @@
 
 #include "support/Bekle.h"
 #include "support/DiyalogIsle.h"
+#include "support/DosyaYardim.h"
 #include "support/GeciciEv.h"
 #include "support/SahteMesaj.h"
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSplitter>
@@ -42,14 +41,6 @@ const QStringList OnizleParcalar = {"OnizleCerceve", "OnizleKomutAktif", "Onizle
 const QStringList HizParcalar = {"HizBar",           "HizYukari",    "HizAsagi",    "PromptGitOnceki",
                                  "PromptGitSonraki", "PromptGitBas", "PromptGitSon"};
 const QStringList DurumParcalar = {"DurumBaglanti", "DurumBaglantiAdres", "DurumYerlesim"};
-
-void Yaz(const QString &yol, const QByteArray &veri)
-{
-    QDir().mkpath(QFileInfo(yol).absolutePath());
-    QFile f(yol);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(veri);
-}
 
 QRect GenelAlan(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
