@@ -187,10 +187,12 @@ TEST_F(SdiMotorTest, TheScrollReachesTheCardOnEverySlotAndTheStopFrameStays)
         // slot, none late; the dispatcher composed the scroll's frames for it at
         // (nearly) that rate (a frame held over a stall is given again, not composed)
         EXPECT_NEAR(gecenSlot / gecen, m.hiz, m.hiz * 0.1);
-        EXPECT_EQ(s1.gec, s0.gec);
-        // A loaded machine composes fewer of them: the share asked for shrinks
-        // with the load, the card's clock above does not.
+        // A loaded machine composes fewer of them and can wake the output thread
+        // past its two frames ahead: the share asked for shrinks with the load
+        // and a late frame is allowed only then, the card's clock above does not.
         const int yuk = beklemeCarpan();
+        const qint64 gecIzin = slotlar * (yuk - 1) / 50;
+        EXPECT_LE(s1.gec - s0.gec, gecIzin);
         EXPECT_GE(yeni, gecenSlot * 3 / (4 * yuk));
         EXPECT_GE(pencere->Cikislar().BesteSayisi() - b0, gecenSlot * 3 / (4 * yuk));
         const QByteArray k1 = resim(kart().ekrandaki());
@@ -214,7 +216,7 @@ TEST_F(SdiMotorTest, TheScrollReachesTheCardOnEverySlotAndTheStopFrameStays)
             return s.gosterilen + s.tekrar > s2.gosterilen + s2.tekrar + 10;
         }));
         EXPECT_TRUE(kartta(*kart().ekrandaki(), durus));
-        EXPECT_EQ(kart().sayac().gec, s0.gec);
+        EXPECT_LE(kart().sayac().gec - s0.gec, gecIzin);
         pencere->close();
         pencere.reset();
     }

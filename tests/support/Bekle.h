@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <sched.h>
 #include <thread>
 
 // The sanitizer build runs everything a few times slower: PRAVIO_TEST_BEKLEME_CARPAN
@@ -28,7 +29,11 @@ inline int beklemeCarpan()
     int yukCarpan = 1;
     double yuk = 0;
     if (getloadavg(&yuk, 1) == 1) {
-        const double cekirdek = std::max(1u, std::thread::hardware_concurrency());
+        // The cores this process may run on (taskset), not all the machine's.
+        cpu_set_t kume;
+        CPU_ZERO(&kume);
+        const int izinli = sched_getaffinity(0, sizeof kume, &kume) == 0 ? CPU_COUNT(&kume) : 0;
+        const double cekirdek = std::max(1, izinli > 0 ? izinli : int(std::thread::hardware_concurrency()));
         yukCarpan = std::clamp(int(std::ceil(yuk / cekirdek)), 1, 8);
     }
     return sabitCarpan() * yukCarpan;
