@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need (Debian 12), configures and builds.
-# Idempotent: packages already present are not asked for again, and ninja
-# rebuilds only what changed.
+# Installs what the build and the tests need (Debian 12), configures and builds;
+# with "packages", only installs. Idempotent: packages already present are not
+# asked for again, and ninja rebuilds only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,6 +32,8 @@ if [ ${#eksik[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${eksik[@]}"
 fi
+
+[ "${1:-}" != packages ] || exit 0
 
 derle=${PRAVIO_BUILD_DIR:-build}
 if [ ! -f "$derle/build.ninja" ]; then

@@ -12,8 +12,10 @@ asama() {
   sureler+=("$(printf '%-34s %5d s' "$1" $((simdi - basla)))")
   basla=$simdi
 }
+./scripts/setup.sh packages
+asama "set-up"
 ./scripts/setup.sh
-asama "set-up and build"
+asama "build"
 derle=${PRAVIO_BUILD_DIR:-build}
 asan=${PRAVIO_ASAN_BUILD_DIR:-build-asan}
 export QTWEBENGINE_DISABLE_SANDBOX=1
@@ -24,11 +26,11 @@ sonuc=0
 ctest --test-dir "$derle" --output-on-failure -j"$(nproc)" "$@" || sonuc=1
 asama "tests"
 
-# Sanitizer build: its own folder, no benchmarks. A fault aborts the program
-# that has it, so its test fails; leaks are reported at exit.
-if [ ! -f "$asan/build.ninja" ]; then
-  cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAVIO_SANITIZE=ON -DPRAVIO_BENCH=OFF
-fi
+# Sanitizer build: its own folder, no benchmarks, the tests' own objects taken
+# from the first tree. A fault aborts the program that has it, so its test
+# fails; leaks are reported at exit.
+cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAVIO_SANITIZE=ON -DPRAVIO_BENCH=OFF \
+  -DPRAVIO_TEST_OBJECTS_FROM="$(cd "$derle" && pwd)" >/dev/null
 cmake --build "$asan" -- -j"$(nproc)"
 asama "sanitizer build"
 bastir="$(pwd)/tests/lsan.supp"
