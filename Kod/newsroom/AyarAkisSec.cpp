@@ -1,5 +1,6 @@
 #include "newsroom/AyarAkisSec.h"
 
+#include "newsroom/BekleyenIsHavuz.h"
 #include "newsroom/InewsFtpYonetim.h"
 
 #include "Yardimci/Corvane/Yuvarla.h"
@@ -119,7 +120,7 @@ bool TAyarAkisSec::AkisSecDalDoldur(QTreeWidgetItem *oge)
         QApplication::restoreOverrideCursor();
         DolBitti(oge, FIzleyici->result());
     });
-    FIzleyici->setFuture(QtConcurrent::run([istemci, yol] {
+    FIzleyici->setFuture(QtConcurrent::run(BekleyenIsHavuz(), [istemci, yol] {
         TDolSonuc s;
         if (!istemci->Aktif() && !istemci->Baglan()) {
             s.Hata = istemci->SonHata();

@@ -1,5 +1,6 @@
 #include "newsroom/InewsStudio.h"
 
+#include "newsroom/BekleyenIsHavuz.h"
 #include "newsroom/InewsFtpYonetim.h"
 #include "newsroom/InewsYukleyici.h"
 
@@ -109,7 +110,7 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
                 ben->YuklemeBitti(izleyici, no, Rundown, bitti);
         });
     });
-    izleyici->setFuture(QtConcurrent::run([inews, adres, icerik, Rundown, ben, kesme]() mutable {
+    izleyici->setFuture(QtConcurrent::run(BekleyenIsHavuz(), [inews, adres, icerik, Rundown, ben, kesme]() mutable {
         kesme.waitForFinished();
         TYukSonuc s;
         try {
@@ -192,7 +193,7 @@ void TInewsStudio::BaglantiKes()
         return;
     std::shared_ptr<TInewsFtpYonetim> inews = FYonetim;
     QFuture<void> onceki = FKesme;
-    FKesme = QtConcurrent::run([inews, onceki]() mutable {
+    FKesme = QtConcurrent::run(BekleyenIsHavuz(), [inews, onceki]() mutable {
         onceki.waitForFinished();
         inews->Baglanma();
     });

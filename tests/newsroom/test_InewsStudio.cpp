@@ -10,6 +10,8 @@
 
 #include <QDirIterator>
 #include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -406,6 +408,28 @@ TEST_F(InewsStudioTest, DisconnectingDuringALoadNeverWaitsForIt)
     ASSERT_TRUE(yuklemeBekle());
     EXPECT_TRUE(studio->INewsYonetim()->Aktif());
     EXPECT_TRUE(pencere.hatalar.isEmpty()) << pencere.hatalar.join("\n").toStdString();
+}
+
+// Qt paints and converts images on its shared thread pool, which is as large
+// as the machine has cores: a stalled transfer, and the disconnect queued
+// behind it, must not hold that pool, or the window freezes on a 2-core PC.
+TEST_F(InewsStudioTest, AStalledLoadAndItsDisconnectLeaveTheSharedThreadPoolFree)
+{
+    QThreadPool *ortak = QThreadPool::globalInstance();
+    const int onceki = ortak->maxThreadCount();
+    ortak->setMaxThreadCount(2);
+    studio->INewsYonetim()->ZamanAsimiAta(6000);   // the stall outlasts the check below
+    inewsKuyruk(ftp, "Q", 3);
+    ftp.duranDosya(inewsKod(2));
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(bekle([&] { return ftp.sayi("RETR") >= 2; }));
+    studio->BaglantiKes();
+    QFuture<int> is = QtConcurrent::run(ortak, [] { return 7; });
+    EXPECT_TRUE(bekle([&] { return is.isFinished(); }, 2000)) << "the shared pool waited for the stalled load";
+    studio->INewsYuklemeIptal();   // a stalled read ends only with its time-out
+    EXPECT_TRUE(bekle([&] { return !studio->Yukleniyor(); }, 20000));
+    is.waitForFinished();
+    ortak->setMaxThreadCount(onceki);
 }
 
 TEST_F(InewsStudioTest, AClientClosedWhileThePartialViewReadsTheEditorShowsNothingAfterwards)

@@ -2,6 +2,7 @@
 #include "studio/ana/AnaEkranOrtak.h"
 
 #include "newsroom/AyarAkisSec.h"
+#include "newsroom/BekleyenIsHavuz.h"
 #include "newsroom/InewsFtpYonetim.h"
 #include "newsroom/InewsStudio.h"
 #include "newsroom/MosYonetim.h"
@@ -202,7 +203,7 @@ auto IsteBekle(F Is)
     QFutureWatcher<decltype(Is())> izleyici;
     QEventLoop dongu;
     QObject::connect(&izleyici, &QFutureWatcherBase::finished, &dongu, &QEventLoop::quit);
-    izleyici.setFuture(QtConcurrent::run(std::move(Is)));
+    izleyici.setFuture(QtConcurrent::run(BekleyenIsHavuz(), std::move(Is)));
     if (!izleyici.isFinished())
         dongu.exec(QEventLoop::ExcludeUserInputEvents);
     return izleyici.result();
