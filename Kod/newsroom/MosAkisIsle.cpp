@@ -19,7 +19,7 @@ quint32 tik()
 
 // Newsroom values are XML text: resolved to plain text here, escaped again
 // wherever they go into HTML.
-QString alan(const QString &blok, const QString &ad) { return MosMetin(MosOgeIc(blok, ad)); }
+QString mosAlan(const QString &blok, const QString &ad) { return MosMetin(MosOgeIc(blok, ad)); }
 
 bool alanVar(const QString &blok, const QString &ad)
 {
@@ -38,8 +38,8 @@ QStringList kodlar(const QString &metin)
 // A story of a running-order block; Baslik and Sayfa trimmed when asked.
 std::unique_ptr<TAkisHaber> blokHaber(const QString &blok, bool kirp)
 {
-    auto h = TAkisHaber::Yeni(alan(blok, "storyID"), alan(blok, "storySlug"));
-    h->Sayfa = alan(blok, "storyNum");
+    auto h = TAkisHaber::Yeni(mosAlan(blok, "storyID"), mosAlan(blok, "storySlug"));
+    h->Sayfa = mosAlan(blok, "storyNum");
     if (kirp) {
         h->Baslik = Kirp(h->Baslik);
         h->Sayfa = Kirp(h->Sayfa);
@@ -263,7 +263,7 @@ bool TMosAkisIsle::KodBilinir(const QString &RoID) const
         }
         if (tur == QLatin1String("roListAll"))
             for (const QString &blok : e->Mesaj.TurAltOgelerDizi("ro", false))
-                if (alan(blok, "roID") == RoID)
+                if (mosAlan(blok, "roID") == RoID)
                     return true;
     }
     return MosAkisBul(RoID) >= 0;
@@ -344,7 +344,7 @@ QString TMosAkisIsle::MesajUygula(const PMosBaglanti &AContext, TMosYonetim *Sen
     }
     if (tur == QLatin1String("roListAll")) {
         for (const QString &blok : MosXml.TurAltOgelerDizi("ro", false)) {
-            const QString kod = alan(blok, "roID");
+            const QString kod = mosAlan(blok, "roID");
             const int i = MosAkisBul(kod);
             TAkis *a;
             std::unique_ptr<TAkis> yeni;
@@ -360,7 +360,7 @@ QString TMosAkisIsle::MesajUygula(const PMosBaglanti &AContext, TMosYonetim *Sen
             a->AkisKod = kod;
             a->Kaynak = MosMetin(MosXml.VeriNcsID);
             a->Hedef = MosMetin(MosXml.VeriMosID);
-            a->AkisBaslik = alan(blok, "roSlug");
+            a->AkisBaslik = mosAlan(blok, "roSlug");
             if (yeni)
                 AkisEkle(std::move(yeni));
             else
@@ -430,18 +430,18 @@ QString TMosAkisIsle::MesajUygula(const PMosBaglanti &AContext, TMosYonetim *Sen
         }
         Yenile(&a);
     } else if (tur == QLatin1String("roStoryReplace")) {
-        const QString hedefKod = alan(deger, "storyID");
+        const QString hedefKod = mosAlan(deger, "storyID");
         const int i = hedefKod.isEmpty() ? -1 : a.HaberBul(hedefKod);
         const QStringList bloklar = MosXml.TurAltOgelerDizi("story", true);
         if (i >= 0 && !bloklar.isEmpty() && !bloklar.first().isEmpty()) {
             PAkisHaber h = a.HaberGetir(i);
             const QString &b = bloklar.first();
             if (alanVar(b, "storyID"))
-                h->Kod = alan(b, "storyID");
+                h->Kod = mosAlan(b, "storyID");
             if (alanVar(b, "storySlug"))
-                h->Baslik = alan(b, "storySlug");
+                h->Baslik = mosAlan(b, "storySlug");
             if (alanVar(b, "storyNum"))
-                h->Sayfa = alan(b, "storyNum");
+                h->Sayfa = mosAlan(b, "storyNum");
             // Further stories of the replacement follow the first one.
             for (int k = 1; k < bloklar.size(); ++k)
                 a.HaberYerlestir(i + k, blokHaber(bloklar[k], false));
@@ -504,7 +504,7 @@ QString TMosAkisIsle::ElementAction(TAkis &a, const TMosXml &M)
         int yer = a.HaberBul(hedefKod);
         // Every source story, in message order (a MOS insert may carry several).
         for (const QString &blok : MosOgeler(kaynak.isEmpty() ? deger : kaynak, "story", true)) {
-            auto h = TAkisHaber::Yeni(alan(blok, "storyID"), alan(blok, "storySlug"));
+            auto h = TAkisHaber::Yeni(mosAlan(blok, "storyID"), mosAlan(blok, "storySlug"));
             if (yer < 0) {
                 a.Haberler.push_back(std::move(h));
             } else {
@@ -516,13 +516,13 @@ QString TMosAkisIsle::ElementAction(TAkis &a, const TMosXml &M)
     } else if (islem == QLatin1String("REPLACE")) {
         if (ogeIslemi)
             return {};
-        const int i = a.HaberBul(alan(M.TurAltOgeDeger("element_target"), "storyID"));
+        const int i = a.HaberBul(mosAlan(M.TurAltOgeDeger("element_target"), "storyID"));
         const QStringList bloklar = MosOgeler(kaynak, "story", true);
         if (i >= 0 && !bloklar.isEmpty()) {
             PAkisHaber h = a.HaberGetir(i);
-            h->Kod = alan(bloklar.first(), "storyID");
-            h->Baslik = alan(bloklar.first(), "storySlug");
-            h->Sayfa = Kirp(alan(bloklar.first(), "storyNum"));
+            h->Kod = mosAlan(bloklar.first(), "storyID");
+            h->Baslik = mosAlan(bloklar.first(), "storySlug");
+            h->Sayfa = Kirp(mosAlan(bloklar.first(), "storyNum"));
             for (int k = 1; k < bloklar.size(); ++k) {
                 auto y = blokHaber(bloklar[k], true);
                 a.HaberYerlestir(i + k, std::move(y));

@@ -132,7 +132,7 @@ void KurAralik(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, in
     ff.setBorder(0);
     Belge.rootFrame()->setFrameFormat(ff);
     // built through a cursor, not setHtml: the HTML import slows down more than linearly
-    TBelgeOynatici o{Belge, U, QTextCursor(&Belge), true, 0, {}, Durumlu};
+    TBelgeOynatici o{Belge, U, QTextCursor(&Belge), true, 0, {}, Durumlu, {}};
     o.Listeler.resize(U.Listeler.size());
     o.ListeAdet.resize(U.Listeler.size());
     while (o.SonrakiTablo < U.Tablolar.size() && U.Tablolar[o.SonrakiTablo].Bas < Bas)

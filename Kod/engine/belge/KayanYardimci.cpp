@@ -22,11 +22,11 @@ const QString BaslangicMetni = QStringLiteral("Pravio Studio");
 const QString BaslangicStil = QStringLiteral("body { margin:8 8; font-size:40px; color:#FFFFFF;} ");
 
 int Yuvarla(double x) { return int(std::nearbyint(x)); }   // halves to even
+}   // namespace
 
-struct TPencere {
+struct TKayanPencere {
     std::atomic<int> Bas{-1}, Son{-1};
 };
-}   // namespace
 
 // One rebuild asked of the layout thread, and what it hands back.
 struct TKayanDuzenIs {
@@ -58,7 +58,7 @@ class TKayanSayfaCizici : public QObject {
 public:
     std::shared_ptr<std::atomic<int>> SonNesil;     // latest rebuild started
     std::shared_ptr<std::atomic<int>> YayinNesil;   // layout on air (the UI thread's)
-    std::shared_ptr<TPencere> Pencere;
+    std::shared_ptr<TKayanPencere> Pencere;
     // The script in the pieces the layout thread measured, each its own document, built
     // when a strip first reaches it (or when the thread is idle); Ust: its top, -1 until known.
     struct TParca {
@@ -312,7 +312,7 @@ TKayanBelgeYonetim::TKayanBelgeYonetim(int SayfaYuk, QObject *parent)
     : QObject(parent), FSayfaYuk(std::max(16, SayfaYuk)), FSonNesil(std::make_shared<std::atomic<int>>(0)),
       FYayinNesil(std::make_shared<std::atomic<int>>(0)), FPosta(std::make_shared<TKayanDuzenPosta>())
 {
-    auto pencere = std::make_shared<TPencere>();
+    auto pencere = std::make_shared<TKayanPencere>();
     FKanal = new QThread(this);
     FKanal->setObjectName("Thread_KAYAN_SAYFA");
     FCizici = new TKayanSayfaCizici;

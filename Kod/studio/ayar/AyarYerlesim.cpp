@@ -1,5 +1,7 @@
 #include "studio/ayar/AyarYerlesim.h"
 
+#include "studio/ayar/AyarEkranParca.h"
+
 #include "Yardimci/Ayar.h"
 #include "Yardimci/DilYardimci.h"
 
@@ -10,16 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-namespace {
-
-QCheckBox *Kutu(const char *ad, const QString &metin)
-{
-    auto *k = new QCheckBox(metin);
-    k->setObjectName(QString::fromLatin1(ad));
-    return k;
-}
-
-}   // namespace
+using AyarEkranParca::Kutu;
 
 TAyarYerlesim::TAyarYerlesim(TAyar &Ayar, std::function<void()> Uygula, QWidget *parent)
     : QDialog(parent), FAyar(Ayar), FUygula(std::move(Uygula))

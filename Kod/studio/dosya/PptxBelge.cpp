@@ -15,7 +15,7 @@ namespace {
 const QString UzayP = QStringLiteral("http://schemas.openxmlformats.org/presentationml/2006/main");
 const QString UzayR = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 const QString UzayA = QStringLiteral("http://schemas.openxmlformats.org/drawingml/2006/main");
-const QString Satir = QStringLiteral("\r\n");
+const QString SatirSonu = QStringLiteral("\r\n");
 
 int Sayi(const QString &metin)
 {
@@ -85,7 +85,7 @@ QString TPptxBelge::TParagraf::MetinGetir() const
             s += QStringLiteral(" style=\"font-family:") + Deger(PrBuFont) + u'"';
         s += u'>' + Corvane::HtmlKodla(PrBuChar) + QStringLiteral("</span>&nbsp;&nbsp;&nbsp;");
     }
-    return s + parcalar + QStringLiteral("<br>") + Satir;
+    return s + parcalar + QStringLiteral("<br>") + SatirSonu;
 }
 
 QString TPptxBelge::TSlaytBolum::MetinGetir() const
@@ -100,7 +100,7 @@ QString TPptxBelge::TSlaytBolum::MetinGetir() const
         etiket = QStringLiteral("h1");
     else if (PrBaslikTuru == u"subTitle")
         etiket = QStringLiteral("h2");
-    return u'<' + etiket + u'>' + metin + QStringLiteral("</") + etiket + u'>' + Satir + Satir;
+    return u'<' + etiket + u'>' + metin + QStringLiteral("</") + etiket + u'>' + SatirSonu + SatirSonu;
 }
 
 QString TPptxBelge::TSlayt::MetinGetir() const
@@ -120,11 +120,11 @@ QString TPptxBelge::MetinGetir() const
     for (const TSlayt &s : Slaytlar) {
         const QString m = s.MetinGetir();
         if (!m.isEmpty())
-            slaytlar += m + Satir + QStringLiteral("<p/>") + Satir;
+            slaytlar += m + SatirSonu + QStringLiteral("<p/>") + SatirSonu;
     }
     return QStringLiteral("<html>\r\n<head>\r\n  <meta http-equiv=\"Content-Type\" content=\"text/html; "
                           "charset=utf-8\" />\r\n</head>\r\n<body>\r\n\r\n")
-           + slaytlar + Satir + QStringLiteral("</body>") + Satir + QStringLiteral("</html>") + Satir;
+           + slaytlar + SatirSonu + QStringLiteral("</body>") + SatirSonu + QStringLiteral("</html>") + SatirSonu;
 }
 
 bool TPptxBelge::SlaytOku(int Sayfa, const QString &Xml)
@@ -162,7 +162,7 @@ bool TPptxBelge::SlaytOku(int Sayfa, const QString &Xml)
             for (const auto &c : p->Cocuklar) {
                 if (c->Esit(UzayA, u"br")) {
                     TMetinParca br;
-                    br.Yazi = Satir;
+                    br.Yazi = SatirSonu;
                     br.YaziBR = true;
                     paragraf.MetinParcalar.append(br);
                 } else if (c->Esit(UzayA, u"r")) {
