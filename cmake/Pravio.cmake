@@ -71,5 +71,8 @@ function(pravio_tests prefix)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES LABELS "${labels}" TIMEOUT 600
       ENVIRONMENT "PRAVIO_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data;PRAVIO_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    if(target IN_LIST PRAVIO_UZUN_TESTLER)
+      set_tests_properties(${target} PROPERTIES COST 100)
+    endif()
   endforeach()
 endfunction()
