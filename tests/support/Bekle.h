@@ -1,9 +1,11 @@
 #pragma once
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <sched.h>
@@ -21,30 +23,54 @@ inline int sabitCarpan()
     return c;
 }
 
-// Time-outs stretch by that and by how far the machine is loaded past its cores
-// when the wait starts (other test programs, other builds), so a deadline fails
-// only for the thing itself.
-inline int beklemeCarpan()
+// Threads ready to run this moment, machine-wide (0 when unknown).
+inline int hazirIsSayisi()
 {
-    int yukCarpan = 1;
-    double yuk = 0;
-    if (getloadavg(&yuk, 1) == 1) {
-        // The cores this process may run on (taskset), not all the machine's.
-        cpu_set_t kume;
-        CPU_ZERO(&kume);
-        const int izinli = sched_getaffinity(0, sizeof kume, &kume) == 0 ? CPU_COUNT(&kume) : 0;
-        const double cekirdek = std::max(1, izinli > 0 ? izinli : int(std::thread::hardware_concurrency()));
-        yukCarpan = std::clamp(int(std::ceil(yuk / cekirdek)), 1, 8);
-    }
-    return sabitCarpan() * yukCarpan;
+    FILE *f = std::fopen("/proc/stat", "r");
+    if (!f)
+        return 0;
+    char satir[256];
+    int n = 0;
+    while (std::fgets(satir, sizeof satir, f))
+        if (std::sscanf(satir, "procs_running %d", &n) == 1)
+            break;
+    std::fclose(f);
+    return n;
 }
 
-// Waits for a condition while the event loop runs; never a bare sleep.
+// Time-outs stretch by that and by how far the machine is loaded past the
+// cores this process may use (other test programs, other builds): the
+// one-minute load, or the threads ready to run now when more, so a burst
+// counts before the average has caught up with it.
+inline int beklemeCarpan()
+{
+    double yuk = 0;
+    if (getloadavg(&yuk, 1) != 1)
+        yuk = 0;
+    yuk = std::max(yuk, double(hazirIsSayisi()));
+    // The cores this process may run on (taskset), not all the machine's.
+    cpu_set_t kume;
+    CPU_ZERO(&kume);
+    const int izinli = sched_getaffinity(0, sizeof kume, &kume) == 0 ? CPU_COUNT(&kume) : 0;
+    const double cekirdek = std::max(1, izinli > 0 ? izinli : int(std::thread::hardware_concurrency()));
+    return sabitCarpan() * std::clamp(int(std::ceil(yuk / cekirdek)), 1, 8);
+}
+
+// Waits for a condition while the event loop runs; never a bare sleep. The
+// deadline follows the load through the wait, so a burst midway stretches it.
 inline bool bekle(const std::function<bool()> &kosul, int msn = 5000)
 {
-    QDeadlineTimer son(qint64(msn) * beklemeCarpan());
+    QElapsedTimer saat;
+    saat.start();
+    int carpan = beklemeCarpan();
+    qint64 olcum = 0;
     while (!kosul()) {
-        if (son.hasExpired())
+        const qint64 gecen = saat.elapsed();
+        if (gecen - olcum >= 100) {
+            carpan = std::max(carpan, beklemeCarpan());
+            olcum = gecen;
+        }
+        if (gecen >= qint64(msn) * carpan)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
