@@ -16,6 +16,7 @@
 
 #include "newsroom/InewsOrtak.h"
 #include "support/Bekle.h"
+#include "support/DiyalogIsle.h"
 #include "support/DosyaYardim.h"
 #include "support/GeciciEv.h"
 #include "support/SahteMesaj.h"
@@ -349,24 +350,14 @@ TEST_F(AnaEkranBeklemeXTest, AFileHandedOverWhileTheSettingsAreOpenOpensAfterThe
 {
     Yaz(ev->yol("handed.pravio"), "<h1 id=\"handed0story1\">Handed over</h1>");
     std::future<bool> g;
-    bool acildi = false;
-    QTimer saat;
-    saat.setInterval(20);
-    QObject::connect(&saat, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<TAyarEkran *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        saat.stop();
-        acildi = true;
-        g = devret(ev->yol("handed.pravio"));
-        dinlen(500);
-        EXPECT_FALSE(bitti(g)) << "taken while the settings were open";
-        EXPECT_NE(ekran->EditorDosya(), ev->yol("handed.pravio"));
-        d->reject();
-    });
-    saat.start();
-    ekran->AyarEkranGoster(0);
-    ASSERT_TRUE(acildi);
+    ASSERT_TRUE(DiyalogIsle<TAyarEkran>([&] { ekran->AyarEkranGoster(0); },
+                                        [&](TAyarEkran *d) {
+                                            g = devret(ev->yol("handed.pravio"));
+                                            dinlen(500);
+                                            EXPECT_FALSE(bitti(g)) << "taken while the settings were open";
+                                            EXPECT_NE(ekran->EditorDosya(), ev->yol("handed.pravio"));
+                                            d->reject();
+                                        }));
     ASSERT_TRUE(bekle([&] { return bitti(g); }, 20000));
     EXPECT_TRUE(g.get());
     EXPECT_EQ(ekran->EditorDosya(), ev->yol("handed.pravio"));
@@ -391,27 +382,20 @@ TEST_F(AnaEkranBeklemeXTest, ApplyDuringALongInewsLoadLeavesTheWindowRunning)
     QObject::connect(&saat, &QTimer::timeout, [&] { ++tik; });
     saat.start();
     bool uygulandi = false, yukleniyordu = false, tikladi = false;
-    QTimer is;
-    is.setInterval(20);
-    QObject::connect(&is, &QTimer::timeout, [&] {
-        auto *d = qobject_cast<TAyarEkran *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        is.stop();
-        auto *uygula = d->findChild<QPushButton *>("KomutUygula");
-        ASSERT_TRUE(uygula);
-        uygula->click();
-        // Back from Apply with the load still running, and the window's loop
-        // goes on: its timers fire.
-        uygulandi = true;
-        yukleniyordu = ekran->INews()->Yukleniyor();
-        const int once = tik;
-        tikladi = bekle([&] { return tik > once + 5; });
-        yukleniyordu = yukleniyordu && ekran->INews()->Yukleniyor();
-        d->reject();
-    });
-    is.start();
-    ekran->AyarEkranGoster(0);
+    DiyalogIsle<TAyarEkran>([&] { ekran->AyarEkranGoster(0); },
+                            [&](TAyarEkran *d) {
+                                auto *uygula = d->findChild<QPushButton *>("KomutUygula");
+                                ASSERT_TRUE(uygula);
+                                uygula->click();
+                                // Back from Apply with the load still running, and the
+                                // window's loop goes on: its timers fire.
+                                uygulandi = true;
+                                yukleniyordu = ekran->INews()->Yukleniyor();
+                                const int once = tik;
+                                tikladi = bekle([&] { return tik > once + 5; });
+                                yukleniyordu = yukleniyordu && ekran->INews()->Yukleniyor();
+                                d->reject();
+                            });
     ASSERT_TRUE(uygulandi);
     EXPECT_TRUE(yukleniyordu) << "Apply waited for the load";
     EXPECT_TRUE(tikladi);
@@ -455,18 +439,11 @@ TEST_F(AnaEkranBeklemeXTest, RunningOrderMessagesDuringEachWaitLeaveTheRundownsC
             ekran->AkisListeOgeSilClick();
         },
         [&](const std::function<void()> &is) {   // the settings dialog, cancelled
-            QTimer saat;
-            saat.setInterval(20);
-            QObject::connect(&saat, &QTimer::timeout, [&] {
-                auto *d = qobject_cast<TAyarEkran *>(QApplication::activeModalWidget());
-                if (!d)
-                    return;
-                saat.stop();
-                is();
-                d->reject();
-            });
-            saat.start();
-            ekran->AyarEkranGoster(0);
+            EXPECT_TRUE(DiyalogIsle<TAyarEkran>([&] { ekran->AyarEkranGoster(0); },
+                                                [&](TAyarEkran *d) {
+                                                    is();
+                                                    d->reject();
+                                                }));
         },
     };
     const char *const beklemeAdlari[] = {"save question", "delete question", "settings"};
