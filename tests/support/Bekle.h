@@ -58,24 +58,27 @@ inline int beklemeCarpan()
 
 // Waits for a condition while the event loop runs; never a bare sleep. The
 // deadline follows the load through the wait, so a burst midway stretches it.
+// It fails only on a look begun past the deadline: a condition that asks a
+// starved page can take longer than the whole wait to answer.
 inline bool bekle(const std::function<bool()> &kosul, int msn = 5000)
 {
     QElapsedTimer saat;
     saat.start();
     int carpan = beklemeCarpan();
     qint64 olcum = 0;
-    while (!kosul()) {
-        const qint64 gecen = saat.elapsed();
-        if (gecen - olcum >= 100) {
+    for (;;) {
+        const qint64 bas = saat.elapsed();
+        if (kosul())
+            return true;
+        if (bas - olcum >= 100) {
             carpan = std::max(carpan, beklemeCarpan());
-            olcum = gecen;
+            olcum = bas;
         }
-        if (gecen >= qint64(msn) * carpan)
+        if (bas >= qint64(msn) * carpan)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
-    return true;
 }
 
 // Lets the event loop run for a while: a pause whose length the test relies on

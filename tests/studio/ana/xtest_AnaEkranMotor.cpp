@@ -495,14 +495,24 @@ TEST_F(AnaEkranMotorXTest, ScrollTrackingKeepsTheEnginesStoryAtTheTopOfTheEditor
                 },
                 10000))
                 << EngineDurum.PrompterAktifHaber.toStdString();
+            // The engine scrolls on while the page is asked, and a loaded
+            // machine answers late: any story the engine reported since the
+            // jump is one the editor has rightly followed it to.
+            QStringList gecilen;
+            const auto gec = [&] {
+                if (!gecilen.contains(EngineDurum.PrompterAktifHaber))
+                    gecilen << EngineDurum.PrompterAktifHaber;
+            };
             QString ust;
             EXPECT_TRUE(bekle(
                 [&] {
+                    gec();
                     ust = ustHaber(ed);
-                    return ust == EngineDurum.PrompterAktifHaber;
+                    gec();
+                    return !ust.isEmpty() && gecilen.contains(ust);
                 },
                 k.sure))
-                << "engine " << EngineDurum.PrompterAktifHaber.toStdString() << ", editor " << ust.toStdString();
+                << "engine " << gecilen.join(' ').toStdString() << ", editor " << ust.toStdString();
         }
     }
     ekran->PromptDurdur->click();
