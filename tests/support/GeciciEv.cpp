@@ -19,6 +19,10 @@ GeciciEv::GeciciEv() : dizin_(std::make_unique<QTemporaryDir>(QDir::tempPath() +
     ayarla("XDG_CONFIG_HOME", k + ".config");
     ayarla("XDG_DOCUMENTS_DIR", k + "Documents");
     ayarla("XDG_RUNTIME_DIR", k + "run");
+    // The session bus is the private one too, which no one serves. Without an
+    // address libdbus forks to launch a bus, and that fork, taken while other
+    // threads hold the sanitizer's allocator lock, hangs the program.
+    ayarla("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + k + "run/bus");
 }
 
 GeciciEv::~GeciciEv()

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// A private HOME for one test: HOME, PRAVIO_HOME and the XDG folders point
-// into a fresh temporary folder, restored afterwards.
+// A private HOME for one test: HOME, PRAVIO_HOME, the XDG folders and the
+// session bus address point into a fresh temporary folder, restored afterwards.
 class GeciciEv {
 public:
     GeciciEv();
