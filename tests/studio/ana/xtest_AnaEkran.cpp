@@ -17,6 +17,7 @@
 #include "Yardimci/Corvane/WinYardimci.h"
 #include "Yardimci/Corvane/Yuvarla.h"
 
+#include "studio/ana/AnaEkranTest.h"
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
 #include "support/SahteMesaj.h"
@@ -49,75 +50,28 @@ QString B64Coz(const QByteArray &satir, const QByteArray &bas)
 
 const QString Betik = "<h1 id=\"s0\">First</h1><p>One</p><h1 id=\"s1\">Second</h1><p>Two</p>";
 
-class AnaEkranXTest : public GeciciEvTest {
+class AnaEkranXTest : public AnaEkranTest {
 protected:
-    std::unique_ptr<SahteMesaj> mesaj;
-    std::unique_ptr<SahteMotor> motor;
-    std::unique_ptr<TAnaEkran> ekran;
     QByteArray ekAyar;   // more of "PV Studio Settings.ini"
-    quint16 port = 0;    // the stand-in engine's, also while it is closed
-    int surumGecikme = 3600000;
 
     void SetUp() override
     {
-        GeciciEvTest::SetUp();
-        mesaj = std::make_unique<SahteMesaj>();
-        motor = std::make_unique<SahteMotor>();
-        port = motor->port();
+        AnaEkranTest::SetUp();
+        motorKur();
     }
     void ac(bool yerel = false)
     {
-        Yaz(ev->calisma() + "PV Studio Settings.ini",
-            QString("[Engine]\nLocal=%1\nLocalPort=%2\nRemoteAddress=127.0.0.1\nRemotePort=%2\n")
-                    .arg(yerel ? 1 : 0)
-                    .arg(port)
-                    .toLatin1()
-                + ekAyar);
-        AyarlarBaslat(Ayar);
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = surumGecikme;
+        ayarYaz(motorAyari(port, yerel) + ekAyar);   // the engine's port may be new
+        ayarlariOku();
+        olustur();
         ekran->YerelEngineBekleAralik = 20;
         ekran->IstemciYonetim()->YenidenBaglanAralik = 100;
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
-        ekran->activateWindow();
-        (void)QTest::qWaitForWindowActive(ekran.get());   // best effort; the test goes on either way
-    }
-    void TearDown() override
-    {
-        if (ekran)
-            ekran->Editor()->DegistiAyarla(false);
-        ekran.reset();
-        motor.reset();
-        mesaj.reset();
-        GeciciEvTest::TearDown();
-    }
-    bool baglan()
-    {
-        if (!ekran->IstemciYonetim()->Bagli())
-            ekran->EngineBaglan->click();
-        if (!bekle([&] { return ekran->IstemciYonetim()->Bagli() && motor->bagliMi(); }))
-            return false;
-        bekle([&] { return motor->satirlar().contains("DURUM BILGI "); });
-        motor->gelen.clear();
-        return true;
+        goster();
     }
     QList<QByteArray> satirlarBekle(int n, int msn = 5000)
     {
         bekle([&] { return motor->satirlar().size() >= n; }, msn);
         return motor->satirlar();
-    }
-    // Lines received apart from the status poll.
-    QList<QByteArray> komutlar()
-    {
-        QList<QByteArray> l = motor->satirlar();
-        l.removeAll("DURUM BILGI ");
-        return l;
-    }
-    QList<QByteArray> komutBekle(int n, int msn = 5000)
-    {
-        bekle([&] { return komutlar().size() >= n; }, msn);
-        return komutlar();
     }
     QString durumAdresi() const { return ekran->DurumBaglantiAdres->text(); }
 };

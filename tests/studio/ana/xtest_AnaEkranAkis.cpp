@@ -2,6 +2,7 @@
 // arrives over MOS and is loaded by a double-click, kept over a restart and
 // removed; an iNews queue is loaded from an FTP server the same way.
 #include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranTest.h"
 
 #include "newsroom/InewsStudio.h"
 #include "newsroom/MosAkisIsle.h"
@@ -56,42 +57,22 @@ void CiftTikla(QListWidget *liste, int sira)
     QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, r.center());
 }
 
-class AnaEkranAkisXTest : public GeciciEvTest {
+class AnaEkranAkisXTest : public AnaEkranTest {
 protected:
-    std::unique_ptr<SahteMesaj> mesaj;
-    std::unique_ptr<TAnaEkran> ekran;
     quint16 alt = 0, ust = 0;
 
     void SetUp() override
     {
-        GeciciEvTest::SetUp();
-        mesaj = std::make_unique<SahteMesaj>();
+        AnaEkranTest::SetUp();
         alt = bosPort();
         do
             ust = bosPort();
         while (ust == alt);
-        Yaz(ev->calisma() + "PV Studio Settings.ini",
-            QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n"
-                    "[Mos]\nPortLower=%1\nPortUpper=%2\n[INews]\nRundownList=SHOW.RUNDOWN;SHOW.LATE\n")
-                .arg(alt)
-                .arg(ust)
-                .toLatin1());
-    }
-    void ac()
-    {
-        AyarlarBaslat(Ayar);
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
-    }
-    void TearDown() override
-    {
-        if (ekran)
-            ekran->Editor()->DegistiAyarla(false);
-        ekran.reset();
-        mesaj.reset();
-        GeciciEvTest::TearDown();
+        ayar = QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n"
+                       "[Mos]\nPortLower=%1\nPortUpper=%2\n[INews]\nRundownList=SHOW.RUNDOWN;SHOW.LATE\n")
+                   .arg(alt)
+                   .arg(ust)
+                   .toLatin1();
     }
     bool vurgulu(QListWidget *l, int sira) const { return l->item(sira)->data(Qt::UserRole + 1).toBool(); }
 };
@@ -244,14 +225,13 @@ TEST_F(AnaEkranAkisXTest, TheRundownTabLeftOpenComesBackAtTheNextStart)
 // The failure comes after the first stories were shown, with automatic update on.
 TEST_F(AnaEkranAkisXTest, AnInewsLoadFailingAfterItsPartialDisplaySendsNothingToTheEngine)
 {
-    SahteMotor motor;
-    Yaz(ev->calisma() + "PV Studio Settings.ini",
-        QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=%1\n"
-                "[Mos]\nPortLower=%2\nPortUpper=%3\n[INews]\nRundownList=SHOW.RUNDOWN\n")
-            .arg(motor.port())
-            .arg(alt)
-            .arg(ust)
-            .toLatin1());
+    motorKur();
+    ayar = QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=%1\n"
+                   "[Mos]\nPortLower=%2\nPortUpper=%3\n[INews]\nRundownList=SHOW.RUNDOWN\n")
+               .arg(motor->port())
+               .arg(alt)
+               .arg(ust)
+               .toLatin1();
     SahteFtp ftp;
     inewsKuyruk(ftp, "SHOW.RUNDOWN", 14);
     ftp.kesikDosya(inewsKod(13));
@@ -266,22 +246,22 @@ TEST_F(AnaEkranAkisXTest, AnInewsLoadFailingAfterItsPartialDisplaySendsNothingTo
     ekran->Editor()->HaberListeGuncelle(-1);
     ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }));
     ekran->EngineBaglan->click();
-    ASSERT_TRUE(bekle([&] { return ekran->IstemciYonetim()->Bagli() && motor.bagliMi(); }));
+    ASSERT_TRUE(bekle([&] { return ekran->IstemciYonetim()->Bagli() && motor->bagliMi(); }));
     ekran->PromptOtoGuncelleAyarla(true);   // sends the script at once
-    ASSERT_TRUE(motor.satirBekle("ICERIK YAZI "));
+    ASSERT_TRUE(motor->satirBekle("ICERIK YAZI "));
     const QString once = ekran->Editor()->Html();
-    motor.gelen.clear();
+    motor->gelen.clear();
 
     ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
     CiftTikla(ekran->AkisListeInews, 0);
     ASSERT_TRUE(bekle([&] { return !ekran->INews()->Yukleniyor() && !mesaj->bilgiler.isEmpty(); }, 20000));
     dinlen(1500);   // past the story list's debounce, whose rebuild would update the engine
     EXPECT_EQ(ekran->Editor()->Html(), once);
-    for (const QByteArray &l : motor.satirlar())
+    for (const QByteArray &l : motor->satirlar())
         EXPECT_FALSE(l.startsWith("ICERIK")) << l.left(60).constData();
     EXPECT_NE(ekran->AkisAktifTur(), TAkisTur::atInews);
 
     // A later edit updates the engine as before.
     ekran->Editor()->HaberListeGuncelle(-1);
-    EXPECT_TRUE(motor.satirBekle("ICERIK YAZI "));
+    EXPECT_TRUE(motor->satirBekle("ICERIK YAZI "));
 }

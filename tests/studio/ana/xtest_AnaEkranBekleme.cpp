@@ -2,6 +2,7 @@
 // its page): outside work that arrives meanwhile — a second start's file, a
 // newsroom message — waits its turn or finds nothing freed under it.
 #include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranTest.h"
 
 #include "newsroom/InewsFtpYonetim.h"
 #include "newsroom/InewsStudio.h"
@@ -120,40 +121,33 @@ std::future<bool> devret(const QString &yol)
 
 bool bitti(std::future<bool> &f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
-class AnaEkranBeklemeXTest : public GeciciEvTest {
+class AnaEkranBeklemeXTest : public AnaEkranTest {
 protected:
-    std::unique_ptr<AcikMesaj> mesaj;
-    std::unique_ptr<TAnaEkran> ekran;
+    AcikMesaj *acik = nullptr;   // the fixture's message service
     quint16 alt = 0, ust = 0;
 
     void SetUp() override
     {
-        GeciciEvTest::SetUp();
-        mesaj = std::make_unique<AcikMesaj>();
+        AnaEkranTest::SetUp();
+        mesaj.reset();   // one service at a time
+        auto m = std::make_unique<AcikMesaj>();
+        acik = m.get();
+        mesaj = std::move(m);
         alt = bosPort();
         do
             ust = bosPort();
         while (ust == alt);
-        Yaz(ev->calisma() + "PV Studio Settings.ini",
-            QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n[Mos]\nPortLower=%1\nPortUpper=%2\n")
-                .arg(alt)
-                .arg(ust)
-                .toLatin1());
-        AyarlarBaslat(Ayar);
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
-        mesaj->pencere = ekran.get();
+        ayar = QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n[Mos]\nPortLower=%1\nPortUpper=%2\n")
+                   .arg(alt)
+                   .arg(ust)
+                   .toLatin1();
+        ac();
+        acik->pencere = ekran.get();
     }
     void TearDown() override
     {
         TOfisDonusturucu::ProgramAyarla(QString());
-        if (ekran)
-            ekran->Editor()->DegistiAyarla(false);
-        ekran.reset();
-        mesaj.reset();
-        GeciciEvTest::TearDown();
+        AnaEkranTest::TearDown();
     }
     void inewsSunucu(const SahteFtp &ftp)
     {
@@ -186,10 +180,10 @@ TEST_F(AnaEkranBeklemeXTest, AFailedImportShowsItsMessageWithNoProgressBoxOverIt
     for (const QString &d : dosyalar) {
         SCOPED_TRACE(d.toStdString());
         mesaj->bilgiler.clear();
-        mesaj->ilerlemeGorundu = false;
+        acik->ilerlemeGorundu = false;
         EXPECT_FALSE(ekran->EditorDosyaAc(ev->yol(d)));
         EXPECT_EQ(mesaj->bilgiler.size(), 1);
-        EXPECT_FALSE(mesaj->ilerlemeGorundu);
+        EXPECT_FALSE(acik->ilerlemeGorundu);
     }
 }
 
@@ -209,7 +203,7 @@ TEST_F(AnaEkranBeklemeXTest, AFileHandedOverWhileTheWindowWaitsOpensAfterwards)
         std::future<bool> g;
         mesaj->cevaplar = {TMesajCevap::Hayir, TMesajCevap::Hayir};
         mesaj->acYolu = ev->yol("mine.pravio");
-        mesaj->acikken = [&] {
+        acik->acikken = [&] {
             g = devret(ev->yol("handed.pravio"));
             QDeadlineTimer son(300);
             bekle([&] { return son.hasExpired(); });
@@ -280,7 +274,7 @@ TEST_F(AnaEkranBeklemeXTest, NewsroomMessagesDuringTheWindowsWaitsFreeNothingUnd
     // roDelete of another rundown while the delete question is open: the one
     // asked about goes.
     mesaj->cevaplar = {TMesajCevap::Evet};
-    mesaj->acikken = [&] {
+    acik->acikken = [&] {
         ASSERT_TRUE(ncs.gonder(roDelete("A")));
         bekle([&] { return ekran->AkisListeMos->count() == 1; });
     };
@@ -428,12 +422,12 @@ TEST_F(AnaEkranBeklemeXTest, RunningOrderMessagesDuringEachWaitLeaveTheRundownsC
         [&](const std::function<void()> &is) {   // "Save changes?" of File > New, answered No
             degismisBelge();
             mesaj->cevaplar = {TMesajCevap::Hayir};
-            mesaj->acikken = is;
+            acik->acikken = is;
             ekran->MenuDosyaYeniClick();
         },
         [&](const std::function<void()> &is) {   // the delete question for B, answered No
             mesaj->cevaplar = {TMesajCevap::Hayir};
-            mesaj->acikken = is;
+            acik->acikken = is;
             ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaMos);
             ekran->AkisListeMos->setCurrentRow(mos->MosAkisBul("B"));
             ekran->AkisListeOgeSilClick();

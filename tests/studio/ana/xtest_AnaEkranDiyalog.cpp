@@ -1,6 +1,7 @@
 // The main window opening its dialogs: settings, layout, about and the story
 // list's edit story, each driven as the operator would.
 #include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranTest.h"
 #include "studio/onizle/OnizleCerceve.h"
 
 #include "studio/ayar/AyarEkran.h"
@@ -48,20 +49,6 @@
 
 namespace {
 
-void Yaz(const QString &yol, const QByteArray &veri)
-{
-    QDir().mkpath(QFileInfo(yol).absolutePath());
-    QFile f(yol);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(veri);
-}
-
-QByteArray Oku(const QString &yol)
-{
-    QFile f(yol);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 template <class T>
 T *Bul(QWidget *e, const char *ad)
 {
@@ -79,41 +66,13 @@ void Tikla(QWidget *e, const char *ad)
 const QString Betik =
     "<h1 id=\"s0\">First</h1><p>One</p><h1 id=\"s1\" name=\"7\"><pagenum>[7]</pagenum>Second</h1><p>Two</p>";
 
-class AnaEkranDiyalogXTest : public GeciciEvTest {
+class AnaEkranDiyalogXTest : public AnaEkranTest {
 protected:
-    std::unique_ptr<SahteMesaj> mesaj;
-    std::unique_ptr<TAnaEkran> ekran;
-
-    void SetUp() override
-    {
-        GeciciEvTest::SetUp();
-        mesaj = std::make_unique<SahteMesaj>();
-        Yaz(ev->calisma() + "PV Studio Settings.ini",
-            "[Engine]\nLocal=0\nLocalPort=6710\nRemoteAddress=127.0.0.1\nRemotePort=1\n");
-    }
-    void ac()
-    {
-        AyarlarBaslat(Ayar);
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
-        ekran->activateWindow();
-        (void)QTest::qWaitForWindowActive(ekran.get());   // best effort; the test goes on either way
-    }
     void kapat()
     {
         ekran->Editor()->DegistiAyarla(false);
         ASSERT_TRUE(ekran->close());
         ekran.reset();
-    }
-    void TearDown() override
-    {
-        if (ekran)
-            ekran->Editor()->DegistiAyarla(false);
-        ekran.reset();
-        mesaj.reset();
-        GeciciEvTest::TearDown();
     }
     QWidget *parca(const char *ad) { return ekran->findChild<QWidget *>(QLatin1String(ad)); }
     bool sekmeGorunur(QTabWidget *s, const char *ad)
@@ -526,12 +485,11 @@ TEST_F(AnaEkranDiyalogXTest, TheMosSwitchesTakeEffectWhenTheSettingsAreApplied)
     do
         ust = bosPort();
     while (ust == alt);
-    Yaz(ev->calisma() + "PV Studio Settings.ini",
-        QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n"
-                "[Mos]\nPortLower=%1\nPortUpper=%2\nLogging=0\nAutoLoadRundowns=0\n")
-            .arg(alt)
-            .arg(ust)
-            .toLatin1());
+    ayar = QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n"
+                   "[Mos]\nPortLower=%1\nPortUpper=%2\nLogging=0\nAutoLoadRundowns=0\n")
+               .arg(alt)
+               .arg(ust)
+               .toLatin1();
     ac();
     ASSERT_TRUE(ekran->MosYonetim()->SunucuAktif());
     const auto ayarla = [&](bool acik) {

@@ -2,6 +2,7 @@
 // its progress dialog, failures that leave the document alone, new, save and
 // save-as round trips.
 #include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranTest.h"
 
 #include "studio/editor/BetikEditor.h"
 #include "studio/dosya/OfisDonusturucu.h"
@@ -37,30 +38,17 @@ namespace {
 
 const QString Betik = "<h1 id=\"first0story1\">First</h1><p>One</p>";
 
-class AnaEkranDosyaXTest : public GeciciEvTest {
+class AnaEkranDosyaXTest : public AnaEkranTest {
 protected:
-    std::unique_ptr<SahteMesaj> mesaj;
-    std::unique_ptr<TAnaEkran> ekran;
-
     void SetUp() override
     {
-        GeciciEvTest::SetUp();
-        mesaj = std::make_unique<SahteMesaj>();
-        Yaz(ev->calisma() + "PV Studio Settings.ini", "[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n");
-        AyarlarBaslat(Ayar);
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
+        AnaEkranTest::SetUp();
+        ac();
     }
     void TearDown() override
     {
         TOfisDonusturucu::ProgramAyarla(QString());
-        if (ekran)
-            ekran->Editor()->DegistiAyarla(false);
-        ekran.reset();
-        mesaj.reset();
-        GeciciEvTest::TearDown();
+        AnaEkranTest::TearDown();
     }
     void menu(const char *ad)
     {

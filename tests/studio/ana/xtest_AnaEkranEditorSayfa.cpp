@@ -5,6 +5,7 @@
 // outside input comes: an own script file, an imported HTML file and an iNews
 // queue; a loopback HTTP server records whatever would leave.
 #include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranTest.h"
 
 #include "newsroom/InewsStudio.h"
 #include "studio/editor/BetikEditor.h"
@@ -55,38 +56,28 @@ public:
     QStringList istekler;
 };
 
-class AnaEkranEditorSayfaXTest : public GeciciEvTest {
+class AnaEkranEditorSayfaXTest : public AnaEkranTest {
 protected:
-    std::unique_ptr<SahteMesaj> mesaj;
-    std::unique_ptr<TAnaEkran> ekran;
     std::unique_ptr<SahteHttp> http;
     QStringList reddedilen;   // paths the page refused
 
     void SetUp() override
     {
-        GeciciEvTest::SetUp();
-        mesaj = std::make_unique<SahteMesaj>();
+        AnaEkranTest::SetUp();
         http = std::make_unique<SahteHttp>();
-        Yaz(ev->calisma() + "PV Studio Settings.ini",
-            "[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n[INews]\nRundownList=SHOW.RUNDOWN\n");
-        AyarlarBaslat(Ayar);
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
+        ayar += "[INews]\nRundownList=SHOW.RUNDOWN\n";
+        ayarlariOku();
+        olustur();
         ekran->resize(1400, 900);
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
+        goster();
         auto *sayfa = qobject_cast<TEditorSayfa *>(ekran->Editor()->Gorunum()->page());
         ASSERT_NE(sayfa, nullptr);
         QObject::connect(sayfa, &TEditorSayfa::Reddedildi, [this](const QUrl &u) { reddedilen << u.path(); });
     }
     void TearDown() override
     {
-        if (ekran)
-            ekran->Editor()->DegistiAyarla(false);
-        ekran.reset();
+        AnaEkranTest::TearDown();
         http.reset();
-        mesaj.reset();
-        GeciciEvTest::TearDown();
     }
     TBetikEditor *editor() const { return ekran->Editor(); }
     QVariant sayfada(const QString &js)

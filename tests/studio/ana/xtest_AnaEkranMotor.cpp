@@ -2,6 +2,7 @@
 // Studio starts it, sends the script, plays, stops, jumps, shows messages
 // and blanks the screen; a killed engine is followed back up.
 #include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranTest.h"
 
 #include "studio/editor/BetikEditor.h"
 #include "studio/editor/FontDenetim.h"
@@ -205,34 +206,32 @@ QStringList gorunenler(TAnaEkran &e)
     return r;
 }
 
-class AnaEkranMotorXTest : public GeciciEvTest {
+class AnaEkranMotorXTest : public AnaEkranTest {
 protected:
-    std::unique_ptr<SahteMesaj> mesaj;
-    std::unique_ptr<TAnaEkran> ekran;
     Gozcu gozcu;
-    quint16 port = 0;
 
     void SetUp() override
     {
-        GeciciEvTest::SetUp();
+        AnaEkranTest::SetUp();
         ASSERT_TRUE(QFile::exists(motorDizini() + "PravioEngine")) << "build PravioEngine first";
-        mesaj = std::make_unique<SahteMesaj>();
         port = bosPort();
         gozcu.port = port;
         Yaz(ev->calisma() + "PV Engine Settings.ini", QString("[Network]\nNetPort=%1\n").arg(port).toLatin1());
-        Yaz(ev->calisma() + "PV Studio Settings.ini",
-            QString("[Engine]\nLocal=1\nLocalPort=%1\n").arg(port).toLatin1());
-        AyarlarBaslat(Ayar);
-        Ayar.DizinProgram = motorDizini();   // the engine is found beside the program
+        ayarYaz(QString("[Engine]\nLocal=1\nLocalPort=%1\n").arg(port).toLatin1());
+        ayarlariOku();
+    }
+    // The settings as read, with the engine found beside the program.
+    void ayarlariOku()
+    {
+        AnaEkranTest::ayarlariOku();
+        Ayar.DizinProgram = motorDizini();
     }
     void ac()
     {
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
+        olustur();
         ekran->YerelEngineBekleAralik = 50;
         ekran->IstemciYonetim()->YenidenBaglanAralik = 200;
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
+        goster();
     }
     void TearDown() override
     {
@@ -244,8 +243,7 @@ protected:
         }
         // The engine leaves by itself; its lock goes with it.
         bekle([] { return !Corvane::MutexVar(QString::fromLatin1(Corvane::EngineMutexAdi)); }, 20000);
-        mesaj.reset();
-        GeciciEvTest::TearDown();
+        AnaEkranTest::TearDown();
     }
     bool bagliBekle(int msn = 60000)
     {
@@ -523,9 +521,8 @@ TEST_F(AnaEkranMotorXTest, ScrollTrackingKeepsTheEnginesStoryAtTheTopOfTheEditor
 // engine started later is taken up without another click.
 TEST_F(AnaEkranMotorXTest, AFailedConnectIsTakenUpByAnEngineStartedLater)
 {
-    Yaz(ev->calisma() + "PV Studio Settings.ini",
-        QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=%1\n").arg(port).toLatin1());
-    AyarlarBaslat(Ayar);
+    ayarYaz(QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=%1\n").arg(port).toLatin1());
+    ayarlariOku();
     ac();
     ekran->EngineBaglan->click();
     ASSERT_TRUE(bekle([&] { return mesaj->bilgiler.contains("Can not connected!"); }));
@@ -625,14 +622,12 @@ TEST_F(AnaEkranMotorXTest, AKilledEngineIsFollowedBackUp)
 TEST_F(AnaEkranMotorXTest, AMosRunningOrderGoesOnAirAndThePreviewShowsIt)
 {
     const quint16 ust = bosPort();
-    Yaz(ev->calisma() + "PV Studio Settings.ini",
-        QString("[Engine]\nLocal=1\nLocalPort=%1\n[Mos]\nPortLower=%2\nPortUpper=%3\n")
-            .arg(port)
-            .arg(bosPort())
-            .arg(ust)
-            .toLatin1());
-    AyarlarBaslat(Ayar);
-    Ayar.DizinProgram = motorDizini();
+    ayarYaz(QString("[Engine]\nLocal=1\nLocalPort=%1\n[Mos]\nPortLower=%2\nPortUpper=%3\n")
+                .arg(port)
+                .arg(bosPort())
+                .arg(ust)
+                .toLatin1());
+    ayarlariOku();
     ac();
 
     SahteNcs ncs;

@@ -2,6 +2,7 @@
 // out from its background by the WCAG contrast ratio of 4.5:1, measured on the
 // pixels the X server shows; the blank-screen toggle shows its pressed state.
 #include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranTest.h"
 
 #include "platform/PencereUcu.h"
 #include "studio/ayar/AyarEkran.h"
@@ -219,31 +220,15 @@ QStringList SayfalarlaOkunmayanlar(QWidget *pencere)
     return kotu;
 }
 
-class AnaEkranOkunurXTest : public GeciciEvTest {
+class AnaEkranOkunurXTest : public AnaEkranTest {
 protected:
-    std::unique_ptr<SahteMesaj> mesaj;
-    std::unique_ptr<TAnaEkran> ekran;
-
     void SetUp() override
     {
-        GeciciEvTest::SetUp();
-        mesaj = std::make_unique<SahteMesaj>();
-        Yaz(ev->calisma() + "PV Studio Settings.ini",
-            "[Engine]\nLocal=0\nLocalPort=6710\nRemoteAddress=127.0.0.1\nRemotePort=1\n");
-        AyarlarBaslat(Ayar);
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
+        AnaEkranTest::SetUp();
+        ayarlariOku();
+        olustur();
         ekran->resize(1600, 900);
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
-    }
-    void TearDown() override
-    {
-        if (ekran)
-            ekran->Editor()->DegistiAyarla(false);
-        ekran.reset();
-        mesaj.reset();
-        GeciciEvTest::TearDown();
+        goster();
     }
     template <class T>
     QWidget *parca(const char *ad)

@@ -2,6 +2,7 @@
 // the story list, the list and the editor following it, and the jumps that
 // send the engine to the caret.
 #include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranTest.h"
 
 #include "studio/baglanti/IstemciYonetim.h"
 #include "studio/editor/BetikEditor.h"
@@ -34,49 +35,13 @@ QString betik(int n)
     return h;
 }
 
-class AnaEkranTakipXTest : public GeciciEvTest {
+class AnaEkranTakipXTest : public AnaEkranTest {
 protected:
-    std::unique_ptr<SahteMesaj> mesaj;
-    std::unique_ptr<SahteMotor> motor;
-    std::unique_ptr<TAnaEkran> ekran;
-
     void SetUp() override
     {
-        GeciciEvTest::SetUp();
+        AnaEkranTest::SetUp();
         EngineDurum = TEngineDurum();
-        mesaj = std::make_unique<SahteMesaj>();
-        motor = std::make_unique<SahteMotor>();
-    }
-    void ac(const QByteArray &ekAyar = {})
-    {
-        Yaz(ev->calisma() + "PV Studio Settings.ini",
-            QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=%1\n").arg(motor->port()).toLatin1()
-                + ekAyar);
-        AyarlarBaslat(Ayar);
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
-        ekran->activateWindow();
-        (void)QTest::qWaitForWindowActive(ekran.get());   // best effort; the test goes on either way
-    }
-    void TearDown() override
-    {
-        if (ekran)
-            ekran->Editor()->DegistiAyarla(false);
-        ekran.reset();
-        motor.reset();
-        mesaj.reset();
-        GeciciEvTest::TearDown();
-    }
-    bool baglan()
-    {
-        ekran->EngineBaglan->click();
-        if (!bekle([&] { return ekran->IstemciYonetim()->Bagli() && motor->bagliMi(); }))
-            return false;
-        bekle([&] { return motor->satirlar().contains("DURUM BILGI "); });
-        motor->gelen.clear();
-        return true;
+        motorKur();
     }
     // A script on the page with its story list built.
     bool yukle(int n)
@@ -121,17 +86,6 @@ protected:
         THaberListeGrid *g = grid();
         const int ust = g->rowAt(0), alt = g->rowAt(g->viewport()->height() - 1);
         return satir >= ust && (alt < 0 || satir <= alt);
-    }
-    QList<QByteArray> komutlar()
-    {
-        QList<QByteArray> l = motor->satirlar();
-        l.removeAll("DURUM BILGI ");
-        return l;
-    }
-    QList<QByteArray> komutBekle(int n, int msn = 5000)
-    {
-        bekle([&] { return komutlar().size() >= n; }, msn);
-        return komutlar();
     }
     // The jump-to-cursor sequence: the script carries the marker where the text says.
     void imleceGitBekle(const QString &isaretli)

@@ -2,6 +2,7 @@
 // whole on each screen with each preset, the on-air block scales, the columns
 // keep their limits and come back after a preset, the editor's bars wrap.
 #include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranTest.h"
 
 #include "studio/ayar/AyarYerlesim.h"
 #include "studio/ayar/YerlesimMantik.h"
@@ -44,37 +45,17 @@ const QStringList DurumParcalar = {"DurumBaglanti", "DurumBaglantiAdres", "Durum
 
 QRect GenelAlan(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
-class AnaEkranYerlesimXTest : public GeciciEvTest {
+class AnaEkranYerlesimXTest : public AnaEkranTest {
 protected:
-    std::unique_ptr<SahteMesaj> mesaj;
-    std::unique_ptr<TAnaEkran> ekran;
-
-    void SetUp() override
-    {
-        GeciciEvTest::SetUp();
-        mesaj = std::make_unique<SahteMesaj>();
-        Yaz(ev->calisma() + "PV Studio Settings.ini",
-            "[Engine]\nLocal=0\nLocalPort=6710\nRemoteAddress=127.0.0.1\nRemotePort=1\n");
-    }
-    void TearDown() override
-    {
-        if (ekran)
-            ekran->Editor()->DegistiAyarla(false);
-        ekran.reset();
-        mesaj.reset();
-        GeciciEvTest::TearDown();
-    }
     // The window filling the screen, as maximized there.
     void ac(QScreen *ekranYeri = QGuiApplication::primaryScreen())
     {
-        AyarlarBaslat(Ayar);
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
+        ayarlariOku();
+        olustur();
         ekran->setWindowState(Qt::WindowNoState);
         ekran->setScreen(ekranYeri);
         ekran->setGeometry(ekranYeri->availableGeometry());
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
+        goster();
         ASSERT_EQ(ekran->screen(), ekranYeri);
     }
     QWidget *parca(const QString &ad) const { return ekran->findChild<QWidget *>(ad); }
