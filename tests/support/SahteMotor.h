@@ -15,7 +15,7 @@ public:
     QPointer<QTcpSocket> istemci;
     QByteArray gelen;   // every byte received
     int baglantiSayisi = 0;
-    bool yanitla = true;   // false: take connections but never read
+    bool yanitla = true;   // false: take connections but never read (see okumayiDurdur)
 
     explicit SahteMotor(quint16 port = 0)
     {
@@ -30,6 +30,23 @@ public:
             }
         });
         sunucu.listen(QHostAddress::LocalHost, port);
+    }
+    // Reads nothing more: what the Studio sends fills the socket buffers on
+    // both ends, as with an engine that hangs, until okumayaDevam().
+    void okumayiDurdur()
+    {
+        yanitla = false;
+        if (istemci)
+            istemci->setReadBufferSize(1);
+    }
+    // Takes in everything held back, and reads on.
+    void okumayaDevam()
+    {
+        yanitla = true;
+        if (!istemci)
+            return;
+        istemci->setReadBufferSize(0);
+        gelen += istemci->readAll();
     }
     quint16 port() const { return sunucu.serverPort(); }
     bool bagliMi() const { return istemci && istemci->state() == QAbstractSocket::ConnectedState; }

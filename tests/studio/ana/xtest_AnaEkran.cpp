@@ -401,14 +401,27 @@ TEST_F(AnaEkranXTest, TheLinkFailsInEveryWayAndTheWindowCarriesOn)
     EXPECT_TRUE(bekle([&] { return ekran->IstemciYonetim()->Bagli() && durumAdresi() == "127.0.0.1"; }, 10000));
     EXPECT_TRUE(motor->satirBekle("DURUM BILGI "));   // the poll runs again
 
-    // An engine that takes nothing in: every click returns without waiting for it.
-    motor->yanitla = false;
+    // An engine that takes nothing in: every click returns without waiting for
+    // it, and what the clicks sent reaches the engine whole once it reads again.
+    motor->okumayiDurdur();
     motor->gelen.clear();
-    ekran->Editor()->HtmlYukle(QString(300000, 'x'));
+    const QString buyuk(300000, 'x');
+    ekran->Editor()->HtmlYukle(buyuk);
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->Html().contains(buyuk); }));
     for (int i = 0; i < 10; ++i)
         ekran->PromptGuncelle->click();
-    EXPECT_TRUE(motor->gelen.isEmpty());
     EXPECT_TRUE(ekran->IstemciYonetim()->Bagli());
+    motor->okumayaDevam();
+    const auto yazilar = [&] {
+        QList<QByteArray> l;
+        for (const QByteArray &s : komutlar())
+            if (s.startsWith("ICERIK YAZI "))
+                l << s;
+        return l;
+    };
+    EXPECT_TRUE(bekle([&] { return yazilar().size() == 10; }, 20000)) << yazilar().size();
+    for (const QByteArray &s : yazilar())
+        EXPECT_TRUE(B64Coz(s, "ICERIK YAZI ").contains(buyuk));
 }
 
 TEST_F(AnaEkranXTest, AutomaticUpdateFollowsTheEditorWhileOn)

@@ -422,6 +422,20 @@ TEST_F(AnaEkranDosyaXTest, TablesOfEveryImportAreFoundRepairedAndTypedIn)
                      + "</body></html>");
     };
     auto bizim = [&] { return govde(ed->Html()); };
+    // Table parts that fix a width in pixels or points, by attribute or in their style.
+    auto sabitGenislikler = [](const QString &html) {
+        static const QRegularExpression parca("<(?:table|colgroup|col|tr|td|th)\\b[^>]*>");
+        static const QRegularExpression oznitelik("\\swidth=\"(?![^\"]*%)[^\"]*\"");
+        static const QRegularExpression stil(
+            "\\sstyle=\"(?:[^\"]*[;\\s])?(?:min-|max-)?width\\s*:(?![^;\"]*%)[^\"]*\"");
+        std::string l;
+        for (auto it = parca.globalMatch(html); it.hasNext();) {
+            const QString p = it.next().captured();
+            if (p.contains(oznitelik) || p.contains(stil))
+                l += p.toStdString() + "\n";
+        }
+        return l;
+    };
     for (const char *ad : {"script.html", "script.docx", "script.rtf"}) {
         SCOPED_TRACE(ad);
         mesaj->bilgiler.clear();
@@ -429,8 +443,7 @@ TEST_F(AnaEkranDosyaXTest, TablesOfEveryImportAreFoundRepairedAndTypedIn)
         ASSERT_TRUE(bekle([&] { return ed->SayfaHazir(); }, 20000));
         EXPECT_EQ(sayfaBelge(), bizim());
         if (QByteArray(ad) != "script.html")
-            EXPECT_FALSE(ed->Html().contains(QRegularExpression("<(table|col|td)[^>]* width=\"\\d+\"")))
-                << qPrintable(ed->Html());
+            EXPECT_EQ(sabitGenislikler(ed->Html()), "") << qPrintable(ed->Html());
 
         ekran->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(ekran.get()));

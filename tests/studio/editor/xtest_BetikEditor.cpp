@@ -116,6 +116,15 @@ protected:
         editor->Gorunum()->setFocus();
         ASSERT_TRUE(bekle([&] { return yazim() && yazim()->hasFocus(); }));
     }
+    // For a look by eye: with PRAVIO_EDITOR_RESIM set, the screen is saved to that file.
+    void goruntuAl() const
+    {
+        const QString yol = qEnvironmentVariable("PRAVIO_EDITOR_RESIM");
+        if (yol.isEmpty())
+            return;
+        QTest::qWait(300);   // the page draws what it was sent
+        pencere->screen()->grabWindow(0).save(yol);
+    }
 };
 
 TEST_F(BetikEditorTest, YazilanBelgeyeVeListeyeGecer)
@@ -273,6 +282,7 @@ TEST_F(BetikEditorTest, GizlenenHaberListedeSolukBelgedeIsaretli)
         return enCok;
     };
     EXPECT_LT(parlaklik(1), parlaklik(2) * 0.75);
+    goruntuAl();
 
     gizle->setChecked(true);
     grid->SatirSec(1);
@@ -661,16 +671,6 @@ TEST_F(BetikEditorTest, ItsBoxesCarryTheProgramsName)
         EXPECT_EQ(baslik, "Pravio Studio");
     }
     kendi.DegistiAyarla(false);
-}
-
-TEST_F(BetikEditorTest, EkranGoruntusu)
-{
-    yukle(kUcHaber);
-    editor->HaberListeHaberGizle(1, true);
-    QTest::qWait(300);
-    const QString yol = qEnvironmentVariable("PRAVIO_EDITOR_RESIM");
-    if (!yol.isEmpty())
-        pencere->screen()->grabWindow(0).save(yol);
 }
 
 }   // namespace
