@@ -319,8 +319,11 @@ TAcmaSonuc TBetikDosya::DosyaAc(const QString &Dosya, const TIlerleme &ilerleme)
                               .replace(QStringLiteral("%d"), QString::number(EnBuyukDosya / 1024 / 1024)),
                     QStringLiteral("%1 bytes").arg(fi.size()));
     const bool yerel = uzanti == u".pravio" || uzanti == u".prompt";
-    // An empty own script is what saving a new document writes: it opens as that.
-    if (fi.size() == 0 && !yerel)
+    // An empty own script is what saving a new document writes, and plain text
+    // is read as it is without a converter that could have failed: either opens
+    // as an empty document.
+    const bool duzMetin = uzanti == u".txt" || uzanti == u".text";
+    if (fi.size() == 0 && !yerel && !duzMetin)
         return Hata(Dosya, Dil("StdMain_FileEmpty", "The file holds no text to import."), QStringLiteral("empty file"));
     QString html;
     try {
@@ -378,7 +381,7 @@ TAcmaSonuc TBetikDosya::DosyaAc(const QString &Dosya, const TIlerleme &ilerleme)
     if ((!yerel && KendiKapaliAc(belge)) || stil)
         html = belge.Yaz();
     // An import that shows no text is a failure, not an empty script.
-    if (!yerel && Corvane::Kirp(belge.HikayeKabi()->MetinIcerik()).isEmpty())
+    if (!yerel && !duzMetin && Corvane::Kirp(belge.HikayeKabi()->MetinIcerik()).isEmpty())
         return Hata(Dosya, Dil("StdMain_FileEmpty", "The file holds no text to import."),
                     QStringLiteral("no text after conversion"));
 

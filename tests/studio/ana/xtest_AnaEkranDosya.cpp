@@ -128,6 +128,15 @@ TEST_F(AnaEkranDosyaXTest, OpenImportsTextAndFailuresKeepTheDocument)
     EXPECT_EQ(ekran->SonDosyalar()->Liste().value(0), ev->yol("notes.txt"));
     EXPECT_EQ(ekran->findChild<QMenu *>("BarDosya_SonDosyalar")->actions().value(0)->text(), "notes.txt");
     EXPECT_TRUE(mesaj->bilgiler.isEmpty());
+
+    // An empty one opens as an empty document.
+    Yaz(ev->yol("empty.txt"), "");
+    belgeKoy(Betik);
+    mesaj->acYolu = ev->yol("empty.txt");
+    menu("BarDosya_Ac");
+    EXPECT_TRUE(mesaj->bilgiler.isEmpty()) << mesaj->bilgiler.join("; ").toStdString();
+    EXPECT_FALSE(ekran->Editor()->Html().contains("First"));
+    EXPECT_EQ(ekran->SonDosyalar()->Liste().value(0), ev->yol("empty.txt"));
 }
 
 TEST_F(AnaEkranDosyaXTest, SaveAsOpenAndNewRoundTrip)

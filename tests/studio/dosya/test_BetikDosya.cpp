@@ -127,6 +127,9 @@ TEST_F(BetikDosyaTest, TextFilesBecomeScriptHtml)
         {"table.csv", "a;b\r\n1;2", "a;b\r\n1;2"},
         {"notes.md", "# Title\r\n\r\ntext", "# Title\r\n\r\ntext"},
         {"page.html", "<p><font color=red>Hi</font> <a href=\"x\">there</a></p>", "<p>Hi there</p>"},
+        // Plain text is read as it is: an empty file is an empty document, as a new one is.
+        {"empty.txt", "", ""},
+        {"lines.text", "\n\n", "<br>\r\n<br>\r\n"},
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -192,7 +195,6 @@ TEST_F(BetikDosyaTest, BadFilesGiveAMessageNeverAnEmptyScript)
         {"tool.JS", "alert(1)", "Unsupported file format!"},
         {"huge.txt", QByteArray(), "File too big!\r\n\r\nFile size must be less than 1024 MB."},
         {"fifty.txt", elliMb, "File too big!\r\n\r\nThe imported script must be less than 20 MB."},
-        {"empty.txt", "", "The file holds no text to import."},
         {"blank.html", "<html><body> <p></p> </body></html>", "The file holds no text to import."},
         {"binary.txt", QByteArray("ab\0cd", 5), "The file could not be opened!\r\n\r\nIts content does not"},
         {"binary.log",
