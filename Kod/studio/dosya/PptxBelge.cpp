@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <zip.h>
 
 namespace {
@@ -80,10 +81,16 @@ QString TPptxBelge::TParagraf::MetinGetir() const
         return QString();
     QString s;
     if (!PrBuChar.isEmpty()) {
+        // A private-use code means something only in its symbol font, which
+        // the editor and the engine rarely have: a bullet the text's font draws.
+        const QList<uint> kodlar = PrBuChar.toUcs4();
+        const bool ozel = std::any_of(kodlar.begin(), kodlar.end(),
+                                      [](uint k) { return QChar::category(char32_t(k)) == QChar::Other_PrivateUse; });
         s = QStringLiteral("<span");
-        if (!PrBuFont.isEmpty())
+        if (!PrBuFont.isEmpty() && !ozel)
             s += QStringLiteral(" style=\"font-family:") + Deger(PrBuFont) + u'"';
-        s += u'>' + Corvane::HtmlKodla(PrBuChar) + QStringLiteral("</span>&nbsp;&nbsp;&nbsp;");
+        s += u'>' + (ozel ? QStringLiteral("\u2022") : Corvane::HtmlKodla(PrBuChar))
+             + QStringLiteral("</span>&nbsp;&nbsp;&nbsp;");
     }
     return s + parcalar + QStringLiteral("<br>") + SatirSonu;
 }

@@ -102,6 +102,12 @@ TEST_F(PptxBelgeTest, ShapesRunsAndBulletsBecomeTheGivenHtml)
                "<a:r><a:t>Point</a:t></a:r></a:p>"),
          QString::fromUtf8("<p><span style=\"font-family:Wingdings\">\u00a7</span>&nbsp;&nbsp;&nbsp;<span>Point</span>"
                            "<br>\r\n</p>\r\n\r\n<p/>")},
+        // A symbol font's private-use code (LibreOffice writes them, as do Wingdings
+        // and Symbol) draws as an empty box in any other font.
+        {"a private-use bullet becomes a bullet in the text's font",
+         Govde("<a:p><a:pPr><a:buFont typeface=\"Symbol\"/><a:buChar char=\"&#xF0B7;\"/></a:pPr>"
+               "<a:r><a:t>Point</a:t></a:r></a:p>"),
+         QString::fromUtf8("<p><span>\u2022</span>&nbsp;&nbsp;&nbsp;<span>Point</span><br>\r\n</p>\r\n\r\n<p/>")},
         {"run properties in their order",
          Govde("<a:p><a:r><a:rPr lang=\"en-US\" sz=\"2450\" b=\"1\" i=\"1\" u=\"sng\" lvl=\"2\"><a:solidFill>"
                "<a:srgbClr val=\"FF0000\"/></a:solidFill><a:latin "
