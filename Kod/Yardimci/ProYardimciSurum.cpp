@@ -77,8 +77,8 @@ void TProYardimci::NetGetir(const QString &Adres, const QString &Metot, const QS
                             std::function<void(const QString &, bool)> Sonuc, int ZamanAsimiMs)
 {
     auto *ag = new QNetworkAccessManager(Baglam);
+    // The body goes as it is, with no header of the program's own.
     QNetworkRequest istek{QUrl(Adres)};
-    istek.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     istek.setTransferTimeout(ZamanAsimiMs);
     istek.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *yanit = ag->sendCustomRequest(istek, Metot.toLatin1(), Parametre.toUtf8());
@@ -94,21 +94,35 @@ void TProYardimci::NetGetir(const QString &Adres, const QString &Metot, const QS
     });
 }
 
-void TProYardimci::SiteSurumVeriGetir(QObject *Baglam, std::function<void(const QString &)> Sonuc)
+namespace {
+
+// The release element, or on a transport failure its cause (Eleman empty).
+void surumIste(QObject *Baglam, std::function<void(const QString &Eleman, const QString &Hata)> Sonuc)
 {
     if (sunucu().isEmpty()) {
-        GunlukYaz(QStringLiteral("Release check: no release server set"));
+        TProYardimci::GunlukYaz(QStringLiteral("Release check: no release server set"));
         if (Sonuc)
-            Sonuc(QString());
+            Sonuc(QString(), QString());
         return;
     }
-    NetGetir(SurumIstekAdres(), QStringLiteral("POST"), SurumIstekGovde(), Baglam,
-             [Sonuc](const QString &yanit, bool hata) {
-                 if (hata)
-                     GunlukYaz(QStringLiteral("Release check failed: ") + yanit);
-                 if (Sonuc)
-                     Sonuc(hata ? QString() : SurumCoz(yanit).Eleman);
-             });
+    TProYardimci::NetGetir(TProYardimci::SurumIstekAdres(), QStringLiteral("POST"), TProYardimci::SurumIstekGovde(),
+                           Baglam, [Sonuc](const QString &yanit, bool hata) {
+                               if (hata)
+                                   TProYardimci::GunlukYaz(QStringLiteral("Release check failed: ") + yanit);
+                               if (Sonuc)
+                                   Sonuc(hata ? QString() : TProYardimci::SurumCoz(yanit).Eleman,
+                                         hata ? yanit : QString());
+                           });
+}
+
+}   // namespace
+
+void TProYardimci::SiteSurumVeriGetir(QObject *Baglam, std::function<void(const QString &)> Sonuc)
+{
+    surumIste(Baglam, [Sonuc](const QString &eleman, const QString &) {
+        if (Sonuc)
+            Sonuc(eleman);
+    });
 }
 
 void TProYardimci::SonSurumDenetle(bool Sessiz, QObject *Baglam, std::function<void(bool)> Sonuc)
@@ -116,7 +130,8 @@ void TProYardimci::SonSurumDenetle(bool Sessiz, QObject *Baglam, std::function<v
     // Without a server there is nothing to read: the operator who asked is told so.
     if (sunucu().isEmpty() && !Sessiz) {
         GunlukYaz(QStringLiteral("Release check: no release server set"));
-        MesajServis().Bilgi(qobject_cast<QWidget *>(Baglam), QStringLiteral("No release server is set."));
+        MesajServis().Bilgi(qobject_cast<QWidget *>(Baglam), TDil::Dil(QStringLiteral("Main_NoReleaseServer"),
+                                                                       QStringLiteral("No release server is set.")));
         if (Sonuc)
             Sonuc(false);
         return;
@@ -124,7 +139,7 @@ void TProYardimci::SonSurumDenetle(bool Sessiz, QObject *Baglam, std::function<v
     if (!Sessiz)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     QPointer<QObject> b(Baglam);
-    SiteSurumVeriGetir(Baglam, [Sessiz, Sonuc, b](const QString &eleman) {
+    surumIste(Baglam, [Sessiz, Sonuc, b](const QString &eleman, const QString &hata) {
         if (!Sessiz)
             QApplication::restoreOverrideCursor();
         const TSurumBilgi bilgi = SurumCoz(eleman);
@@ -133,9 +148,14 @@ void TProYardimci::SonSurumDenetle(bool Sessiz, QObject *Baglam, std::function<v
         if (bilgi.Surum.isEmpty()) {
             if (Sessiz)
                 GunlukYaz(QStringLiteral("Release check: no release in the server's reply"));
-            else
-                MesajServis().Bilgi(sahip, TDil::Dil(QStringLiteral("Main_ServerNotRead"),
-                                                     QStringLiteral("The server could not be read!")));
+            else {
+                // The operator who asked learns why: no network, a name that does not resolve, a refusal.
+                QString metin =
+                    TDil::Dil(QStringLiteral("Main_ServerNotRead"), QStringLiteral("The server could not be read!"));
+                if (!hata.isEmpty())
+                    metin += QStringLiteral("\r\n\r\n") + hata;
+                MesajServis().Bilgi(sahip, metin);
+            }
         } else if (SurumYeni(bilgi)) {
             yeni = true;
             if (!Sessiz) {

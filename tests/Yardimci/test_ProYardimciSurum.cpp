@@ -1,4 +1,5 @@
 #include "Yardimci/AyarOrtak.h"
+#include "Yardimci/DilYardimci.h"
 #include "Yardimci/ProYardimci.h"
 
 #include "support/Bekle.h"
@@ -6,6 +7,8 @@
 #include "support/SahteMesaj.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -104,6 +107,9 @@ TEST_F(SurumTest, TheRequestNamesVersionAndLanguages)
     ASSERT_TRUE(m2.hasMatch());
     EXPECT_NE(m1.captured(1), m2.captured(1));   // no cache can answer the second
     EXPECT_TRUE(sunucu.istekler[0].endsWith("\r\n\r\nfv=3.9.1&fd=EN&sd=TR"));
+    // The body as it is, with no header of the program's own.
+    EXPECT_FALSE(QString::fromLatin1(sunucu.istekler[0]).contains("Content-Type", Qt::CaseInsensitive))
+        << sunucu.istekler[0].constData();
     // A code from an edited file can't add a field of its own.
     ayar.AktifDil = "EN&fv=9";
     EXPECT_EQ(TProYardimci::SurumIstekGovde(), "fv=3.9.1&fd=EN%26fv%3D9&sd=TR");
@@ -217,4 +223,35 @@ TEST_F(SurumTest, WithoutAServerTheManualCheckSaysSo)
     EXPECT_TRUE(mesaj.sorular.isEmpty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(sunucu.istekler.isEmpty());
+
+    // In the operator's language.
+    QTemporaryDir dizin;
+    ayar.DizinProgram = dizin.path() + "/";
+    QDir().mkpath(dizin.path() + "/Lang");
+    QFile f(dizin.path() + "/Lang/TR.lang");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Language]\r\nName=T\r\n[Main]\r\nNoReleaseServer=Yay\xC4\xB1n sunucusu yok.\r\n");
+    f.close();
+    TDil::DilYukle("TR");
+    mesaj.bilgiler.clear();
+    EXPECT_EQ(denetle(false), false);
+    EXPECT_EQ(mesaj.bilgiler, QStringList({QString::fromUtf8("Yay\xC4\xB1n sunucusu yok.")}));
+}
+
+// A check that never got an answer says why in its box, not only in the log.
+TEST_F(SurumTest, ATransportFailureShowsItsCause)
+{
+    const QString baslik = "The server could not be read!\r\n\r\n";
+    sunucu.kapat = true;   // the connection drops before any answer
+    EXPECT_EQ(denetle(false), false);
+    ASSERT_EQ(mesaj.bilgiler.size(), 1);
+    EXPECT_TRUE(mesaj.bilgiler[0].startsWith(baslik)) << mesaj.bilgiler[0].toStdString();
+    EXPECT_GT(mesaj.bilgiler[0].size(), baslik.size() + 3) << mesaj.bilgiler[0].toStdString();
+
+    sunucu.sunucu.close();
+    mesaj.bilgiler.clear();
+    EXPECT_EQ(denetle(false), false);
+    ASSERT_EQ(mesaj.bilgiler.size(), 1);
+    EXPECT_TRUE(mesaj.bilgiler[0].startsWith(baslik + "Connection refused")) << mesaj.bilgiler[0].toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
