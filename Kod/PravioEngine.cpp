@@ -7,9 +7,9 @@
 
 int main(int argc, char **argv)
 {
-    // On X11 the application name is the window class: the Studio and a
-    // second engine find the output window by it.
-    QApplication::setApplicationName(QString::fromLatin1(TPVEngine::SinifAdi));
+    // On X11 the application name is the window class: the Studio's preview
+    // finds the output window by it.
+    QApplication::setApplicationName(QString::fromLatin1(TPVEngine::PencereSinifi));
     QApplication app(argc, argv);
 
     TEngineAyar &ayar = EngineAyar();

@@ -5,9 +5,8 @@
 
 int main(int argc, char **argv)
 {
-    // On X11 the application name is the window class the engine and a second
-    // Studio look for.
-    QApplication::setApplicationName(QString::fromLatin1(TAnaEkran::SinifAdi));
+    // On X11 the application name is the window class.
+    QApplication::setApplicationName(QString::fromLatin1(TAnaEkran::PencereSinifi));
     QApplication app(argc, argv);
     AyarlarBaslat(Ayar);
 

@@ -81,7 +81,7 @@ int main(int argc, char **argv)
     motor.setGeometry(0, 0, 1920, 1080);
     motor.show();
     {
-        const QByteArray sinif("PravioEngine\0FMTPVEngine\0", 26);
+        const QByteArray sinif("PravioEngine\0PravioEngine\0", 26);
         xcb_connection_t *c = xcb_connect(nullptr, nullptr);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(motor.winId()), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
                             8, uint32_t(sinif.size()), sinif.constData());

@@ -88,7 +88,7 @@ public:
     //      file that defines it (ask on the board to have a block added) ----
 
     // ---- the engine window on this display (ProYardimciOnizle.cpp) ----
-    // The engine's output window (class "FMTPVEngine", title "Pravio Engine"),
+    // The engine's output window (class "PravioEngine", title "Pravio Engine"),
     // 0 when none. UI thread.
     static quint32 EnginePencereBul();
     // Captures the window into Hedef. A scale other than 1 makes the picture

@@ -7,7 +7,7 @@
 
 quint32 TProYardimci::EnginePencereBul()
 {
-    const quint32 p = Corvane::PencereBul(QStringLiteral("FMTPVEngine"), QStringLiteral("Pravio Engine"));
+    const quint32 p = Corvane::PencereBul(QStringLiteral("PravioEngine"), QStringLiteral("Pravio Engine"));
     if (p == 0) {
         // Said once: the preview asks many times a second.
         static bool soylendi = false;

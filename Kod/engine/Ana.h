@@ -42,11 +42,14 @@ class TNdiSunucu;
 // The engine's full-screen output window. It holds the prompter state, the
 // renderer, the output surface and the overlays, serves the command server
 // (its command target is TMotorKomutBag) and forwards keys and mouse to them.
-// Window class "FMTPVEngine", title "Pravio Engine".
+// Window class "PravioEngine", title "Pravio Engine".
 class TPVEngine : public QWidget, public TEylemPencere, public TAyarMotorPencere, public TMotorKomutPencere {
     Q_OBJECT
 public:
+    // The single-instance endpoint a second engine reaches.
     static constexpr const char *SinifAdi = "FMTPVEngine";
+    // The X11 window class (the application name) the Studio's preview finds it by.
+    static constexpr const char *PencereSinifi = "PravioEngine";
 
     // Codes of the window message to the Studio.
     // 21: the command server could not listen (its port is taken); the Studio says so.

@@ -1,7 +1,7 @@
 #pragma once
 // Window-message endpoint: stands in for a top-level window that other
-// programs find by class name and post messages to. Each endpoint is a
-// per-user local socket named after the window class ("FMTAnaEkran",
+// programs find by name and post messages to. Each endpoint is a per-user
+// local socket named after the program's endpoint name ("FMTAnaEkran",
 // "FMTPVEngine") in the runtime folder. One connection carries one line:
 //   "MSG <message name> <wParam> <lParam>"   posted, no reply
 //   "COPYDATA <dwData> <base64 data>"        answered "OK" after handling

@@ -13,7 +13,7 @@ namespace {
 QStringList tumPencereler()
 {
     QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--class", "FMTPVEngine"});
+    p.start("xdotool", {"search", "--onlyvisible", "--class", "PravioEngine"});
     if (!p.waitForFinished(5000 * beklemeCarpan()))
         return {};
     return QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

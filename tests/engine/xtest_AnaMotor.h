@@ -116,7 +116,7 @@ struct MotorSureci {
     {
         QProcess x;
         x.start("xdotool",
-                {"search", "--onlyvisible", "--pid", QString::number(p.processId()), "--class", "FMTPVEngine"});
+                {"search", "--onlyvisible", "--pid", QString::number(p.processId()), "--class", "PravioEngine"});
         if (!x.waitForFinished(5000 * beklemeCarpan()))
             return {};
         return QString::fromLatin1(x.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);

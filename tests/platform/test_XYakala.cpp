@@ -17,7 +17,7 @@ TEST(XYakala, WithoutADisplayNothingHappensAndTheReasonIsGiven)
             XPencereYakala y;
             EXPECT_FALSE(y.bagli());
             EXPECT_FALSE(y.hata().isEmpty());
-            EXPECT_EQ(y.bul("FMTPVEngine", "Pravio Engine"), 0u);
+            EXPECT_EQ(y.bul("PravioEngine", "Pravio Engine"), 0u);
             EXPECT_TRUE(y.yakala(0x200001).isNull());
             y.birak();
 

@@ -62,7 +62,10 @@ class PencereUcu;
 class TAnaEkran : public QMainWindow {
     Q_OBJECT
 public:
+    // The single-instance endpoint the engine and a second start reach.
     static constexpr const char *SinifAdi = "FMTAnaEkran";
+    // The X11 window class (the application name) desktops and task bars show.
+    static constexpr const char *PencereSinifi = "PravioStudio";
     static constexpr const char *ProgramBaslik = "Pravio Studio";
 
     // Argumanlar: the command line without the program (Qt's own options removed).
@@ -255,7 +258,7 @@ private:
     QSequentialAnimationGroup *DurumSurumAnim = nullptr;
 
     bool SunucuBaslatGonderilecek = false;
-    bool FOtoGuncelle = false;    // "Update" Tag 1
+    bool FOtoGuncelle = false;   // "Update" Tag 1
     bool FOtoGuncelleTutuldu = false;
     bool FBagliIsaret = false;    // "Connect" Tag 1
     bool FBaglanSessiz = false;   // the running connect reports failure in the status bar only
@@ -296,8 +299,7 @@ public:
     QToolButton *AkisListeGuncelleMos = nullptr, *AkisListeGuncelleFtp = nullptr, *AkisListeOgeSil = nullptr;
     QWidget *PanelOtoGuncel = nullptr;
     // The layout's parts that have no other use.
-    QWidget *PanelKontrol = nullptr, *PanelKontrolButonlar = nullptr, *PanelKumanda = nullptr,
-            *PromptGitLay = nullptr;
+    QWidget *PanelKontrol = nullptr, *PanelKontrolButonlar = nullptr, *PanelKumanda = nullptr, *PromptGitLay = nullptr;
     QToolButton *SayfaKucultBtn = nullptr;
     QLabel *OtoGuncelYazi = nullptr;
     QLabel *DurumPanelYazi = nullptr, *DurumBaglantiAdres = nullptr, *DurumBaglanti = nullptr;

@@ -45,32 +45,32 @@ bool gosterildi(QWidget &w)
 
 TEST(PencereYardimX, FindsTheWindowByClassAndTitle)
 {
-    SahteMotorPencere engine("FMTPVEngine", "Pravio Engine", {50, 50, 320, 200});
-    SahteMotorPencere baskaBaslik("FMTPVEngine", "Settings", {400, 50, 100, 100});
-    SahteMotorPencere baskaSinif("FMTAnaEkran", "Pravio Engine", {400, 200, 100, 100});
+    SahteMotorPencere engine("PravioEngine", "Pravio Engine", {50, 50, 320, 200});
+    SahteMotorPencere baskaBaslik("PravioEngine", "Settings", {400, 50, 100, 100});
+    SahteMotorPencere baskaSinif("PravioStudio", "Pravio Engine", {400, 200, 100, 100});
     ASSERT_TRUE(gosterildi(engine) && gosterildi(baskaBaslik) && gosterildi(baskaSinif));
 
-    EXPECT_EQ(PencereBul("FMTPVEngine", "Pravio Engine"), TPencere(engine.winId()));
-    EXPECT_EQ(PencereBul("FMTPVEngine", "Settings"), TPencere(baskaBaslik.winId()));
-    EXPECT_EQ(PencereBul("FMTAnaEkran", "Pravio Engine"), TPencere(baskaSinif.winId()));
+    EXPECT_EQ(PencereBul("PravioEngine", "Pravio Engine"), TPencere(engine.winId()));
+    EXPECT_EQ(PencereBul("PravioEngine", "Settings"), TPencere(baskaBaslik.winId()));
+    EXPECT_EQ(PencereBul("PravioStudio", "Pravio Engine"), TPencere(baskaSinif.winId()));
     EXPECT_EQ(PencereBul("NoSuchClass", "Pravio Engine"), 0u);
-    EXPECT_EQ(PencereBul("FMTPVEngine", "Pravio"), 0u);
+    EXPECT_EQ(PencereBul("PravioEngine", "Pravio"), 0u);
     EXPECT_EQ(PencereBul("fmtpvengine", "Pravio Engine"), 0u);
 
     // a hidden one of the same name does not hide the shown one
-    SahteMotorPencere gizli("FMTPVEngine", "Pravio Engine", {600, 50, 100, 100});
+    SahteMotorPencere gizli("PravioEngine", "Pravio Engine", {600, 50, 100, 100});
     ASSERT_TRUE(gosterildi(gizli));
     gizli.hide();
     ASSERT_TRUE(bekle([&] { return !gizli.isVisible(); }));
     QApplication::processEvents();
-    EXPECT_EQ(PencereBul("FMTPVEngine", "Pravio Engine"), TPencere(engine.winId()));
+    EXPECT_EQ(PencereBul("PravioEngine", "Pravio Engine"), TPencere(engine.winId()));
 }
 
 TEST(PencereYardimX, CapturesTheClientAreaAlsoWhenCovered)
 {
-    SahteMotorPencere engine("FMTPVEngine", "Pravio Engine", {100, 100, 320, 200});
+    SahteMotorPencere engine("PravioEngine", "Pravio Engine", {100, 100, 320, 200});
     ASSERT_TRUE(gosterildi(engine));
-    const TPencere p = PencereBul("FMTPVEngine", "Pravio Engine");
+    const TPencere p = PencereBul("PravioEngine", "Pravio Engine");
     ASSERT_NE(p, 0u);
     QImage resim;
     ASSERT_TRUE(bekle([&] {
@@ -101,7 +101,7 @@ TEST(PencereYardimX, NothingToCaptureGivesNull)
     EXPECT_TRUE(BitmapFmxCevir(QImage()).isNull());
     EXPECT_TRUE(PencereYakala(0x7ffffff0).isNull());   // no such window
 
-    auto engine = std::make_unique<SahteMotorPencere>("FMTPVEngine", "Pravio Engine", QRect{100, 100, 200, 100});
+    auto engine = std::make_unique<SahteMotorPencere>("PravioEngine", "Pravio Engine", QRect{100, 100, 200, 100});
     ASSERT_TRUE(gosterildi(*engine));
     const TPencere p = TPencere(engine->winId());
     ASSERT_TRUE(bekle([&] { return !PencereYakala(p).isNull(); }));
@@ -110,7 +110,7 @@ TEST(PencereYardimX, NothingToCaptureGivesNull)
     ASSERT_TRUE(bekle([&] { return PencereYakala(p).isNull(); }));
     // gone
     engine.reset();
-    EXPECT_TRUE(bekle([&] { return PencereBul("FMTPVEngine", "Pravio Engine") == 0; }));
+    EXPECT_TRUE(bekle([&] { return PencereBul("PravioEngine", "Pravio Engine") == 0; }));
     EXPECT_TRUE(PencereYakala(p).isNull());
     EXPECT_TRUE(PencereYardimHata().isEmpty());
 }

@@ -50,6 +50,18 @@ int pencereGenislik(const QString &kimlik)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// The class part of a window's WM_CLASS, the name desktops and task bars group it by.
+QString pencereSinifi(const QString &kimlik)
+{
+    QProcess x;
+    x.start("xprop", {"-id", kimlik, "WM_CLASS"});
+    if (!x.waitForFinished(5000))
+        return {};
+    const QRegularExpressionMatch m =
+        QRegularExpression("= \"[^\"]*\", \"([^\"]*)\"").match(QString::fromLatin1(x.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 bool xdotool(const QStringList &arg)
 {
     QProcess x;
@@ -83,6 +95,8 @@ TEST_F(StudioSurecXTest, ASecondStartHandsItsFileToTheFirstWindowAndEnds)
     ASSERT_TRUE(ilk.waitForStarted(10000));
     ASSERT_TRUE(bekle([] { return platform::PencereUcu::varMi("FMTAnaEkran"); }, 30000));
     ASSERT_TRUE(bekle([] { return pencereVar("Pravio Studio"); }, 30000));
+    ASSERT_TRUE(bekle([] { return !pencereler("Pravio Studio").isEmpty(); }, 30000));
+    EXPECT_EQ(pencereSinifi(pencereler("Pravio Studio").value(0)).toStdString(), "PravioStudio");
 
     struct Durum {
         QStringList arg;

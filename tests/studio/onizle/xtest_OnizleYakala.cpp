@@ -72,7 +72,7 @@ protected:
 
 TEST_F(OnizleX, ShowsTheEngineWindowAtEachScale)
 {
-    SahteMotorPencere engine("FMTPVEngine", "Pravio Engine", {0, 0, 960, 540});
+    SahteMotorPencere engine("PravioEngine", "Pravio Engine", {0, 0, 960, 540});
     ASSERT_TRUE(gosterildi(engine));
     y.OnizleKomutAktifClick(true);
     EXPECT_TRUE(Ayar.Onizle_Aktif);
@@ -105,7 +105,7 @@ TEST_F(OnizleX, ShowsTheEngineWindowAtEachScale)
 
 TEST_F(OnizleX, MirrorAndFlipTurnThePictureInTheFrame)
 {
-    SahteMotorPencere engine("FMTPVEngine", "Pravio Engine", {0, 0, 640, 360});
+    SahteMotorPencere engine("PravioEngine", "Pravio Engine", {0, 0, 640, 360});
     ASSERT_TRUE(gosterildi(engine));
     y.OnizleKomutAktifClick(true);
     ASSERT_TRUE(bekle([&] { return resim() == SahteMotorPencere::beklenen({640, 360}); }));
@@ -140,7 +140,7 @@ TEST_F(OnizleX, WithoutAnEngineWindowTheTimerStopsAndTheLastPictureStays)
     EXPECT_FALSE(y.EkranYakalaSaat()->isActive());   // the first tick found none
     EXPECT_TRUE(resim().isNull());
 
-    auto engine = std::make_unique<SahteMotorPencere>("FMTPVEngine", "Pravio Engine", QRect{0, 0, 640, 360});
+    auto engine = std::make_unique<SahteMotorPencere>("PravioEngine", "Pravio Engine", QRect{0, 0, 640, 360});
     ASSERT_TRUE(gosterildi(*engine));
     QApplication::processEvents();
     EXPECT_TRUE(resim().isNull());   // nobody looks until asked again
