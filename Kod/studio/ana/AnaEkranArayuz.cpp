@@ -85,6 +85,14 @@ void TAnaEkran::ArayuzKur()
     });
     connect(FEditor, &TBetikEditor::MarjinRtlDegisti, this, &TAnaEkran::OnizleEngineIsaretciClick);
     connect(FEditor, &TBetikEditor::IcerikDegisti, this, [this] { EkranBaslikYaz(); });
+    // The operator learns that the editor's line breaks are not the presenter's;
+    // the words go again once the faces agree, unless something else was said since.
+    connect(FEditor, &TBetikEditor::FontFarki, this, [this, son = QString()](const QString &metin) mutable {
+        if (!metin.isEmpty())
+            DurumYaz(son = metin);
+        else if (!son.isEmpty() && DurumPanelYazi->text() == son)
+            DurumYaz(QString());
+    });
     connect(FEditor, &TBetikEditor::HaberDuzenleIstendi, this,
             [this](int satir) { HaberListeDuzenle(*FEditor, satir, this); });
 

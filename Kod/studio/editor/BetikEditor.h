@@ -162,8 +162,10 @@ public:
     void UcluSoruAyarla(std::function<int(const QString &)> soru);
 
     // Whether the page and the engine draw the style's font in one face (their
-    // line breaks differ otherwise); the finding goes to the log. Done once when
-    // the page first comes up; Sonuc, when given, gets the answer.
+    // line breaks differ otherwise); the finding goes to the log and FontFarki.
+    // Done when the page first comes up and again when the style's family
+    // changes; Sonuc, when given, gets the answer. A page that could not
+    // measure gives no answer.
     void FontDenetle(std::function<void(bool Ayni)> Sonuc = {});
 
     // ---- header edit ----
@@ -196,6 +198,8 @@ signals:
     void HaberDuzenleIstendi(int satir);    // "Edit..." / Edit Story button
     void EngineTakipDegisti(bool takip);    // the toggle was pressed or released
     void SayfaZeminDegisti(quint32 renk);   // page background chosen (for ZEMINRENK)
+    // The font check's finding for the operator: the faces differ, or (empty) they agree.
+    void FontFarki(const QString &metin);
 
 protected:
     bool eventFilter(QObject *nesne, QEvent *olay) override;

@@ -525,6 +525,9 @@ void TBetikEditor::EditorStilAyarla()
         d->js(QStringLiteral("pravio.ayarla({imlecTus: %1, rtl: %2})")
                   .arg(Ayar.Kisayol_ImleceGit)
                   .arg(Ayar.Editor_RtlAktif ? "true" : "false"));
+    // Another font in the settings may be one the engine draws in another face.
+    if (d->fontDenetlendi && TFontDenetim::StilAilesi(EditorStilOlustur(true)) != d->fontAilesi)
+        FontDenetle();
 }
 
 void TBetikEditor::FontDenetle(std::function<void(bool Ayni)> Sonuc)
@@ -533,10 +536,16 @@ void TBetikEditor::FontDenetle(std::function<void(bool Ayni)> Sonuc)
     const QStringList aileler = TFontDenetim::Aileler(deger);
     const QFont motor = TFontDenetim::MotorFont(aileler, 100);
     const double motorGenislik = TFontDenetim::MotorGenislik(aileler);
+    d->fontAilesi = deger;
     QPointer<TBetikEditor> ben(this);
     d->sayfa->runJavaScript(TFontDenetim::SayfaOlcumu(deger), [=](const QVariant &v) {
-        const double editorGenislik = v.toDouble();
-        const bool ayni = TFontDenetim::Uyusur(editorGenislik, motorGenislik);
+        const std::optional<double> editorGenislik = TFontDenetim::SayfaGenisligi(v);
+        if (!editorGenislik) {
+            TProYardimci::GunlukYaz(
+                QStringLiteral("Fonts: the editor page could not measure \"%1\"; faces not compared").arg(deger));
+            return;
+        }
+        const bool ayni = TFontDenetim::Uyusur(*editorGenislik, motorGenislik);
         const QString yuz = QFontInfo(motor).family();
         if (ayni)
             TProYardimci::GunlukYaz(QStringLiteral("Fonts: editor and engine draw \"%1\" in %2").arg(deger, yuz));
@@ -546,8 +555,12 @@ void TBetikEditor::FontDenetle(std::function<void(bool Ayni)> Sonuc)
                                                    "will differ")
                                         .arg(deger, yuz)
                                         .arg(motorGenislik, 0, 'f', 1)
-                                        .arg(editorGenislik, 0, 'f', 1));
-        if (ben && Sonuc)
+                                        .arg(*editorGenislik, 0, 'f', 1));
+        // A later check for another family has the last word.
+        if (!ben || ben->d->fontAilesi != deger)
+            return;
+        emit ben->FontFarki(ayni ? QString() : TFontDenetim::FarkMetni(deger, yuz));
+        if (Sonuc)
             Sonuc(ayni);
     });
 }

@@ -40,6 +40,7 @@ struct TBetikEditor::TIc {
     TEditorKopru *kopru = nullptr;
     bool kabukHazir = false;
     bool fontDenetlendi = false;   // the page's script runs and has been given the document
+    QString fontAilesi;            // the style's family the last font check measured
     bool sayfaHazir = false;       // the page confirmed it shows the current document
     int itmeSira = 0;              // numbers our loads and pushes; page edits carry the last one seen
     int belirtec = 0, sonBelirtec = 0;

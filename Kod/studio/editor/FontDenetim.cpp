@@ -64,3 +64,21 @@ QString TFontDenetim::SayfaOlcumu(const QString &CssDeger)
                           "c.font=d[0];return c.measureText(d[1]).width;})(%1)")
         .arg(degerler);
 }
+
+std::optional<double> TFontDenetim::SayfaGenisligi(const QVariant &Sonuc)
+{
+    const int tur = Sonuc.typeId();
+    if (tur != QMetaType::Double && tur != QMetaType::Int && tur != QMetaType::LongLong)
+        return std::nullopt;
+    const double g = Sonuc.toDouble();
+    if (!std::isfinite(g) || g <= 0)
+        return std::nullopt;
+    return g;
+}
+
+QString TFontDenetim::FarkMetni(const QString &CssDeger, const QString &MotorYuzu)
+{
+    return QStringLiteral("The editor and the engine draw \"%1\" in different faces (the engine: %2): the lines on "
+                          "air break elsewhere than in the editor.")
+        .arg(CssDeger, MotorYuzu);
+}

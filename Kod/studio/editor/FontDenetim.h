@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
 
 class TFontDenetim {
 public:
@@ -26,4 +28,9 @@ public:
     static bool Uyusur(double EditorGenislik, double MotorGenislik);
     // The script that measures Ornek() at 100 px in the page, for those families.
     static QString SayfaOlcumu(const QString &CssDeger);
+    // The width the page's script gave; none when the script failed (no number,
+    // or nothing drawn), which tells nothing about the faces.
+    static std::optional<double> SayfaGenisligi(const QVariant &Sonuc);
+    // The status bar's words when the engine draws the family in another face.
+    static QString FarkMetni(const QString &CssDeger, const QString &MotorYuzu);
 };

@@ -316,3 +316,19 @@ TEST_F(AnaEkranOkunurXTest, AnEngineThatCannotListenIsNamedInTheStatusBar)
     EXPECT_TRUE(bekle([&] { return !durum->text().isEmpty(); }));
     EXPECT_EQ(durum->text(), "The engine could not listen on its port; another program may be using it.");
 }
+
+// The operator learns from the status bar that the editor's line breaks are
+// not the presenter's, and the words go once the faces agree again.
+TEST_F(AnaEkranOkunurXTest, AFontTheEngineDrawsInAnotherFaceIsNamedInTheStatusBar)
+{
+    const QString eski = Ayar.AktifProfil.Editor_DefaultFont;
+    Ayar.AktifProfil.Editor_DefaultFont = "Pravio No Such Face";   // a family this machine lacks
+    ekran->Editor()->EditorStilAyarla();                           // as the settings' Apply does
+    EXPECT_TRUE(bekle([&] { return ekran->DurumPanelYazi->text().contains("different faces"); }, 20000))
+        << ekran->DurumPanelYazi->text().toStdString();
+    EXPECT_TRUE(ekran->DurumPanelYazi->text().contains("Pravio No Such Face"));
+    Ayar.AktifProfil.Editor_DefaultFont = eski;
+    ekran->Editor()->EditorStilAyarla();
+    EXPECT_TRUE(bekle([&] { return ekran->DurumPanelYazi->text().isEmpty(); }, 20000))
+        << ekran->DurumPanelYazi->text().toStdString();
+}

@@ -4,19 +4,23 @@
 #include "studio/editor/FontDenetim.h"
 
 #include "engine/belge/CssUyarlayici.h"
+#include "Yardimci/Ayar.h"
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -50,13 +54,34 @@ TEST(FontDenetim, ReadsTheFamiliesOfTheBodyRule)
     }
 }
 
+// What the page's script gave: a width, or nothing that tells about the faces.
+TEST(FontDenetim, APageThatCouldNotMeasureTellsNothing)
+{
+    const struct {
+        const char *ad;
+        QVariant sonuc;
+        std::optional<double> genislik;
+    } durumlar[] = {
+        {"the script failed", QVariant(), std::nullopt},
+        {"not a number", QVariant(QStringLiteral("2900")), std::nullopt},
+        {"nothing drawn", QVariant(0.0), std::nullopt},
+        {"not finite", QVariant(std::nan("")), std::nullopt},
+        {"a width", QVariant(2897.5), 2897.5},
+        {"a whole width", QVariant(2900), 2900.0},
+    };
+    for (const auto &d : durumlar)
+        EXPECT_EQ(TFontDenetim::SayfaGenisligi(d.sonuc), d.genislik) << d.ad;
+}
+
 class FontDenetimXTest : public GeciciEvTest {
 protected:
     std::unique_ptr<TBetikEditor> editor;
+    QString eskiFont;
 
     void SetUp() override
     {
         GeciciEvTest::SetUp();
+        eskiFont = Ayar.AktifProfil.Editor_DefaultFont;
         editor = std::make_unique<TBetikEditor>();
         editor->resize(1200, 700);
         editor->show();
@@ -66,6 +91,7 @@ protected:
     void TearDown() override
     {
         editor.reset();
+        Ayar.AktifProfil.Editor_DefaultFont = eskiFont;
         GeciciEvTest::TearDown();
     }
     QVariant sayfada(const QString &js)
@@ -88,6 +114,25 @@ TEST_F(FontDenetimXTest, EditorAndEngineDrawTheDefaultStyleInOneFace)
                               QFontInfo(TFontDenetim::MotorFont(TFontDenetim::Aileler(aileDegeri()), 100)).family())
                        << ", engine width " << TFontDenetim::MotorGenislik(TFontDenetim::Aileler(aileDegeri()))
                        << ", editor width " << sayfada(TFontDenetim::SayfaOlcumu(aileDegeri())).toDouble();
+}
+
+// The settings' font changes: checked again, and a face of its own in the
+// engine is reported; a font both draw alike takes the report back.
+TEST_F(FontDenetimXTest, AnotherFontInTheSettingsIsCheckedAgain)
+{
+    QSignalSpy fark(editor.get(), &TBetikEditor::FontFarki);
+    const auto son = [&] { return fark.isEmpty() ? QStringLiteral("(none)") : fark.last()[0].toString(); };
+    // A family this machine lacks: the engine takes fontconfig's stand-in,
+    // the page falls to its own default.
+    const QString yok = QStringLiteral("Pravio No Such Face");
+    Ayar.AktifProfil.Editor_DefaultFont = yok;
+    editor->EditorStilAyarla();   // as the settings' Apply does
+    ASSERT_TRUE(bekle([&] { return son().contains(yok); }, 10000)) << qPrintable(son());
+    EXPECT_TRUE(son().contains(QFontInfo(TFontDenetim::MotorFont({yok}, 100)).family())) << qPrintable(son());
+
+    Ayar.AktifProfil.Editor_DefaultFont = eskiFont;
+    editor->EditorStilAyarla();
+    EXPECT_TRUE(bekle([&] { return son().isEmpty(); }, 10000)) << qPrintable(son());
 }
 
 TEST_F(FontDenetimXTest, AParagraphBreaksAtTheSameWordsInEditorAndEngine)
