@@ -50,9 +50,22 @@ public:
     TIsaretciDurum IsaretciDurum() const override { return isaretci; }
     void IsaretciDurumYaz(const TIsaretciDurum &d) override { isaretci = d; }
     void IsaretciAyarla(bool) override { ++yerlesim; }
-    void PrompterBaslat() override { cagrilar << "BASLAT"; }
-    void PrompterDurdur() override { cagrilar << "DURDUR"; }
-    void HareketBaslaDur() override { cagrilar << "BASLADUR"; }
+    void PrompterBaslat() override
+    {
+        cagrilar << "BASLAT";
+        if (hiz == 0)
+            hiz = 1;
+    }
+    void PrompterDurdur() override
+    {
+        cagrilar << "DURDUR";
+        hiz = 0;
+    }
+    void HareketBaslaDur() override
+    {
+        cagrilar << "BASLADUR";
+        hiz = hiz != 0 ? 0 : 1;
+    }
     double PrompterHiz() const override { return hiz; }
     void SetPrompterHiz(double h) override { hiz = h; }
     double PrompterKonum() const override { return konum; }
@@ -85,7 +98,12 @@ public:
             is();
     }
     void EkranMonitorTasi() override { cagrilar << "MONITOR"; }
-    void BosEkranYap(bool g) override { cagrilar << (g ? "BOSGIR" : "BOSCIK"); }
+    void BosEkranYap(bool g) override
+    {
+        cagrilar << (g ? "BOSGIR" : "BOSCIK");
+        if (g)
+            hiz = 0;   // the blank screen stops the prompter
+    }
     std::function<QByteArray()> GoruntuKodla(int q) override
     {
         kalite = q;
@@ -355,6 +373,56 @@ TEST_F(KomutSunucuTest, JumpsWaitForTheLayoutOnItsWayInOrder)
     EXPECT_EQ(hedef.cagrilar, QStringList{"SONRAKI"});
     komut("GIT", "SON", "");
     EXPECT_EQ(hedef.cagrilar.last(), "SON");
+}
+
+// A stop acts at once on what is on air, even behind a jump of its connection that
+// waits for the layout; the jump still lands afterwards, and the text stays stopped.
+TEST_F(KomutSunucuTest, StoppingNeverWaitsBehindAHeldJump)
+{
+    struct TDurum {
+        const char *ad;
+        const char *par1, *par2;
+        double hizOnce;        // speed on air when it arrives
+        bool hemen;            // acts before the layout lands
+        QStringList sonra;     // the calls once the layout has landed
+        double hizSonra;
+    };
+    const std::vector<TDurum> durumlar = {
+        {"PROMPTER DURDUR", "DURDUR", "", 5, true, {"SONRAKI", "DURDUR"}, 0},
+        {"HIZ 0", "HIZ", "0", 5, true, {"SONRAKI"}, 0},
+        {"BASLADUR while moving", "BASLADUR", "", 5, true, {"SONRAKI", "DURDUR"}, 0},
+        {"EKRANBOS 1", "EKRANBOS", "1", 5, true, {"SONRAKI", "BOSGIR"}, 0},
+        // starting is not a stop: it waits behind the jump, in order
+        {"BASLADUR while stopped", "BASLADUR", "", 0, false, {"SONRAKI", "BASLADUR"}, 1},
+        {"HIZ 4", "HIZ", "4", 5, false, {"SONRAKI"}, 4},
+        {"EKRANBOS 0", "EKRANBOS", "0", 5, false, {"SONRAKI", "BOSCIK"}, 5},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        hedef.cagrilar.clear();
+        hedef.hiz = d.hizOnce;
+        hedef.duzenBekliyor = true;
+        komut("GIT", "SONRAKI", "");
+        komut(QByteArray(d.par1) == "EKRANBOS" ? "YAYIN" : "PROMPTER", d.par1, d.par2);
+        EXPECT_EQ(hedef.hiz, d.hemen ? 0 : d.hizOnce);   // stopped on arrival, not when the layout lands
+        EXPECT_EQ(hedef.cagrilar.contains("SONRAKI"), false);
+        hedef.cagrilar.clear();
+        hedef.DuzenGeldi();
+        EXPECT_EQ(hedef.cagrilar, d.sonra);
+        EXPECT_EQ(hedef.hiz, d.hizSonra);
+    }
+
+    // a speed held behind the jump does not undo a stop sent after it
+    hedef.cagrilar.clear();
+    hedef.hiz = 5;
+    hedef.duzenBekliyor = true;
+    komut("GIT", "SONRAKI", "");
+    komut("PROMPTER", "HIZ", "7");
+    komut("PROMPTER", "DURDUR", "");
+    EXPECT_EQ(hedef.hiz, 0);
+    hedef.DuzenGeldi();
+    EXPECT_EQ(hedef.hiz, 0);
+    EXPECT_EQ(hedef.cagrilar, (QStringList{"DURDUR", "SONRAKI", "DURDUR"}));
 }
 
 TEST_F(KomutSunucuTest, BilinmeyenVeKucukHarfliKomutYenilemez)
