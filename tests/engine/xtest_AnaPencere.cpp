@@ -186,6 +186,31 @@ TEST_F(AnaPencereTest, YayinGoruntuKaliteyeGoreKuculur)
     }
 }
 
+// The snapshot is the background colour as it is where there is no text, whatever
+// the pictures taken before it held.
+TEST_F(AnaPencereTest, TheSnapshotIsTheBackgroundAsItIs)
+{
+    pencere->show();
+    const struct {
+        const char *deger;
+        QRgb renk;
+    } durumlar[] = {
+        {"-1", 0xFFFFFFFF},                                         // opaque white first, so that its memory is reused
+        {"not a number", 0x00000000}, {"2164195328", 0x80FF0000},   // red at 50 %
+        {"-16777216", 0xFF000000},    {"2164195328", 0x80FF0000},
+    };
+    for (const auto &d : durumlar) {
+        komut("GORUNUM", "ZEMINRENK", d.deger);
+        dinlen(20);   // a picture younger than 10 ms would be reused
+        QImage r;
+        ASSERT_TRUE(r.loadFromData(QByteArray::fromBase64(pencere->GoruntuKodla(100)()))) << d.deger;
+        r = r.convertToFormat(QImage::Format_ARGB32);
+        // right of the pointer, above the panel, in an empty script
+        for (const QPoint p : {QPoint(640, 100), QPoint(1200, 40), QPoint(900, 500)})
+            EXPECT_EQ(r.pixel(p), d.renk) << d.deger << " at " << p.x() << "," << p.y();
+    }
+}
+
 // The window's server admits by the engine settings as they stand at each
 // connection: NetActive, NetIPCheck and the address list.
 TEST_F(AnaPencereTest, UzakIstemciAyarlaraGoreKabul)
