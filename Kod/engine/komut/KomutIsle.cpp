@@ -69,7 +69,7 @@ void TKomutIsleyici::SunucuKomutIsle(const QString &Komut, const QString &Par1, 
 }
 
 std::optional<TKomutIsleyici::TBekleyen> TKomutIsleyici::durdurur(const QString &Komut, const QString &Par1,
-                                                                   const QString &Par2) const
+                                                                  const QString &Par2) const
 {
     const TBekleyen ayni{Komut, Par1, Par2};
     if (Komut == QLatin1String("PROMPTER")) {

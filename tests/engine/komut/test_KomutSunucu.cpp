@@ -382,9 +382,9 @@ TEST_F(KomutSunucuTest, StoppingNeverWaitsBehindAHeldJump)
     struct TDurum {
         const char *ad;
         const char *par1, *par2;
-        double hizOnce;        // speed on air when it arrives
-        bool hemen;            // acts before the layout lands
-        QStringList sonra;     // the calls once the layout has landed
+        double hizOnce;      // speed on air when it arrives
+        bool hemen;          // acts before the layout lands
+        QStringList sonra;   // the calls once the layout has landed
         double hizSonra;
     };
     const std::vector<TDurum> durumlar = {
