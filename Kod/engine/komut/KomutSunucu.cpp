@@ -6,6 +6,9 @@
 #include <QMutexLocker>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
+#include <deque>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,23 +36,31 @@ public:
     TBaglantiNo no() const { return no_; }
     QString adres() const { return adres_; }
 
-    // Both are called with the server's list lock held, so the receiver
-    // object exists (the thread leaves the list before it goes away).
-    void yaz(const QByteArray &veri)
-    {
-        QMetaObject::invokeMethod(
-            alici_, [this, veri] { soket_->write(veri); }, Qt::QueuedConnection);
-    }
-    // The data is made here, on this thread, when the replies queued before are out.
+    // Called with the server's list lock held, so the receiver object exists (the
+    // thread leaves the list before it goes away); or on this thread. Any thread.
+    void yaz(const QByteArray &veri, bool durum) { ekle(veri, durum); }
+    // The data is made on this thread; its place among the replies is kept meanwhile.
+    // Called like yaz.
     void yazSonra(const QString &komut, const QString &param, std::function<QByteArray()> veri)
     {
+        quint64 sira = 0;
+        {
+            QMutexLocker kilit(&kuyrukKilit_);
+            if (kes_)
+                return;
+            sira = ++sonSira_;
+            kuyruk_.push_back({QByteArray(), false, sira});
+        }
         QMetaObject::invokeMethod(
             alici_,
-            [this, komut, param, veri = std::move(veri)] {
+            [this, sira, komut, param, veri = std::move(veri)] {
+                if (kes_)
+                    return;
                 try {
-                    soket_->write(TKomutSunucu::CevapOlustur(komut, param, veri()));
+                    doldur(sira, TKomutSunucu::CevapOlustur(komut, param, veri()));
                 } catch (const std::exception &e) {
                     s_.Gunluk(QString::fromLocal8Bit(e.what()));
+                    doldur(sira, std::nullopt);
                 }
             },
             Qt::QueuedConnection);
@@ -73,6 +84,7 @@ protected:
         soket_ = &soket;
         alici_ = &alici;
         QObject::connect(&soket, &QTcpSocket::readyRead, &alici, [this] { oku(); });
+        QObject::connect(&soket, &QTcpSocket::bytesWritten, &alici, [this] { besle(); });
         QObject::connect(&soket, &QTcpSocket::disconnected, &alici, [this] { quit(); });
         QObject::connect(&soket, &QTcpSocket::errorOccurred, &alici, [this](QAbstractSocket::SocketError) {
             if (soket_->state() != QAbstractSocket::ConnectedState)
@@ -91,6 +103,14 @@ protected:
             s_.kanallar_.remove(no_);
         }
         QCoreApplication::sendPostedEvents(&alici);   // writes queued before the removal
+        if (soket.state() == QAbstractSocket::ConnectedState && !kes_) {
+            // what is still queued leaves before the close
+            QMutexLocker kilit(&kuyrukKilit_);
+            for (const TGiden &g : kuyruk_)
+                soket.write(g.veri);   // a reply still being made has none
+            kuyruk_.clear();
+            kuyrukBayt_ = 0;
+        }
         if (soket.state() == QAbstractSocket::ConnectedState) {
             soket.disconnectFromHost();
             if (soket.state() != QAbstractSocket::UnconnectedState)
@@ -101,10 +121,122 @@ protected:
     }
 
 private:
+    // Bytes handed to the socket ahead of what the client has taken; the rest waits
+    // in the queue, where a status document can still be replaced.
+    static constexpr qsizetype Besleme = 1 << 20;
+
+    struct TGiden {
+        QByteArray veri;
+        bool durum;         // a status document: a newer one replaces it
+        quint64 sira = 0;   // not 0: its data is still being made
+    };
+
+    // With kuyrukKilit_ held: past the bound, the client is cut off. Gives the log line.
+    QString kes(qsizetype sinir)
+    {
+        // a client that stays behind this far is not reading: it must not hold the engine
+        kes_ = true;
+        kuyruk_.clear();
+        kuyrukBayt_ = 0;
+        QMetaObject::invokeMethod(
+            alici_,
+            [this] {
+                soket_->abort();
+                quit();
+            },
+            Qt::QueuedConnection);
+        return QStringLiteral("Client disconnected, more than %1 bytes waiting to be sent (%2)").arg(sinir).arg(adres_);
+    }
+    // With kuyrukKilit_ held.
+    void besleIste()
+    {
+        if (!beslemeBekliyor_) {
+            beslemeBekliyor_ = true;
+            QMetaObject::invokeMethod(
+                alici_, [this] { besle(); }, Qt::QueuedConnection);
+        }
+    }
+
+    // Any thread.
+    void ekle(const QByteArray &veri, bool durum)
+    {
+        QString kesNeden;
+        {
+            QMutexLocker kilit(&kuyrukKilit_);
+            if (kes_)
+                return;
+            // a client that has not taken what the socket holds gets only the newest status
+            if (durum && soketBayt_ >= Besleme) {
+                for (auto it = kuyruk_.begin(); it != kuyruk_.end();) {
+                    if (!it->durum) {
+                        ++it;
+                        continue;
+                    }
+                    kuyrukBayt_ -= it->veri.size();
+                    it = kuyruk_.erase(it);
+                }
+            }
+            const qsizetype sinir = s_.beklemeSiniri_;
+            if (kuyrukBayt_ + soketBayt_ + veri.size() > sinir) {
+                kesNeden = kes(sinir);
+            } else {
+                kuyruk_.push_back({veri, durum});
+                kuyrukBayt_ += veri.size();
+                besleIste();
+            }
+        }
+        if (!kesNeden.isEmpty())
+            s_.Gunluk(kesNeden);
+    }
+
+    // This thread: the data of a reply made later, or none when it failed.
+    void doldur(quint64 sira, const std::optional<QByteArray> &veri)
+    {
+        QString kesNeden;
+        {
+            QMutexLocker kilit(&kuyrukKilit_);
+            const auto it =
+                std::find_if(kuyruk_.begin(), kuyruk_.end(), [sira](const TGiden &g) { return g.sira == sira; });
+            if (kes_ || it == kuyruk_.end())
+                return;
+            const qsizetype sinir = s_.beklemeSiniri_;
+            if (!veri) {
+                kuyruk_.erase(it);
+            } else if (kuyrukBayt_ + soketBayt_ + veri->size() > sinir) {
+                kesNeden = kes(sinir);
+            } else {
+                it->veri = *veri;
+                it->sira = 0;
+                kuyrukBayt_ += veri->size();
+            }
+            if (!kes_)
+                besleIste();
+        }
+        if (!kesNeden.isEmpty())
+            s_.Gunluk(kesNeden);
+    }
+
+    // This thread: hands queued replies to the socket, in order, while it holds little.
+    void besle()
+    {
+        QMutexLocker kilit(&kuyrukKilit_);
+        beslemeBekliyor_ = false;
+        if (kes_)
+            return;
+        soketBayt_ = soket_->bytesToWrite();
+        while (!kuyruk_.empty() && kuyruk_.front().sira == 0 && soketBayt_ < Besleme) {
+            const QByteArray veri = std::move(kuyruk_.front().veri);
+            kuyruk_.pop_front();
+            kuyrukBayt_ -= veri.size();
+            soket_->write(veri);
+            soketBayt_ = soket_->bytesToWrite();
+        }
+    }
+
     void oku()
     {
         const qsizetype sinir = s_.satirSiniri_;
-        while (soket_->bytesAvailable() > 0 && !s_.kapaniyor_) {
+        while (soket_->bytesAvailable() > 0 && !s_.kapaniyor_ && !kes_) {
             tampon_.append(soket_->read(1 << 20));
             for (;;) {
                 const qsizetype son = tampon_.indexOf('\n', tarama_);
@@ -136,7 +268,7 @@ private:
                 }
                 if (!satir.isEmpty())
                     s_.satirIsle(satir, no_);
-                if (s_.kapaniyor_)
+                if (s_.kapaniyor_ || kes_)
                     return;
             }
         }
@@ -151,6 +283,14 @@ private:
     QByteArray tampon_;
     qsizetype tarama_ = 0;   // bytes of tampon_ known to hold no line end
     bool atla_ = false;      // dropping the rest of a too-long line
+
+    QMutex kuyrukKilit_;   // guards the queue and its counts
+    std::deque<TGiden> kuyruk_;
+    qsizetype kuyrukBayt_ = 0;
+    qsizetype soketBayt_ = 0;   // the socket's own buffer when last fed
+    bool beslemeBekliyor_ = false;
+    quint64 sonSira_ = 0;
+    std::atomic<bool> kes_{false};   // past the bound: nothing more is sent or read
 };
 
 TKomutSunucu::TKomutSunucu(TKomutHedef &hedef, std::function<TKabulAyar()> kabulAyar, QObject *parent)
@@ -377,7 +517,7 @@ void TKomutSunucu::IstemciyeGonder(TBaglantiNo no, const QString &komut, const Q
     const QByteArray b = CevapOlustur(komut, param, veri);
     QMutexLocker kilit(&listeKilit_);
     if (TBaglantiKanal *k = kanallar_.value(no))
-        k->yaz(b);
+        k->yaz(b, komut == QLatin1String("DURUM"));
 }
 
 void TKomutSunucu::IstemciyeSonraGonder(TBaglantiNo no, const QString &komut, const QString &param,
@@ -394,6 +534,7 @@ void TKomutSunucu::IstemcilereGonder(const QString &komut, const QString &param,
 {
     const QByteArray b = CevapOlustur(komut, param, veri);
     QMutexLocker kilit(&listeKilit_);
+    const bool durum = komut == QLatin1String("DURUM");
     for (TBaglantiKanal *k : std::as_const(kanallar_))
-        k->yaz(b);
+        k->yaz(b, durum);
 }

@@ -9,8 +9,15 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
 #include <atomic>
+#include <fcntl.h>
 #include <functional>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 #include <memory>
@@ -158,6 +165,61 @@ struct Istemci {
             msn);
     }
 };
+
+// A client on a plain socket with a small receive buffer that reads only when told:
+// until then the engine's replies to it can only wait.
+struct OkumayanIstemci {
+    int fd = -1;
+    explicit OkumayanIstemci(quint16 port)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int kucuk = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kucuk, sizeof kucuk);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~OkumayanIstemci()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool yaz(const QByteArray &b) const { return fd >= 0 && ::send(fd, b.constData(), b.size(), 0) == b.size(); }
+    // Everything the engine sent, until nothing more comes for a while.
+    QByteArray hepsiniOku() const
+    {
+        QByteArray gelen;
+        char tampon[1 << 16];
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, 500) > 0) {
+            const ssize_t n = ::recv(fd, tampon, sizeof tampon, 0);
+            if (n <= 0)
+                break;
+            gelen.append(tampon, n);
+        }
+        return gelen;
+    }
+};
+
+// The most memory the process has held since the last call.
+qint64 enCokBellek()
+{
+    QFile durum("/proc/self/status");
+    qint64 kb = 0;
+    if (durum.open(QIODevice::ReadOnly)) {
+        const auto m = QRegularExpression("VmHWM:\\s*(\\d+)").match(QString::fromLatin1(durum.readAll()));
+        kb = m.captured(1).toLongLong();
+    }
+    QFile sifirla("/proc/self/clear_refs");   // the peak starts again from what is held now
+    if (sifirla.open(QIODevice::WriteOnly))
+        sifirla.write("5");
+    return kb * 1024;
+}
 
 class KomutSunucuTest : public ::testing::Test {
 protected:
@@ -611,6 +673,75 @@ TEST_F(KomutSunucuTest, KotuGirdiSunucuyuDurdurmaz)
     EXPECT_TRUE(iyi.cevapBekle(3));
     EXPECT_EQ(hedef.hiz, 7);
     EXPECT_TRUE(hedef.html.isEmpty());
+}
+
+// What waits to be sent to one client is bounded: a client that never reads is
+// disconnected with a log line once it is past the bound, status documents waiting
+// for it are replaced by the newest, and the other clients are answered meanwhile.
+TEST_F(KomutSunucuTest, AClientThatNeverReadsCannotHoldTheEngine)
+{
+    hedef.html = QString(2 << 20, QLatin1Char('x'));   // replies of 2.7 MB
+    hedef.kodlayici = [] { return QByteArray(2 << 20, 'P'); };
+    auto tekrar = [](const QByteArray &satir, int kez) { return satir.repeated(kez); };
+    struct TDurum {
+        const char *ad;
+        qsizetype sinir;
+        QByteArray gonderir;   // what the client that never reads sends
+        int yoklama;           // status polls of the other client meanwhile
+        bool kesilir;
+    };
+    const std::vector<TDurum> durumlar = {
+        {"its own replies", 8 << 20, tekrar("ICERIK GETIR \r\n", 60), 3, true},
+        {"pictures it asked for", 8 << 20, tekrar("YAYIN GORUNTU 100\r\n", 60), 3, true},
+        // replies it will read later, within the bound, and many status documents behind them
+        {"status documents behind its replies", 32 << 20, tekrar("ICERIK GETIR \r\n", 8), 300, false},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        sunucu->SetBeklemeSiniri(d.sinir);
+        {
+            QMutexLocker k(&gunlukKilit);
+            gunluk.clear();
+        }
+        enCokBellek();
+        const qint64 once = enCokBellek();
+        OkumayanIstemci a(port());
+        ASSERT_GE(a.fd, 0);
+        ASSERT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 1; }));
+        ASSERT_TRUE(a.yaz(d.gonderir));
+        dinlen(300);
+
+        Istemci b;
+        ASSERT_TRUE(b.baglan(port()));
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < d.yoklama; ++i)
+            b.yaz("DURUM BILGI \r\n");
+        EXPECT_TRUE(b.cevapBekle(d.yoklama, 5000));
+        EXPECT_LT(t.elapsed(), 3000 * beklemeCarpan());
+
+        if (d.kesilir) {
+            EXPECT_TRUE(bekle([&] { return gunlukte("bytes waiting to be sent"); }, 10000));
+            EXPECT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 1; }, 10000));
+        } else {
+            EXPECT_EQ(sunucu->BaglantiSayisi(), 2);
+        }
+        // the bound and the replies being made at the time, not all it asked for
+        const qint64 artis = enCokBellek() - once;
+        EXPECT_LT(artis, d.sinir + (40 << 20)) << artis;
+        // the replies that waited for it, or what was already under way before it was cut
+        const QByteArray gelen = a.hepsiniOku();
+        if (!d.kesilir) {
+            EXPECT_EQ(gelen.count("<pravio komut=\"ICERIK\""), 8);
+            EXPECT_GE(gelen.count("<pravio komut=\"DURUM\""), 1);
+            EXPECT_LE(gelen.count("<pravio komut=\"DURUM\""), 2);
+            EXPECT_FALSE(gunlukte("bytes waiting to be sent"));
+        }
+        b.s.disconnectFromHost();
+        ::close(a.fd);
+        a.fd = -1;
+        ASSERT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 0; }, 10000));
+    }
 }
 
 TEST_F(KomutSunucuTest, ProgramKapatVeYenidenBaslat)
