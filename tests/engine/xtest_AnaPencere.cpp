@@ -107,6 +107,45 @@ TEST_F(AnaPencereTest, KomutlarBirimlereUlasir)
     EXPECT_TRUE(pencere->KomutBag().IcerikMetin().isEmpty());
 }
 
+// A stop sent behind a jump that waits for the new layout stops the text when it
+// arrives, not when the layout lands; the jump lands afterwards and the text stays.
+TEST_F(AnaPencereTest, AStopBehindAHeldJumpStopsTheTextAtOnce)
+{
+    pencere->show();
+    QString html;
+    for (int i = 0; i < 4000; ++i)
+        html += QString("<h1 id=\"s%1xyz\">Story %1</h1><p>Text of story %1.</p>").arg(i);
+    komut("ICERIK", "YAZI", html.toUtf8().constData());
+    komut("ICERIK", "UYGULA", "");
+    ASSERT_TRUE(bekle([&] { return !pencere->KomutBag().DuzenBekliyor(); }, 60000));
+    komut("PROMPTER", "HIZ", "5");
+    ASSERT_TRUE(bekle([&] { return pencere->Durum().PrompterKonum() < -5; }, 10000));
+
+    // an edited script: the text on air scrolls on while it is laid out again
+    komut("ICERIK", "YAZI", (html + "<p>One more line.</p>").toUtf8().constData());
+    komut("ICERIK", "UYGULA", "");
+    ASSERT_TRUE(pencere->KomutBag().DuzenBekliyor());
+    komut("GIT", "SONRAKI", "");
+    komut("PROMPTER", "DURDUR", "");
+    EXPECT_EQ(pencere->Durum().PrompterHiz(), 0);
+    EXPECT_FALSE(pencere->Durum().PrompterAktif());
+    dinlen(20);   // a step under way when the stop came
+    const double durdugu = pencere->Durum().PrompterKonum();
+    dinlen(200);
+    EXPECT_EQ(pencere->Durum().PrompterKonum(), durdugu);
+    EXPECT_TRUE(pencere->KomutBag().DuzenBekliyor());   // the layout had not landed yet
+
+    ASSERT_TRUE(bekle([&] { return !pencere->KomutBag().DuzenBekliyor(); }, 60000));
+    dinlen(50);
+    EXPECT_EQ(pencere->Durum().PrompterHiz(), 0);
+    EXPECT_FALSE(pencere->Durum().PrompterAktif());
+    // the jump landed: on to the next story, and the text stays there
+    const double indigi = pencere->Durum().PrompterKonum();
+    EXPECT_LT(indigi, durdugu - 20);
+    dinlen(200);
+    EXPECT_EQ(pencere->Durum().PrompterKonum(), indigi);
+}
+
 TEST_F(AnaPencereTest, KapatmaSorusuIptalDurdurur)
 {
     pencere->show();
