@@ -51,17 +51,20 @@ public:
             sira = ++sonSira_;
             kuyruk_.push_back({QByteArray(), false, sira});
         }
+        ++yapiliyor_;
         QMetaObject::invokeMethod(
             alici_,
-            [this, sira, komut, param, veri = std::move(veri)] {
-                if (kes_)
-                    return;
-                try {
-                    doldur(sira, TKomutSunucu::CevapOlustur(komut, param, veri()));
-                } catch (const std::exception &e) {
-                    s_.Gunluk(QString::fromLocal8Bit(e.what()));
-                    doldur(sira, std::nullopt);
+            [this, sira, komut, param, veri = std::move(veri)]() mutable {
+                if (!kes_) {
+                    try {
+                        doldur(sira, TKomutSunucu::CevapOlustur(komut, param, veri()));
+                    } catch (const std::exception &e) {
+                        s_.Gunluk(QString::fromLocal8Bit(e.what()));
+                        doldur(sira, std::nullopt);
+                    }
                 }
+                veri = nullptr;   // what it was made from goes now, not with the event
+                --yapiliyor_;
             },
             Qt::QueuedConnection);
     }
@@ -235,9 +238,19 @@ private:
 
     void oku()
     {
+        // While some of its replies are being made, the client's next lines wait: each
+        // of those holds what it is made from (a captured frame) until it runs here.
+        if (yapiliyor_ >= EnCokYapilan) {
+            okuErtele();
+            return;
+        }
         const qsizetype sinir = s_.satirSiniri_;
-        while (soket_->bytesAvailable() > 0 && !s_.kapaniyor_ && !kes_) {
-            tampon_.append(soket_->read(1 << 20));
+        while (!s_.kapaniyor_ && !kes_) {
+            if (soket_->bytesAvailable() > 0)
+                tampon_.append(soket_->read(1 << 20));
+            else if (!satirKaldi_)
+                return;
+            satirKaldi_ = false;
             for (;;) {
                 const qsizetype son = tampon_.indexOf('\n', tarama_);
                 if (son < 0) {
@@ -270,8 +283,28 @@ private:
                     s_.satirIsle(satir, no_);
                 if (s_.kapaniyor_ || kes_)
                     return;
+                if (yapiliyor_ >= EnCokYapilan) {
+                    satirKaldi_ = true;
+                    okuErtele();
+                    return;
+                }
             }
         }
+    }
+    // Reading goes on after the replies being made now (queued before it).
+    void okuErtele()
+    {
+        if (okuErtelendi_)
+            return;
+        okuErtelendi_ = true;
+        QMetaObject::invokeMethod(
+            alici_,
+            [this] {
+                okuErtelendi_ = false;
+                satirKaldi_ = true;
+                oku();
+            },
+            Qt::QueuedConnection);
     }
 
     TKomutSunucu &s_;
@@ -290,6 +323,10 @@ private:
     qsizetype soketBayt_ = 0;   // the socket's own buffer when last fed
     bool beslemeBekliyor_ = false;
     quint64 sonSira_ = 0;
+    static constexpr int EnCokYapilan = 4;   // replies being made before reading waits
+    std::atomic<int> yapiliyor_{0};
+    bool satirKaldi_ = false;   // tampon_ may hold lines not yet run
+    bool okuErtelendi_ = false;
     std::atomic<bool> kes_{false};   // past the bound: nothing more is sent or read
 };
 

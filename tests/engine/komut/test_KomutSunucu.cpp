@@ -44,6 +44,7 @@ public:
     double baslikY = -1, imlecY = -1, blokYuk = 1000, pencereYuk = 500, okAlt = 300;
     TDurumBilgi durum;
     std::function<QByteArray()> kodlayici;   // the picture's encoder; a fixed text when unset
+    qsizetype kareBoyut = 0;                 // the frame each encoder holds
 
     void OnizleAktifYap(bool a) override { onizleAktif = a; }
     void OnizleFpsYap(int f) override { onizleFps = f; }
@@ -114,7 +115,11 @@ public:
     std::function<QByteArray()> GoruntuKodla(int q) override
     {
         kalite = q;
-        return kodlayici ? kodlayici : [] { return QByteArray("UE5H"); };
+        auto k = kodlayici ? kodlayici : [] { return QByteArray("UE5H"); };
+        if (kareBoyut == 0)
+            return k;
+        // as the engine's encoder, it holds a frame of its own until it runs
+        return [kare = QByteArray(kareBoyut, 'F'), k] { return k(); };
     }
     void SpotKomut(const QString &p1, const QString &p2) override { cagrilar << "SPOT " + p1 + "|" + p2; }
     void TusKomut(quint16 vk, bool c, bool s) override
@@ -689,16 +694,18 @@ TEST_F(KomutSunucuTest, AClientThatNeverReadsCannotHoldTheEngine)
         QByteArray gonderir;   // what the client that never reads sends
         int yoklama;           // status polls of the other client meanwhile
         bool kesilir;
+        qsizetype kare = 0;   // what each picture holds until it is encoded
     };
     const std::vector<TDurum> durumlar = {
         {"its own replies", 8 << 20, tekrar("ICERIK GETIR \r\n", 60), 3, true},
-        {"pictures it asked for", 8 << 20, tekrar("YAYIN GORUNTU 100\r\n", 60), 3, true},
+        {"pictures it asked for", 8 << 20, tekrar("YAYIN GORUNTU 100\r\n", 120), 3, true, 1 << 20},
         // replies it will read later, within the bound, and many status documents behind them
         {"status documents behind its replies", 32 << 20, tekrar("ICERIK GETIR \r\n", 8), 300, false},
     };
     for (const auto &d : durumlar) {
         SCOPED_TRACE(d.ad);
         sunucu->SetBeklemeSiniri(d.sinir);
+        hedef.kareBoyut = d.kare;
         {
             QMutexLocker k(&gunlukKilit);
             gunluk.clear();
