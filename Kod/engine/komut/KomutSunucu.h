@@ -65,6 +65,7 @@ public:
     static constexpr qsizetype VarsayilanBeklemeSiniri = 64 * 1024 * 1024;
 
     void SetSatirSiniri(qsizetype sinir) { satirSiniri_ = sinir; }
+    // Any thread; checked at each reply.
     void SetBeklemeSiniri(qsizetype sinir) { beklemeSiniri_ = sinir; }
     qsizetype SatirSiniri() const { return satirSiniri_; }
     // Where the server's log lines go (the diagnostic log by default); any thread.
