@@ -530,6 +530,8 @@ void TPVEngine::resizeEvent(QResizeEvent *)
 void TPVEngine::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    // nothing is behind the window: a background that is not opaque shows over black
+    p.fillRect(rect(), Qt::black);
     p.fillRect(rect(), QColor::fromRgba(FZemin));
     FKatman->DisBantCiz(p, QRectF(rect()), FOlcek);
 }

@@ -107,6 +107,45 @@ TEST_F(AnaPencereTest, KomutlarBirimlereUlasir)
     EXPECT_TRUE(pencere->KomutBag().IcerikMetin().isEmpty());
 }
 
+// A stop sent behind a jump that waits for the new layout stops the text when it
+// arrives, not when the layout lands; the jump lands afterwards and the text stays.
+TEST_F(AnaPencereTest, AStopBehindAHeldJumpStopsTheTextAtOnce)
+{
+    pencere->show();
+    QString html;
+    for (int i = 0; i < 4000; ++i)
+        html += QString("<h1 id=\"s%1xyz\">Story %1</h1><p>Text of story %1.</p>").arg(i);
+    komut("ICERIK", "YAZI", html.toUtf8().constData());
+    komut("ICERIK", "UYGULA", "");
+    ASSERT_TRUE(bekle([&] { return !pencere->KomutBag().DuzenBekliyor(); }, 60000));
+    komut("PROMPTER", "HIZ", "5");
+    ASSERT_TRUE(bekle([&] { return pencere->Durum().PrompterKonum() < -5; }, 10000));
+
+    // an edited script: the text on air scrolls on while it is laid out again
+    komut("ICERIK", "YAZI", (html + "<p>One more line.</p>").toUtf8().constData());
+    komut("ICERIK", "UYGULA", "");
+    ASSERT_TRUE(pencere->KomutBag().DuzenBekliyor());
+    komut("GIT", "SONRAKI", "");
+    komut("PROMPTER", "DURDUR", "");
+    EXPECT_EQ(pencere->Durum().PrompterHiz(), 0);
+    EXPECT_FALSE(pencere->Durum().PrompterAktif());
+    dinlen(20);   // a step under way when the stop came
+    const double durdugu = pencere->Durum().PrompterKonum();
+    dinlen(200);
+    EXPECT_EQ(pencere->Durum().PrompterKonum(), durdugu);
+    EXPECT_TRUE(pencere->KomutBag().DuzenBekliyor());   // the layout had not landed yet
+
+    ASSERT_TRUE(bekle([&] { return !pencere->KomutBag().DuzenBekliyor(); }, 60000));
+    dinlen(50);
+    EXPECT_EQ(pencere->Durum().PrompterHiz(), 0);
+    EXPECT_FALSE(pencere->Durum().PrompterAktif());
+    // the jump landed: on to the next story, and the text stays there
+    const double indigi = pencere->Durum().PrompterKonum();
+    EXPECT_LT(indigi, durdugu - 20);
+    dinlen(200);
+    EXPECT_EQ(pencere->Durum().PrompterKonum(), indigi);
+}
+
 TEST_F(AnaPencereTest, KapatmaSorusuIptalDurdurur)
 {
     pencere->show();
@@ -183,6 +222,31 @@ TEST_F(AnaPencereTest, YayinGoruntuKaliteyeGoreKuculur)
         QImage r;
         ASSERT_TRUE(r.loadFromData(QByteArray::fromBase64(veri))) << d.kalite;
         EXPECT_EQ(r.size(), d.boyut) << d.kalite;
+    }
+}
+
+// The snapshot is the background colour as it is where there is no text, whatever
+// the pictures taken before it held.
+TEST_F(AnaPencereTest, TheSnapshotIsTheBackgroundAsItIs)
+{
+    pencere->show();
+    const struct {
+        const char *deger;
+        QRgb renk;
+    } durumlar[] = {
+        {"-1", 0xFFFFFFFF},                                         // opaque white first, so that its memory is reused
+        {"not a number", 0x00000000}, {"2164195328", 0x80FF0000},   // red at 50 %
+        {"-16777216", 0xFF000000},    {"2164195328", 0x80FF0000},
+    };
+    for (const auto &d : durumlar) {
+        komut("GORUNUM", "ZEMINRENK", d.deger);
+        dinlen(20);   // a picture younger than 10 ms would be reused
+        QImage r;
+        ASSERT_TRUE(r.loadFromData(QByteArray::fromBase64(pencere->GoruntuKodla(100)()))) << d.deger;
+        r = r.convertToFormat(QImage::Format_ARGB32);
+        // right of the pointer, above the panel, in an empty script
+        for (const QPoint p : {QPoint(640, 100), QPoint(1200, 40), QPoint(900, 500)})
+            EXPECT_EQ(r.pixel(p), d.renk) << d.deger << " at " << p.x() << "," << p.y();
     }
 }
 

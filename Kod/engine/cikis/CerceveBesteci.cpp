@@ -230,7 +230,12 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
 void TCerceveBesteci::Ciz(QPainter &p) const
 {
     const QRect cerceve(QPoint(0, 0), FBoyut);
+    // replaced, not blended: under a background that is not opaque an earlier frame
+    // would otherwise show through
+    const QPainter::CompositionMode mod = p.compositionMode();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(cerceve, FZemin);
+    p.setCompositionMode(mod);
     MetinCiz(p);
     for (const auto &k : FKatmanlar) {
         p.save();
@@ -242,6 +247,7 @@ void TCerceveBesteci::Ciz(QPainter &p) const
 QImage TCerceveBesteci::Resim(QImage::Format Bicim) const
 {
     QImage im(FBoyut, Bicim);
+    im.fill(Qt::transparent);   // a new image holds whatever its memory held
     QPainter p(&im);
     Ciz(p);
     return im;

@@ -36,7 +36,8 @@ public:
     void KatmanEkle(ICikisKatman *Katman, int Sira = 0);
     void KatmanCikar(ICikisKatman *Katman);
 
-    // Paints the frame into (0,0)-(w,h) of the painter's current coordinates.
+    // Paints the frame into (0,0)-(w,h) of the painter's current coordinates. The
+    // background replaces what was there, alpha included.
     void Ciz(QPainter &p) const;
     // Page images only, at the block position (fractional Y, filtered). Into an
     // unscaled premultiplied or RGB32 image the fractional rows are blended straight

@@ -48,13 +48,23 @@ void ICikisSunum::YuzeyeCiz(QPainter &p, QSize Hedef, const TCerceveBesteci &Bes
     const QSize c = Besteci.CerceveBoyut();
     if (c.isEmpty())
         return;
+    // The window has nothing behind it: a background that is not opaque shows over
+    // black, never over the previous frame left in the surface.
+    const bool opak = Besteci.ZeminRenk().alpha() == 255;
+    if (!opak)
+        p.fillRect(QRect(QPoint(0, 0), Hedef), Qt::black);
     p.setTransform(CikisDonusum(Hedef, c, Ayna, Cevir));
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     if (const QImage *hazir = Dagitici ? Dagitici->GuncelCerceve() : nullptr) {
         p.drawImage(QPoint(0, 0), *hazir);
         return;
     }
-    Besteci.Ciz(p);
+    if (opak) {
+        Besteci.Ciz(p);
+        return;
+    }
+    // composed apart, alpha and all, then blended over the black
+    p.drawImage(QPoint(0, 0), Besteci.Resim());
 }
 
 void TCikisYuzey::SetDagitici(const TCikisDagitici *Dagitici)

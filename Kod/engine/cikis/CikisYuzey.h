@@ -31,7 +31,8 @@ public:
     // The surface of the given path, a child of parent.
     static ICikisSunum *Olustur(TCerceveBesteci &Besteci, TSunumYol Yol, QWidget *parent);
     // What both surfaces paint into a widget of size Hedef: the dispatcher's current
-    // frame, else the frame composed here, scaled, mirrored and flipped.
+    // frame, else the frame composed here, scaled, mirrored and flipped; every pixel,
+    // a background that is not opaque over black.
     static void YuzeyeCiz(QPainter &p, QSize Hedef, const TCerceveBesteci &Besteci, const TCikisDagitici *Dagitici,
                           bool Ayna, bool Cevir);
 };

@@ -43,8 +43,12 @@ void TBosEkran::Ciz(QPainter &p, const QRectF &cerceve, QColor zemin) const
 {
     if (!FGorunur)
         return;
-    // The text behind stays hidden even where a picture is transparent.
+    // The text behind stays hidden even where a picture is transparent, and under a
+    // background that is not opaque: the colour replaces it.
+    const QPainter::CompositionMode mod = p.compositionMode();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(cerceve, zemin);
+    p.setCompositionMode(mod);
     if (!FResim.isNull())
         p.drawImage(cerceve, FResim);
 }

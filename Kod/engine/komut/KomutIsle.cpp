@@ -48,6 +48,13 @@ void TKomutIsleyici::SunucuKomutIsle(const QString &Komut, const QString &Par1, 
     // A connection's commands act in the order sent: behind a held jump, they wait too.
     const auto it = bekleyen_.find(no);
     if (it != bekleyen_.end()) {
+        // A stop never waits: it acts on what is on air now, and again in its turn, so
+        // a speed held before it does not start the text after the jump has landed.
+        if (const auto tekrar = durdurur(Komut, Par1, Par2)) {
+            isle(Komut, Par1, Par2, no);
+            it->append(*tekrar);
+            return;
+        }
         it->append({Komut, Par1, Par2});
         return;
     }
@@ -59,6 +66,23 @@ void TKomutIsleyici::SunucuKomutIsle(const QString &Komut, const QString &Par1, 
         return;
     }
     isle(Komut, Par1, Par2, no);
+}
+
+std::optional<TKomutIsleyici::TBekleyen> TKomutIsleyici::durdurur(const QString &Komut, const QString &Par1,
+                                                                  const QString &Par2) const
+{
+    const TBekleyen ayni{Komut, Par1, Par2};
+    if (Komut == QLatin1String("PROMPTER")) {
+        qint64 hiz = 0;
+        if (Par1 == QLatin1String("DURDUR") || (Par1 == QLatin1String("HIZ") && TamSayi(Par2, hiz) && hiz == 0))
+            return ayni;
+        // a toggle that stops now is, in its turn, a stop (not a second toggle)
+        if (Par1 == QLatin1String("BASLADUR") && hedef_.PrompterHiz() != 0)
+            return TBekleyen{Komut, QStringLiteral("DURDUR"), QString()};
+    } else if (Komut == QLatin1String("YAYIN") && Par1 == QLatin1String("EKRANBOS") && Par2 == QLatin1String("1")) {
+        return ayni;
+    }
+    return std::nullopt;
 }
 
 void TKomutIsleyici::bekle(TBaglantiNo no)

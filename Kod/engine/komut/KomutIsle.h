@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Number of a client connection of the command server; 0 = no client.
 using TBaglantiNo = quint64;
@@ -104,7 +105,7 @@ public:
 // The command groups. Runs on the UI thread; parses the values, applies the
 // clamps and fallbacks and calls the target. A jump that comes while the layout
 // is being rebuilt waits for the new one, and its connection's later commands
-// wait behind it.
+// wait behind it, except a stop: that acts at once and again in its turn.
 class TKomutIsleyici {
 public:
     TKomutIsleyici(TKomutHedef &hedef, TKomutCevap &sunucu) : hedef_(hedef), sunucu_(sunucu) {}
@@ -150,6 +151,8 @@ private:
     struct TBekleyen {
         QString Komut, Par1, Par2;
     };
+    // For a command that stops the text on air: the command to run again in its turn.
+    std::optional<TBekleyen> durdurur(const QString &Komut, const QString &Par1, const QString &Par2) const;
     QHash<TBaglantiNo, QVector<TBekleyen>> bekleyen_;   // per connection, behind a held jump
     TKomutHedef &hedef_;
     TKomutCevap &sunucu_;

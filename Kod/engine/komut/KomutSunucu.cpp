@@ -6,6 +6,9 @@
 #include <QMutexLocker>
 #include <QTcpSocket>
 #include <QThread>
+#include <algorithm>
+#include <deque>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,24 +36,35 @@ public:
     TBaglantiNo no() const { return no_; }
     QString adres() const { return adres_; }
 
-    // Both are called with the server's list lock held, so the receiver
-    // object exists (the thread leaves the list before it goes away).
-    void yaz(const QByteArray &veri)
-    {
-        QMetaObject::invokeMethod(
-            alici_, [this, veri] { soket_->write(veri); }, Qt::QueuedConnection);
-    }
-    // The data is made here, on this thread, when the replies queued before are out.
+    // Called with the server's list lock held, so the receiver object exists (the
+    // thread leaves the list before it goes away); or on this thread. Any thread.
+    void yaz(const QByteArray &veri, bool durum) { ekle(veri, durum); }
+    // The data is made on this thread; its place among the replies is kept meanwhile.
+    // Called like yaz.
     void yazSonra(const QString &komut, const QString &param, std::function<QByteArray()> veri)
     {
+        quint64 sira = 0;
+        {
+            QMutexLocker kilit(&kuyrukKilit_);
+            if (kes_)
+                return;
+            sira = ++sonSira_;
+            kuyruk_.push_back({QByteArray(), false, sira});
+        }
+        ++yapiliyor_;
         QMetaObject::invokeMethod(
             alici_,
-            [this, komut, param, veri = std::move(veri)] {
-                try {
-                    soket_->write(TKomutSunucu::CevapOlustur(komut, param, veri()));
-                } catch (const std::exception &e) {
-                    s_.Gunluk(QString::fromLocal8Bit(e.what()));
+            [this, sira, komut, param, veri = std::move(veri)]() mutable {
+                if (!kes_) {
+                    try {
+                        doldur(sira, TKomutSunucu::CevapOlustur(komut, param, veri()));
+                    } catch (const std::exception &e) {
+                        s_.Gunluk(QString::fromLocal8Bit(e.what()));
+                        doldur(sira, std::nullopt);
+                    }
                 }
+                veri = nullptr;   // what it was made from goes now, not with the event
+                --yapiliyor_;
             },
             Qt::QueuedConnection);
     }
@@ -73,6 +87,7 @@ protected:
         soket_ = &soket;
         alici_ = &alici;
         QObject::connect(&soket, &QTcpSocket::readyRead, &alici, [this] { oku(); });
+        QObject::connect(&soket, &QTcpSocket::bytesWritten, &alici, [this] { besle(); });
         QObject::connect(&soket, &QTcpSocket::disconnected, &alici, [this] { quit(); });
         QObject::connect(&soket, &QTcpSocket::errorOccurred, &alici, [this](QAbstractSocket::SocketError) {
             if (soket_->state() != QAbstractSocket::ConnectedState)
@@ -91,6 +106,14 @@ protected:
             s_.kanallar_.remove(no_);
         }
         QCoreApplication::sendPostedEvents(&alici);   // writes queued before the removal
+        if (soket.state() == QAbstractSocket::ConnectedState && !kes_) {
+            // what is still queued leaves before the close
+            QMutexLocker kilit(&kuyrukKilit_);
+            for (const TGiden &g : kuyruk_)
+                soket.write(g.veri);   // a reply still being made has none
+            kuyruk_.clear();
+            kuyrukBayt_ = 0;
+        }
         if (soket.state() == QAbstractSocket::ConnectedState) {
             soket.disconnectFromHost();
             if (soket.state() != QAbstractSocket::UnconnectedState)
@@ -101,11 +124,133 @@ protected:
     }
 
 private:
+    // Bytes handed to the socket ahead of what the client has taken; the rest waits
+    // in the queue, where a status document can still be replaced.
+    static constexpr qsizetype Besleme = 1 << 20;
+
+    struct TGiden {
+        QByteArray veri;
+        bool durum;         // a status document: a newer one replaces it
+        quint64 sira = 0;   // not 0: its data is still being made
+    };
+
+    // With kuyrukKilit_ held: past the bound, the client is cut off. Gives the log line.
+    QString kes(qsizetype sinir)
+    {
+        // a client that stays behind this far is not reading: it must not hold the engine
+        kes_ = true;
+        kuyruk_.clear();
+        kuyrukBayt_ = 0;
+        QMetaObject::invokeMethod(
+            alici_,
+            [this] {
+                soket_->abort();
+                quit();
+            },
+            Qt::QueuedConnection);
+        return QStringLiteral("Client disconnected, more than %1 bytes waiting to be sent (%2)").arg(sinir).arg(adres_);
+    }
+    // With kuyrukKilit_ held.
+    void besleIste()
+    {
+        if (!beslemeBekliyor_) {
+            beslemeBekliyor_ = true;
+            QMetaObject::invokeMethod(
+                alici_, [this] { besle(); }, Qt::QueuedConnection);
+        }
+    }
+
+    // Any thread.
+    void ekle(const QByteArray &veri, bool durum)
+    {
+        QString kesNeden;
+        {
+            QMutexLocker kilit(&kuyrukKilit_);
+            if (kes_)
+                return;
+            // a client that has not taken what the socket holds gets only the newest status
+            if (durum && soketBayt_ >= Besleme) {
+                for (auto it = kuyruk_.begin(); it != kuyruk_.end();) {
+                    if (!it->durum) {
+                        ++it;
+                        continue;
+                    }
+                    kuyrukBayt_ -= it->veri.size();
+                    it = kuyruk_.erase(it);
+                }
+            }
+            const qsizetype sinir = s_.beklemeSiniri_;
+            if (kuyrukBayt_ + soketBayt_ + veri.size() > sinir) {
+                kesNeden = kes(sinir);
+            } else {
+                kuyruk_.push_back({veri, durum});
+                kuyrukBayt_ += veri.size();
+                besleIste();
+            }
+        }
+        if (!kesNeden.isEmpty())
+            s_.Gunluk(kesNeden);
+    }
+
+    // This thread: the data of a reply made later, or none when it failed.
+    void doldur(quint64 sira, const std::optional<QByteArray> &veri)
+    {
+        QString kesNeden;
+        {
+            QMutexLocker kilit(&kuyrukKilit_);
+            const auto it =
+                std::find_if(kuyruk_.begin(), kuyruk_.end(), [sira](const TGiden &g) { return g.sira == sira; });
+            if (kes_ || it == kuyruk_.end())
+                return;
+            const qsizetype sinir = s_.beklemeSiniri_;
+            if (!veri) {
+                kuyruk_.erase(it);
+            } else if (kuyrukBayt_ + soketBayt_ + veri->size() > sinir) {
+                kesNeden = kes(sinir);
+            } else {
+                it->veri = *veri;
+                it->sira = 0;
+                kuyrukBayt_ += veri->size();
+            }
+            if (!kes_)
+                besleIste();
+        }
+        if (!kesNeden.isEmpty())
+            s_.Gunluk(kesNeden);
+    }
+
+    // This thread: hands queued replies to the socket, in order, while it holds little.
+    void besle()
+    {
+        QMutexLocker kilit(&kuyrukKilit_);
+        beslemeBekliyor_ = false;
+        if (kes_)
+            return;
+        soketBayt_ = soket_->bytesToWrite();
+        while (!kuyruk_.empty() && kuyruk_.front().sira == 0 && soketBayt_ < Besleme) {
+            const QByteArray veri = std::move(kuyruk_.front().veri);
+            kuyruk_.pop_front();
+            kuyrukBayt_ -= veri.size();
+            soket_->write(veri);
+            soketBayt_ = soket_->bytesToWrite();
+        }
+    }
+
     void oku()
     {
+        // While some of its replies are being made, the client's next lines wait: each
+        // of those holds what it is made from (a captured frame) until it runs here.
+        if (yapiliyor_ >= EnCokYapilan) {
+            okuErtele();
+            return;
+        }
         const qsizetype sinir = s_.satirSiniri_;
-        while (soket_->bytesAvailable() > 0 && !s_.kapaniyor_) {
-            tampon_.append(soket_->read(1 << 20));
+        while (!s_.kapaniyor_ && !kes_) {
+            if (soket_->bytesAvailable() > 0)
+                tampon_.append(soket_->read(1 << 20));
+            else if (!satirKaldi_)
+                return;
+            satirKaldi_ = false;
             for (;;) {
                 const qsizetype son = tampon_.indexOf('\n', tarama_);
                 if (son < 0) {
@@ -136,10 +281,30 @@ private:
                 }
                 if (!satir.isEmpty())
                     s_.satirIsle(satir, no_);
-                if (s_.kapaniyor_)
+                if (s_.kapaniyor_ || kes_)
                     return;
+                if (yapiliyor_ >= EnCokYapilan) {
+                    satirKaldi_ = true;
+                    okuErtele();
+                    return;
+                }
             }
         }
+    }
+    // Reading goes on after the replies being made now (queued before it).
+    void okuErtele()
+    {
+        if (okuErtelendi_)
+            return;
+        okuErtelendi_ = true;
+        QMetaObject::invokeMethod(
+            alici_,
+            [this] {
+                okuErtelendi_ = false;
+                satirKaldi_ = true;
+                oku();
+            },
+            Qt::QueuedConnection);
     }
 
     TKomutSunucu &s_;
@@ -151,6 +316,18 @@ private:
     QByteArray tampon_;
     qsizetype tarama_ = 0;   // bytes of tampon_ known to hold no line end
     bool atla_ = false;      // dropping the rest of a too-long line
+
+    QMutex kuyrukKilit_;   // guards the queue and its counts
+    std::deque<TGiden> kuyruk_;
+    qsizetype kuyrukBayt_ = 0;
+    qsizetype soketBayt_ = 0;   // the socket's own buffer when last fed
+    bool beslemeBekliyor_ = false;
+    quint64 sonSira_ = 0;
+    static constexpr int EnCokYapilan = 4;   // replies being made before reading waits
+    std::atomic<int> yapiliyor_{0};
+    bool satirKaldi_ = false;   // tampon_ may hold lines not yet run
+    bool okuErtelendi_ = false;
+    std::atomic<bool> kes_{false};   // past the bound: nothing more is sent or read
 };
 
 TKomutSunucu::TKomutSunucu(TKomutHedef &hedef, std::function<TKabulAyar()> kabulAyar, QObject *parent)
@@ -377,7 +554,7 @@ void TKomutSunucu::IstemciyeGonder(TBaglantiNo no, const QString &komut, const Q
     const QByteArray b = CevapOlustur(komut, param, veri);
     QMutexLocker kilit(&listeKilit_);
     if (TBaglantiKanal *k = kanallar_.value(no))
-        k->yaz(b);
+        k->yaz(b, komut == QLatin1String("DURUM"));
 }
 
 void TKomutSunucu::IstemciyeSonraGonder(TBaglantiNo no, const QString &komut, const QString &param,
@@ -394,6 +571,7 @@ void TKomutSunucu::IstemcilereGonder(const QString &komut, const QString &param,
 {
     const QByteArray b = CevapOlustur(komut, param, veri);
     QMutexLocker kilit(&listeKilit_);
+    const bool durum = komut == QLatin1String("DURUM");
     for (TBaglantiKanal *k : std::as_const(kanallar_))
-        k->yaz(b);
+        k->yaz(b, durum);
 }

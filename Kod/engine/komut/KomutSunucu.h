@@ -27,6 +27,9 @@ struct TKabulAyar {
 // UI thread synchronously (the connection thread waits), so commands run one
 // at a time in arrival order. Replies are queued to the connection's thread,
 // which also makes the data of the replies that take long (IstemciyeSonraGonder).
+// What waits for one client is bounded (SetBeklemeSiniri): a client that has not
+// taken what was sent gets only the newest status document, and one past the bound
+// is disconnected with a log line.
 class TKomutSunucu : public QObject, public TKomutCevap {
     Q_OBJECT
 public:
@@ -57,7 +60,13 @@ public:
     void IstemciyeSonraGonder(TBaglantiNo no, const QString &komut, const QString &param,
                               std::function<QByteArray()> veri) override;
 
+    // What may wait to be sent to one client (queued replies and the socket's own
+    // buffer); a client past it is disconnected with a log line.
+    static constexpr qsizetype VarsayilanBeklemeSiniri = 64 * 1024 * 1024;
+
     void SetSatirSiniri(qsizetype sinir) { satirSiniri_ = sinir; }
+    // Any thread; checked at each reply.
+    void SetBeklemeSiniri(qsizetype sinir) { beklemeSiniri_ = sinir; }
     qsizetype SatirSiniri() const { return satirSiniri_; }
     // Where the server's log lines go (the diagnostic log by default); any thread.
     void SetGunluk(std::function<void(const QString &)> gunluk);
@@ -94,6 +103,7 @@ private:
     QObject *uiAlici_ = nullptr;   // lives on the UI thread, receives the hand-offs
     std::atomic<bool> kapaniyor_{false};
     std::atomic<qsizetype> satirSiniri_{VarsayilanSatirSiniri};
+    std::atomic<qsizetype> beklemeSiniri_{VarsayilanBeklemeSiniri};
     std::function<void(const QString &)> gunluk_;
     mutable QMutex gunlukKilit_;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/cikis/CerceveBesteci.h"
+#include "engine/cikis/CikisYuzey.h"
 #include "engine/cikis/SatirKaris.h"
 #include "engine/belge/KayanYardimci.h"
 #include "support/Bekle.h"
@@ -266,6 +267,51 @@ TEST_F(KayanCerceveTest, ScaledRasterSkipsClearRowsAndLooksTheSame)
                 }
             EXPECT_LE(fark, 1);
         }
+    }
+}
+
+// A frame never shows what was under it before: its background is the colour as it
+// is, transparent or not, in an image that held an earlier frame and in a new one
+// (whose memory held anything); the window shows that colour over black.
+TEST_F(KayanCerceveTest, EveryFrameStartsFromTheBackgroundAsItIs)
+{
+    Konum(100);
+    const QRgb beyaz = qRgb(255, 255, 255);
+    for (const QRgb zemin : {0x00000000u, 0x80FF0000u, 0xFF0000FFu}) {
+        SCOPED_TRACE(std::to_string(zemin));
+        besteci.SetZeminRenk(QColor::fromRgba(zemin));
+        const QRgb onKatli = qPremultiply(zemin);
+
+        // an earlier frame in the target: the text where it was, and a colour everywhere
+        QImage onceki(400, 300, QImage::Format_ARGB32_Premultiplied);
+        onceki.fill(Qt::magenta);
+        {
+            QPainter p(&onceki);
+            besteci.Ciz(p);
+        }
+        EXPECT_EQ(onceki.pixel(200, 50), onKatli);
+        EXPECT_EQ(onceki.pixel(200, 110), beyaz);
+
+        // heap memory that held pictures of the same size before
+        for (int i = 0; i < 3; ++i) {
+            QImage kirli(400, 300, QImage::Format_ARGB32_Premultiplied);
+            kirli.fill(Qt::magenta);
+        }
+        const QImage yeni = besteci.Resim();
+        EXPECT_EQ(yeni.pixel(200, 50), onKatli);
+        EXPECT_EQ(yeni.pixel(200, 250), onKatli);
+        EXPECT_EQ(yeni.pixel(200, 110), beyaz);
+
+        // the window over an earlier frame, composing itself: the colour over black
+        QImage pencere(400, 300, QImage::Format_RGB32);
+        pencere.fill(Qt::magenta);
+        {
+            QPainter p(&pencere);
+            ICikisSunum::YuzeyeCiz(p, pencere.size(), besteci, nullptr, false, false);
+        }
+        EXPECT_EQ(pencere.pixel(200, 50), onKatli | 0xFF000000u);
+        EXPECT_EQ(pencere.pixel(200, 250), onKatli | 0xFF000000u);
+        EXPECT_EQ(pencere.pixel(200, 110), beyaz);
     }
 }
 

@@ -79,6 +79,19 @@ TEST(BosEkran, NoPictureShowsTheBackground)
     EXPECT_EQ(Orta(b), 0xFF0000FFu);
 }
 
+// Over a background that is not opaque the text behind still does not show: the
+// blank screen is the background colour as it is.
+TEST(BosEkran, TheTextStaysHiddenOverABackgroundThatIsNotOpaque)
+{
+    QTemporaryDir dizin;
+    TBosEkran b;
+    b.SetKlasor(dizin.path());
+    b.SetGorunur(true);
+    for (const QRgb zemin : {0x00000000u, 0x80FF0000u}) {
+        EXPECT_EQ(Orta(b, zemin), qPremultiply(zemin)) << std::hex << zemin;
+    }
+}
+
 TEST(BosEkran, ShippedBlackPicture)
 {
     const QString kaynak =

@@ -9,8 +9,15 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
 #include <atomic>
+#include <fcntl.h>
 #include <functional>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 #include <memory>
@@ -37,6 +44,7 @@ public:
     double baslikY = -1, imlecY = -1, blokYuk = 1000, pencereYuk = 500, okAlt = 300;
     TDurumBilgi durum;
     std::function<QByteArray()> kodlayici;   // the picture's encoder; a fixed text when unset
+    qsizetype kareBoyut = 0;                 // the frame each encoder holds
 
     void OnizleAktifYap(bool a) override { onizleAktif = a; }
     void OnizleFpsYap(int f) override { onizleFps = f; }
@@ -50,9 +58,22 @@ public:
     TIsaretciDurum IsaretciDurum() const override { return isaretci; }
     void IsaretciDurumYaz(const TIsaretciDurum &d) override { isaretci = d; }
     void IsaretciAyarla(bool) override { ++yerlesim; }
-    void PrompterBaslat() override { cagrilar << "BASLAT"; }
-    void PrompterDurdur() override { cagrilar << "DURDUR"; }
-    void HareketBaslaDur() override { cagrilar << "BASLADUR"; }
+    void PrompterBaslat() override
+    {
+        cagrilar << "BASLAT";
+        if (hiz == 0)
+            hiz = 1;
+    }
+    void PrompterDurdur() override
+    {
+        cagrilar << "DURDUR";
+        hiz = 0;
+    }
+    void HareketBaslaDur() override
+    {
+        cagrilar << "BASLADUR";
+        hiz = hiz != 0 ? 0 : 1;
+    }
     double PrompterHiz() const override { return hiz; }
     void SetPrompterHiz(double h) override { hiz = h; }
     double PrompterKonum() const override { return konum; }
@@ -85,11 +106,20 @@ public:
             is();
     }
     void EkranMonitorTasi() override { cagrilar << "MONITOR"; }
-    void BosEkranYap(bool g) override { cagrilar << (g ? "BOSGIR" : "BOSCIK"); }
+    void BosEkranYap(bool g) override
+    {
+        cagrilar << (g ? "BOSGIR" : "BOSCIK");
+        if (g)
+            hiz = 0;   // the blank screen stops the prompter
+    }
     std::function<QByteArray()> GoruntuKodla(int q) override
     {
         kalite = q;
-        return kodlayici ? kodlayici : [] { return QByteArray("UE5H"); };
+        auto k = kodlayici ? kodlayici : [] { return QByteArray("UE5H"); };
+        if (kareBoyut == 0)
+            return k;
+        // as the engine's encoder, it holds a frame of its own until it runs
+        return [kare = QByteArray(kareBoyut, 'F'), k] { return k(); };
     }
     void SpotKomut(const QString &p1, const QString &p2) override { cagrilar << "SPOT " + p1 + "|" + p2; }
     void TusKomut(quint16 vk, bool c, bool s) override
@@ -140,6 +170,61 @@ struct Istemci {
             msn);
     }
 };
+
+// A client on a plain socket with a small receive buffer that reads only when told:
+// until then the engine's replies to it can only wait.
+struct OkumayanIstemci {
+    int fd = -1;
+    explicit OkumayanIstemci(quint16 port)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int kucuk = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kucuk, sizeof kucuk);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~OkumayanIstemci()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    bool yaz(const QByteArray &b) const { return fd >= 0 && ::send(fd, b.constData(), b.size(), 0) == b.size(); }
+    // Everything the engine sent, until nothing more comes for a while.
+    QByteArray hepsiniOku() const
+    {
+        QByteArray gelen;
+        char tampon[1 << 16];
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, 500) > 0) {
+            const ssize_t n = ::recv(fd, tampon, sizeof tampon, 0);
+            if (n <= 0)
+                break;
+            gelen.append(tampon, n);
+        }
+        return gelen;
+    }
+};
+
+// The most memory the process has held since the last call.
+qint64 enCokBellek()
+{
+    QFile durum("/proc/self/status");
+    qint64 kb = 0;
+    if (durum.open(QIODevice::ReadOnly)) {
+        const auto m = QRegularExpression("VmHWM:\\s*(\\d+)").match(QString::fromLatin1(durum.readAll()));
+        kb = m.captured(1).toLongLong();
+    }
+    QFile sifirla("/proc/self/clear_refs");   // the peak starts again from what is held now
+    if (sifirla.open(QIODevice::WriteOnly))
+        sifirla.write("5");
+    return kb * 1024;
+}
 
 class KomutSunucuTest : public ::testing::Test {
 protected:
@@ -357,6 +442,56 @@ TEST_F(KomutSunucuTest, JumpsWaitForTheLayoutOnItsWayInOrder)
     EXPECT_EQ(hedef.cagrilar.last(), "SON");
 }
 
+// A stop acts at once on what is on air, even behind a jump of its connection that
+// waits for the layout; the jump still lands afterwards, and the text stays stopped.
+TEST_F(KomutSunucuTest, StoppingNeverWaitsBehindAHeldJump)
+{
+    struct TDurum {
+        const char *ad;
+        const char *par1, *par2;
+        double hizOnce;      // speed on air when it arrives
+        bool hemen;          // acts before the layout lands
+        QStringList sonra;   // the calls once the layout has landed
+        double hizSonra;
+    };
+    const std::vector<TDurum> durumlar = {
+        {"PROMPTER DURDUR", "DURDUR", "", 5, true, {"SONRAKI", "DURDUR"}, 0},
+        {"HIZ 0", "HIZ", "0", 5, true, {"SONRAKI"}, 0},
+        {"BASLADUR while moving", "BASLADUR", "", 5, true, {"SONRAKI", "DURDUR"}, 0},
+        {"EKRANBOS 1", "EKRANBOS", "1", 5, true, {"SONRAKI", "BOSGIR"}, 0},
+        // starting is not a stop: it waits behind the jump, in order
+        {"BASLADUR while stopped", "BASLADUR", "", 0, false, {"SONRAKI", "BASLADUR"}, 1},
+        {"HIZ 4", "HIZ", "4", 5, false, {"SONRAKI"}, 4},
+        {"EKRANBOS 0", "EKRANBOS", "0", 5, false, {"SONRAKI", "BOSCIK"}, 5},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        hedef.cagrilar.clear();
+        hedef.hiz = d.hizOnce;
+        hedef.duzenBekliyor = true;
+        komut("GIT", "SONRAKI", "");
+        komut(QByteArray(d.par1) == "EKRANBOS" ? "YAYIN" : "PROMPTER", d.par1, d.par2);
+        EXPECT_EQ(hedef.hiz, d.hemen ? 0 : d.hizOnce);   // stopped on arrival, not when the layout lands
+        EXPECT_EQ(hedef.cagrilar.contains("SONRAKI"), false);
+        hedef.cagrilar.clear();
+        hedef.DuzenGeldi();
+        EXPECT_EQ(hedef.cagrilar, d.sonra);
+        EXPECT_EQ(hedef.hiz, d.hizSonra);
+    }
+
+    // a speed held behind the jump does not undo a stop sent after it
+    hedef.cagrilar.clear();
+    hedef.hiz = 5;
+    hedef.duzenBekliyor = true;
+    komut("GIT", "SONRAKI", "");
+    komut("PROMPTER", "HIZ", "7");
+    komut("PROMPTER", "DURDUR", "");
+    EXPECT_EQ(hedef.hiz, 0);
+    hedef.DuzenGeldi();
+    EXPECT_EQ(hedef.hiz, 0);
+    EXPECT_EQ(hedef.cagrilar, (QStringList{"DURDUR", "SONRAKI", "DURDUR"}));
+}
+
 TEST_F(KomutSunucuTest, BilinmeyenVeKucukHarfliKomutYenilemez)
 {
     komut("prompter", "HIZ", "5");
@@ -543,6 +678,77 @@ TEST_F(KomutSunucuTest, KotuGirdiSunucuyuDurdurmaz)
     EXPECT_TRUE(iyi.cevapBekle(3));
     EXPECT_EQ(hedef.hiz, 7);
     EXPECT_TRUE(hedef.html.isEmpty());
+}
+
+// What waits to be sent to one client is bounded: a client that never reads is
+// disconnected with a log line once it is past the bound, status documents waiting
+// for it are replaced by the newest, and the other clients are answered meanwhile.
+TEST_F(KomutSunucuTest, AClientThatNeverReadsCannotHoldTheEngine)
+{
+    hedef.html = QString(2 << 20, QLatin1Char('x'));   // replies of 2.7 MB
+    hedef.kodlayici = [] { return QByteArray(2 << 20, 'P'); };
+    auto tekrar = [](const QByteArray &satir, int kez) { return satir.repeated(kez); };
+    struct TDurum {
+        const char *ad;
+        qsizetype sinir;
+        QByteArray gonderir;   // what the client that never reads sends
+        int yoklama;           // status polls of the other client meanwhile
+        bool kesilir;
+        qsizetype kare = 0;   // what each picture holds until it is encoded
+    };
+    const std::vector<TDurum> durumlar = {
+        {"its own replies", 8 << 20, tekrar("ICERIK GETIR \r\n", 60), 3, true},
+        {"pictures it asked for", 8 << 20, tekrar("YAYIN GORUNTU 100\r\n", 120), 3, true, 1 << 20},
+        // replies it will read later, within the bound, and many status documents behind them
+        {"status documents behind its replies", 32 << 20, tekrar("ICERIK GETIR \r\n", 8), 300, false},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        sunucu->SetBeklemeSiniri(d.sinir);
+        hedef.kareBoyut = d.kare;
+        {
+            QMutexLocker k(&gunlukKilit);
+            gunluk.clear();
+        }
+        enCokBellek();
+        const qint64 once = enCokBellek();
+        OkumayanIstemci a(port());
+        ASSERT_GE(a.fd, 0);
+        ASSERT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 1; }));
+        ASSERT_TRUE(a.yaz(d.gonderir));
+        dinlen(300);
+
+        Istemci b;
+        ASSERT_TRUE(b.baglan(port()));
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < d.yoklama; ++i)
+            b.yaz("DURUM BILGI \r\n");
+        EXPECT_TRUE(b.cevapBekle(d.yoklama, 5000));
+        EXPECT_LT(t.elapsed(), 3000 * beklemeCarpan());
+
+        if (d.kesilir) {
+            EXPECT_TRUE(bekle([&] { return gunlukte("bytes waiting to be sent"); }, 10000));
+            EXPECT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 1; }, 10000));
+        } else {
+            EXPECT_EQ(sunucu->BaglantiSayisi(), 2);
+        }
+        // the bound and the replies being made at the time, not all it asked for
+        const qint64 artis = enCokBellek() - once;
+        EXPECT_LT(artis, d.sinir + (40 << 20)) << artis;
+        // the replies that waited for it, or what was already under way before it was cut
+        const QByteArray gelen = a.hepsiniOku();
+        if (!d.kesilir) {
+            EXPECT_EQ(gelen.count("<pravio komut=\"ICERIK\""), 8);
+            EXPECT_GE(gelen.count("<pravio komut=\"DURUM\""), 1);
+            EXPECT_LE(gelen.count("<pravio komut=\"DURUM\""), 2);
+            EXPECT_FALSE(gunlukte("bytes waiting to be sent"));
+        }
+        b.s.disconnectFromHost();
+        ::close(a.fd);
+        a.fd = -1;
+        ASSERT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 0; }, 10000));
+    }
 }
 
 TEST_F(KomutSunucuTest, ProgramKapatVeYenidenBaslat)
