@@ -196,7 +196,9 @@ private:
     QToolButton *FMenuBtn = nullptr;
 
     QRectF FOlcek;
-    QRect FYerlesimBekleyen;   // work area to fit again once the frame is known
+    QRect FYerlesimBekleyen;           // work area to fit again once the frame is known
+    QTimer *FYerlesimSaat = nullptr;   // looks for the frame while the fit waits for it
+    int FYerlesimKalan = 0;            // its looks left while shown
     quint32 FZemin = 0xFF000000;
     bool FIlkGosterim = true;
     bool FKapatSorusuz = false;
