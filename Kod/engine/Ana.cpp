@@ -141,6 +141,15 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     TGpuUtil::Create();
     FKatman = std::make_unique<TIsaretciKatman>();
     FKatman->bilgi.BilgiSaatOlustur([this] { return bilgiVeri(); });
+    // Late, repeated and dropped frames of the outputs go to the log when they change.
+    FSdiGunluk =
+        std::make_unique<TSayacGunluk>(QStringLiteral("SDI"), [](const QString &m) { TProYardimci::GunlukYaz(m); });
+    FNdiGunluk =
+        std::make_unique<TSayacGunluk>(QStringLiteral("NDI"), [](const QString &m) { TProYardimci::GunlukYaz(m); });
+    auto *sayacSaat = new QTimer(this);
+    sayacSaat->setInterval(1000);
+    connect(sayacSaat, &QTimer::timeout, this, &TPVEngine::sayaclariYaz);
+    sayacSaat->start();
 
     log(QStringLiteral("********************************"));
     log(QStringLiteral("Engine Create"));
@@ -648,6 +657,23 @@ void TPVEngine::NdiBaslat()
     a.OranN = FAyar.Ndi_OranN;
     a.OranD = FAyar.Ndi_OranD;
     FNdi->NdiBaslat(a);
+}
+
+void TPVEngine::sayaclariYaz()
+{
+    if (FSdi && FSdi->OnAir()) {
+        const TSdiCikis::TSayac s = FSdi->Sayac();
+        FSdiGunluk->Bak({{QStringLiteral("late (skipped)"), s.Atlanan},
+                         {QStringLiteral("dropped (replaced)"), s.Gecilen},
+                         {QStringLiteral("repeated"), s.Tutulan},
+                         {QStringLiteral("refused"), s.Reddedilen}});
+    } else {
+        FSdiGunluk->Bitir();
+    }
+    if (FNdi && NdiSunucu && NdiSunucu->YayinAktif())
+        FNdiGunluk->Bak({{QStringLiteral("dropped"), qint64(FNdi->Dusen())}});
+    else
+        FNdiGunluk->Bitir();
 }
 
 void TPVEngine::NdiDurdur()
