@@ -123,6 +123,8 @@ TOlcum Uygula(int haberSayisi, bool bloklu)
     belge.BelgeMetinUygula(QString());
     belge.DoBelgeDegisti();
     Bekle([&] { return belge.GorunenSayfalarHazir(); }, 10000);
+    // what the threads give back after the change
+    Bekle([] { return false; }, 1000);
     o.SilinceMb = YerlesikMb();
     return o;
 }
@@ -136,6 +138,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::printf("idle: resident %.0f MB\n", YerlesikMb());
+    // "bellek": resident memory alone, for larger scripts
+    if (argc > 1 && QByteArray(argv[1]) == "bellek") {
+        for (const int n : {2000, 8000, 16000}) {
+            const TOlcum o = Uygula(n, false);
+            std::printf("%5d stories (%.1f MB UTF-8): resident %6.0f MB with the script, %6.0f MB after "
+                        "clearing it\n",
+                        n, Senaryo(n, false).toUtf8().size() / 1048576.0, o.BellekMb, o.SilinceMb);
+        }
+        return 0;
+    }
     const std::vector<int> sayilar{250, 500, 1000, 2000};
     for (const bool bloklu : {true, false}) {
         double onceki = 0;
