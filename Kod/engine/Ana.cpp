@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
@@ -116,6 +117,22 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
             platform::PencereUcu::mesajGonder(QStringLiteral("FMTAnaEkran"), QString::fromLatin1(ProMesajKodu), kod, 0);
     });
     setObjectName(QStringLiteral("PVEngine"));
+    // The window manager tells the frame it gives in a property, without an
+    // event of Qt's: look for it a few times once shown, then give up the fit,
+    // so that no later move (the settings' Apply among them) re-places the window.
+    FYerlesimSaat = new QTimer(this);
+    FYerlesimSaat->setInterval(50);
+    connect(FYerlesimSaat, &QTimer::timeout, this, [this] {
+        if (!FYerlesimBekleyen.isValid()) {
+            FYerlesimSaat->stop();
+        } else if (!cerceveKenar().isNull()) {
+            FYerlesimSaat->stop();
+            cerceveyleYerlestir(std::exchange(FYerlesimBekleyen, QRect()));
+        } else if (isVisible() && --FYerlesimKalan <= 0) {
+            FYerlesimSaat->stop();
+            FYerlesimBekleyen = QRect();
+        }
+    });
     setWindowTitle(QStringLiteral("Pravio Engine"));
     FAyar.Init();
     OnizleYazici.SetFPS(60);
@@ -124,6 +141,15 @@ TPVEngine::TPVEngine(TEngineAyar &ayar, QWidget *parent) : QWidget(parent), FAya
     TGpuUtil::Create();
     FKatman = std::make_unique<TIsaretciKatman>();
     FKatman->bilgi.BilgiSaatOlustur([this] { return bilgiVeri(); });
+    // Late, repeated and dropped frames of the outputs go to the log when they change.
+    FSdiGunluk =
+        std::make_unique<TSayacGunluk>(QStringLiteral("SDI"), [](const QString &m) { TProYardimci::GunlukYaz(m); });
+    FNdiGunluk =
+        std::make_unique<TSayacGunluk>(QStringLiteral("NDI"), [](const QString &m) { TProYardimci::GunlukYaz(m); });
+    auto *sayacSaat = new QTimer(this);
+    sayacSaat->setInterval(1000);
+    connect(sayacSaat, &QTimer::timeout, this, &TPVEngine::sayaclariYaz);
+    sayacSaat->start();
 
     log(QStringLiteral("********************************"));
     log(QStringLiteral("Engine Create"));
@@ -333,6 +359,7 @@ bool TPVEngine::TamEkran() const { return isFullScreen(); }
 void TPVEngine::SetTamEkran(bool tam)
 {
     if (tam) {
+        FYerlesimBekleyen = QRect();   // full screen has no frame to fit
         const QScreen *ekran = screen();
         setWindowFlag(Qt::FramelessWindowHint, true);
         if (ekran)
@@ -395,6 +422,10 @@ void TPVEngine::cerceveyleYerlestir(const QRect &alan)
     const QMargins kenar = cerceveKenar();
     FYerlesimBekleyen = kenar.isNull() && !(windowFlags() & Qt::FramelessWindowHint) ? alan : QRect();
     setGeometry(alan.marginsRemoved(kenar));
+    if (FYerlesimBekleyen.isValid()) {
+        FYerlesimKalan = 60;
+        FYerlesimSaat->start();
+    }
 }
 
 void TPVEngine::moveEvent(QMoveEvent *olay)
@@ -628,6 +659,23 @@ void TPVEngine::NdiBaslat()
     a.OranN = FAyar.Ndi_OranN;
     a.OranD = FAyar.Ndi_OranD;
     FNdi->NdiBaslat(a);
+}
+
+void TPVEngine::sayaclariYaz()
+{
+    if (FSdi && FSdi->OnAir()) {
+        const TSdiCikis::TSayac s = FSdi->Sayac();
+        FSdiGunluk->Bak({{QStringLiteral("late (skipped)"), s.Atlanan},
+                         {QStringLiteral("dropped (replaced)"), s.Gecilen},
+                         {QStringLiteral("repeated"), s.Tutulan},
+                         {QStringLiteral("refused"), s.Reddedilen}});
+    } else {
+        FSdiGunluk->Bitir();
+    }
+    if (FNdi && NdiSunucu && NdiSunucu->YayinAktif())
+        FNdiGunluk->Bak({{QStringLiteral("dropped"), qint64(FNdi->Dusen())}});
+    else
+        FNdiGunluk->Bitir();
 }
 
 void TPVEngine::NdiDurdur()

@@ -5,6 +5,7 @@
 #include "engine/cikis/MotorYardimci.h"
 #include "engine/cikis/CCYardimci.h"
 #include "engine/cikis/Onizle.h"
+#include "engine/cikis/SayacGunluk.h"
 
 #include <QImage>
 #include <QMargins>
@@ -173,6 +174,7 @@ private:
     // Units that come later: DeckLink, NDI, preview writer, controllers.
     void decklinkHazirla();
     void ndiHazirla();
+    void sayaclariYaz();   // the outputs' frame counters into the log, once a second
     void kumandaHazirla();
     void kumandaTara();
     void kumandaOkundu(TKumanda *kumanda);
@@ -199,7 +201,10 @@ private:
     QToolButton *FMenuBtn = nullptr;
 
     QRectF FOlcek;
-    QRect FYerlesimBekleyen;   // work area to fit again once the frame is known
+    QRect FYerlesimBekleyen;                                // work area to fit again once the frame is known
+    QTimer *FYerlesimSaat = nullptr;                        // looks for the frame while the fit waits for it
+    int FYerlesimKalan = 0;                                 // its looks left while shown
+    std::unique_ptr<TSayacGunluk> FSdiGunluk, FNdiGunluk;   // the outputs' frame counters in the log
     quint32 FZemin = 0xFF000000;
     bool FIlkGosterim = true;
     bool FKapatSorusuz = false;

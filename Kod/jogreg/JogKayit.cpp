@@ -1,5 +1,7 @@
 #include "jogreg/JogKayit.h"
 
+#include "platform/XEkran.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -174,8 +176,16 @@ void JogMesajGoster(const QString &baslik, const QString &metin)
     kutu.exec();
 }
 
+bool JogKutuGosterilir()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true;
+    return platform::xEkranAcilir(qgetenv("DISPLAY"));
+}
+
 int DialbridgeRegCalistir(const QStringList &argumanlar,
-                          const std::function<void(const QString &, const QString &)> &mesaj)
+                          const std::function<void(const QString &, const QString &)> &mesaj, bool Kutu)
 {
     if (argumanlar.isEmpty()) {
         bool kayitli = ContourKayitliMi();
@@ -183,9 +193,13 @@ int DialbridgeRegCalistir(const QStringList &argumanlar,
             ContourIstemciKaydet();
             kayitli = ContourKayitliMi();
         }
-        mesaj(QString::fromLatin1(DialbridgeBaslik), kayitli
-                                                         ? QStringLiteral("Dialbridge Support installed successfully.")
-                                                         : QStringLiteral("Error: Installation is unsuccessful!"));
+        const QString metin = kayitli ? QStringLiteral("Dialbridge Support installed successfully.")
+                                      : QStringLiteral("Error: Installation is unsuccessful!");
+        if (!Kutu) {
+            std::fprintf(stderr, "%s: %s\n", DialbridgeBaslik, qPrintable(metin));
+            return kayitli ? 3 : 1;
+        }
+        mesaj(QString::fromLatin1(DialbridgeBaslik), metin);
         return 0;
     }
     if (argumanlar.size() == 1

@@ -48,11 +48,19 @@ bool ContourIstemciKaldir(const QString &yardimci = DialbridgeRegYolu());
 // "<title>: <text>" to standard output instead when PRAVIO_MESAJ_STDOUT is set.
 void JogMesajGoster(const QString &baslik, const QString &metin);
 
+// Whether a message box can be shown: Qt is told to use a platform other than
+// xcb, or the X display answers.
+bool JogKutuGosterilir();
+
 // DialbridgeReg itself. Without arguments: check, install when missing,
-// check again, tell the result in a message box; exit code 0. With
+// check again, tell the result in a message box; exit code 0. When no box
+// can be shown (Kutu false) the result goes to standard error instead and
+// the exit code is 3 when the rule is there at the end, 1 when not: a result
+// nobody saw is not a plain success. With
 // "--install" or "--remove" (what the elevated run does): the file work
 // only, the result on standard error, exit code 0 or 1; anything else is
 // refused with exit code 2.
 inline constexpr char DialbridgeBaslik[] = "Corvane Dialbridge Support Installer";
 int DialbridgeRegCalistir(const QStringList &argumanlar,
-                          const std::function<void(const QString &, const QString &)> &mesaj = JogMesajGoster);
+                          const std::function<void(const QString &, const QString &)> &mesaj = JogMesajGoster,
+                          bool Kutu = true);

@@ -214,6 +214,47 @@ TEST_F(JogKayitTest, ProgramsOnATemporaryRulesFolder)
     EXPECT_EQ(cikti, "Corvane Dialbridge Support Installer: Dialbridge Support installed successfully.\n");
     EXPECT_TRUE(ContourKayitliMi(kurallar()));
 
+    // Without a display no box can be shown: the result goes to standard error
+    // and the exit code is never a plain 0.
+    struct TEkransiz {
+        const char *ad;
+        const char *ekran;   // DISPLAY, empty for none
+        bool kuralDizini;
+        int kod;
+        const char *metin;
+    };
+    const std::vector<TEkransiz> ekransiz = {
+        {"no display, installed", "", true, 3, "Dialbridge Support installed successfully."},
+        {"a display that does not answer, installed", ":9876", true, 3, "Dialbridge Support installed successfully."},
+        {"no display, not installed", "", false, 1, "Error: Installation is unsuccessful!"},
+    };
+    for (const TEkransiz &d : ekransiz) {
+        SCOPED_TRACE(d.ad);
+        QFile::remove(kural());
+        if (!d.kuralDizini)
+            QDir(kurallar()).removeRecursively();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PRAVIO_UDEV_KURAL_DIZIN", kurallar());
+        env.insert("PRAVIO_YETKI_PROGRAMI", yukselt);
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("DISPLAY");
+        if (*d.ekran)
+            env.insert("DISPLAY", d.ekran);
+        p.setProcessEnvironment(env);
+        p.start(bin("DialbridgeReg"), {});
+        ASSERT_TRUE(p.waitForFinished(60000 * beklemeCarpan()));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), d.kod);
+        // the last line: the elevated helper may have said why it failed before it
+        const QByteArray hata = p.readAllStandardError();
+        EXPECT_TRUE(hata.endsWith(QByteArray("\nCorvane Dialbridge Support Installer: ") + d.metin + "\n")
+                    || hata == QByteArray("Corvane Dialbridge Support Installer: ") + d.metin + "\n")
+            << hata.constData();
+        QDir().mkpath(kurallar());
+    }
+
     for (const char *anahtar : {"regcontour", "-RegContour", "/REGCONTOUR"}) {
         QFile::remove(kural());
         cikti.clear();

@@ -214,6 +214,11 @@ void TEngineAyarTaslak::Yukle()
 
     AktifIstemcilerYenile();
 
+    // No display resolution stored (a fresh install) gives the 1920x1080 frame. An
+    // empty text would match only a separator of the list, which stands for its
+    // first entry: that entry, the frame in effect, is shown and kept.
+    if (D.YayinCozunurluk.isEmpty())
+        D.YayinCozunurluk = CozunurlukListe().first();
     // The stream lists always show a choice: with none stored, their first.
     if (D.NdiCozunurluk.isEmpty())
         D.NdiCozunurluk = NdiCozunurlukListe().first();

@@ -1,6 +1,7 @@
 #include "engine/belge/CssAyristirici.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace TCssAyristirici {
 
@@ -259,6 +260,52 @@ void StilMetniAyristir(const QString &css0, TKurallar &kurallar)
             kurallar.push_back(std::move(k));
         }
     }
+}
+
+namespace {
+
+// All that makes a rule what it is, as one text.
+QString KuralAnahtar(const TKural &k)
+{
+    QString a;
+    const QChar ayrac(0x1f);
+    for (const TSecimParca &p : k.Secim.Parcalar) {
+        a += p.Baglac.isNull() ? QChar(u'0') : p.Baglac;
+        a += p.SahteOge ? u'1' : u'0';
+        a += p.Etiket + ayrac;
+        for (const QStringList *l : {&p.Kodlar, &p.Siniflar, &p.SahteSiniflar})
+            a += l->join(ayrac) + ayrac + ayrac;
+        for (const auto &n : p.Nitelikler)
+            a += n.Ad + ayrac + n.Islem + ayrac + n.Deger + ayrac;
+        a += u'{';
+    }
+    a += u'|';
+    for (const TBildirim &b : k.Bildirimler)
+        a += b.Ad + ayrac + b.Deger + (b.Onemli ? u'!' : u';');
+    return a;
+}
+
+}   // namespace
+
+void TekrarlariAt(TKurallar &kurallar)
+{
+    QSet<QString> gorulen;
+    gorulen.reserve(qsizetype(kurallar.size()));
+    std::vector<bool> kalsin(kurallar.size(), false);
+    for (size_t i = kurallar.size(); i-- > 0;) {
+        const QString a = KuralAnahtar(*kurallar[i]);
+        if (!gorulen.contains(a)) {
+            gorulen.insert(a);
+            kalsin[i] = true;
+        }
+    }
+    size_t j = 0;
+    for (size_t i = 0; i < kurallar.size(); ++i)
+        if (kalsin[i]) {
+            kurallar[i]->Sira = int(j);
+            kurallar[j++] = std::move(kurallar[i]);
+        }
+    kurallar.resize(j);
 }
 
 }   // namespace TCssAyristirici

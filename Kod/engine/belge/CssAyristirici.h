@@ -46,6 +46,10 @@ QVector<TBildirim> BildirimlerAyristir(const QString &metin);
 bool SecimAyristir(const QString &metin, TSecim &secim);
 // Appends the rules of a style sheet in their order; at-rules are skipped.
 void StilMetniAyristir(const QString &css0, TKurallar &kurallar);
+// Drops every rule that a later rule repeats exactly (the same selector and the same
+// declarations): the later copy wins wherever the earlier one would, so the cascade
+// is unchanged. The rules kept are numbered again in their order.
+void TekrarlariAt(TKurallar &kurallar);
 // A length in pixels; em and % against the given bases.
 double Uzunluk(const QString &v, double em, double yuzdeTaban, bool *ok = nullptr);
 // Invalid when the text is not a colour.

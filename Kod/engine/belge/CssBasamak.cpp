@@ -550,11 +550,13 @@ TStil Hesapla(const TKuralDizin &dizin, const TDugum &d, const TStil &ust)
     return s;
 }
 
-void StilleriTopla(const TDugum &d, QString &css)
+void StilleriTopla(const TDugum &d, QStringList &css)
 {
     if (d.Etiket == "style") {
+        QString metin;
         for (const auto &c : d.Cocuklar)
-            css += c->Metin + "\n";
+            metin += c->Metin + "\n";
+        css << metin;
         return;
     }
     for (const auto &c : d.Cocuklar)

@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 #include <vector>
@@ -60,8 +61,8 @@ struct TDugum {
 // The script read by the shared DOM reader, its hidden stories removed as the script
 // conventions define them.
 std::unique_ptr<TDugum> HtmlAyristir(const QString &h);
-// The text of the script's own style elements.
-void StilleriTopla(const TDugum &d, QString &css);
+// The text of each of the script's own style elements, in document order.
+void StilleriTopla(const TDugum &d, QStringList &css);
 // The first element with that tag, in document order.
 const TDugum *EtiketBul(const TDugum &d, const QString &e);
 

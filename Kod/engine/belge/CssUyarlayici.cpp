@@ -3,6 +3,8 @@
 #include "engine/belge/CssBasamak.h"
 #include "engine/belge/CssYazici.h"
 
+#include <QSet>
+
 TCssUyarlayici::TCssUyarlayici() = default;
 TCssUyarlayici::~TCssUyarlayici() = default;
 
@@ -10,26 +12,35 @@ void TCssUyarlayici::StilAyarla(const QString &Stil)
 {
     FKurallar.clear();
     TCssAyristirici::StilMetniAyristir(Stil, FKurallar);
+    TCssAyristirici::TekrarlariAt(FKurallar);
 }
 
 TUyarlanmisBelge TCssUyarlayici::Uyarla(const QString &Html, int Genislik) const
 {
     auto kok = TCssBasamak::HtmlAyristir(Html);
 
-    // style elements of the script follow the engine sheet
-    QString belgeCss;
-    TCssBasamak::StilleriTopla(*kok, belgeCss);
-    std::vector<std::unique_ptr<TKural>> ekKurallar;
-    const std::vector<std::unique_ptr<TKural>> *kurallar = &FKurallar;
-    if (!belgeCss.isEmpty()) {
-        for (const auto &k : FKurallar) {
-            auto c = std::make_unique<TKural>(*k);
-            ekKurallar.push_back(std::move(c));
+    // Style elements of the script follow the engine sheet, each a sheet of its own.
+    // Stories often carry the same block: a text repeated later is read once, at
+    // its last place, and rules repeated across blocks are kept once as well.
+    QStringList bloklar;
+    TCssBasamak::StilleriTopla(*kok, bloklar);
+    if (bloklar.isEmpty())
+        return TCssYazici::Yaz(FKurallar, *kok, Genislik);
+    QSet<QString> okunan;
+    QStringList sirali;
+    for (qsizetype i = bloklar.size(); i-- > 0;)
+        if (!okunan.contains(bloklar[i])) {
+            okunan.insert(bloklar[i]);
+            sirali.prepend(bloklar[i]);
         }
-        TCssAyristirici::StilMetniAyristir(belgeCss, ekKurallar);
-        kurallar = &ekKurallar;
-    }
-    return TCssYazici::Yaz(*kurallar, *kok, Genislik);
+    TCssAyristirici::TKurallar kurallar;
+    kurallar.reserve(FKurallar.size());
+    for (const auto &k : FKurallar)
+        kurallar.push_back(std::make_unique<TKural>(*k));
+    for (const QString &b : std::as_const(sirali))
+        TCssAyristirici::StilMetniAyristir(b, kurallar);
+    TCssAyristirici::TekrarlariAt(kurallar);
+    return TCssYazici::Yaz(kurallar, *kok, Genislik);
 }
 
 void TCssUyarlayici::BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik)

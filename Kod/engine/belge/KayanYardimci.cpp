@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QtDebug>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <algorithm>
 #include <cmath>
@@ -90,10 +91,30 @@ public:
     void Birak(bool Yenisi)
     {
         const int yayin = YayinNesil->load();
-        Duzenler.erase(std::remove_if(Duzenler.begin(), Duzenler.end(),
-                                      [&](const auto &d) { return d->Nesil < yayin || (Yenisi && d->Nesil != yayin); }),
-                       Duzenler.end());
+        const auto son = std::remove_if(Duzenler.begin(), Duzenler.end(), [&](const auto &d) {
+            return d->Nesil < yayin || (Yenisi && d->Nesil != yayin);
+        });
+        if (son == Duzenler.end())
+            return;
+        Duzenler.erase(son, Duzenler.end());
+        BellekIadeEt();
     }
+
+    // What a replaced script held goes back to the system: the heap keeps the
+    // pages it freed otherwise, and a large script leaves hundreds of MB behind.
+    // Once the strips asked for now are drawn, as trimming a large heap takes a
+    // while. Any thread.
+    void BellekIadeEt()
+    {
+        if (!IadeBekliyor.exchange(true))
+            QCoreApplication::postEvent(this, new QEvent(BellekOlay()), Qt::LowEventPriority);
+    }
+    static QEvent::Type BellekOlay()
+    {
+        static const auto tur = QEvent::Type(QEvent::registerEventType());
+        return tur;
+    }
+    std::atomic<bool> IadeBekliyor{false};
 
     static TKayanMetinBelge &ParcaBelge(TDuzen &d, int i)
     {
@@ -156,6 +177,10 @@ public:
     // built one by one behind the strips asked for meanwhile.
     void Tamamla(int nesil, const QVector<QPair<QRectF, QColor>> &kutular, const QVector<double> &ustler)
     {
+        // it is on air: the layouts before it go now, even when no strip of it is ever
+        // asked for (an empty script)
+        if (Duzenler.size() > 1)
+            Birak(false);
         TDuzen *d = Bul(nesil);
         if (!d)
             return;
@@ -178,6 +203,11 @@ public:
     void SonrakiParca() { QCoreApplication::postEvent(this, new QEvent(ParcaKurOlay()), Qt::LowEventPriority); }
     bool event(QEvent *e) override
     {
+        if (e->type() == BellekOlay()) {
+            IadeBekliyor = false;
+            malloc_trim(0);
+            return true;
+        }
         if (e->type() != ParcaKurOlay())
             return QObject::event(e);
         TDuzen *d = Bul(KurNesil);
@@ -349,6 +379,7 @@ TKayanBelgeYonetim::~TKayanBelgeYonetim()
     FKanal->quit();
     FKanal->wait();
     delete FCizici;
+    FCizici = nullptr;
     SayfaTumResimSil();
 }
 
@@ -731,9 +762,12 @@ void TKayanBelgeYonetim::SayfaTumResimSil()
 
 void TKayanBelgeYonetim::EskiGorunumBirak()
 {
+    const bool vardi = !FEskiSayfalar.isEmpty();
     FEskiVar = false;
     FEskiSayfalar.clear();
     FEskiFark = 0;
+    if (vardi && FCizici)
+        FCizici->BellekIadeEt();
 }
 
 TKayanBelgeYonetim::TGorunum TKayanBelgeYonetim::EkranGorunum() const

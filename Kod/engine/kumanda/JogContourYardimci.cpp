@@ -130,9 +130,13 @@ void TJogContour::oku()
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             break;
         // End of file or an error: the device is gone. A new one is looked
-        // for at the next device change.
+        // for at the next device change. A ring left turned can no longer
+        // report its return: its going is that return.
         TProYardimci::GunlukYaz(QStringLiteral("Jog Contour: ") + FDugum + QStringLiteral(" closed"));
+        const bool halkaDonuk = FCozucu.Halka() != 0;
         kapat();
+        if (halkaDonuk)
+            InputEventCallback(12, 1, model);
         break;
     }
 }

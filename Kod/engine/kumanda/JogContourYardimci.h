@@ -46,6 +46,7 @@ public:
         bool operator==(const TOlay &) const = default;
     };
     QList<TOlay> Coz(const QByteArray &rapor);
+    int Halka() const { return FHalka; }   // the ring's last position, -7..7
 
 private:
     bool FIlk = true;

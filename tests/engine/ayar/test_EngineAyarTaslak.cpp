@@ -169,6 +169,22 @@ TEST_F(TaslakTest, ApplyKeepsStoredValuesTheControlsCannotShow)
     EXPECT_EQ(ayar.CC.Genel_SatirAdet, 0);
 }
 
+// A fresh install stores no display resolution; the frame is then 1920x1080, and
+// the list shows that entry, so an Apply stores its text rather than an empty one.
+TEST_F(TaslakTest, AFreshInstallShowsTheResolutionOfItsFrame)
+{
+    ASSERT_FALSE(QFile::exists(ayar.AyarDosyaEngine));
+    ASSERT_EQ(ayar.YayinCozunurluk, "");
+    t->Yukle();
+    int secili = -1;
+    TEngineAyarTaslak::ListeIle(TEngineAyarTaslak::CozunurlukListe(), t->D.YayinCozunurluk, secili);
+    EXPECT_EQ(secili, 0);
+    t->Uygula();
+    EXPECT_EQ(ayar.YayinCozunurluk, "1920x1080  (16:9)");
+    EXPECT_EQ(ayar.YayinCerceveGenislik, 1920);
+    EXPECT_EQ(ayar.YayinCerceveYukseklik, 1080);
+}
+
 TEST_F(TaslakTest, ListsShowTheStoredChoice)
 {
     int secili = -2;

@@ -92,4 +92,38 @@ TEST(CssAyristirici, SelectorsCarryTheirWeight)
     EXPECT_EQ(k[1]->Bildirimler[1].Deger, "\"x;y\"");
 }
 
+// A rule repeated later (style blocks pasted with every story) is kept once, at its
+// last place, where it wins wherever the earlier copy would.
+TEST(CssAyristirici, RepeatedRulesAreKeptOnceAtTheirLastPlace)
+{
+    struct TDurum {
+        const char *ad;
+        QString css;
+        QStringList kalan;   // selector tag or class and the first value, in order
+    };
+    const std::vector<TDurum> durumlar = {
+        {"the same rule three times", "p{color:red} p{color:red} p{color:red}", {"p red"}},
+        {"the later copy keeps its place", "p{color:red} .a{color:blue} p{color:red}", {".a blue", "p red"}},
+        {"other values are another rule", "p{color:red} p{color:blue}", {"p red", "p blue"}},
+        {"importance is part of it", "p{color:red !important} p{color:red}", {"p red", "p red"}},
+        {"one of a selector list", "p, .a{color:red} p{color:red}", {".a red", "p red"}},
+        {"another combinator", "div p{color:red} div > p{color:red}", {"p red", "p red"}},
+        {"whole blocks", ".x{margin:0} h1{color:red}\n.x{margin:0} h1{color:red}\n", {".x 0", "h1 red"}},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        TCssAyristirici::TKurallar k;
+        TCssAyristirici::StilMetniAyristir(d.css, k);
+        TCssAyristirici::TekrarlariAt(k);
+        QStringList kalan;
+        for (const auto &r : k) {
+            const auto &p = r->Secim.Parcalar.last();
+            kalan << (p.Siniflar.isEmpty() ? p.Etiket : "." + p.Siniflar.first()) + " " + r->Bildirimler.value(0).Deger;
+        }
+        EXPECT_EQ(kalan, d.kalan);
+        for (int i = 0; i < int(k.size()); ++i)
+            EXPECT_EQ(k[i]->Sira, i);
+    }
+}
+
 }   // namespace

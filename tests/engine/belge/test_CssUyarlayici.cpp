@@ -9,6 +9,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QElapsedTimer>
+
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -373,6 +377,88 @@ TEST(CssUyarlayici, OnlyEmbeddedImagesAreKept)
     TKayanMetinBelge belge;
     for (const char *adres : {"/etc/hostname", "file:///etc/hostname", "http://127.0.0.1/x.png", "qrc:/x.png"})
         EXPECT_FALSE(belge.resource(QTextDocument::ImageResource, QUrl(adres)).isValid()) << adres;
+}
+
+// Every run's text and format and every block's format, to compare two adaptations.
+void AyniMi(const TUyarlanmisBelge &a, const TUyarlanmisBelge &b)
+{
+    ASSERT_EQ(a.Bloklar.size(), b.Bloklar.size());
+    for (int i = 0; i < a.Bloklar.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto &x = a.Bloklar[i], &y = b.Bloklar[i];
+        EXPECT_TRUE(x.Bicim == y.Bicim);
+        EXPECT_TRUE(x.BlokBicim == y.BlokBicim);
+        ASSERT_EQ(x.Parcalar.size(), y.Parcalar.size());
+        for (int k = 0; k < x.Parcalar.size(); ++k) {
+            EXPECT_EQ(x.Parcalar[k].Metin, y.Parcalar[k].Metin);
+            EXPECT_TRUE(x.Parcalar[k].Bicim == y.Parcalar[k].Bicim) << x.Parcalar[k].Metin.toStdString();
+        }
+    }
+    ASSERT_EQ(a.Kutular.size(), b.Kutular.size());
+    for (int i = 0; i < a.Kutular.size(); ++i)
+        EXPECT_EQ(a.Kutular[i].Renk, b.Kutular[i].Renk);
+}
+
+// Word-processor exports and pasted pages put the same style block in every story.
+const QString KelimeBlok = "<style><!-- p.MsoNormal, li.MsoNormal {margin:0cm; font-size:11pt; color:#203040} "
+                           "h1 {font-size:16pt; color:#2F5496; background-color:#EEEEEE; padding:4px} "
+                           "span.SpellE {font-style:italic} .vurgu {color:red !important} "
+                           "@page WordSection1 {margin:70pt} div.WordSection1 {page:WordSection1} --></style>";
+
+QString Haberler(int adet, const std::function<QString(int)> &blok)
+{
+    QString r;
+    for (int i = 0; i < adet; ++i)
+        r += QString("<h1 id=\"s%1\">Story %1</h1>%2<div class=\"WordSection1\"><p class=\"MsoNormal\">Text "
+                     "<span class=\"SpellE\">of</span> story <b class=\"vurgu\">%1</b></p><p>plain %1</p></div>")
+                 .arg(i)
+                 .arg(blok(i));
+    return r;
+}
+
+TEST(CssUyarlayici, RepeatedStyleBlocksCascadeAsOne)
+{
+    const QString motor = "body{font-size:40px; color:#FFFFFF} p{margin-top:0.1em} .vurgu{color:blue}";
+    TCssUyarlayici u;
+    u.StilAyarla(motor);
+    const auto bir = u.Uyarla(KelimeBlok + Haberler(30, [](int) { return QString(); }), 800);
+    const auto her = u.Uyarla(Haberler(30, [](int) { return KelimeBlok; }), 800);
+    AyniMi(bir, her);
+    EXPECT_EQ(Bicim(her, "Text").foreground().color(), QColor(0x20, 0x30, 0x40));
+    EXPECT_EQ(Bicim(her, "plain").foreground().color(), QColor(Qt::white));
+
+    // Blocks that differ still cascade in document order and by specificity:
+    // a rule repeated after another one that sets the same property wins again.
+    const QString a = "<style>p{color:#010101} .k{color:#020202}</style>";
+    const QString b = "<style>p{color:#030303} p.k{font-weight:bold}</style>";
+    const auto r = u.Uyarla(a + "<p>one</p><p class=\"k\">two</p>" + b + "<p>three</p>" + a + "<p>four</p>", 800);
+    EXPECT_EQ(Bicim(r, "one").foreground().color(), QColor(1, 1, 1));
+    EXPECT_EQ(Bicim(r, "four").foreground().color(), QColor(1, 1, 1));
+    EXPECT_EQ(Bicim(r, "two").foreground().color(), QColor(2, 2, 2));
+    EXPECT_EQ(Bicim(r, "two").fontWeight(), 700);
+    const auto r2 = u.Uyarla(a + "<p>one</p>" + b, 800);
+    EXPECT_EQ(Bicim(r2, "one").foreground().color(), QColor(3, 3, 3));
+}
+
+// The cascade costs as much per story with a style block in every story as with one
+// block: four times the stories take about four times as long, not sixteen.
+TEST(CssUyarlayici, RepeatedStyleBlocksCostOnce)
+{
+    TCssUyarlayici u;
+    u.StilAyarla("body{font-size:40px} p{margin-top:0.1em}");
+    const auto sure = [&](int adet) {
+        const QString html = Haberler(adet, [](int) { return KelimeBlok; });
+        qint64 enAz = std::numeric_limits<qint64>::max();
+        for (int k = 0; k < 3; ++k) {
+            QElapsedTimer t;
+            t.start();
+            u.Uyarla(html, 800);
+            enAz = std::min(enAz, t.nsecsElapsed());
+        }
+        return double(enAz);
+    };
+    const double az = sure(300), cok = sure(1200);
+    EXPECT_LT(cok / az, 7.0) << "300 stories " << az / 1e6 << " ms, 1200 stories " << cok / 1e6 << " ms";
 }
 
 }   // namespace

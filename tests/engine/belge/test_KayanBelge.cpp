@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QTextCharFormat>
 #include <QUrl>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <climits>
+#include <malloc.h>
+#include <unistd.h>
 
 #include "engine/belge/KayanYardimci.h"
 #include "support/Bekle.h"
@@ -513,6 +516,39 @@ TEST_F(KayanBelgeTest, PageWindowFollowsTheBandAndBoundsMemory)
     for (const auto &p : belge->SayfaResimleri())
         EXPECT_LT(p.Sayfa, belge->ToplamSayfalar());
     EXPECT_EQ(belge->ToplamSayfalar(), 1);
+}
+
+// A script cleared or replaced gives back the memory it held: the layouts of
+// every thread, and the heap pages they freed.
+TEST_F(KayanBelgeTest, AClearedScriptGivesItsMemoryBack)
+{
+    const auto yerlesik = [] {
+        QFile f("/proc/self/statm");
+        if (!f.open(QIODevice::ReadOnly))
+            return 0.0;
+        return f.readAll().split(' ').value(1).toLongLong() * double(sysconf(_SC_PAGESIZE)) / 1048576.0;
+    };
+    Kur(8192);
+    malloc_trim(0);   // what the tests before left free is not counted
+    const double once = yerlesik();
+    for (const QString &yeni : {QString(), Hikaye("kisa", "Short", 1)}) {
+        SCOPED_TRACE(yeni.isEmpty() ? "cleared" : "replaced");
+        QString html;
+        for (int i = 0; i < 3000; ++i)
+            html += Hikaye(QString("k%1xx").arg(i), "Story", 5);
+        Uygula(html);
+        Gor(0);
+        ASSERT_TRUE(Hazir());
+        html = QString();
+        const double dolu = yerlesik();
+        ASSERT_GT(dolu - once, 40) << "a script of 3000 stories takes room";
+        Uygula(yeni);
+        Gor(0);
+        ASSERT_TRUE(Hazir());
+        double simdi = 0;
+        EXPECT_TRUE(bekle([&] { return (simdi = yerlesik()) - once < (dolu - once) / 3; }, 10000))
+            << "before " << once << " MB, with the script " << dolu << " MB, after " << simdi << " MB";
+    }
 }
 
 TEST_F(KayanBelgeTest, ReadingPositionKeptAcrossScriptAndStyleChanges)

@@ -135,6 +135,41 @@ TEST(JogCihaz, ReplayedReportsThroughTheNode)
     ASSERT_TRUE(bekle([&] { return !j.Acik(); }));
 }
 
+// A device unplugged while its ring is turned can never send the ring's return:
+// its going acts as that return, so the speed the ring set does not run on.
+TEST(JogCihaz, UnpluggedWhileTurnedTheRingReturnsToTheMiddle)
+{
+    struct TDurum {
+        const char *ad;
+        int halka;
+        std::vector<std::pair<char, int>> sonra;   // the events when it goes
+    };
+    const std::vector<TDurum> durumlar = {
+        {"ring turned forward", 4, {{'h', 0}}},
+        {"ring turned back", -7, {{'h', 0}}},
+        {"ring in the middle", 0, {}},
+    };
+    for (const TDurum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        SahteSysfs f;
+        const QString u = f.usb("1-4", 0x0b33, 0x0030, 1);
+        f.hidraw(f.hid(f.arayuz(u, 0), 0x0b33, 0x0030, 2), "hidraw1");
+        TJogContour j(f.kok());
+        Olaylar o;
+        o.bagla(j);
+        ASSERT_TRUE(j.Acik());
+        const int fd = f.hidrawYazici("hidraw1");
+        ASSERT_GE(fd, 0);
+        for (const QByteArray &r : {rapor(0, 50, 0), rapor(d.halka, 50, 0), rapor(d.halka, 50, 1 << 4)})
+            ASSERT_EQ(::write(fd, r.constData(), r.size()), r.size());
+        ASSERT_TRUE(bekle([&] { return !o.l.empty() && o.l.back() == std::pair<char, int>('b', 64); }));
+        o.l.clear();
+        ::close(fd);
+        ASSERT_TRUE(bekle([&] { return !j.Acik(); }));
+        EXPECT_EQ(o.l, d.sonra);
+    }
+}
+
 // On hidraw every read is one report. A report of another length is skipped
 // whole: it shifts none of the reports after it.
 TEST(JogCihaz, OnlyReportsOfTheRightLengthAreMapped)

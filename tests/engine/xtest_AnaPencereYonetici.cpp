@@ -1,0 +1,191 @@
+// The engine window under a window manager (openbox on this test's own X
+// server): the settings dialog's Apply leaves the window placed as it was.
+#include "engine/Ana.h"
+#include "Yardimci/EngineAyar.h"
+#include "engine/ayar/EngineAyarEkran.h"
+#include "engine/komut/KomutSunucu.h"
+
+#include "support/Bekle.h"
+#include "support/GeciciEv.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+#include <QTcpServer>
+#include <QTest>
+#include <QWindow>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool yoneticiVar()
+{
+    QProcess p;
+    p.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    return p.waitForFinished(5000 * beklemeCarpan()) && p.readAllStandardOutput().contains("window id");
+}
+
+QString cikti(const QString &program, const QStringList &arg)
+{
+    QProcess p;
+    p.start(program, arg);
+    return p.waitForFinished(5000 * beklemeCarpan()) ? QString::fromLatin1(p.readAllStandardOutput()) : QString();
+}
+
+// The window as the X server shows it: where its client area lies on the
+// screen, and around it the frame the window manager gives (none in full screen).
+struct TGorunen {
+    QRect Ic, Cerceve;
+    bool operator==(const TGorunen &o) const { return Ic == o.Ic && Cerceve == o.Cerceve; }
+};
+
+TGorunen gorunen(const QWidget &w)
+{
+    const QString id = QString::number(w.winId());
+    int x = 0, y = 0, g = 0, h = 0;
+    for (const QString &s : cikti("xwininfo", {"-id", id}).split('\n')) {
+        const QString t = s.trimmed();
+        const auto sayi = [&](const char *ad, int &v) {
+            if (t.startsWith(QLatin1String(ad)))
+                v = t.mid(int(qstrlen(ad))).trimmed().toInt();
+        };
+        sayi("Absolute upper-left X:", x);
+        sayi("Absolute upper-left Y:", y);
+        sayi("Width:", g);
+        sayi("Height:", h);
+    }
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QStringList k = cikti("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}).section('=', 1).split(',');
+    const QMargins kenar =
+        k.size() == 4 ? QMargins(k[0].toInt(), k[2].toInt(), k[1].toInt(), k[3].toInt()) : QMargins();
+    const QRect ic(x, y, g, h);
+    return {ic, ic.marginsAdded(kenar)};
+}
+
+std::ostream &operator<<(std::ostream &o, const QRect &r)
+{
+    return o << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
+std::ostream &operator<<(std::ostream &o, const TGorunen &g)
+{
+    return o << "client " << g.Ic << " frame " << g.Cerceve;
+}
+
+class YoneticiTest : public GeciciEvTest {
+protected:
+    QProcess yonetici;
+    std::unique_ptr<TEngineAyar> ayar;
+    std::unique_ptr<TPVEngine> pencere;
+
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        ASSERT_FALSE(yoneticiVar());
+        yonetici.start("openbox", {"--sm-disable"});
+        ASSERT_TRUE(yonetici.waitForStarted(5000 * beklemeCarpan()));
+        ASSERT_TRUE(bekle(yoneticiVar, 20000));
+        QDir().mkpath(ev->calisma());
+        for (int deneme = 0; deneme < 6 && !(pencere && pencere->Sunucu().Dinliyor()); ++deneme) {
+            pencere.reset();
+            QTcpServer bos;
+            bos.listen(QHostAddress::LocalHost, 0);
+            const quint16 port = bos.serverPort();
+            bos.close();
+            QFile f(ev->calisma() + "PV Engine Settings.ini");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QString("[Network]\nNetPort=%1\n[Prompt]\nHighPerformance=0\n").arg(port).toLatin1());
+            f.close();
+            ayar = std::make_unique<TEngineAyar>();
+            ayar->DizinCalisma = ev->calisma();
+            pencere = std::make_unique<TPVEngine>(*ayar);
+        }
+        ASSERT_TRUE(pencere->Sunucu().Dinliyor());
+        pencere->KapatmaOnayi = [] { return true; };
+    }
+
+    void TearDown() override
+    {
+        pencere.reset();
+        ayar.reset();
+        yonetici.terminate();
+        if (!yonetici.waitForFinished(5000 * beklemeCarpan()))
+            yonetici.kill();
+        GeciciEvTest::TearDown();
+    }
+
+    // The window's frame once it has stayed the same for a while: the window
+    // manager answers a placement in several steps.
+    TGorunen durulmus()
+    {
+        TGorunen son = gorunen(*pencere);
+        int ayni = 0;
+        bekle(
+            [&] {
+                const TGorunen r = gorunen(*pencere);
+                ayni = r == son ? ayni + 1 : 0;
+                son = r;
+                return ayni >= 5;
+            },
+            10000);
+        return son;
+    }
+};
+
+TEST_F(YoneticiTest, ApplyKeepsThePlacementOfTheOutputWindow)
+{
+    const QRect ekran = QGuiApplication::primaryScreen()->geometry();
+    const QRect alan = QGuiApplication::primaryScreen()->availableGeometry();
+    struct TDurum {
+        const char *ad;
+        std::function<void()> yerlestir;
+        bool tamEkran;
+    };
+    const std::vector<TDurum> durumlar = {
+        {"framed on the work area, as placed at start", [] {}, false},
+        {"borderless full screen", [&] { pencere->SetTamEkran(true); }, true},
+        {"framed again",
+         [&] {
+             pencere->SetTamEkran(false);
+             pencere->EkranaYerlestir(0, false);
+         },
+         false},
+    };
+    pencere->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pencere.get()));
+    for (const TDurum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        d.yerlestir();
+        ASSERT_TRUE(bekle([&] { return pencere->isFullScreen() == d.tamEkran; }, 10000));
+        const TGorunen once = durulmus();
+        if (d.tamEkran) {
+            EXPECT_EQ(once, (TGorunen{ekran, ekran}));
+        } else {
+            // the frame, title bar included, fills the work area
+            EXPECT_EQ(once.Cerceve, alan) << once;
+            EXPECT_NE(once.Ic, once.Cerceve) << once;
+        }
+
+        pencere->activateWindow();
+        QTest::keyClick(pencere.get(), Qt::Key_F1);
+        auto *e = pencere->findChild<TEngineAyarEkran *>();
+        ASSERT_TRUE(e);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+        auto *ayna = e->findChild<QCheckBox *>("OutputEkranMirror");
+        auto *uygula = e->findChild<QAbstractButton *>("KomutUygula");
+        ASSERT_TRUE(ayna && uygula);
+        ayna->setChecked(!ayna->isChecked());
+        QTest::mouseClick(uygula, Qt::LeftButton);
+        EXPECT_EQ(ayar->YayinEkranMirror, ayna->isChecked());
+        e->close();
+
+        EXPECT_EQ(pencere->isFullScreen(), d.tamEkran);
+        EXPECT_EQ(durulmus(), once);
+    }
+}
+
+}   // namespace
