@@ -18,8 +18,8 @@ constexpr qsizetype Okuma = 64 * 1024;
 // every read when `isaretli` is false.
 double sure(qsizetype boy, bool isaretli)
 {
-    const QByteArray yanit = QByteArray("<pravio komut=\"ICERIK\" param=\"YAZI\">") + QByteArray(boy, 'A')
-                             + QByteArray("</pravio>\r\n");
+    const QByteArray yanit =
+        QByteArray("<pravio komut=\"ICERIK\" param=\"YAZI\">") + QByteArray(boy, 'A') + QByteArray("</pravio>\r\n");
     QByteArray havuz;
     qsizetype bakilan = 0;
     int adet = 0;

@@ -222,6 +222,8 @@ private:
     void MesajDurumIsle(const QString &Mesaj);
 
     void OnizleKomutAktifClick();
+    // What shows the link on the on-air side: Play lit, the preview live.
+    void YayinBagliGoster(bool Bagli);
     void OnizleEngineIsaretciClick();
     void OnizleBosEkranClick();
     void OnizleKlavyeClick();
