@@ -170,6 +170,8 @@ public:
     void AkisListeOgeSilClick();
     void OnizleFlipClick();
     void GlobalTuslarOlustur();
+    // The status bar names the hot keys the X server takes, if any.
+    void GlobalTusUyariGoster();
     void YerlesimUygula();
     // The five on-air buttons, scaled to fill 85 % of their panel; also on the
     // panel's own resize (PanelOlayi).

@@ -2,7 +2,9 @@
 
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/GlobalTuslar.h"
+#include "Yardimci/DilYardimci.h"
 
+#include <QStringList>
 #include <QTimer>
 
 void TStudioKumanda::gonder(const QString &komut, const QString &par1, const QString &par2)
@@ -141,4 +143,17 @@ void TStudioKumanda::GlobalTuslarAyarla(Corvane::TGlobalTuslar &tuslar, const TA
 {
     tuslar.SetTuslar(GlobalTusListesi(ayar));
     tuslar.SetAktif(ayar.Kisayol_Aktif);
+}
+
+QString TStudioKumanda::SunucuTusUyari(const Corvane::TGlobalTuslar &tuslar)
+{
+    if (!tuslar.Aktif() || tuslar.SunucuTuslari().isEmpty())
+        return {};
+    QStringList adlar;
+    for (int t : tuslar.SunucuTuslari())
+        adlar << QStringLiteral("Ctrl+Alt+") + Corvane::TGlobalTuslar::FTusAdi(t);
+    return TDil::Dil(QStringLiteral("StdHotkeys_ServerKeys"),
+                     QStringLiteral("%1: the X server switches virtual terminals with these keys, so they never "
+                                    "reach the Studio. Run \"setxkbmap -option srvrkeys:none\" to free them."))
+        .arg(adlar.join(QStringLiteral(", ")));
 }
