@@ -151,9 +151,10 @@ QString TStudioKumanda::SunucuTusUyari(const Corvane::TGlobalTuslar &tuslar)
         return {};
     QStringList adlar;
     for (int t : tuslar.SunucuTuslari())
-        adlar << QStringLiteral("Ctrl+Alt+") + Corvane::TGlobalTuslar::FTusAdi(t);
+        adlar << Corvane::TGlobalTuslar::FTusAdi(t);
+    // Short enough for the status bar.
     return TDil::Dil(QStringLiteral("StdHotkeys_ServerKeys"),
-                     QStringLiteral("%1: the X server switches virtual terminals with these keys, so they never "
-                                    "reach the Studio. Run \"setxkbmap -option srvrkeys:none\" to free them."))
-        .arg(adlar.join(QStringLiteral(", ")));
+                     QStringLiteral("Hot keys %1 switch virtual terminals and never reach the Studio; free them "
+                                    "with: setxkbmap -option srvrkeys:none"))
+        .arg(QStringLiteral("Ctrl+Alt+") + adlar.join(QStringLiteral(", ")));
 }

@@ -70,10 +70,7 @@ protected:
 
 bool adlar(const QString &metin)
 {
-    for (int f = 5; f <= 9; ++f)
-        if (!metin.contains(QString("Ctrl+Alt+F%1").arg(f)))
-            return false;
-    return metin.contains("setxkbmap -option srvrkeys:none");
+    return metin.contains("Ctrl+Alt+F5, F6, F7, F8, F9 ") && metin.contains("setxkbmap -option srvrkeys:none");
 }
 
 TEST_F(AnaEkranKisayolX, TheKeysTheServerTakesAreNamedWithTheWayToFreeThem)
@@ -82,7 +79,7 @@ TEST_F(AnaEkranKisayolX, TheKeysTheServerTakesAreNamedWithTheWayToFreeThem)
     ASSERT_TRUE(Corvane::GlobalTuslar().Aktif());
     const QString durum = ekran->DurumPanelYazi->text();
     EXPECT_TRUE(adlar(durum)) << durum.toStdString();
-    EXPECT_FALSE(durum.contains("Ctrl+Alt+F12"));   // an editor key, never grabbed
+    EXPECT_FALSE(durum.contains("F12"));   // an editor key, never grabbed
     const QString not_ = sayfaNotu();
     EXPECT_TRUE(adlar(not_)) << not_.toStdString();
 
