@@ -16,7 +16,7 @@ paketler=(
   libpoppler-qt6-dev libzip-dev
   libreoffice-writer-nogui libreoffice-impress-nogui poppler-utils
   libgtest-dev libgmock-dev
-  xvfb xauth xdotool socat vsftpd openssl
+  xvfb xauth xdotool socat vsftpd openssl openbox
   fonts-dejavu-core fonts-liberation2 fonts-noto-color-emoji
   lld
 )

@@ -143,9 +143,9 @@ void TAyar::AyarlariGetir_Studio()
     const QString en = QStringLiteral("Engine");
     Engine_UzakKumanda = ini.MantiksalOku(en, QStringLiteral("RemoteController"), false);
     Engine_Lokal = ini.MantiksalOku(en, QStringLiteral("Local"), true);
-    Engine_LokalPort = PortSinirla(ini.SayiOku(en, QStringLiteral("LocalPort"), 6710));
+    Engine_LokalPort = PortVarsayilanli(ini.SayiOku(en, QStringLiteral("LocalPort"), 6710), 6710);
     Engine_UzakAdres = ini.MetinOku(en, QStringLiteral("RemoteAddress"), QString());
-    Engine_UzakPort = PortSinirla(ini.SayiOku(en, QStringLiteral("RemotePort"), 6710));
+    Engine_UzakPort = PortVarsayilanli(ini.SayiOku(en, QStringLiteral("RemotePort"), 6710), 6710);
 
     const QString mo = QStringLiteral("Mos");
     Mos_PortLower = PortVarsayilanli(ini.SayiOku(mo, QStringLiteral("PortLower"), 10540), 10540);

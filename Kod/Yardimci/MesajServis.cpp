@@ -4,19 +4,39 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace {
 
+// The engine's window may cover the whole display the Studio is on, and stay
+// on top: a question opened behind it would leave the Studio looking frozen.
+// The box stays above it and takes the focus once shown.
+void Ustte(QDialog &k)
+{
+    k.setWindowFlag(Qt::WindowStaysOnTopHint);
+    QTimer::singleShot(0, &k, [&k] {
+        k.raise();
+        k.activateWindow();
+    });
+}
+
 class TKutuServis : public TMesajServis {
 public:
-    void Bilgi(QWidget *sahip, const QString &metin) override { QMessageBox::information(sahip, KutuBaslik(), metin); }
+    void Bilgi(QWidget *sahip, const QString &metin) override
+    {
+        QMessageBox k(QMessageBox::Information, KutuBaslik(), metin, QMessageBox::Ok, sahip);
+        Ustte(k);
+        k.exec();
+    }
     TMesajCevap Sor(QWidget *sahip, const QString &metin, bool vazgecli) override
     {
         auto d = QMessageBox::Yes | QMessageBox::No;
         if (vazgecli)
             d |= QMessageBox::Cancel;
-        const auto c =
-            QMessageBox::question(sahip, KutuBaslik(), metin, d, vazgecli ? QMessageBox::Cancel : QMessageBox::No);
+        QMessageBox k(QMessageBox::Question, KutuBaslik(), metin, d, sahip);
+        k.setDefaultButton(vazgecli ? QMessageBox::Cancel : QMessageBox::No);
+        Ustte(k);
+        const auto c = QMessageBox::StandardButton(k.exec());
         if (c == QMessageBox::Yes)
             return TMesajCevap::Evet;
         if (c == QMessageBox::Cancel || (vazgecli && c != QMessageBox::No))
@@ -25,12 +45,16 @@ public:
     }
     bool MetinSor(QWidget *sahip, const QString &baslik, const QString &istem, bool gizli, QString &metin) override
     {
-        bool tamam = false;
-        const QString s =
-            QInputDialog::getText(sahip, baslik, istem, gizli ? QLineEdit::Password : QLineEdit::Normal, metin, &tamam);
-        if (tamam)
-            metin = s;
-        return tamam;
+        QInputDialog k(sahip);
+        k.setWindowTitle(baslik);
+        k.setLabelText(istem);
+        k.setTextEchoMode(gizli ? QLineEdit::Password : QLineEdit::Normal);
+        k.setTextValue(metin);
+        Ustte(k);
+        if (k.exec() != QDialog::Accepted)
+            return false;
+        metin = k.textValue();
+        return true;
     }
     bool DosyaKaydetSor(QWidget *sahip, const QString &baslik, const QString &filtre, QString &yol) override
     {

@@ -120,6 +120,10 @@ bool XTusYakala::yakala(const QList<quint32> &keysymler, QList<Sonuc> &sonuclar,
         return false;
     birak();
     xcb_connection_t *c = d->c;
+    // The map as it is now: a change made just before (setxkbmap) may not
+    // have been read from the connection yet.
+    xcb_key_symbols_free(d->semboller);
+    d->semboller = xcb_key_symbols_alloc(c);
     const uint16_t temel = XCB_MOD_MASK_CONTROL | d->altMaske;
     const uint16_t turler[] = {0, XCB_MOD_MASK_LOCK, d->numMaske, uint16_t(XCB_MOD_MASK_LOCK | d->numMaske)};
 

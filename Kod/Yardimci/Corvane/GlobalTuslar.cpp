@@ -37,6 +37,7 @@ void TGlobalTuslar::SetAktif(bool Deger)
         if (FHook)
             FHook->birak();
         FAktif = false;
+        FSunucuTuslari.clear();
     }
 }
 
@@ -71,6 +72,7 @@ bool TGlobalTuslar::kur()
             return kullanildi;
         };
     }
+    FSunucuTuslari.clear();
     QList<quint32> keysymler;
     for (int t : FTuslar)
         keysymler << XK_F1 + quint32(t - VK_F1);
@@ -81,7 +83,10 @@ bool TGlobalTuslar::kur()
         return false;
     }
     for (const auto &s : sonuclar) {
-        const QString ad = QStringLiteral("Ctrl+Alt+") + FTusAdi(int(s.keysym - XK_F1) + VK_F1);
+        const int vk = int(s.keysym - XK_F1) + VK_F1;
+        const QString ad = QStringLiteral("Ctrl+Alt+") + FTusAdi(vk);
+        if (s.vtDegistirir)
+            FSunucuTuslari << vk;
         if (s.tutuluyor)
             Logla(QStringLiteral("Global hot key %1 is held by another program; it is not available").arg(ad));
         else if (s.tusYok)
@@ -95,6 +100,7 @@ bool TGlobalTuslar::kur()
     // reported: that is no success.
     if (!sonuclar.isEmpty() && FHook->yakalananSayisi() == 0) {
         Logla(QStringLiteral("Global hot keys unavailable: no combination could be grabbed"));
+        FSunucuTuslari.clear();
         return false;
     }
     return true;

@@ -39,6 +39,10 @@ public:
     // left out). While active the grabs follow at once.
     void SetTuslar(const QList<int> &Tuslar);
     QList<int> Tuslar() const { return FTuslar; }
+    // Of the keys watched, those the X server takes for itself with this
+    // keyboard map (virtual terminal switches): they never reach the
+    // program. Found at each grab; empty while inactive.
+    QList<int> SunucuTuslari() const { return FSunucuTuslari; }
 
     TGlobalTusOlay OnGlobalTus;
 
@@ -65,6 +69,7 @@ private:
 
     std::unique_ptr<platform::XTusYakala> FHook;
     QList<int> FTuslar;
+    QList<int> FSunucuTuslari;
     bool FAktif = false;
     bool FCtrl = false;
     bool FSolCtrl = false;

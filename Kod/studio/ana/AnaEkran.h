@@ -173,6 +173,8 @@ public:
     void AkisListeOgeSilClick();
     void OnizleFlipClick();
     void GlobalTuslarOlustur();
+    // The status bar names the hot keys the X server takes, if any.
+    void GlobalTusUyariGoster();
     void YerlesimUygula();
     // The five on-air buttons, scaled to fill 85 % of their panel; also on the
     // panel's own resize (PanelOlayi).
@@ -225,6 +227,8 @@ private:
     void MesajDurumIsle(const QString &Mesaj);
 
     void OnizleKomutAktifClick();
+    // What shows the link on the on-air side: Play lit, the preview live.
+    void YayinBagliGoster(bool Bagli);
     void OnizleEngineIsaretciClick();
     void OnizleBosEkranClick();
     void OnizleKlavyeClick();

@@ -47,6 +47,7 @@ public:
     void EditorStilAyarla() override;
     void OnizleFlipAyarla(bool Flip) override;
     void GlobalTuslarAktif(bool Aktif) override;
+    QString GlobalTusUyari() override;
     void EditorChange() override;
     void OnizleKomutAktif() override;
     IAkisSayfalar *AkisSayfalar() override;
@@ -137,7 +138,10 @@ void TAnaEkranAyarBag::GlobalTuslarAktif(bool)
 {
     // The dialog has stored the switch and the keys; the grabs follow both.
     TStudioKumanda::GlobalTuslarAyarla(Corvane::GlobalTuslar(), Ayar);
+    FAna.GlobalTusUyariGoster();
 }
+
+QString TAnaEkranAyarBag::GlobalTusUyari() { return TStudioKumanda::SunucuTusUyari(Corvane::GlobalTuslar()); }
 
 void TAnaEkranAyarBag::INewsRundownListeAta(const QStringList &Kuyruklar)
 {

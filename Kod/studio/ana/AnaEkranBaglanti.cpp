@@ -127,6 +127,7 @@ void TAnaEkran::IstemciYonetim_OnBaglandi()
     CihazListe->setEnabled(true);
     FEditor->EngineBagliAyarla(true);
     DurumBaglantiYaz(true);
+    YayinBagliGoster(true);
     DurumYaz(QStringLiteral("Connected to the engine at %1:%2.").arg(FIstemci->Host()).arg(FIstemci->Port()));
     OnizleKomutAktifClick();
     DurumSaat->start();
@@ -156,6 +157,7 @@ void TAnaEkran::IstemciYonetim_OnBaglantiKesildi()
     FEditor->EngineBagliAyarla(false);
     DurumSaat->stop();
     DurumBaglantiYaz(false);
+    YayinBagliGoster(false);
 }
 
 void TAnaEkran::IstemciBaglantiKoptu(const QString &Neden)

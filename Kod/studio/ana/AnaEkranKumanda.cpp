@@ -32,6 +32,14 @@ void TAnaEkran::GlobalTuslarOlustur()
         FStudioKumanda->GlobalTuslar_OnTus(s, t, a, b, u);
     };
     TStudioKumanda::GlobalTuslarAyarla(Corvane::GlobalTuslar(), Ayar);
+    GlobalTusUyariGoster();
+}
+
+void TAnaEkran::GlobalTusUyariGoster()
+{
+    const QString uyari = TStudioKumanda::SunucuTusUyari(Corvane::GlobalTuslar());
+    if (!uyari.isEmpty())
+        DurumYaz(uyari);
 }
 
 void TAnaEkran::KumandaYonetimOlustur()

@@ -30,6 +30,11 @@
 
 using namespace AnaEkranOrtak;
 
+namespace {
+// "Play" lit while linked; dim grey otherwise, as it could start nothing.
+constexpr quint32 PlayRenk = 0xFF7CFC00, PlayBagsizRenk = 0xFF696969;
+}   // namespace
+
 QWidget *TAnaEkran::KontrolPaneliKur()
 {
     auto *p = new QWidget(this);
@@ -51,7 +56,7 @@ QWidget *TAnaEkran::KontrolPaneliKur()
     PromptGuncelle =
         Dugme(PanelKontrolButonlar, "PromptGuncelle", Simge::Guncelle, "Update  (Right click for auto update)");
     PrompterHabereGit = Dugme(PanelKontrolButonlar, "PrompterHabereGit", Simge::ImleceGit, "Jump to cursor");
-    PromptBaslat->SvgNesne()->FixedColorAta(0xFF7CFC00);
+    PromptBaslat->SvgNesne()->FixedColorAta(PlayBagsizRenk);
     PromptDurdur->SvgNesne()->FixedColorAta(0xFFFF6347);
     v->addWidget(PanelKontrol);
 
@@ -288,6 +293,10 @@ QWidget *TAnaEkran::HizPaneliKur()
     HizBarKayanBelgeOran = new QLabel(QStringLiteral("0%"), PanelKumanda);
     HizBarKayanBelgeOran->setObjectName(QStringLiteral("HizBarKayanBelgeOran"));
     HizBarKayanBelgeOran->setToolTip(QStringLiteral("Document position"));
+    // Shown only while linked; its place stays, so the buttons below never move.
+    QSizePolicy yer = HizBarKayanBelgeOran->sizePolicy();
+    yer.setRetainSizeWhenHidden(true);
+    HizBarKayanBelgeOran->setSizePolicy(yer);
     v->addWidget(HizYukari, 0, Qt::AlignHCenter);
     v->addWidget(cerceve, 1, Qt::AlignHCenter);
     v->addWidget(HizAsagi, 0, Qt::AlignHCenter);
@@ -416,6 +425,14 @@ void TAnaEkran::OnizleKomutAktifClick()
                            Ayar.Onizle_Aktif ? QStringLiteral("1") : QStringLiteral("0"));
     }
     FOnizleYakala->OnizleKomutAktifClick(Ayar.Onizle_Aktif);
+}
+
+void TAnaEkran::YayinBagliGoster(bool Bagli)
+{
+    PromptBaslat->SvgNesne()->FixedColorAta(Bagli ? PlayRenk : PlayBagsizRenk);
+    // The last picture would pass for the prompter; a capture brings a new one.
+    if (!Bagli)
+        FOnizleYakala->ResimTemizle();
 }
 
 void TAnaEkran::OnizleEngineIsaretciClick()

@@ -289,6 +289,14 @@ void TAyarEkran::showEvent(QShowEvent *e)
     TDil::DilUygula_StudioAyarlar(this);
     INewsCCGizleChange();
     EngineLokalSecChange();
+    KisayolUyariGoster();
+}
+
+void TAyarEkran::KisayolUyariGoster()
+{
+    const QString uyari = FAna ? FAna->GlobalTusUyari() : QString();
+    KisayolUyari->setText(uyari);
+    KisayolUyari->setVisible(!uyari.isEmpty());
 }
 
 void TAyarEkran::done(int r)
@@ -306,6 +314,7 @@ bool TAyarEkran::Uygula(bool UygulaButonu)
     const bool tamam = M::Uygula(FormAl(), FAyar, FAna, &hata);
     if (UygulaButonu)
         TDil::DilUygula_StudioAyarlar(this);
+    KisayolUyariGoster();
     if (!tamam)
         Bilgi(this, QStringLiteral("Settings could not be saved:\r\n") + hata);
     return tamam;

@@ -105,6 +105,7 @@ private:
     QCheckBox *KisayolAktif;
     QComboBox *Kisayol[6];
     QWidget *KisayolSatir[5];
+    QLabel *KisayolUyari;   // hot keys the X server takes, from the main window
 
     QWidget *SayfaGenel();
     QWidget *SayfaEditor();
@@ -113,6 +114,7 @@ private:
     QWidget *SayfaMos();
     QWidget *SayfaFtp();
     QWidget *SayfaKisayol();
+    void KisayolUyariGoster();
 
     void AyarlariGoster();
     void DilListesiDoldur();

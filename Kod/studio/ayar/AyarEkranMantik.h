@@ -43,6 +43,9 @@ public:
     // Preview flip button takes the value and its handler runs.
     virtual void OnizleFlipAyarla(bool Flip) = 0;
     virtual void GlobalTuslarAktif(bool Aktif) = 0;
+    // Which hot keys the X server takes for itself and how to free them, as
+    // the last grab found; empty when none or the hot keys are off.
+    virtual QString GlobalTusUyari() { return {}; }
     // TAnaEkran.EditorChange, then TAnaEkran.OnizleKomutAktifClick.
     virtual void EditorChange() = 0;
     virtual void OnizleKomutAktif() = 0;

@@ -433,6 +433,12 @@ QWidget *TAyarEkran::SayfaKisayol()
         gf->addRow(e, KisayolSatir[i]);
         connect(KisayolAktif, &QCheckBox::toggled, e, &QWidget::setEnabled);
     }
+    KisayolUyari = Adli(new QLabel, "KisayolUyari");
+    KisayolUyari->setWordWrap(true);
+    KisayolUyari->setTextInteractionFlags(Qt::TextSelectableByMouse);   // the command can be copied
+    KisayolUyari->setStyleSheet(QStringLiteral("color: #ffa500;"));
+    KisayolUyari->hide();
+    gf->addRow(KisayolUyari);
     auto *editor = Adli(new QGroupBox(QStringLiteral("Editor Hotkeys")), "KisayolEditorBaslik");
     auto *ef = new QFormLayout(editor);
     ef->addRow(Etiket(basliklar[5], metinler[5]), Kisayol[5]);

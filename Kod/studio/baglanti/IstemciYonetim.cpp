@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Write buffer the engine has not taken yet; beyond it commands are dropped
@@ -70,6 +72,7 @@ void TIstemciYonetim::Baglan(const QString &Host, quint16 Port)
     if (FSoket->state() != QAbstractSocket::UnconnectedState)
         FSoket->abort();
     MesajHavuz.clear();
+    FHavuzBakilan = 0;
     FSoket->connectToHost(FHost, FPort);
     FZamanAsimi->start(BaglanZamanAsimi);
 }
@@ -97,6 +100,7 @@ void TIstemciYonetim::Kes()
         FSoket->flush();
     FSoket->abort();
     MesajHavuz.clear();
+    FHavuzBakilan = 0;
     if (vardi)
         emit OnBaglantiKesildi();
 }
@@ -120,41 +124,43 @@ bool TIstemciYonetim::KomutGonder(const QString &Komut, const QString &Par1, con
     return true;
 }
 
-QList<TIstemciYonetim::TYanit> TIstemciYonetim::HavuzKes(QByteArray &Havuz)
+QList<TIstemciYonetim::TYanit> TIstemciYonetim::HavuzKes(QByteArray &Havuz, qsizetype &Bakilan)
 {
     QList<TYanit> sonuc;
     static const QByteArray son("</pravio>");
+    // A closing tag may have begun in the last bytes already searched.
+    qsizetype bas = std::clamp<qsizetype>(Bakilan - (son.size() - 1), 0, Havuz.size());
+    qsizetype kesilen = 0;
     for (;;) {
-        const qsizetype s = Havuz.indexOf(son);
+        const qsizetype s = Havuz.indexOf(son, bas);
         if (s < 0)
             break;
-        const QByteArray parca = Havuz.left(s);
-        Havuz.remove(0, s + son.size());
+        const QByteArrayView parca(Havuz.constData() + kesilen, s - kesilen);
         const qsizetype b = parca.indexOf("<pravio");
-        if (b < 0)
-            continue;
-        const qsizetype k = parca.indexOf('>', b);
-        if (k < 0)
-            continue;
-        const QByteArray bas = parca.mid(b, k - b);
-        const QByteArray govde = parca.mid(k + 1);
-        if (govde.isEmpty())
-            continue;
-        // Cut as bytes, decoded whole: a character split across two reads stays intact.
-        sonuc.append({QString::fromUtf8(Nitelik(bas, "komut")), QString::fromUtf8(Nitelik(bas, "param")),
-                      QString::fromUtf8(govde)});
+        const qsizetype k = b < 0 ? -1 : parca.indexOf('>', b);
+        if (k >= 0 && k + 1 < parca.size()) {
+            const QByteArray etiket = parca.sliced(b, k - b).toByteArray();
+            // Cut as bytes, decoded whole: a character split across two reads stays intact.
+            sonuc.append({QString::fromUtf8(Nitelik(etiket, "komut")), QString::fromUtf8(Nitelik(etiket, "param")),
+                          QString::fromUtf8(parca.sliced(k + 1))});
+        }
+        kesilen = bas = s + son.size();
     }
+    // One removal for all replies of this read.
+    Havuz.remove(0, kesilen);
+    Bakilan = Havuz.size();
     return sonuc;
 }
 
 void TIstemciYonetim::Okundu()
 {
     MesajHavuz += FSoket->readAll();
-    const QList<TYanit> yanitlar = HavuzKes(MesajHavuz);
+    const QList<TYanit> yanitlar = HavuzKes(MesajHavuz, FHavuzBakilan);
     if (MesajHavuz.size() > HavuzSiniri) {
         TProYardimci::GunlukYaz(
             QStringLiteral("Engine client: reply without end dropped (%1 bytes)").arg(MesajHavuz.size()));
         MesajHavuz.clear();
+        FHavuzBakilan = 0;
     }
     for (const TYanit &y : yanitlar) {
         if (!Bagli())
@@ -170,6 +176,7 @@ void TIstemciYonetim::Baglandi()
     FYenidenBaglan = false;
     FBagliydi = true;
     MesajHavuz.clear();
+    FHavuzBakilan = 0;
     TProYardimci::GunlukYaz(QStringLiteral("Engine client: connected to %1:%2").arg(FHost).arg(FPort));
     emit OnBaglandi();
 }
@@ -180,6 +187,7 @@ void TIstemciYonetim::Koptu()
         return;
     FBagliydi = false;
     MesajHavuz.clear();
+    FHavuzBakilan = 0;
     FYenidenBaglan = !FYenidenYok;
     TProYardimci::GunlukYaz(QStringLiteral("Engine client: connection to %1:%2 lost").arg(FHost).arg(FPort));
     emit OnBaglantiKoptu(FSoket->errorString());

@@ -54,8 +54,10 @@ public:
 
     // Whole replies cut from the front of the pool, in order; the incomplete
     // rest stays. Replies with an empty body and pieces without "<pravio ...>"
-    // are dropped.
-    static QList<TYanit> HavuzKes(QByteArray &Havuz);
+    // are dropped. Bakilan is the scan mark kept between reads: the front of
+    // the pool already searched for the closing tag, so a large reply that
+    // comes in many reads is searched once, not once per read.
+    static QList<TYanit> HavuzKes(QByteArray &Havuz, qsizetype &Bakilan);
 
     // Intervals, settable for tests.
     int BaglanZamanAsimi = 5000;
@@ -84,6 +86,7 @@ private:
     QTimer *FZamanAsimi;
     QTimer *FYeniden;
     QByteArray MesajHavuz;
+    qsizetype FHavuzBakilan = 0;
     QString FHost;
     quint16 FPort = 6710;
     bool FBagliydi = false;   // the link was up: a close is a loss

@@ -2,7 +2,9 @@
 
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/GlobalTuslar.h"
+#include "Yardimci/DilYardimci.h"
 
+#include <QStringList>
 #include <QTimer>
 
 void TStudioKumanda::gonder(const QString &komut, const QString &par1, const QString &par2)
@@ -141,4 +143,18 @@ void TStudioKumanda::GlobalTuslarAyarla(Corvane::TGlobalTuslar &tuslar, const TA
 {
     tuslar.SetTuslar(GlobalTusListesi(ayar));
     tuslar.SetAktif(ayar.Kisayol_Aktif);
+}
+
+QString TStudioKumanda::SunucuTusUyari(const Corvane::TGlobalTuslar &tuslar)
+{
+    if (!tuslar.Aktif() || tuslar.SunucuTuslari().isEmpty())
+        return {};
+    QStringList adlar;
+    for (int t : tuslar.SunucuTuslari())
+        adlar << Corvane::TGlobalTuslar::FTusAdi(t);
+    // Short enough for the status bar.
+    return TDil::Dil(QStringLiteral("StdHotkeys_ServerKeys"),
+                     QStringLiteral("Hot keys %1 switch virtual terminals and never reach the Studio; free them "
+                                    "with: setxkbmap -option srvrkeys:none"))
+        .arg(QStringLiteral("Ctrl+Alt+") + adlar.join(QStringLiteral(", ")));
 }

@@ -49,6 +49,9 @@ public:
     // Keys and the switch of the program's instance from the settings: at
     // window creation and whenever the settings are applied.
     static void GlobalTuslarAyarla(Corvane::TGlobalTuslar &tuslar, const TAyar &ayar);
+    // For the operator: the hot keys the X server takes for itself and how to
+    // free them; empty when there are none or the hot keys are off.
+    static QString SunucuTusUyari(const Corvane::TGlobalTuslar &tuslar);
 
 private:
     static bool kumandaStudioda();

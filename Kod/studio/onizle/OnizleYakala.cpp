@@ -47,9 +47,22 @@ void TOnizleYakala::EkranYakalaSaatTimer()
 
     QWidget *pencere = FCerceve->window();
     if (!(pencere && pencere->isMinimized()) && FCerceve->Onizle()->width() > 5) {
+        // Without a window the tick looks again only now and then; the
+        // timer runs on, so a window that comes later is taken up.
+        if (FSonArama.isValid() && !FSonArama.hasExpired(AramaAralik)) {
+            if (acikti)
+                FSaat->start();
+            return;
+        }
         const quint32 engine = FYakalayici.bul ? FYakalayici.bul() : 0;
-        if (engine == 0)
-            return;   // stays off until switched on again
+        if (engine == 0) {
+            FSonArama.start();
+            ResimTemizle();
+            if (acikti)
+                FSaat->start();
+            return;
+        }
+        FSonArama.invalidate();
         QImage resim = FCerceve->Onizle()->Resim();
         if (FYakalayici.yakala && FYakalayici.yakala(engine, resim, olcek)) {
             FCerceve->Onizle()->SetResim(resim);
@@ -60,9 +73,18 @@ void TOnizleYakala::EkranYakalaSaatTimer()
         FSaat->start();
 }
 
+void TOnizleYakala::ResimTemizle()
+{
+    if (!FCerceve->Onizle()->Resim().isNull()) {
+        FCerceve->Onizle()->SetResim(QImage());
+        emit ResimDegisti();
+    }
+}
+
 void TOnizleYakala::OnizleKomutAktifClick(bool basili)
 {
     EkranYakalaSaatOlustur();
+    FSonArama.invalidate();   // switched on, connected or updated: look at once
     Ayar.Onizle_Aktif = basili;
     FCerceve->Onizle()->setVisible(basili);
     if (basili) {

@@ -2,9 +2,11 @@
 // The Studio's live preview: a timer captures the engine's window on this
 // display into the preview frame. The tick switches the timer off while it
 // captures, so a slow capture only lowers the rate. With no engine window the
-// timer stops and the last picture stays; the "Preview" button, a connect or
-// an update start it again through OnizleKomutAktifClick. UI thread only.
+// picture is cleared (a frozen one would pass for the prompter) and the timer
+// keeps looking for one, every AramaAralik ms, so an engine that opens its
+// window after the connect is shown without a click. UI thread only.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <functional>
@@ -39,6 +41,13 @@ public:
     // The Flip button's icon: an arrow down when pressed, up when not.
     static QByteArray OnizleFlipIkon(bool basili);
 
+    // The picture is not live any more (the link is gone): cleared to the
+    // frame's background until a capture brings a new one.
+    void ResimTemizle();
+
+    // While no engine window is found, a look for one at most this often (ms).
+    int AramaAralik = 250;
+
     // The capture scale of a display scale in percent: only 100..250 counts.
     static double YakalamaOlcek(int onizleOlcek);
 
@@ -58,4 +67,5 @@ private:
     TOnizleCerceve *FCerceve;
     QTimer *FSaat = nullptr;
     Yakalayici FYakalayici;
+    QElapsedTimer FSonArama;   // invalid: the last look found a window
 };

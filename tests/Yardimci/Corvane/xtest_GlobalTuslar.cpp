@@ -197,6 +197,12 @@ TEST_F(GlobalTuslarX, AKeyboardMapThatSwitchesTerminalsIsNamedInTheLog)
     EXPECT_TRUE(tuslar.Aktif());
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains("Ctrl+Alt+F5 also switches the virtual terminal")) << log[0].toStdString();
+    // named for the operator too, until the grabs go or the map no longer takes it
+    EXPECT_EQ(tuslar.SunucuTuslari(), QList<int>{116});
+    tuslar.SetAktif(false);
+    EXPECT_TRUE(tuslar.SunucuTuslari().isEmpty());
+    tuslar.SetAktif(true);
+    EXPECT_TRUE(tuslar.SunucuTuslari().isEmpty());
 }
 
 }   // namespace

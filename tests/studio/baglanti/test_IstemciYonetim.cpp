@@ -50,9 +50,10 @@ TEST(IstemciYonetim, RepliesAreCutFromTheStreamWhole)
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
         QByteArray havuz;
+        qsizetype bakilan = 0;
         for (int i = 0; i < d.parcalar.size(); ++i) {
             havuz += d.parcalar[i];
-            const QList<TYanit> y = TIstemciYonetim::HavuzKes(havuz);
+            const QList<TYanit> y = TIstemciYonetim::HavuzKes(havuz, bakilan);
             ASSERT_EQ(y.size(), d.beklenen[i].size());
             for (int j = 0; j < y.size(); ++j) {
                 EXPECT_EQ(y[j].Komut, d.beklenen[i][j].Komut);
@@ -61,6 +62,40 @@ TEST(IstemciYonetim, RepliesAreCutFromTheStreamWhole)
             }
         }
         EXPECT_EQ(havuz, d.kalan);
+    }
+}
+
+TEST(IstemciYonetim, AClosingTagSplitAcrossReadsIsFoundOnceWhole)
+{
+    // The reader goes on from where it stopped searching: a closing tag that
+    // began in the bytes already searched must not be skipped, in any split
+    // and in reads of one byte.
+    const QByteArray yanit = Yanit("ICERIK", "YAZI", QByteArray(3000, 'x')) + Yanit("HIZ", "", "7");
+    const qsizetype son = yanit.indexOf("</pravio>");
+    std::vector<std::pair<std::string, QList<QByteArray>>> durumlar;
+    for (qsizetype i = 1; i < 9; ++i)
+        durumlar.push_back({"split " + std::to_string(i) + " into the tag",
+                            {yanit.left(son + i), yanit.mid(son + i, 3), yanit.mid(son + i + 3)}});
+    QList<QByteArray> birer;
+    for (char c : yanit)
+        birer.append(QByteArray(1, c));
+    durumlar.push_back({"one byte a read", birer});
+    for (const auto &[ad, parcalar] : durumlar) {
+        SCOPED_TRACE(ad);
+        QByteArray havuz;
+        qsizetype bakilan = 0;
+        QList<TYanit> hepsi;
+        for (const QByteArray &p : parcalar) {
+            havuz += p;
+            hepsi += TIstemciYonetim::HavuzKes(havuz, bakilan);
+            EXPECT_LE(bakilan, havuz.size());
+        }
+        ASSERT_EQ(hepsi.size(), 2);
+        EXPECT_EQ(hepsi[0].Komut, "ICERIK");
+        EXPECT_EQ(hepsi[0].Mesaj, QString(3000, 'x'));
+        EXPECT_EQ(hepsi[1].Komut, "HIZ");
+        EXPECT_EQ(hepsi[1].Mesaj, "7");
+        EXPECT_EQ(havuz, "\r\n");
     }
 }
 

@@ -134,27 +134,26 @@ TEST_F(OnizleX, MirrorAndFlipTurnThePictureInTheFrame)
     EXPECT_TRUE(TOnizleYakala::OnizleFlipIkon(true).contains("viewBox=\"0 0 384 512\""));
 }
 
-TEST_F(OnizleX, WithoutAnEngineWindowTheTimerStopsAndTheLastPictureStays)
+TEST_F(OnizleX, WithoutAnEngineWindowThePictureIsClearedAndTheTimerKeepsLooking)
 {
     y.OnizleKomutAktifClick(true);
-    EXPECT_FALSE(y.EkranYakalaSaat()->isActive());   // the first tick found none
+    EXPECT_TRUE(y.EkranYakalaSaat()->isActive());   // the first tick found none and looks on
     EXPECT_TRUE(resim().isNull());
 
     auto engine = std::make_unique<SahteMotorPencere>("PravioEngine", "Pravio Engine", QRect{0, 0, 640, 360});
     ASSERT_TRUE(gosterildi(*engine));
-    QApplication::processEvents();
-    EXPECT_TRUE(resim().isNull());   // nobody looks until asked again
-    // a connect or "Update" switches the preview on again: a capture at once
-    ASSERT_TRUE(bekle([&] {
-        y.OnizleKomutAktifClick(true);
-        return !resim().isNull();
-    }));
+    // the window that came later is found without being asked again
+    ASSERT_TRUE(bekle([&] { return !resim().isNull(); }));
     EXPECT_TRUE(y.EkranYakalaSaat()->isActive());
 
-    const QImage son = resim();
+    // gone: no frozen picture stays, and a new window is taken up again
     engine.reset();
-    ASSERT_TRUE(bekle([&] { return !y.EkranYakalaSaat()->isActive(); }));
-    EXPECT_EQ(resim(), son);
+    ASSERT_TRUE(bekle([&] { return resim().isNull(); }));
+    EXPECT_TRUE(y.EkranYakalaSaat()->isActive());
+    EXPECT_TRUE(renk(ekran(), {100, 100}, QColor::fromRgba(TOnizleCerceve::Zemin)));
+    engine = std::make_unique<SahteMotorPencere>("FMTPVEngine", "Pravio Engine", QRect{0, 0, 320, 180});
+    ASSERT_TRUE(gosterildi(*engine));
+    ASSERT_TRUE(bekle([&] { return resim() == SahteMotorPencere::beklenen({320, 180}); }));
 }
 
 TEST_F(OnizleX, NoCaptureWhileMinimisedNarrowOrSwitchedOff)
