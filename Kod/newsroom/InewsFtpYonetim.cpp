@@ -561,8 +561,10 @@ TINewsDosyaListe TInewsFtpYonetim::Dosyalar()
     return FDosyalar;
 }
 
-bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin)
+bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin, bool *Bos)
 {
+    if (Bos)
+        *Bos = false;
     // Counted before waiting for the lock, so a load that holds it sees that
     // a newer one is waiting and gives way.
     const qint64 oturum = ++FAkisYukleOturum;
@@ -581,8 +583,11 @@ bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin)
     // A listing that failed is an error, not an empty queue.
     if (FDosyalar.isEmpty() && !FSonHata.isEmpty())
         throw EInewsHata(FSonHata);
-    if (FDosyalar.isEmpty())
+    if (FDosyalar.isEmpty()) {
+        if (Bos)
+            *Bos = true;
         return false;
+    }
     const int n = FDosyalar.size();
     const QString alan = TDil::Dil(QStringLiteral("Main_FtpReceiving"), QStringLiteral("FTP Receiving"));
     for (int i = 0; i < n && FAktifDizin == AkisDizin; ++i) {
@@ -640,7 +645,7 @@ bool TInewsFtpYonetim::AkisGuncelleKilitli()
         const TINewsDosya d = DosyaIndir(yeni.at(i).Kod, yeni.at(i).Ad, true);
         yeni[i].Veri_Body = HtmlTemizle(VeriDuzelt(d.Veri_Body, FIcerik));
         yeni[i].Yuklendi = true;
-        HikayeLogla(d.Veri_Body);
+        HikayeLogla(yeni[i].Veri_Body);
     }
     if (degisti) {
         FDosyalar = yeni;
@@ -656,11 +661,23 @@ bool TInewsFtpYonetim::AkisGuncelle()
     return AkisGuncelleKilitli();
 }
 
-bool TInewsFtpYonetim::AkisGuncelleDene(bool *degisti, QString *metin)
+bool TInewsFtpYonetim::AkisGuncelleDene(bool *degisti, QString *metin, const TInewsTakip *Takip)
 {
     std::unique_lock<std::recursive_mutex> k(FKilit, std::try_to_lock);
     if (!k.owns_lock() || Yukleniyor)
         return false;
+    if (Takip && !Takip->Kuyruk.isEmpty() && (!FFtp.Bagli() || FAktifDizin.isEmpty())) {
+        // Taken up again with the settings of the moment; the stories held
+        // stay, so only what changed meanwhile is downloaded.
+        if (!FFtp.Bagli())
+            BaglantiHazirla(Takip->Adres, Takip->Port, Takip->Kullanici, Takip->Parola, Takip->FtpSecure,
+                            Takip->FtpPassive, Takip->FtpBinary, false);
+        FIcerik = Takip->Icerik;
+        if (!BaglanKilitli() || !AktifDizinAc(Takip->Kuyruk))
+            throw EInewsHata(FSonHata);
+        TProYardimci::GunlukYaz(QStringLiteral("INews: auto update connected again to ") + Takip->Adres
+                                + QStringLiteral(", queue ") + Takip->Kuyruk);
+    }
     const bool d = AkisGuncelleKilitli();
     if (degisti)
         *degisti = d;

@@ -85,6 +85,21 @@ struct TInewsIcerikAyar {
     static TInewsIcerikAyar AyardanAl();
 };
 
+// What the auto update needs to take its queue up again when the connection
+// went under it (the settings were applied, a load dropped it): the
+// connection settings of the moment and the queue.
+struct TInewsTakip {
+    QString Adres;
+    int Port = 21;
+    QString Kullanici;
+    QString Parola;
+    bool FtpSecure = false;
+    bool FtpPassive = true;
+    bool FtpBinary = false;
+    TInewsIcerikAyar Icerik;
+    QString Kuyruk;
+};
+
 class TInewsFtpYonetim {
 public:
     using TOnDurumEvent = std::function<void(TInewsFtpYonetim *Sender, const QString &Durum)>;
@@ -134,11 +149,15 @@ public:
     int FtpDizinleriListele(const QString &Ara, const QString &Kok, bool Alt, QStringList &Liste);
 
     // A full load. False: the folder could not be entered (SonHata), the queue
-    // is empty, or a newer load took over. A failed listing or transfer throws.
-    bool AkisYukle(const QString &AkisDizin);
+    // is empty (Bos, when given, says so), or a newer load took over. A
+    // failed listing or transfer throws.
+    bool AkisYukle(const QString &AkisDizin, bool *Bos = nullptr);
     bool AkisGuncelle();
-    // Same, but gives false at once when a load or update is running (the update thread).
-    bool AkisGuncelleDene(bool *degisti, QString *metin);
+    // Same, but gives false at once when a load or update is running (the
+    // update thread). With Takip, a client that lost its connection or queue
+    // first connects with Takip's settings and enters its queue again; a
+    // failure to do so throws.
+    bool AkisGuncelleDene(bool *degisti, QString *metin, const TInewsTakip *Takip = nullptr);
     QString AkisMetinGetir();
     TINewsDosyaListe Dosyalar();
 
