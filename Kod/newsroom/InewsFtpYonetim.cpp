@@ -393,6 +393,7 @@ void TInewsFtpYonetim::DosyalariSil()
 {
     Kilit k(FKilit);
     FDosyalar.clear();
+    FDosyalarDizin.clear();
 }
 
 bool TInewsFtpYonetim::FtpListele(const QString &Kok)
@@ -579,11 +580,14 @@ bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin, bool *Bos)
         return false;   // a newer load is waiting; this one never started
     if (!AktifDizinAc(AkisDizin))
         return false;
+    // Until the load is through, the list is no whole queue.
+    FDosyalarDizin.clear();
     FDosyalar = DosyaListesiGetir();
     // A listing that failed is an error, not an empty queue.
     if (FDosyalar.isEmpty() && !FSonHata.isEmpty())
         throw EInewsHata(FSonHata);
     if (FDosyalar.isEmpty()) {
+        FDosyalarDizin = AkisDizin;
         if (Bos)
             *Bos = true;
         return false;
@@ -595,6 +599,7 @@ bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin, bool *Bos)
             return false;
         if (FIptal) {
             FDosyalar.resize(i);
+            FDosyalarDizin = AkisDizin;
             DoDurum(QStringLiteral("FTP receiving aborted by user!"));
             return true;
         }
@@ -611,6 +616,7 @@ bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin, bool *Bos)
     }
     if (FAktifDizin != AkisDizin)
         return false;
+    FDosyalarDizin = AkisDizin;
     DoDurum(TDil::Dil(QStringLiteral("Main_FtpReceived"), QStringLiteral("FTP received")) + QStringLiteral(": ")
             + QString::number(n));
     return true;
@@ -666,17 +672,27 @@ bool TInewsFtpYonetim::AkisGuncelleDene(bool *degisti, QString *metin, const TIn
     std::unique_lock<std::recursive_mutex> k(FKilit, std::try_to_lock);
     if (!k.owns_lock() || Yukleniyor)
         return false;
-    if (Takip && !Takip->Kuyruk.isEmpty() && (!FFtp.Bagli() || FAktifDizin.isEmpty())) {
-        // Taken up again with the settings of the moment; the stories held
-        // stay, so only what changed meanwhile is downloaded.
+    const bool butun = !FDosyalarDizin.isEmpty();
+    if (Takip && (!FFtp.Bagli() || FAktifDizin.isEmpty())) {
+        // Taken up again with the settings of the moment: the queue whose
+        // stories are held, which then stay, so only what changed meanwhile
+        // is downloaded; after a failed load, the queue the editor shows.
+        const QString kuyruk = butun ? FDosyalarDizin : Takip->Kuyruk;
+        if (kuyruk.isEmpty())
+            return false;
+        if (!butun)
+            FDosyalar.clear();   // part of a queue is no base to compare with
         if (!FFtp.Bagli())
             BaglantiHazirla(Takip->Adres, Takip->Port, Takip->Kullanici, Takip->Parola, Takip->FtpSecure,
                             Takip->FtpPassive, Takip->FtpBinary, false);
         FIcerik = Takip->Icerik;
-        if (!BaglanKilitli() || !AktifDizinAc(Takip->Kuyruk))
+        if (!BaglanKilitli() || !AktifDizinAc(kuyruk))
             throw EInewsHata(FSonHata);
+        FDosyalarDizin = kuyruk;
         TProYardimci::GunlukYaz(QStringLiteral("INews: auto update connected again to ") + Takip->Adres
-                                + QStringLiteral(", queue ") + Takip->Kuyruk);
+                                + QStringLiteral(", queue ") + kuyruk);
+    } else if (!butun && !FDosyalar.isEmpty()) {
+        return false;   // a failed load's part, which its loader drops
     }
     const bool d = AkisGuncelleKilitli();
     if (degisti)

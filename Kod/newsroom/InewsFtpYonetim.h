@@ -155,8 +155,9 @@ public:
     bool AkisGuncelle();
     // Same, but gives false at once when a load or update is running (the
     // update thread). With Takip, a client that lost its connection or queue
-    // first connects with Takip's settings and enters its queue again; a
-    // failure to do so throws.
+    // first connects with Takip's settings and enters again the queue whose
+    // stories it holds (Takip's queue after a failed load); a failure to do
+    // so throws.
     bool AkisGuncelleDene(bool *degisti, QString *metin, const TInewsTakip *Takip = nullptr);
     QString AkisMetinGetir();
     TINewsDosyaListe Dosyalar();
@@ -197,5 +198,8 @@ private:
     std::atomic<bool> FIptal{false};
     std::atomic<bool> FKapaniyor{false};
     TINewsDosyaListe FDosyalar;
+    // The queue FDosyalar holds whole (loaded, or loaded and updated);
+    // empty while a load fills it and after one failed.
+    QString FDosyalarDizin;
     QVector<TFtpListeOge> FFtpListe;
 };
