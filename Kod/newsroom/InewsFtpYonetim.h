@@ -116,7 +116,8 @@ public:
     TOnDurumEvent OnDurum;
     TOnAkisYukleniyor OnAkisYukleniyor;
 
-    // Set before the first connection (UI thread, no worker running).
+    // Before connecting. Takes the client's lock, so on the main window's
+    // client only its workers call it (the load worker, the update thread).
     void BaglantiHazirla(const QString &Adres, int Port, const QString &Kullanici, const QString &Parola,
                          bool FtpSecure, bool FtpPassive, bool FtpBinary, bool FtpSecureSSL);
     void IcerikAyarAta(const TInewsIcerikAyar &ayar);

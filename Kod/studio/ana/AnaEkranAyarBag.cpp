@@ -149,7 +149,8 @@ void TAnaEkranAyarBag::INewsRundownListeAta(const QStringList &Kuyruklar)
     const QString yuklu = FAna.AkisAktifTur() == TAkisTur::atInews ? FAna.EditorAkis().AkisBaslik : QString();
     FAna.AkisListeInews->clear();
     FAna.AkisListeInews->addItems(Kuyruklar);
-    const auto o = yuklu.isEmpty() ? QList<QListWidgetItem *>() : FAna.AkisListeInews->findItems(yuklu, Qt::MatchExactly);
+    const auto o =
+        yuklu.isEmpty() ? QList<QListWidgetItem *>() : FAna.AkisListeInews->findItems(yuklu, Qt::MatchExactly);
     if (!o.isEmpty())
         FAna.AkisListeVurgula(FAna.AkisListeInews, FAna.AkisListeInews->row(o.first()));
 }

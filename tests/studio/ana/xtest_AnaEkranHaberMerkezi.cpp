@@ -122,8 +122,7 @@ protected:
     bool vurgulu(int sira) const { return ekran->AkisListeInews->item(sira)->data(Qt::UserRole + 1).toBool(); }
     bool yuklendi(const QString &metin)
     {
-        return bekle([&] { return !ekran->INews()->Yukleniyor() && ekran->Editor()->Html().contains(metin); },
-                     15000);
+        return bekle([&] { return !ekran->INews()->Yukleniyor() && ekran->Editor()->Html().contains(metin); }, 15000);
     }
     // SHOW.RUNDOWN loaded from the server with the auto update on.
     void otoGuncelle(SahteFtp &ftp)
