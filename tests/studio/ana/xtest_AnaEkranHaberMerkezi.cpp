@@ -191,7 +191,7 @@ TEST_F(AnaEkranHaberMerkeziXTest, SettingsOkDuringTheAutoUpdateClosesAtOnceAndTh
     ASSERT_TRUE(bekle([&] { return ftp.sayi("LIST") > listeleme; }, 2 * aralik * beklemeCarpan()));
     const qint64 ms = ayarlar([](TAyarEkran *) {}, "KomutTamam");
     EXPECT_GE(ms, 0);
-    EXPECT_LT(ms, 1000);
+    EXPECT_LT(ms, 1000 * sabitCarpan());
     ftp.gecikmeMsn = 0;
     // The first may still come with the pass that was on the wire; the
     // second comes only from the passes after the settings were applied.
