@@ -195,7 +195,7 @@ void TMosAkisIsle::AkisKaldir(int Sira)
 {
     if (FAkislar[size_t(Sira)].get() == FAkisAktifKaynak) {
         FSaat.stop();
-        AkisAktifKaynakAyarla(nullptr);
+        OtoGuncelPanelGoster(false);   // clears the active source with the banner
     }
     FEkran.AkisListeSil(Sira);
     FAkislar.erase(FAkislar.begin() + Sira);
@@ -910,6 +910,11 @@ void TMosAkisIsle::MosAkislariYukle(const QString &DizinCalisma)
 
 void TMosAkisIsle::MosAkislariSil()
 {
+    // Freeing them all (the window closing) leaves the banner and buttons alone.
+    if (FAkisAktifKaynak) {
+        FSaat.stop();
+        AkisAktifKaynakAyarla(nullptr);
+    }
     while (AkisSayisi() > 0)
         AkisKaldir(AkisSayisi() - 1);
 }

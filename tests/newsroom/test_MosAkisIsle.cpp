@@ -560,9 +560,11 @@ TEST_F(MosAkis, RemovingAnEntry)
     EXPECT_EQ(ekran.sorular.last(), "Delete selected rundown?");
 
     ekran.cevap = true;
+    ASSERT_TRUE(ekran.panel);
     EXPECT_TRUE(isle->AkisListeOgeSilMos(2));   // the active one, and the last entry
     EXPECT_EQ(isle->AkisAktifKaynak(), nullptr);
     EXPECT_EQ(ekran.editor, editor);   // the editor text stays
+    EXPECT_FALSE(ekran.panel) << "the banner goes with its rundown";
     EXPECT_EQ(ekran.secili, 1);
     EXPECT_TRUE(isle->AkisListeOgeSilMos(0));
     EXPECT_EQ(ekran.secili, 0);
