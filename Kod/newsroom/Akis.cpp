@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 
 using namespace Corvane;
@@ -69,11 +70,17 @@ void TAkis::AkistanBasliklariSenkronla(TAkis &KaynakAkis)
     Tur = KaynakAkis.Tur;
     Kaynak = KaynakAkis.Kaynak;
     Hedef = KaynakAkis.Hedef;
+    // By id: a scan per story made a large rundown's takeover quadratic.
+    // The first story of an id decides, as HaberBul finds it.
+    QHash<QString, const TAkisHaber *> eskiler;
+    eskiler.reserve(qsizetype(Haberler.size()));
+    for (const auto &h : Haberler)
+        if (!eskiler.contains(h->Kod))
+            eskiler.insert(h->Kod, h.get());
     for (auto &yeni : KaynakAkis.Haberler) {
-        const int eski = HaberBul(yeni->Kod);
-        if (eski >= 0) {
-            yeni->Metin = Haberler[size_t(eski)]->Metin;
-            yeni->MetinAlindi = Haberler[size_t(eski)]->MetinAlindi;
+        if (const TAkisHaber *eski = eskiler.value(yeni->Kod)) {
+            yeni->Metin = eski->Metin;
+            yeni->MetinAlindi = eski->MetinAlindi;
         }
     }
     Haberler = std::move(KaynakAkis.Haberler);

@@ -393,6 +393,7 @@ void TInewsFtpYonetim::DosyalariSil()
 {
     Kilit k(FKilit);
     FDosyalar.clear();
+    FDosyalarDizin.clear();
 }
 
 bool TInewsFtpYonetim::FtpListele(const QString &Kok)
@@ -561,8 +562,10 @@ TINewsDosyaListe TInewsFtpYonetim::Dosyalar()
     return FDosyalar;
 }
 
-bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin)
+bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin, bool *Bos)
 {
+    if (Bos)
+        *Bos = false;
     // Counted before waiting for the lock, so a load that holds it sees that
     // a newer one is waiting and gives way.
     const qint64 oturum = ++FAkisYukleOturum;
@@ -577,12 +580,18 @@ bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin)
         return false;   // a newer load is waiting; this one never started
     if (!AktifDizinAc(AkisDizin))
         return false;
+    // Until the load is through, the list is no whole queue.
+    FDosyalarDizin.clear();
     FDosyalar = DosyaListesiGetir();
     // A listing that failed is an error, not an empty queue.
     if (FDosyalar.isEmpty() && !FSonHata.isEmpty())
         throw EInewsHata(FSonHata);
-    if (FDosyalar.isEmpty())
+    if (FDosyalar.isEmpty()) {
+        FDosyalarDizin = AkisDizin;
+        if (Bos)
+            *Bos = true;
         return false;
+    }
     const int n = FDosyalar.size();
     const QString alan = TDil::Dil(QStringLiteral("Main_FtpReceiving"), QStringLiteral("FTP Receiving"));
     for (int i = 0; i < n && FAktifDizin == AkisDizin; ++i) {
@@ -590,6 +599,7 @@ bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin)
             return false;
         if (FIptal) {
             FDosyalar.resize(i);
+            FDosyalarDizin = AkisDizin;
             DoDurum(QStringLiteral("FTP receiving aborted by user!"));
             return true;
         }
@@ -606,6 +616,7 @@ bool TInewsFtpYonetim::AkisYukle(const QString &AkisDizin)
     }
     if (FAktifDizin != AkisDizin)
         return false;
+    FDosyalarDizin = AkisDizin;
     DoDurum(TDil::Dil(QStringLiteral("Main_FtpReceived"), QStringLiteral("FTP received")) + QStringLiteral(": ")
             + QString::number(n));
     return true;
@@ -640,7 +651,7 @@ bool TInewsFtpYonetim::AkisGuncelleKilitli()
         const TINewsDosya d = DosyaIndir(yeni.at(i).Kod, yeni.at(i).Ad, true);
         yeni[i].Veri_Body = HtmlTemizle(VeriDuzelt(d.Veri_Body, FIcerik));
         yeni[i].Yuklendi = true;
-        HikayeLogla(d.Veri_Body);
+        HikayeLogla(yeni[i].Veri_Body);
     }
     if (degisti) {
         FDosyalar = yeni;
@@ -656,11 +667,33 @@ bool TInewsFtpYonetim::AkisGuncelle()
     return AkisGuncelleKilitli();
 }
 
-bool TInewsFtpYonetim::AkisGuncelleDene(bool *degisti, QString *metin)
+bool TInewsFtpYonetim::AkisGuncelleDene(bool *degisti, QString *metin, const TInewsTakip *Takip)
 {
     std::unique_lock<std::recursive_mutex> k(FKilit, std::try_to_lock);
     if (!k.owns_lock() || Yukleniyor)
         return false;
+    const bool butun = !FDosyalarDizin.isEmpty();
+    if (Takip && (!FFtp.Bagli() || FAktifDizin.isEmpty())) {
+        // Taken up again with the settings of the moment: the queue whose
+        // stories are held, which then stay, so only what changed meanwhile
+        // is downloaded; after a failed load, the queue the editor shows.
+        const QString kuyruk = butun ? FDosyalarDizin : Takip->Kuyruk;
+        if (kuyruk.isEmpty())
+            return false;
+        if (!butun)
+            FDosyalar.clear();   // part of a queue is no base to compare with
+        if (!FFtp.Bagli())
+            BaglantiHazirla(Takip->Adres, Takip->Port, Takip->Kullanici, Takip->Parola, Takip->FtpSecure,
+                            Takip->FtpPassive, Takip->FtpBinary, false);
+        FIcerik = Takip->Icerik;
+        if (!BaglanKilitli() || !AktifDizinAc(kuyruk))
+            throw EInewsHata(FSonHata);
+        FDosyalarDizin = kuyruk;
+        TProYardimci::GunlukYaz(QStringLiteral("INews: auto update connected again to ") + Takip->Adres
+                                + QStringLiteral(", queue ") + kuyruk);
+    } else if (!butun && !FDosyalar.isEmpty()) {
+        return false;   // a failed load's part, which its loader drops
+    }
     const bool d = AkisGuncelleKilitli();
     if (degisti)
         *degisti = d;

@@ -85,6 +85,21 @@ struct TInewsIcerikAyar {
     static TInewsIcerikAyar AyardanAl();
 };
 
+// What the auto update needs to take its queue up again when the connection
+// went under it (the settings were applied, a load dropped it): the
+// connection settings of the moment and the queue.
+struct TInewsTakip {
+    QString Adres;
+    int Port = 21;
+    QString Kullanici;
+    QString Parola;
+    bool FtpSecure = false;
+    bool FtpPassive = true;
+    bool FtpBinary = false;
+    TInewsIcerikAyar Icerik;
+    QString Kuyruk;
+};
+
 class TInewsFtpYonetim {
 public:
     using TOnDurumEvent = std::function<void(TInewsFtpYonetim *Sender, const QString &Durum)>;
@@ -101,7 +116,8 @@ public:
     TOnDurumEvent OnDurum;
     TOnAkisYukleniyor OnAkisYukleniyor;
 
-    // Set before the first connection (UI thread, no worker running).
+    // Before connecting. Takes the client's lock, so on the main window's
+    // client only its workers call it (the load worker, the update thread).
     void BaglantiHazirla(const QString &Adres, int Port, const QString &Kullanici, const QString &Parola,
                          bool FtpSecure, bool FtpPassive, bool FtpBinary, bool FtpSecureSSL);
     void IcerikAyarAta(const TInewsIcerikAyar &ayar);
@@ -134,11 +150,16 @@ public:
     int FtpDizinleriListele(const QString &Ara, const QString &Kok, bool Alt, QStringList &Liste);
 
     // A full load. False: the folder could not be entered (SonHata), the queue
-    // is empty, or a newer load took over. A failed listing or transfer throws.
-    bool AkisYukle(const QString &AkisDizin);
+    // is empty (Bos, when given, says so), or a newer load took over. A
+    // failed listing or transfer throws.
+    bool AkisYukle(const QString &AkisDizin, bool *Bos = nullptr);
     bool AkisGuncelle();
-    // Same, but gives false at once when a load or update is running (the update thread).
-    bool AkisGuncelleDene(bool *degisti, QString *metin);
+    // Same, but gives false at once when a load or update is running (the
+    // update thread). With Takip, a client that lost its connection or queue
+    // first connects with Takip's settings and enters again the queue whose
+    // stories it holds (Takip's queue after a failed load); a failure to do
+    // so throws.
+    bool AkisGuncelleDene(bool *degisti, QString *metin, const TInewsTakip *Takip = nullptr);
     QString AkisMetinGetir();
     TINewsDosyaListe Dosyalar();
 
@@ -178,5 +199,8 @@ private:
     std::atomic<bool> FIptal{false};
     std::atomic<bool> FKapaniyor{false};
     TINewsDosyaListe FDosyalar;
+    // The queue FDosyalar holds whole (loaded, or loaded and updated);
+    // empty while a load fills it and after one failed.
+    QString FDosyalarDizin;
     QVector<TFtpListeOge> FFtpListe;
 };

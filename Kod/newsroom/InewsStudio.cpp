@@ -6,6 +6,7 @@
 
 #include "Yardimci/Ayar.h"
 #include "Yardimci/DilYardimci.h"
+#include "Yardimci/ProYardimci.h"
 
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -128,7 +129,10 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
         try {
             if (inews->AktifDizin() != Rundown) {
                 s.TamYukleme = true;
-                s.Sonuc = inews->AkisYukle(Rundown);
+                bool bos = false;
+                s.Sonuc = inews->AkisYukle(Rundown, &bos);
+                // An empty queue is loaded as one: the editor shows it.
+                s.Sonuc = s.Sonuc || bos;
                 if (!s.Sonuc && inews->AktifDizin() != Rundown)
                     s.Hata = inews->SonHata();
             } else {
@@ -139,12 +143,17 @@ void TInewsStudio::INewsRundownYukle(const QString &Rundown, std::function<void(
             s.Sonuc = false;
             s.Hata = e.Mesaj();
             // The client now holds part of a queue the editor does not show:
-            // disconnected, no update builds on it and the next load starts afresh.
-            if (s.TamYukleme)
+            // disconnected and dropped, so no update builds on it and the next
+            // load starts afresh.
+            if (s.TamYukleme) {
                 inews->Baglanma();
+                inews->DosyalariSil();
+            }
         }
-        if (s.Sonuc)
+        if (s.Sonuc) {
             s.Metin = inews->AkisMetinGetir();
+            s.Bos = inews->Dosyalar().isEmpty();
+        }
         return s;
     }));
 }
@@ -166,6 +175,13 @@ void TInewsStudio::YuklemeBitti(QFutureWatcher<TYukSonuc> *izleyici, quint64 no,
             FPencere->EditorAkis().Tur = TAkisTur::atInews;
             FPencere->AkisAktifBaslikAyarla(Rundown);
             FPencere->EditorHtmlYukle(Govde(s.Metin), true);
+            if (s.Bos)
+                FPencere->DurumYaz(TDil::Dil(QStringLiteral("Main_FtpQueueEmpty"), QStringLiteral("FTP queue is empty"))
+                                   + QStringLiteral(": ") + Rundown);
+            // The queue an auto update takes up again after its connection went.
+            FKuyruk = Rundown;
+            if (FYukleyici)
+                FYukleyici->TakipAta(Takip());
         } else {
             FPencere->AkisAktifBaslikAyarla(QString());
             // Put back under the hold: the engine never saw the partial text.
@@ -187,10 +203,29 @@ void TInewsStudio::YuklemeBitti(QFutureWatcher<TYukSonuc> *izleyici, quint64 no,
 
 void TInewsStudio::INewsYuklemeIptal() { FYonetim->AkisYukleIptal(); }
 
+TInewsTakip TInewsStudio::Takip() const
+{
+    TInewsTakip t;
+    t.Adres = Ayar.INews.Adres;
+    t.Port = Ayar.INews.Port;
+    t.Kullanici = Ayar.INews.Kullanici;
+    t.Parola = Ayar.INews.Parola;
+    t.FtpSecure = Ayar.INews.FtpSecure;
+    t.FtpPassive = Ayar.INews.FtpPassive;
+    t.FtpBinary = Ayar.INews.FtpBinary;
+    t.Icerik = TInewsIcerikAyar::AyardanAl();
+    t.Kuyruk = FKuyruk;
+    return t;
+}
+
 void TInewsStudio::BaglantiKes()
 {
     if (FKapandi)
         return;
+    // A running auto update takes its queue up again with the new settings
+    // once the connection has gone, or ends visibly when it cannot.
+    if (FYukleyici)
+        FYukleyici->TakipAta(Takip());
     std::shared_ptr<TInewsFtpYonetim> inews = FYonetim;
     QFuture<void> onceki = FKesme;
     FKesme = QtConcurrent::run(BekleyenIsHavuz(), [inews, onceki]() mutable {
@@ -275,6 +310,7 @@ void TInewsStudio::INewsYukleyiciBaslat()
         FYukleyici = nullptr;
     }
     FYukleyici = new TInewsYukleyici(FYonetim.get(), FAralikMsn);
+    FYukleyici->TakipAta(Takip());
     FYukleyici->OnGuncellendi = [this](TInewsYukleyici *s, const QString &m) { INewsYukleyici_OnGuncellendi(s, m); };
     FYukleyici->OnHata = [this](TInewsYukleyici *s, const QString &h) { INewsYukleyici_OnHata(s, h); };
     FYukleyici->start();
@@ -326,6 +362,7 @@ void TInewsStudio::INewsYukleyici_OnHata(TInewsYukleyici *Sender, const QString 
     if (FKapandi || Sender != FYukleyici)
         return;
     // The thread has ended; it is freed when switched on again or at close.
+    TProYardimci::GunlukYaz(QStringLiteral("INews: FTP auto update stopped: ") + Hata);
     FPencere->DurumYaz(TDil::Dil(QStringLiteral("Main_FtpAutoUpdateStopped"), QStringLiteral("FTP auto update stopped"))
                        + QStringLiteral(": ") + Hata);
     FPencere->AkisListeGuncelleFtpBirak();

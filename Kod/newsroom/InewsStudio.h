@@ -24,6 +24,7 @@
 
 class TInewsFtpYonetim;
 class TInewsYukleyici;
+struct TInewsTakip;
 
 // What the iNews logic needs from the main window and its editor (UI thread).
 // Marked "waits": may run the event loop before it returns.
@@ -91,7 +92,9 @@ public:
     void INewsYuklemeIptal();
     // Drops the connection (the settings changed). Returns at once: a load
     // holds the client for its whole length, so the disconnect runs on a
-    // worker after it; a load started later waits for the disconnect.
+    // worker after it; a load started later waits for the disconnect. A
+    // running auto update then connects again with the settings now in the
+    // record and goes on with its queue, or ends as a failed pass does.
     void BaglantiKes();
     bool Yukleniyor() const { return !FYuklemeler.isEmpty(); }
 
@@ -115,9 +118,12 @@ private:
         bool Baglandi = false;
         bool Sonuc = false;   // loaded, or updated without an error: Metin is the editor text
         bool TamYukleme = false;
+        bool Bos = false;   // the queue holds no story
         QString Hata;
         QString Metin;
     };
+    // The settings in the record and the queue last loaded, for the update thread.
+    TInewsTakip Takip() const;
     // Runs Is now, or after the editor's flush when one waits.
     void EditorBosken(std::function<void()> Is);
     void KismiGoster(const QString &AkisMetin);
@@ -132,6 +138,7 @@ private:
     QList<QFutureWatcher<TYukSonuc> *> FYuklemeler;
     QFuture<void> FKesme;     // the last disconnect
     quint64 FYuklemeNo = 0;   // only the newest load changes the editor
+    QString FKuyruk;          // the queue last loaded
     // The editor text before the first partial display of the running loads,
     // put back when they fail.
     QString FYuklemeOncesi;

@@ -27,6 +27,12 @@ void TInewsYukleyici::Bitir()
     FUyandir.notify_all();
 }
 
+void TInewsYukleyici::TakipAta(const TInewsTakip &Takip)
+{
+    std::lock_guard<std::mutex> k(FKilit);
+    FTakip = Takip;
+}
+
 bool TInewsYukleyici::BitirIstendi() const
 {
     std::lock_guard<std::mutex> k(FKilit);
@@ -36,16 +42,18 @@ bool TInewsYukleyici::BitirIstendi() const
 void TInewsYukleyici::run()
 {
     for (;;) {
+        TInewsTakip takip;
         {
             std::unique_lock<std::mutex> k(FKilit);
             if (FUyandir.wait_for(k, std::chrono::milliseconds(FAralikMsn), [this] { return FBitir; }))
                 return;
+            takip = FTakip;
         }
         bool degisti = false;
         QString metin;
         try {
             // Skipped while a load or update of the UI side holds the client.
-            if (!Yonetici->AkisGuncelleDene(&degisti, &metin) || !degisti)
+            if (!Yonetici->AkisGuncelleDene(&degisti, &metin, &takip) || !degisti)
                 continue;
         } catch (const EInewsHata &e) {
             // A failed pass ends the auto update; the window is told why.

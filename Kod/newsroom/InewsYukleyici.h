@@ -4,14 +4,14 @@
 // to the UI thread and waits until the UI has taken it, so the editor is
 // reloaded between two passes, never during one.
 
+#include "newsroom/InewsFtpYonetim.h"
+
 #include <QString>
 #include <QThread>
 
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-
-class TInewsFtpYonetim;
 
 class TInewsYukleyici : public QThread {
     Q_OBJECT
@@ -30,6 +30,9 @@ public:
     // Any thread: end after the current pause or pass; never blocks.
     void Bitir();
     bool BitirIstendi() const;
+    // Any thread: the settings and queue with which the next passes take the
+    // queue up again when the client lost it; never waits for a pass.
+    void TakipAta(const TInewsTakip &Takip);
 
 protected:
     void run() override;
@@ -39,5 +42,6 @@ private:
     mutable std::mutex FKilit;
     std::condition_variable FUyandir;
     bool FBitir = false;
+    TInewsTakip FTakip;
     quint64 FTeslim = 0;   // hand-offs the UI has finished
 };

@@ -4,6 +4,8 @@
 #include "Yardimci/Corvane/HtmlDom.h"
 #include "Yardimci/DilYardimci.h"
 
+#include <QRegularExpression>
+
 #include <ctime>
 
 using namespace Corvane;
@@ -193,7 +195,7 @@ void TMosAkisIsle::AkisKaldir(int Sira)
 {
     if (FAkislar[size_t(Sira)].get() == FAkisAktifKaynak) {
         FSaat.stop();
-        AkisAktifKaynakAyarla(nullptr);
+        OtoGuncelPanelGoster(false);   // clears the active source with the banner
     }
     FEkran.AkisListeSil(Sira);
     FAkislar.erase(FAkislar.begin() + Sira);
@@ -384,7 +386,8 @@ QString TMosAkisIsle::MesajUygula(const PMosBaglanti &AContext, TMosYonetim *Sen
             FSaat.stop();
             FEkran.EditorBosalt();
             FEkran.HaberListeGuncelle(-1);
-            AkisAktifKaynakAyarla(nullptr);
+            // The banner goes with its rundown (and the active source with it).
+            OtoGuncelPanelGoster(false);
         }
         AkisKaldir(sira);
     } else if (tur == QLatin1String("roReadyToAir")) {
@@ -539,7 +542,17 @@ QString TMosAkisIsle::GovdeHtml(const QString &Govde)
 {
     if (Govde.isEmpty())
         return {};
-    THtmlBelge kaynak(Govde);
+    // The reader resolves character references and the writer would put out
+    // the characters: the rundown file and the editor are to hold the
+    // references the newsroom wrote. Their "&" passes the parse as a
+    // noncharacter (one that was sent means nothing and is replaced), and
+    // only text is copied, so a kept reference is always text.
+    static const QRegularExpression varlik(QStringLiteral("&(?=#[0-9]+;|#[xX][0-9A-Fa-f]+;|[A-Za-z][A-Za-z0-9]*;)"));
+    const QChar isaret(0xFDD0);
+    QString korunan = Govde;
+    korunan.replace(isaret, QChar(QChar::ReplacementCharacter));
+    korunan.replace(varlik, QString(isaret));
+    THtmlBelge kaynak(korunan);
     THtmlBelge hedef;
     THtmlDugum *kap = hedef.OgeOlustur(QStringLiteral("div"));
     hedef.Kok()->CocukEkle(kap);
@@ -585,7 +598,7 @@ QString TMosAkisIsle::GovdeHtml(const QString &Govde)
     QString s;
     for (const THtmlDugum *d = kap->IlkCocuk(); d; d = d->Sonraki())
         THtmlBelge::Yaz(d, s);
-    return s;
+    return s.replace(isaret, QLatin1Char('&'));
 }
 
 QString TMosAkisIsle::HaberParcasi(const TAkisHaber &Haber) const
@@ -897,6 +910,11 @@ void TMosAkisIsle::MosAkislariYukle(const QString &DizinCalisma)
 
 void TMosAkisIsle::MosAkislariSil()
 {
+    // Freeing them all (the window closing) leaves the banner and buttons alone.
+    if (FAkisAktifKaynak) {
+        FSaat.stop();
+        AkisAktifKaynakAyarla(nullptr);
+    }
     while (AkisSayisi() > 0)
         AkisKaldir(AkisSayisi() - 1);
 }

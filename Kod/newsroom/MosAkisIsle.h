@@ -142,7 +142,8 @@ public:
 
     // A newsroom story body made safe for the editor and the engine: the
     // elements a script knows stay (without attributes other than dir),
-    // other markup is reduced to its text, scripts and styles go.
+    // other markup is reduced to its text, scripts and styles go. Character
+    // references stay as written.
     static QString GovdeHtml(const QString &Govde);
 
 private:

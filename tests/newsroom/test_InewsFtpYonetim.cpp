@@ -1,5 +1,7 @@
 #include "newsroom/InewsFtpYonetim.h"
 
+#include "Yardimci/ProYardimci.h"
+
 #include "InewsOrtak.h"
 #include "support/SahteFtp.h"
 
@@ -9,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -269,6 +272,47 @@ TEST_F(InewsSunucu, UpdateDownloadsOnlyWhatChanged)
     EXPECT_TRUE(inews.AkisGuncelle());
     EXPECT_EQ(inews.Dosyalar().size(), 3);
     EXPECT_FALSE(inews.AkisMetinGetir().contains("fresh"));
+}
+
+// The story log: a full load writes each body as it came, an update the
+// body as it is kept (cleaned).
+TEST_F(InewsSunucu, TheStoryLogHoldsTheDownloadedBodyOnLoadAndTheCleanedOneOnUpdate)
+{
+    QTemporaryDir log;
+    TProYardimci::GunlukBagla(nullptr, log.path() + "/", "Studio");
+    struct Birak {
+        ~Birak() { TProYardimci::GunlukBagla(nullptr, QString(), QString()); }
+    } birak;
+    auto kayitlar = [&] {
+        QStringList s;
+        QDirIterator i(log.path() + "/Ftp", {"*.txt"}, QDir::Files, QDirIterator::Subdirectories);
+        while (i.hasNext()) {
+            QFile f(i.next());
+            if (f.open(QIODevice::ReadOnly))
+                s << QString::fromUtf8(f.readAll());
+        }
+        return s;
+    };
+    TInewsIcerikAyar ayar;
+    ayar.Logging = true;
+    ayar.LogAdres = "inews1";
+    ayar.YorumAyiraclar = true;
+    ayar.YorumAyiracA = "[[";
+    ayar.YorumAyiracB = "]]";
+    inews.IcerikAyarAta(ayar);
+    ftp.hikaye("Q", inewsSatir(1, "ONE"), inewsKod(1), inewsHikaye("One", "<p>a [[first]] b</p>"));
+    ASSERT_TRUE(inews.Baglan());
+    ASSERT_TRUE(inews.AkisYukle("Q"));
+    QStringList k = kayitlar();
+    ASSERT_EQ(k.size(), 1);
+    EXPECT_TRUE(k[0].endsWith("<p>a [[first]] b</p>")) << k[0].toStdString();
+
+    ftp.hikaye("Q", inewsSatir(2, "TWO"), inewsKod(2), inewsHikaye("Two", "<p>c [[second]] d</p>"));
+    ASSERT_TRUE(inews.AkisGuncelle());
+    k = kayitlar().filter("second");
+    ASSERT_EQ(k.size(), 1);
+    EXPECT_TRUE(k[0].endsWith("<p>c <pi>second</pi> d</p>")) << k[0].toStdString();
+    EXPECT_TRUE(inews.Dosyalar()[1].Veri_Body.endsWith(k[0].mid(1))) << "the body as kept";
 }
 
 TEST_F(InewsSunucu, EmptyQueueAndMissingFolder)

@@ -410,6 +410,45 @@ TEST_F(InewsStudioTest, DisconnectingDuringALoadNeverWaitsForIt)
     EXPECT_TRUE(pencere.hatalar.isEmpty()) << pencere.hatalar.join("\n").toStdString();
 }
 
+// The connection dropped under a running auto update — by the settings'
+// disconnect, which waits for a load, or by a load that failed — is taken up
+// again: the queue last loaded goes on following the server.
+TEST_F(InewsStudioTest, TheAutoUpdateGoesOnAfterADisconnectDuringALoadAndAfterAFailedLoad)
+{
+    inewsKuyruk(ftp, "Q", 2);
+    inewsKuyruk(ftp, "R", 20);
+    inewsKuyruk(ftp, "S", 3);
+    ftp.hikaye("S", inewsSatir(99, "BROKEN"), inewsKod(99), inewsHikaye("Broken", "<p>broken</p>"));
+    ftp.kesikDosya(inewsKod(99));   // S's last story breaks its load
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(yuklemeBekle());
+    studio->AkisListeGuncelleFtpClick(true);
+    ASSERT_NE(studio->INewsYukleyici(), nullptr);
+
+    // The hot key loads R while the auto update runs; Apply comes mid-load.
+    ftp.gecikmeMsn = 40;
+    studio->AkisListeInewsDblClick("R");
+    ASSERT_TRUE(bekle([&] { return ftp.sayi("RETR") >= 5; }));
+    const int girisler = ftp.sayi("USER");
+    studio->BaglantiKes();
+    ASSERT_TRUE(yuklemeBekle());
+    ftp.gecikmeMsn = 0;
+    ftp.hikaye("R", inewsSatir(30, "AFTER APPLY"), inewsKod(30), inewsHikaye("After apply", "<p>after apply</p>"));
+    EXPECT_TRUE(bekle([&] { return pencere.html.contains("after apply"); }, 10000)) << pencere.html.toStdString();
+    EXPECT_GT(ftp.sayi("USER"), girisler) << "connected again";
+
+    // A failed load of S drops the connection and its half list.
+    pencere.hatalar.clear();
+    studio->AkisListeInewsDblClick("S");
+    ASSERT_TRUE(bekle([&] { return !studio->Yukleniyor() && !pencere.hatalar.isEmpty(); }, 10000));
+    ftp.hikaye("R", inewsSatir(31, "AFTER FAILURE"), inewsKod(31),
+               inewsHikaye("After failure", "<p>after failure</p>"));
+    EXPECT_TRUE(bekle([&] { return pencere.html.contains("after failure"); }, 10000)) << pencere.html.toStdString();
+    EXPECT_EQ(pencere.html.count("<h1"), 22) << "the whole of R, none of S";
+    EXPECT_FALSE(pencere.ftpBirakildi);
+    EXPECT_FALSE(studio->INewsYukleyici()->isFinished());
+}
+
 // Qt paints and converts images on its shared thread pool, which is as large
 // as the machine has cores: a stalled transfer, and the disconnect queued
 // behind it, must not hold that pool, or the window freezes on a 2-core PC.

@@ -238,6 +238,32 @@ TEST_F(MosAkis, StorySendSetsTheCleanedBody)
     EXPECT_EQ(ro().HaberGetir(0)->Metin, "plain");
 }
 
+// The body keeps the character references the newsroom wrote (and the play
+// sign of an item's text), whatever markup the clean-up drops around them.
+TEST_F(MosAkis, StorySendKeepsCharacterReferencesAsSent)
+{
+    ayar.Mos_EkMetinler = true;
+    uygula(roCreate("R", "S", {"1"}));
+    const struct {
+        const char *govde, *metin;
+    } durumlar[] = {
+        {"<p>&#x25B6;&#xFE0F; go &#233;t&eacute; &amp;&lt;b&gt; &#X1F389;</p>",
+         "<p>&#x25B6;&#xFE0F; go &#233;t&eacute; &amp;&lt;b&gt; &#X1F389;</p>"},
+        {"<p><span onclick=\"x()\">&nbsp;a</span><blink>&#x41;</blink></p>", "<p><span>&nbsp;a</span>&#x41;</p>"},
+        {"<storyItem><mosAbstract>Clip &quot;1&quot;</mosAbstract></storyItem>",
+         "<storyItem>&#x25B6;&#xFE0F;Clip &quot;1&quot;</storyItem>"},
+        // not references: escaped as the text they are
+        {"<p>a & b &#; &x y&#xZZ;</p>", "<p>a &amp; b &amp;#; &amp;x y&amp;#xZZ;</p>"},
+        {"<p>\uFDD0&amp;</p>", "<p>\uFFFD&amp;</p>"},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.govde);
+        uygula(mesaj("<roStorySend><roID>R</roID><storyID>1</storyID><storyBody>" + QString::fromUtf8(d.govde)
+                     + "</storyBody></roStorySend>"));
+        EXPECT_EQ(ro().HaberGetir(0)->Metin.toStdString(), std::string(d.metin));
+    }
+}
+
 TEST_F(MosAkis, StoryOperations)
 {
     struct Durum {
@@ -357,6 +383,15 @@ TEST_F(MosAkis, ReadyToAirAndDelete)
     EXPECT_EQ(ekran.editor, "<body></body>");
     EXPECT_EQ(ekran.listeGuncellemeleri.last(), -1);
     EXPECT_FALSE(isle->MosGuncelleSaat().isActive());
+    EXPECT_FALSE(ekran.panel) << "the banner goes with its rundown";
+
+    // Deleting a rundown the editor does not show leaves the banner of the one it shows.
+    uygula(roCreate("C", "C", {"1"}));
+    isle->AkisListeMosDblClick(1);
+    ASSERT_TRUE(ekran.panel);
+    uygula(mesaj("<roDelete><roID>A</roID></roDelete>"));
+    EXPECT_TRUE(ekran.panel);
+    EXPECT_EQ(isle->AkisAktifKaynak(), &ro(0));
 }
 
 TEST_F(MosAkis, EditorDocumentIsBuiltAsEscapedText)
@@ -525,9 +560,11 @@ TEST_F(MosAkis, RemovingAnEntry)
     EXPECT_EQ(ekran.sorular.last(), "Delete selected rundown?");
 
     ekran.cevap = true;
+    ASSERT_TRUE(ekran.panel);
     EXPECT_TRUE(isle->AkisListeOgeSilMos(2));   // the active one, and the last entry
     EXPECT_EQ(isle->AkisAktifKaynak(), nullptr);
     EXPECT_EQ(ekran.editor, editor);   // the editor text stays
+    EXPECT_FALSE(ekran.panel) << "the banner goes with its rundown";
     EXPECT_EQ(ekran.secili, 1);
     EXPECT_TRUE(isle->AkisListeOgeSilMos(0));
     EXPECT_EQ(ekran.secili, 0);

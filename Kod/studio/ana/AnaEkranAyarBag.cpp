@@ -1,6 +1,7 @@
 #include "studio/ana/AnaEkran.h"
 #include "studio/ana/AnaEkranOrtak.h"
 
+#include "newsroom/Akis.h"
 #include "newsroom/AyarAkisSec.h"
 #include "newsroom/BekleyenIsHavuz.h"
 #include "newsroom/InewsFtpYonetim.h"
@@ -148,8 +149,14 @@ void TAnaEkranAyarBag::INewsRundownListeAta(const QStringList &Kuyruklar)
     // Never on this thread: a running load holds the client until it ends.
     if (TInewsStudio *inews = FAna.INews())
         inews->BaglantiKes();
+    // The queue the editor shows keeps its highlight in the new list.
+    const QString yuklu = FAna.AkisAktifTur() == TAkisTur::atInews ? FAna.EditorAkis().AkisBaslik : QString();
     FAna.AkisListeInews->clear();
     FAna.AkisListeInews->addItems(Kuyruklar);
+    const auto o =
+        yuklu.isEmpty() ? QList<QListWidgetItem *>() : FAna.AkisListeInews->findItems(yuklu, Qt::MatchExactly);
+    if (!o.isEmpty())
+        FAna.AkisListeVurgula(FAna.AkisListeInews, FAna.AkisListeInews->row(o.first()));
 }
 
 bool TAnaEkranAyarBag::MosCalisiyor() { return FAna.MosYonetim() && FAna.MosYonetim()->SunucuAktif(); }
