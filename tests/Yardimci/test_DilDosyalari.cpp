@@ -67,10 +67,10 @@ TEST_F(DilDosyalariTest, EveryKeyOfTheSourcesIsInEnglishAndTurkish)
     for (const char *dil : {"EN", "TR"}) {
         for (const TProgramTur tur : {TProgramTur::Studio, TProgramTur::Engine}) {
             const QStringList &bolumler = tur == TProgramTur::Studio ? StudioBolumleri : EngineBolumleri;
-            yukle(tur, QString::fromLatin1(dil));
+            ASSERT_NO_FATAL_FAILURE(yukle(tur, QString::fromLatin1(dil)));
             for (auto i = anahtarlar.cbegin(); i != anahtarlar.cend(); ++i)
                 if (bolumler.contains(i.key().section('_', 0, 0)))
-                    EXPECT_NE(TDil::Dil(i.key(), yok), yok) << dil << ": " << qPrintable(i.key()) << " (asked for in "
+                    EXPECT_TRUE(TDil::Dil(i.key(), yok) != yok) << dil << ": " << qPrintable(i.key()) << " (asked for in "
                                                             << qPrintable(i.value()) << ")";
         }
     }
@@ -87,7 +87,7 @@ TEST_F(DilDosyalariTest, TheFilesNameTheirLanguages)
         const char *dil, *ad;
     } diller[] = {{"EN", "English"}, {"TR", "Türkçe"}};
     for (const auto &d : diller) {
-        yukle(TProgramTur::Studio, QString::fromLatin1(d.dil));
+        ASSERT_NO_FATAL_FAILURE(yukle(TProgramTur::Studio, QString::fromLatin1(d.dil)));
         QFile f(TDil::DilDizin() + d.dil + ".lang");
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QString metin = QString::fromUtf8(f.readAll());
