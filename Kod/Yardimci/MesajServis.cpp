@@ -10,6 +10,7 @@ namespace {
 class TKutuServis : public TMesajServis {
 public:
     void Bilgi(QWidget *sahip, const QString &metin) override { QMessageBox::information(sahip, KutuBaslik(), metin); }
+    void Hata(QWidget *sahip, const QString &metin) override { QMessageBox::critical(sahip, KutuBaslik(), metin); }
     TMesajCevap Sor(QWidget *sahip, const QString &metin, bool vazgecli) override
     {
         auto d = QMessageBox::Yes | QMessageBox::No;
