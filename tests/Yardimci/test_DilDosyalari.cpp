@@ -70,8 +70,8 @@ TEST_F(DilDosyalariTest, EveryKeyOfTheSourcesIsInEnglishAndTurkish)
             ASSERT_NO_FATAL_FAILURE(yukle(tur, QString::fromLatin1(dil)));
             for (auto i = anahtarlar.cbegin(); i != anahtarlar.cend(); ++i)
                 if (bolumler.contains(i.key().section('_', 0, 0)))
-                    EXPECT_TRUE(TDil::Dil(i.key(), yok) != yok) << dil << ": " << qPrintable(i.key()) << " (asked for in "
-                                                            << qPrintable(i.value()) << ")";
+                    EXPECT_TRUE(TDil::Dil(i.key(), yok) != yok)
+                        << dil << ": " << qPrintable(i.key()) << " (asked for in " << qPrintable(i.value()) << ")";
         }
     }
 }
