@@ -354,30 +354,33 @@ TEST_F(AnaEkranOkunurXTest, DisabledControlsLookDisabled)
     // The header colours, red and white, while "Auto" is on and off.
     Ayar.Editor_BaslikRenk = 0xFFE53935;
     Ayar.Editor_BaslikRenk2 = 0xFFFFFFFF;
+    const auto renkler = [&](TAyarEkran *e) {
+        auto *oto = e->findChild<QCheckBox *>(QStringLiteral("EditorBaslikRenkOto"));
+        ASSERT_NE(oto, nullptr);
+        for (const char *ad : {"EditorBaslikRenk", "EditorBaslikRenk2"}) {
+            SCOPED_TRACE(ad);
+            auto *b = e->findChild<QPushButton *>(QLatin1String(ad));
+            ASSERT_NE(b, nullptr);
+            // On whichever page and sub-page the dialog was left last.
+            for (QWidget *w = b; w->parentWidget(); w = w->parentWidget())
+                if (auto *t = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+                    t->setCurrentWidget(w);
+            ASSERT_TRUE(b->isVisible());
+            const QRect yuz(b->mapTo(e, QPoint(4, 4)), b->size() - QSize(8, 8));
+            const QRgb zemin = YaziRengi(Ekrandan(e), QRect(0, 0, 4, 4)).Zemin;
+            oto->setChecked(false);
+            const QRgb acik = YaziRengi(Ekrandan(e), yuz).Zemin;
+            oto->setChecked(true);
+            ASSERT_FALSE(b->isEnabled());
+            const QRgb kapali = YaziRengi(Ekrandan(e), yuz).Zemin;
+            Kaydet(Ekrandan(e), QStringLiteral("disabled-") + QLatin1String(ad));
+            EXPECT_LT(Karsitlik(kapali, zemin), Karsitlik(acik, zemin) / 2)
+                << QColor(acik).name().toStdString() << " " << QColor(kapali).name().toStdString();
+        }
+    };
     acildi = DiyalogIsle<TAyarEkran>([&] { ekran->AyarEkranGoster(1); },
                                      [&](TAyarEkran *e) {
-                                         [&] {
-                                             auto *oto =
-                                                 e->findChild<QCheckBox *>(QStringLiteral("EditorBaslikRenkOto"));
-                                             ASSERT_NE(oto, nullptr);
-                                             for (const char *ad : {"EditorBaslikRenk", "EditorBaslikRenk2"}) {
-                                                 SCOPED_TRACE(ad);
-                                                 auto *b = e->findChild<QPushButton *>(QLatin1String(ad));
-                                                 ASSERT_NE(b, nullptr);
-                                                 ASSERT_TRUE(b->isVisible());
-                                                 const QRect yuz(b->mapTo(e, QPoint(4, 4)), b->size() - QSize(8, 8));
-                                                 const QRgb zemin = YaziRengi(Ekrandan(e), QRect(0, 0, 4, 4)).Zemin;
-                                                 oto->setChecked(false);
-                                                 const QRgb acik = YaziRengi(Ekrandan(e), yuz).Zemin;
-                                                 oto->setChecked(true);
-                                                 ASSERT_FALSE(b->isEnabled());
-                                                 const QRgb kapali = YaziRengi(Ekrandan(e), yuz).Zemin;
-                Kaydet(Ekrandan(e), QStringLiteral("disabled-") + QLatin1String(ad));
-                                                 EXPECT_LT(Karsitlik(kapali, zemin), Karsitlik(acik, zemin) / 2)
-                                                     << QColor(acik).name().toStdString() << " "
-                                                     << QColor(kapali).name().toStdString();
-                                             }
-                                         }();
+                                         renkler(e);   // a failed check still closes the dialog
                                          e->reject();
                                      });
     EXPECT_TRUE(acildi);
