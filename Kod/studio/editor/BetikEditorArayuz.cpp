@@ -430,7 +430,8 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
         d->duzen.append(e);
         return e;
     };
-    // In the page the keys reach the page, which sends them back to the same commands.
+    // The page takes these keys itself while it has the focus (to the same effect);
+    // the shortcuts name them in the menu and act in the rest of the editor.
     eylem("HtActionUndoEylem", tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { GeriAl(); });
     eylem("HtActionRedoEylem", tr("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { Yinele(); });
     eylem("HtActionCutEylem", tr("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Kes(); });
