@@ -21,13 +21,16 @@ void Ustte(QDialog &k)
 }
 
 class TKutuServis : public TMesajServis {
-public:
-    void Bilgi(QWidget *sahip, const QString &metin) override
+    static void Kutu(QMessageBox::Icon simge, QWidget *sahip, const QString &metin)
     {
-        QMessageBox k(QMessageBox::Information, KutuBaslik(), metin, QMessageBox::Ok, sahip);
+        QMessageBox k(simge, KutuBaslik(), metin, QMessageBox::Ok, sahip);
         Ustte(k);
         k.exec();
     }
+
+public:
+    void Bilgi(QWidget *sahip, const QString &metin) override { Kutu(QMessageBox::Information, sahip, metin); }
+    void Hata(QWidget *sahip, const QString &metin) override { Kutu(QMessageBox::Critical, sahip, metin); }
     TMesajCevap Sor(QWidget *sahip, const QString &metin, bool vazgecli) override
     {
         auto d = QMessageBox::Yes | QMessageBox::No;

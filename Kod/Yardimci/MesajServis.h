@@ -19,6 +19,9 @@ public:
     virtual ~TMesajServis() = default;
     // An information box with OK.
     virtual void Bilgi(QWidget *sahip, const QString &metin) = 0;
+    // An error box with OK, marked as an error. A service that shows every box
+    // alike may leave it to Bilgi.
+    virtual void Hata(QWidget *sahip, const QString &metin) { Bilgi(sahip, metin); }
     // Yes/No, or Yes/No/Cancel with vazgecli; closing the box answers No
     // (Cancel when there is one).
     virtual TMesajCevap Sor(QWidget *sahip, const QString &metin, bool vazgecli = false) = 0;

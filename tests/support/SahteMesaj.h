@@ -8,6 +8,7 @@
 class SahteMesaj : public TMesajServis {
 public:
     QStringList bilgiler, sorular, metinSorulari;
+    QStringList hatalar;                // the error boxes, which are in bilgiler too
     std::deque<TMesajCevap> cevaplar;   // next answers; empty: No
     QString girilecek;                  // for MetinSor
     bool metinTamam = true;
@@ -19,6 +20,11 @@ public:
     ~SahteMesaj() override { MesajServisAta(nullptr); }
 
     void Bilgi(QWidget *, const QString &metin) override { bilgiler << metin; }
+    void Hata(QWidget *, const QString &metin) override
+    {
+        bilgiler << metin;
+        hatalar << metin;
+    }
     TMesajCevap Sor(QWidget *, const QString &metin, bool) override
     {
         sorular << metin;

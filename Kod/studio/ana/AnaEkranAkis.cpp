@@ -97,7 +97,7 @@ public:
     void AkisAktifTurAyarla(TAkisTur tur) override { E.AkisAktifTurAyarla(tur); }
     void AkisAktifBaslikAyarla(const QString &baslik) override { E.EditorAkis().AkisBaslik = baslik; }
     void DurumYaz(const QString &durum) override { E.DurumYaz(durum); }
-    void HataGoster(const QString &mesaj) override { MesajServis().Bilgi(&E, mesaj); }
+    void HataGoster(const QString &mesaj) override { MesajServis().Hata(&E, mesaj); }
     void AkisListeInewsVurgula(const QString &kuyruk) override
     {
         const auto o = E.AkisListeInews->findItems(kuyruk, Qt::MatchExactly);

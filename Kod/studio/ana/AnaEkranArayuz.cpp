@@ -63,7 +63,11 @@ void TAnaEkran::ArayuzKur()
         "QMenuBar::item:selected, QMenu::item:selected { background: #3f5a6a; }"
         "QMenu { background: #2c313a; color: #dde; } QToolBar QToolButton { color: #dde; padding: 3px 8px; }"
         "QLineEdit, QComboBox, QPlainTextEdit, QListWidget, QTableWidget { background: #1b1e23; color: #eef;"
-        " border: 1px solid #3a404a; }"));
+        " border: 1px solid #3a404a; }"
+        // What cannot be used must look so: the light text above hides it otherwise.
+        "QLabel:disabled, QDialog QCheckBox:disabled, QDialog QRadioButton:disabled, QDialog QGroupBox:disabled,"
+        " QToolButton:disabled, QMenuBar::item:disabled, QMenu::item:disabled, QLineEdit:disabled, QComboBox:disabled,"
+        " QPlainTextEdit:disabled, QListWidget:disabled, QTableWidget:disabled { color: #6c7480; }"));
 
     FEditor = new TBetikEditor(this);
     FEditor->setObjectName(QStringLiteral("Editor"));

@@ -264,7 +264,7 @@ private:
     void Hata(const QString &Metin)
     {
         QGuiApplication::restoreOverrideCursor();
-        MesajServis().Bilgi(FSahip, Metin);
+        MesajServis().Hata(FSahip, Metin);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     // Shared with the worker of a call, which never outlives the wait for it.

@@ -182,7 +182,7 @@ void TAnaEkran::IstemciBaglantiHata(const QString &Neden)
     if (!yerelBekliyor)
         FBekleyen = TBekleyen::Yok;
     if (!FBaglanSessiz && !yerelBekliyor)
-        MesajServis().Bilgi(this, QStringLiteral("Can not connected!"));
+        MesajServis().Hata(this, QStringLiteral("Can not connected!"));
     // The preview follows its button after every attempt, made or not.
     OnizleKomutAktifClick();
 }

@@ -101,7 +101,7 @@ bool TAnaEkran::EditorDosyaAc(const QString &Dosya)
 
     const TAcmaSonuc &s = *sonuc;
     if (s.Durum == TAcmaDurum::Hata)
-        MesajServis().Bilgi(this, s.Mesaj);
+        MesajServis().Hata(this, s.Mesaj);
     if (s.Durum != TAcmaDurum::Tamam)
         return false;
 
@@ -153,7 +153,7 @@ bool TAnaEkran::MenuDosyaKaydetClick()
         return MenuDosyaYeniAdlaKaydetClick();
     const TKayitSonuc k = TBetikDosya::BetikKaydet(FDosyaAdi, FEditor->Html());
     if (!k.Tamam) {
-        MesajServis().Bilgi(this, k.Mesaj);
+        MesajServis().Hata(this, k.Mesaj);
         return false;
     }
     FEditor->DegistiAyarla(false);
@@ -171,7 +171,7 @@ bool TAnaEkran::MenuDosyaYeniAdlaKaydetClick()
     if (QFileInfo(yol).suffix().isEmpty())
         yol += QLatin1Char('.') + TBetikDosya::VarsayilanUzanti();
     if (!TBetikDosya::KaydetUzantiGecerli(yol)) {
-        MesajServis().Bilgi(this, QStringLiteral("Invalid file extension!"));
+        MesajServis().Hata(this, QStringLiteral("Invalid file extension!"));
         return false;
     }
     const QString eski = FDosyaAdi;
@@ -250,7 +250,7 @@ void TAnaEkran::PopMenuPrintPdfClick()
         yol += QLatin1Char('.') + TBetikDosya::PdfUzanti();
     const TKayitSonuc k = TBetikDosya::PdfAktar(FEditor->Html(), yol);
     if (!k.Tamam) {
-        MesajServis().Bilgi(this, k.Mesaj);
+        MesajServis().Hata(this, k.Mesaj);
         return;
     }
     // Without a file manager the operator would not learn where the file went.

@@ -95,7 +95,10 @@ void TAyarEkran::AyarlariGoster()
     GenelLog->setChecked(f.Log);
     GenelYerlesimHatirla->setChecked(f.YerlesimHatirla);
 
-    SecimYap(EditorDefaultFont, f.DefaultFont);
+    if (f.DefaultFont.isEmpty())
+        EditorDefaultFont->setCurrentIndex(0);
+    else
+        SecimYap(EditorDefaultFont, f.DefaultFont);
     EditorDefaultFontBold->setChecked(f.DefaultFontBold);
     EditorDefaultFontSize->setValue(f.DefaultFontSize);
     FHizala = f.DefaultFontAlign;
@@ -191,8 +194,9 @@ TAyarForm TAyarEkran::FormAl() const
     f.Log = GenelLog->isChecked();
     f.YerlesimHatirla = GenelYerlesimHatirla->isChecked();
     // A stored font that is not installed here stays as it was.
-    f.DefaultFont =
-        EditorDefaultFont->currentIndex() < 0 ? FAyar.AktifProfil.Editor_DefaultFont : EditorDefaultFont->currentText();
+    f.DefaultFont = EditorDefaultFont->currentIndex() < 0    ? FAyar.AktifProfil.Editor_DefaultFont
+                    : EditorDefaultFont->currentIndex() == 0 ? QString()
+                                                             : EditorDefaultFont->currentText();
     f.DefaultFontBold = EditorDefaultFontBold->isChecked();
     f.DefaultFontSize = EditorDefaultFontSize->value();
     f.DefaultFontAlign = FHizala;

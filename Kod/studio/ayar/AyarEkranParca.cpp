@@ -58,7 +58,14 @@ QWidget *KutuSatir(QCheckBox *kutu, const char *etiketAd, const QString &metin)
 void RenkGoster(QPushButton *b, TAlphaColor renk)
 {
     b->setProperty("renk", QVariant::fromValue(quint32(renk)));
-    b->setStyleSheet(QStringLiteral("background-color: %1;").arg(QColor::fromRgba(renk).name(QColor::HexArgb)));
+    // Disabled, the swatch fades into the dialog and loses its raised look.
+    const QColor c = QColor::fromRgba(renk), zemin(0x23, 0x27, 0x2e);
+    const QColor soluk =
+        QColor::fromRgbF(c.redF() * 0.3f + zemin.redF() * 0.7f, c.greenF() * 0.3f + zemin.greenF() * 0.7f,
+                         c.blueF() * 0.3f + zemin.blueF() * 0.7f);
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }"
+                                    " QPushButton:disabled { background-color: %2; border: 1px dashed #4a5260; }")
+                         .arg(c.name(QColor::HexArgb), soluk.name()));
 }
 
 TAlphaColor Renk(const QPushButton *b) { return TAlphaColor(b->property("renk").toUInt()); }

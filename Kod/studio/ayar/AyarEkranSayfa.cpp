@@ -2,6 +2,8 @@
 
 #include "studio/ayar/AyarEkranParca.h"
 
+#include "Yardimci/DilYardimci.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -51,7 +53,9 @@ QWidget *TAyarEkran::SayfaGenel()
 
 QWidget *TAyarEkran::SayfaEditor()
 {
+    // First the empty name: each program then draws its own default family.
     QStringList aileler = QFontDatabase::families();
+    aileler.prepend(TDil::Dil(QStringLiteral("StdSettings_Default_"), QStringLiteral("(Default)")));
     EditorDefaultFont = Secim("EditorDefaultFont", aileler);
     EditorDefaultFont->installEventFilter(this);
     EditorDefaultFont->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -70,7 +70,6 @@ TAyarYerlesim::TAyarYerlesim(TAyar &Ayar, std::function<void()> Uygula, QWidget 
     for (const auto &s : secenekler) {
         auto *b = new QPushButton(QString::fromLatin1(s.metin));
         b->setObjectName(QString::fromLatin1(s.ad));
-        b->setFlat(true);
         b->setProperty("etiket", s.etiket);
         const int etiket = s.etiket;
         connect(b, &QPushButton::clicked, this, [this, etiket] { SecTamClick(etiket); });

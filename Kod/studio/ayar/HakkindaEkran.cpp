@@ -90,6 +90,10 @@ THakkindaEkran::THakkindaEkran(std::function<void()> SonSurumDenetle, QWidget *p
     ResimFirma->setObjectName(QStringLiteral("ResimFirma"));
     ResimFirma->setCursor(Qt::PointingHandCursor);
     ResimFirma->installEventFilter(this);
+    // The maker's logo is dark teal: on the dialogs' dark grey it sits on a light plate.
+    ResimFirma->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ResimFirma->setStyleSheet(
+        QStringLiteral("#ResimFirma { background: #e8eef0; color: #24403f; border-radius: 6px; padding: 6px 10px; }"));
     AltHaklar = new QLabel;
     AltHaklar->setObjectName(QStringLiteral("AltHaklar"));
 

@@ -481,7 +481,7 @@ bool TBetikEditor::OlcekIsaretli() const { return d->olcekIsaret; }
 void TBetikEditor::OlcekSigdir()
 {
     if (!d->olcekIsaret)
-        OlcekAyarla(5 * Yuvarla(d->gorunum->width() / 1900.0 * 100.0 / 5.0));
+        OlcekAyarla(TEditorBicim::OlcekSigan(d->gorunum->width()));
 }
 
 void TBetikEditor::OlcekIsaretAyarla(bool isaret) { d->olcekIsaret = isaret; }

@@ -76,6 +76,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     d->sayfa = new TEditorSayfa(d->gorunum);
     d->sayfa->setBackgroundColor(Qt::black);
     d->gorunum->setPage(d->sayfa);
+    d->gorunum->installEventFilter(this);
     auto *kanal = new QWebChannel(d->sayfa);
     d->kopru = new TEditorKopru(kanal);
     kanal->registerObject(QStringLiteral("kopru"), d->kopru);
@@ -257,6 +258,8 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     d->aralik->setObjectName("MenuDigerAralik");
     d->aralik->addItems({"0.8", "1.0", "1.2", "1.5", "2.0", "2.5", "3.0"});
     d->aralik->setCurrentText("1.0");
+    // The dark style sheet's box draws its text with more room than its size hint counts.
+    d->aralik->setMinimumContentsLength(4);
     d->aralik->setToolTip(tr("Line spacing"));
     bl->addWidget(d->aralik);
     auto belgeSecenek = [this] {
@@ -427,11 +430,13 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
         d->duzen.append(e);
         return e;
     };
-    eylem("HtActionUndoEylem", tr("Undo"), QKeySequence(), [this] { GeriAl(); });
-    eylem("HtActionRedoEylem", tr("Redo"), QKeySequence(), [this] { Yinele(); });
-    eylem("HtActionCutEylem", tr("Cut"), QKeySequence(), [this] { Kes(); });
-    eylem("HtActionCopyEylem", tr("Copy"), QKeySequence(), [this] { Kopyala(); });
-    eylem("HtActionPasteEylem", tr("Paste"), QKeySequence(), [this] { Yapistir(); });
+    // The page takes these keys itself while it has the focus (to the same effect);
+    // the shortcuts name them in the menu and act in the rest of the editor.
+    eylem("HtActionUndoEylem", tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { GeriAl(); });
+    eylem("HtActionRedoEylem", tr("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { Yinele(); });
+    eylem("HtActionCutEylem", tr("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Kes(); });
+    eylem("HtActionCopyEylem", tr("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Kopyala(); });
+    eylem("HtActionPasteEylem", tr("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { Yapistir(); });
     eylem("BarDuzen_DuzKopyala", tr("Paste as Plain Text"), QKeySequence(),
           [this] { Yapistir(TYapistirBicim::Temiz); });
     eylem("BarDuzen_TumunuSec", tr("Select All"), QKeySequence(), [this] { TumunuSec(); });

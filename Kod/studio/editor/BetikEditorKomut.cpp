@@ -303,7 +303,10 @@ int TBetikEditor::DosyaDegistiKontrol()
 
 bool TBetikEditor::eventFilter(QObject *nesne, QEvent *olay)
 {
-    if (nesne == d->olcekYuzde && (olay->type() == QEvent::Enter || olay->type() == QEvent::MouseButtonPress)) {
+    if (nesne == d->gorunum && olay->type() == QEvent::Resize) {
+        // Until the operator zooms, the fit follows the view: the one rule of the start and of an Open.
+        OlcekSigdir();
+    } else if (nesne == d->olcekYuzde && (olay->type() == QEvent::Enter || olay->type() == QEvent::MouseButtonPress)) {
         d->olcek->show();
     } else if (nesne == d->olcek) {
         if (olay->type() == QEvent::Leave || olay->type() == QEvent::FocusOut)

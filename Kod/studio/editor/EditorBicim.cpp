@@ -67,6 +67,12 @@ int FontListeTus(int sira, int adet, int tus)
 
 int OlcekSinirla(int deger) { return qBound(OlcekEnAz, deger, OlcekEnCok); }
 
+int OlcekSigan(int genislik)
+{
+    const int adim = qMax(0, genislik - SeritGenislik) * 100 / (SatirGenislik * OlcekAdim);
+    return OlcekSinirla(adim * OlcekAdim);
+}
+
 QPair<int, int> HarfKelime(const QString &metin)
 {
     auto ayirac = [](ushort c) {

@@ -30,6 +30,11 @@ int FontListeTus(int sira, int adet, int tus);
 // Zoom track bar: 1..100, step 5.
 constexpr int OlcekEnAz = 1, OlcekEnCok = 100, OlcekAdim = 5;
 int OlcekSinirla(int deger);
+// The zoom that shows the whole prompter line (SatirGenislik px) in a view so
+// wide, its vertical scroll bar (SeritGenislik px) aside: the largest step that
+// fits, so that no line's end hides behind a horizontal scroll bar.
+constexpr int SatirGenislik = 1900, SeritGenislik = 16;
+int OlcekSigan(int genislik);
 
 // The editor's bars are as high as the bottom edge of their last (upper) or
 // first (lower) button + 8, so that wrapped rows stay visible.

@@ -15,7 +15,6 @@
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 #include "Yardimci/Corvane/Nesneler.h"
 #include "Yardimci/Corvane/WinYardimci.h"
-#include "Yardimci/Corvane/Yuvarla.h"
 
 #include "studio/ana/AnaEkranTest.h"
 #include "support/Bekle.h"
@@ -727,13 +726,32 @@ TEST_F(AnaEkranXTest, NamedControlsCanBeFound)
 TEST_F(AnaEkranXTest, OnShowTheEditorFitsAPrompterLineAndItsEditCommandsAreInTheMenu)
 {
     ac();
-    const int genislik = ekran->Editor()->Gorunum()->width();
-    const int beklenen = qBound(1, 5 * Yuvarla(genislik / 1900.0 * 100.0 / 5.0), 100);
-    EXPECT_TRUE(bekle([&] { return ekran->Editor()->Olcek() == beklenen; }))
-        << genislik << " " << ekran->Editor()->Olcek();
+    // The whole 1,900-px line in view, at the largest zoom step that shows it
+    // (the page's scroll bar aside).
+    const QWidget *v = ekran->Editor()->Gorunum();
+    EXPECT_TRUE(bekle([&] {
+        const int z = ekran->Editor()->Olcek();
+        return z * 1900 <= v->width() * 100 && (z + 5) * 1900 > (v->width() - 20) * 100;
+    })) << v->width()
+        << " " << ekran->Editor()->Olcek();
     auto *duzen = ekran->findChild<QMenu *>("BarDuzen");
     ASSERT_NE(duzen, nullptr);
     EXPECT_EQ(duzen->actions(), ekran->Editor()->DuzenEylemleri());
+    // The menu names the keys of the clipboard and history commands.
+    const struct {
+        const char *ad;
+        QKeySequence tus;
+    } tuslar[] = {{"HtActionUndoEylem", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                  {"HtActionRedoEylem", QKeySequence(Qt::CTRL | Qt::Key_Y)},
+                  {"HtActionCutEylem", QKeySequence(Qt::CTRL | Qt::Key_X)},
+                  {"HtActionCopyEylem", QKeySequence(Qt::CTRL | Qt::Key_C)},
+                  {"HtActionPasteEylem", QKeySequence(Qt::CTRL | Qt::Key_V)}};
+    for (const auto &t : tuslar) {
+        auto *a = ekran->findChild<QAction *>(t.ad);
+        ASSERT_NE(a, nullptr) << t.ad;
+        EXPECT_TRUE(duzen->actions().contains(a)) << t.ad;
+        EXPECT_EQ(a->shortcut(), t.tus) << t.ad << " " << a->shortcut().toString().toStdString();
+    }
 }
 
 TEST_F(AnaEkranXTest, ANewReleaseIsMarkedInTheStatusBar)

@@ -15,12 +15,14 @@
 #include "support/GeciciEv.h"
 #include "support/SahteAcici.h"
 #include "support/SahteMesaj.h"
+#include "support/DiyalogIsle.h"
 #include "support/DosyaYardim.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QPrinter>
 #include <QProcess>
@@ -98,9 +100,11 @@ TEST_F(AnaEkranDosyaXTest, OpenImportsTextAndFailuresKeepTheDocument)
         TOfisDonusturucu::ProgramAyarla(h.cevirici ? QString() : ev->yol("no-such-office/soffice"));
         belgeKoy(Betik);
         mesaj->bilgiler.clear();
+        mesaj->hatalar.clear();
         mesaj->acYolu = ev->yol(h.dosya);
         menu("BarDosya_Ac");
         ASSERT_EQ(mesaj->bilgiler.size(), 1);
+        EXPECT_EQ(mesaj->hatalar, mesaj->bilgiler) << "shown as an error";
         EXPECT_TRUE(mesaj->bilgiler[0].startsWith(h.mesaj)) << mesaj->bilgiler[0].toStdString();
         EXPECT_TRUE(ekran->Editor()->Html().contains("First"));
         EXPECT_FALSE(ekran->Editor()->Degisti());
@@ -600,19 +604,72 @@ TEST_F(AnaEkranDosyaXTest, ARightClickIntoThePageOpensTheContextMenuAtTheClicked
     EXPECT_TRUE(ed->Html().contains("type-bookmark")) << qPrintable(ed->Html());
 }
 
-// Opening a file fits the prompter line again, unless the operator set the zoom.
+// The box of a failed Open carries the error icon, not the information one.
+TEST_F(AnaEkranDosyaXTest, AFailedOpenShowsAnErrorBox)
+{
+    Yaz(ev->yol("pic.png"), "\x89PNG");
+    mesaj.reset();   // the real boxes
+    QMessageBox::Icon simge = QMessageBox::NoIcon;
+    QString metin;
+    const bool geldi = DiyalogIsle<QMessageBox>([&] { ekran->EditorDosyaAc(ev->yol("pic.png")); },
+                                                [&](QMessageBox *m) {
+                                                    simge = m->icon();
+                                                    metin = m->text();
+                                                    m->accept();
+                                                });
+    ASSERT_TRUE(geldi);
+    EXPECT_EQ(simge, QMessageBox::Critical);
+    EXPECT_EQ(metin, "Unsupported file format!");
+}
+
+// The whole prompter line is in view at every width: the zoom the window shows
+// and the one an Open gives are the same fit, until the operator zooms.
 TEST_F(AnaEkranDosyaXTest, OpeningAFileFitsThePrompterLineUnlessTheOperatorZoomed)
 {
-    Yaz(ev->yol("a.pravio"), Betik.toUtf8());
+    // Tall enough for the page's vertical scroll bar.
+    QString uzun = Betik;
+    for (int i = 0; i < 60; ++i)
+        uzun += "<p>Line " + QString::number(i) + "</p>";
+    Yaz(ev->yol("a.pravio"), uzun.toUtf8());
     TBetikEditor *ed = ekran->Editor();
-    ASSERT_TRUE(bekle([&] { return ed->Gorunum()->width() > 100; }));
-    const int sigan = 5 * qRound(ed->Gorunum()->width() / 1900.0 * 100.0 / 5.0);
-    ASSERT_NE(sigan, 30);
-    ed->OlcekAyarla(30);
-    ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("a.pravio")));
-    EXPECT_EQ(ed->Olcek(), sigan);
+    QWebEngineView *v = ed->Gorunum();
+    auto sayfada = [&](const QString &js) {
+        auto sonuc = std::make_shared<std::pair<bool, QVariant>>();
+        v->page()->runJavaScript(js, [sonuc](const QVariant &d) { *sonuc = {true, d}; });
+        EXPECT_TRUE(bekle([&] { return sonuc->first; }));
+        return sonuc->second;
+    };
+    ekran->resize(1900, 900);
+    for (const int genislik : {452, 467, 532, 640, 1002, 1230}) {
+        SCOPED_TRACE(genislik);
+        v->setFixedWidth(genislik);
+        ASSERT_TRUE(bekle([&] { return v->width() == genislik; }));
+        // The window's own fit, before any file.
+        ASSERT_TRUE(bekle([&] { return ed->Olcek() * 1900 <= genislik * 100; })) << ed->Olcek();
+        const int basta = ed->Olcek();
+        ed->OlcekAyarla(30);
+        ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("a.pravio")));
+        EXPECT_EQ(ed->Olcek(), basta);
+        EXPECT_LE(ed->Olcek() * 1900, genislik * 100);
+        // The largest step that fits, not any small zoom.
+        EXPECT_GT((ed->Olcek() + 5) * 1900, (genislik - 20) * 100) << ed->Olcek();
+        // And the page agrees: no line runs past its right edge.
+        ASSERT_TRUE(bekle([&] { return ed->SayfaHazir(); }, 20000));
+        EXPECT_TRUE(bekle([&] {
+            return sayfada("document.scrollingElement.scrollWidth <= document.scrollingElement.clientWidth").toBool();
+        })) << qPrintable(sayfada("[document.scrollingElement.scrollWidth, document.scrollingElement.clientWidth]"
+                                  ".join(' ')")
+                              .toString());
+    }
+    v->setMinimumWidth(0);
+    v->setMaximumWidth(QWIDGETSIZE_MAX);
+
+    // The operator's zoom stays through an Open and a resize.
     ed->OlcekIsaretAyarla(true);
     ed->OlcekAyarla(30);
     ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("a.pravio")));
+    EXPECT_EQ(ed->Olcek(), 30);
+    ekran->resize(1200, 900);
+    QTest::qWait(100);
     EXPECT_EQ(ed->Olcek(), 30);
 }

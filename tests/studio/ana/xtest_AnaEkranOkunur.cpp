@@ -21,13 +21,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -281,6 +284,160 @@ TEST_F(AnaEkranOkunurXTest, EveryTextOfTheWindowAndItsDialogsStandsOut)
             e->reject();
         });
     EXPECT_TRUE(acildi);
+}
+
+// What cannot be used looks so: a disabled control's text (or a swatch's
+// colour) stands out from its background by less than half of what the same
+// control shows enabled, in the dialogs and in the menus alike.
+TEST_F(AnaEkranOkunurXTest, DisabledControlsLookDisabled)
+{
+    // The contrast of a control's text in its window as the X server shows it.
+    const auto oran = [](QWidget *w) {
+        QString metin;
+        const QRect r = YaziAlani(w, metin);
+        EXPECT_FALSE(r.isEmpty()) << w->objectName().toStdString();
+        return YaziRengi(Ekrandan(w->window()), r).Oran;
+    };
+    const auto soluk = [&](QWidget *w, const std::function<void(bool)> &kullanilir) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        kullanilir(true);
+        ASSERT_TRUE(w->isEnabled());
+        const double acik = oran(w);
+        kullanilir(false);
+        ASSERT_FALSE(w->isEnabled());
+        const double kapali = oran(w);
+        Kaydet(Ekrandan(w->window()), QStringLiteral("disabled-") + w->objectName());
+        EXPECT_GE(acik, 4.5);
+        EXPECT_LT(kapali, acik / 2) << "enabled " << acik;
+    };
+
+    bool acildi = DiyalogIsle<TAyarYerlesim>(
+        [&] {
+            if (auto *b = ekran->findChild<QAbstractButton *>(QStringLiteral("DurumYerlesim")))
+                b->click();
+        },
+        [&](TAyarYerlesim *e) {
+            // Checked in a call of its own, so that a failed check still closes the dialog.
+            [&] {
+                auto *prompter = e->findChild<QCheckBox *>(QStringLiteral("YerPrompter"));
+                ASSERT_NE(prompter, nullptr);
+                for (const char *ad : {"YerKumanda", "YerEngine", "YerMesaj"})
+                    soluk(e->findChild<QCheckBox *>(QLatin1String(ad)), [&](bool a) { prompter->setChecked(a); });
+                // The presets are buttons: each draws a face apart from the dialog's background.
+                for (const char *ad : {"SecTam", "SecOrta", "SecAz"}) {
+                    auto *b = e->findChild<QPushButton *>(QLatin1String(ad));
+                    ASSERT_NE(b, nullptr) << ad;
+                    const QImage resim = Ekrandan(e);
+                    const QRect yuz(b->mapTo(e, QPoint(3, 3)), b->size() - QSize(6, 6));
+                    EXPECT_NE(YaziRengi(resim, yuz).Zemin, YaziRengi(resim, QRect(0, 0, 4, 4)).Zemin) << ad;
+                }
+            }();
+            e->reject();
+        });
+    EXPECT_TRUE(acildi);
+
+    // The header colours, red and white, while "Auto" is on and off.
+    Ayar.Editor_BaslikRenk = 0xFFE53935;
+    Ayar.Editor_BaslikRenk2 = 0xFFFFFFFF;
+    const auto renkler = [&](TAyarEkran *e) {
+        auto *oto = e->findChild<QCheckBox *>(QStringLiteral("EditorBaslikRenkOto"));
+        ASSERT_NE(oto, nullptr);
+        for (const char *ad : {"EditorBaslikRenk", "EditorBaslikRenk2"}) {
+            SCOPED_TRACE(ad);
+            auto *b = e->findChild<QPushButton *>(QLatin1String(ad));
+            ASSERT_NE(b, nullptr);
+            // On whichever page and sub-page the dialog was left last.
+            for (QWidget *w = b; w->parentWidget(); w = w->parentWidget())
+                if (auto *t = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()))
+                    t->setCurrentWidget(w);
+            ASSERT_TRUE(b->isVisible());
+            const QRect yuz(b->mapTo(e, QPoint(4, 4)), b->size() - QSize(8, 8));
+            const QRgb zemin = YaziRengi(Ekrandan(e), QRect(0, 0, 4, 4)).Zemin;
+            oto->setChecked(false);
+            const QRgb acik = YaziRengi(Ekrandan(e), yuz).Zemin;
+            oto->setChecked(true);
+            ASSERT_FALSE(b->isEnabled());
+            const QRgb kapali = YaziRengi(Ekrandan(e), yuz).Zemin;
+            Kaydet(Ekrandan(e), QStringLiteral("disabled-") + QLatin1String(ad));
+            EXPECT_LT(Karsitlik(kapali, zemin), Karsitlik(acik, zemin) / 2)
+                << QColor(acik).name().toStdString() << " " << QColor(kapali).name().toStdString();
+        }
+    };
+    acildi = DiyalogIsle<TAyarEkran>([&] { ekran->AyarEkranGoster(1); },
+                                     [&](TAyarEkran *e) {
+                                         renkler(e);   // a failed check still closes the dialog
+                                         e->reject();
+                                     });
+    EXPECT_TRUE(acildi);
+
+    // "Recent Files" with no file opened yet, beside "Settings..." in the File menu.
+    auto *dosya = ekran->findChild<QMenu *>(QStringLiteral("BarDosya"));
+    auto *son = ekran->findChild<QMenu *>(QStringLiteral("BarDosya_SonDosyalar"));
+    auto *ayar = ekran->findChild<QAction *>(QStringLiteral("BarDosya_Ayar"));
+    ASSERT_TRUE(dosya && son && ayar);
+    ASSERT_FALSE(son->menuAction()->isEnabled());
+    dosya->popup(ekran->mapToGlobal(QPoint(40, 40)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dosya));
+    const auto ogeOran = [&](QAction *a) {
+        const QRect r = dosya->actionGeometry(a).adjusted(24, 2, -24, -2);
+        return YaziRengi(Ekrandan(dosya), r).Oran;
+    };
+    const double acik = ogeOran(ayar), kapali = ogeOran(son->menuAction());
+    Kaydet(Ekrandan(dosya), QStringLiteral("file-menu"));
+    dosya->hide();
+    EXPECT_GE(acik, 4.5);
+    EXPECT_LT(kapali, acik / 2) << "enabled " << acik;
+}
+
+// The maker's logo of the about box and the whole "1.0" of the line-spacing
+// box are there to be seen.
+TEST_F(AnaEkranOkunurXTest, TheAboutLogoAndTheLineSpacingShowWhole)
+{
+    // The pictures the build puts beside the program.
+    const QString dizin = Ayar.DizinProgram;
+    Ayar.DizinProgram = qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/";
+    const bool acildi = DiyalogIsle<THakkindaEkran>(
+        [&] {
+            if (auto *a = ekran->findChild<QAction *>(QStringLiteral("BarYardim_Hakkinda")))
+                a->trigger();
+        },
+        [&](THakkindaEkran *e) {
+            auto *logo = e->findChild<QLabel *>(QStringLiteral("ResimFirma"));
+            EXPECT_NE(logo, nullptr);
+            if (logo) {
+                EXPECT_FALSE(logo->pixmap().isNull()) << "the logo file is delivered with the program";
+                const QImage resim = Ekrandan(e);
+                Kaydet(resim, QStringLiteral("about"));
+                // A graphic's 3:1 against what it sits on.
+                const TYaziRenk s = YaziRengi(resim, QRect(logo->mapTo(e, QPoint(0, 0)), logo->size()));
+                EXPECT_GE(s.Oran, 3.0) << QColor(s.Yazi).name().toStdString() << " on "
+                                       << QColor(s.Zemin).name().toStdString();
+            }
+            e->reject();
+        });
+    Ayar.DizinProgram = dizin;
+    EXPECT_TRUE(acildi);
+
+    auto *aralik = ekran->findChild<QComboBox *>(QStringLiteral("MenuDigerAralik"));
+    ASSERT_NE(aralik, nullptr);
+    ASSERT_TRUE(aralik->isVisible());
+    Kaydet(Ekrandan(ekran.get()).copy(QRect(aralik->mapTo(ekran.get(), QPoint(-200, -10)), QSize(400, 60))),
+           QStringLiteral("line-spacing"));
+    // Each value drawn differs from the same value without its last digit.
+    const auto cizim = [&](const QString &metin) {
+        const QSignalBlocker b(aralik);
+        const int sira = aralik->currentIndex();
+        aralik->addItem(metin);
+        aralik->setCurrentIndex(aralik->count() - 1);
+        const QImage resim = aralik->grab().toImage();
+        aralik->removeItem(aralik->count() - 1);
+        aralik->setCurrentIndex(sira);
+        return resim;
+    };
+    for (int i = 0; i < aralik->count(); ++i) {
+        const QString t = aralik->itemText(i);
+        EXPECT_NE(cizim(t), cizim(t.chopped(1))) << t.toStdString() << " in " << aralik->width() << " px";
+    }
 }
 
 // Pressed, the blank-screen toggle differs from its panel by at least the 3:1

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -451,6 +452,50 @@ TEST_F(AyarEkranX, FontListKeysMoveWithinTheNames)
     EXPECT_EQ(font->currentIndex(), std::min(10, font->count() - 1));
     // Nothing reaches the settings before OK or Apply.
     EXPECT_EQ(a->AktifProfil.Editor_DefaultFont, "");
+}
+
+// The font box shows what is stored: "(Default)" for no name, else the
+// installed family; every installed family is on the list.
+TEST_F(AyarEkranX, TheDefaultFontBoxShowsTheStoredFamily)
+{
+    const QStringList aileler = QFontDatabase::families();
+    ASSERT_FALSE(aileler.isEmpty());
+    auto e = Ac(1);
+    auto *font = Bul<QComboBox>(e.get(), "EditorDefaultFont");
+    EXPECT_EQ(font->currentText(), "(Default)");
+    EXPECT_EQ(font->count(), aileler.size() + 1);
+    for (const QString &aile : aileler)
+        EXPECT_GE(font->findText(aile, Qt::MatchExactly), 1) << aile.toStdString();
+
+    Sec(e.get(), "EditorDefaultFont", aileler.last());
+    Tikla(e.get(), "KomutTamam");
+    EXPECT_EQ(a->AktifProfil.Editor_DefaultFont, aileler.last());
+    e = Ac(1);
+    font = Bul<QComboBox>(e.get(), "EditorDefaultFont");
+    EXPECT_EQ(font->currentText(), aileler.last());
+    font->setCurrentIndex(0);
+    Tikla(e.get(), "KomutTamam");
+    EXPECT_EQ(a->AktifProfil.Editor_DefaultFont, "");
+}
+
+// The language files delivered beside the program fill the Language list.
+TEST_F(AyarEkranX, TheDeliveredLanguagesAreListed)
+{
+    a->DizinProgram = qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/";
+    auto e = Ac(0);
+    auto *dil = Bul<QComboBox>(e.get(), "GenelDil");
+    QStringList adlar;
+    for (int i = 0; i < dil->count(); ++i)
+        adlar << dil->itemText(i);
+    EXPECT_TRUE(adlar.contains("English")) << adlar.join(", ").toStdString();
+    EXPECT_TRUE(adlar.contains(QString::fromUtf8("Türkçe"))) << adlar.join(", ").toStdString();
+    const QString dizin = qEnvironmentVariable("PRAVIO_EKRAN_GORUNTU");
+    if (!dizin.isEmpty()) {
+        dil->showPopup();
+        QTest::qWait(300);
+        e->screen()->grabWindow(0).save(dizin + "/ayar_diller.png");
+        dil->hidePopup();
+    }
 }
 
 TEST_F(AyarEkranX, EveryControlOfTheLanguageTableIsOnTheForm)

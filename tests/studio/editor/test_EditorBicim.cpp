@@ -65,6 +65,19 @@ TEST(EditorBicim, OlcekVePalet)
     EXPECT_EQ(Palet(true).last(), 0u);   // the empty slot
 }
 
+// The fit never shows less than the whole line, and not a step less than it can.
+TEST(EditorBicim, TheFittedZoomShowsTheWholePrompterLine)
+{
+    const struct {
+        int genislik, olcek;
+    } vakalar[] = {{452, 20}, {467, 20}, {532, 25}, {1002, 50}, {1916, 100}, {2400, 100}, {40, 1}};
+    for (const auto &v : vakalar) {
+        EXPECT_EQ(OlcekSigan(v.genislik), v.olcek) << v.genislik;
+        if (v.olcek > OlcekEnAz)
+            EXPECT_LE(SatirGenislik * v.olcek, (v.genislik - SeritGenislik) * 100) << v.genislik;
+    }
+}
+
 TEST(EditorBicim, BarsAndTheNavigationPanel)
 {
     EXPECT_EQ(TEditorBicim::CubukYukseklik(52), 60);
