@@ -67,7 +67,7 @@ protected:
     quint32 playRenk() const { return ekran->PromptBaslat->SvgNesne()->FixedColor(); }
     static std::unique_ptr<SahteMotorPencere> motorPenceresi(QSize boy)
     {
-        auto p = std::make_unique<SahteMotorPencere>("FMTPVEngine", "Pravio Engine", QRect{QPoint(0, 0), boy});
+        auto p = std::make_unique<SahteMotorPencere>("PravioEngine", "Pravio Engine", QRect{QPoint(0, 0), boy});
         return QTest::qWaitForWindowExposed(p.get()) ? std::move(p) : nullptr;
     }
 };

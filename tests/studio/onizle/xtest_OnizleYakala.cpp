@@ -151,7 +151,7 @@ TEST_F(OnizleX, WithoutAnEngineWindowThePictureIsClearedAndTheTimerKeepsLooking)
     ASSERT_TRUE(bekle([&] { return resim().isNull(); }));
     EXPECT_TRUE(y.EkranYakalaSaat()->isActive());
     EXPECT_TRUE(renk(ekran(), {100, 100}, QColor::fromRgba(TOnizleCerceve::Zemin)));
-    engine = std::make_unique<SahteMotorPencere>("FMTPVEngine", "Pravio Engine", QRect{0, 0, 320, 180});
+    engine = std::make_unique<SahteMotorPencere>("PravioEngine", "Pravio Engine", QRect{0, 0, 320, 180});
     ASSERT_TRUE(gosterildi(*engine));
     ASSERT_TRUE(bekle([&] { return resim() == SahteMotorPencere::beklenen({320, 180}); }));
 }
