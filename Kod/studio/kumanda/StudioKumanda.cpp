@@ -153,7 +153,7 @@ QString TStudioKumanda::SunucuTusUyari(const Corvane::TGlobalTuslar &tuslar)
     for (int t : tuslar.SunucuTuslari())
         adlar << Corvane::TGlobalTuslar::FTusAdi(t);
     // Short enough for the status bar.
-    return TDil::Dil(QStringLiteral("StdHotkeys_ServerKeys"),
+    return TDil::Dil(QStringLiteral("StdSettings_HotkeysServerKeys"),
                      QStringLiteral("Hot keys %1 switch virtual terminals and never reach the Studio; free them "
                                     "with: setxkbmap -option srvrkeys:none"))
         .arg(QStringLiteral("Ctrl+Alt+") + adlar.join(QStringLiteral(", ")));
