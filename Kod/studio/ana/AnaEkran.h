@@ -72,7 +72,8 @@ public:
     // True when another Studio window runs; the first argument (when there is
     // one) was handed to it and it was asked to come to the front. The
     // hand-over waits for as long as that window takes to handle it (a save
-    // question may be open there); Teslim tells whether it was handled.
+    // question may be open there); Teslim tells whether it opened the file.
+    // False also when that window is closing and refused: start as the first.
     static bool OncekiOrnegeGonder(const QString &Sinif, const QStringList &Argumanlar, bool *Teslim = nullptr);
 
     // ---- engine link ----
@@ -118,8 +119,9 @@ public:
     // hand-overs from a second start wait while this and the other file
     // actions below ask or load, and are opened afterwards.
     bool EditorDosyaAc(const QString &Dosya);
-    // A file from outside (second start, drop): window forward, save question, open.
-    void EditorDosyaAc_Harici(const QString &Dosya);
+    // A file from outside (second start, drop): window forward, save question,
+    // open. False when it was not opened.
+    bool EditorDosyaAc_Harici(const QString &Dosya);
     // The save question when the document has changes; nullopt: no question.
     std::optional<TMesajCevap> EditorDosyaDegistiKontrol();
     // Saves to the current file, else asks for one. True when saved.
