@@ -4,12 +4,24 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
 class TKutuServis : public TMesajServis {
 public:
     void Bilgi(QWidget *sahip, const QString &metin) override { QMessageBox::information(sahip, KutuBaslik(), metin); }
+    std::function<void()> BilgiBeklemeden(QWidget *sahip, const QString &metin) override
+    {
+        auto *kutu = new QMessageBox(QMessageBox::Information, KutuBaslik(), metin, QMessageBox::Ok, sahip);
+        kutu->setAttribute(Qt::WA_DeleteOnClose);
+        kutu->setWindowModality(Qt::NonModal);
+        kutu->show();
+        return [k = QPointer<QMessageBox>(kutu)] {
+            if (k)
+                k->close();
+        };
+    }
     TMesajCevap Sor(QWidget *sahip, const QString &metin, bool vazgecli) override
     {
         auto d = QMessageBox::Yes | QMessageBox::No;

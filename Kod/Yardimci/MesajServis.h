@@ -10,6 +10,8 @@
 // again after the answer.
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 enum class TMesajCevap { Evet, Hayir, Vazgec };
@@ -19,6 +21,9 @@ public:
     virtual ~TMesajServis() = default;
     // An information box with OK.
     virtual void Bilgi(QWidget *sahip, const QString &metin) = 0;
+    // An information box that does not wait for its OK: the caller goes on.
+    // The returned call takes the box away when it is still open.
+    virtual std::function<void()> BilgiBeklemeden(QWidget *sahip, const QString &metin) = 0;
     // Yes/No, or Yes/No/Cancel with vazgecli; closing the box answers No
     // (Cancel when there is one).
     virtual TMesajCevap Sor(QWidget *sahip, const QString &metin, bool vazgecli = false) = 0;

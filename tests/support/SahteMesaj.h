@@ -4,10 +4,13 @@
 
 #include <QStringList>
 #include <deque>
+#include <memory>
 
 class SahteMesaj : public TMesajServis {
 public:
     QStringList bilgiler, sorular, metinSorulari;
+    // The boxes that do not wait (also in bilgiler) and are still open.
+    std::shared_ptr<QStringList> acikBilgiler = std::make_shared<QStringList>();
     std::deque<TMesajCevap> cevaplar;   // next answers; empty: No
     QString girilecek;                  // for MetinSor
     bool metinTamam = true;
@@ -19,6 +22,15 @@ public:
     ~SahteMesaj() override { MesajServisAta(nullptr); }
 
     void Bilgi(QWidget *, const QString &metin) override { bilgiler << metin; }
+    std::function<void()> BilgiBeklemeden(QWidget *, const QString &metin) override
+    {
+        bilgiler << metin;
+        *acikBilgiler << metin;
+        return [acik = std::weak_ptr<QStringList>(acikBilgiler), metin] {
+            if (const auto a = acik.lock())
+                a->removeOne(metin);
+        };
+    }
     TMesajCevap Sor(QWidget *, const QString &metin, bool) override
     {
         sorular << metin;

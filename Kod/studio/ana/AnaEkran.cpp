@@ -176,6 +176,7 @@ void TAnaEkran::FormCreate(const QStringList &Argumanlar)
     connect(FIstemci, &TIstemciYonetim::OnBaglantiKesildi, this, &TAnaEkran::IstemciYonetim_OnBaglantiKesildi);
     connect(FIstemci, &TIstemciYonetim::OnBaglantiHata, this, &TAnaEkran::IstemciBaglantiHata);
     connect(FIstemci, &TIstemciYonetim::OnBaglantiKoptu, this, &TAnaEkran::IstemciBaglantiKoptu);
+    connect(FIstemci, &TIstemciYonetim::OnYabanciDinleyici, this, &TAnaEkran::IstemciYabanciDinleyici);
     DurumBaglantiYaz();
 
     FSonDosyalar =

@@ -194,9 +194,9 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    // What runs once the connect being made succeeds: an update; "Prompt"'s update and
-    // reset; the engine's ready notice's update and reset (which leaves "Prompt" pending).
-    enum class TBekleyen { Yok, Guncelle, Prompt, Sifirla };
+    // What runs once the connect being made succeeds: an update; "Prompt"'s
+    // update and reset (also after the engine's ready notice).
+    enum class TBekleyen { Yok, Guncelle, Prompt };
 
     void FormCreate(const QStringList &Argumanlar);
     void FormShow();
@@ -213,6 +213,9 @@ private:
     void IstemciYonetim_OnBaglantiKesildi();
     void IstemciBaglantiHata(const QString &Neden);
     void IstemciBaglantiKoptu(const QString &Neden);
+    void IstemciYabanciDinleyici(quint16 Port);
+    // Connects to the configured engine (a connect or link to it already there is kept).
+    void IstemciBaglan(bool Sessiz);
     void BaglanBaslat(bool Sessiz);
     void YerelEngineBekle(int Kalan, bool Sessiz);
     void GuncelleSirasi();
@@ -266,6 +269,7 @@ private:
     bool FKapandi = false;
     bool FGosterildi = false;
     TBekleyen FBekleyen = TBekleyen::Yok;
+    std::function<void()> FBaglanamadiKapat;   // takes the connect failure's box away
     QString FDosyaAdi;
     QStringList FArgumanlar;
     YayinKomut::TSpotGecmis FSpotGecmis;
