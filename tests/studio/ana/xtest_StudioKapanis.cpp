@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -143,15 +144,23 @@ TEST_F(StudioKapanisXTest, AStartHandedToAClosingWindowOpensAWindowOfItsOwn)
         ASSERT_EQ(p.exitCode(), 0);
     }
 
-    // Exit: "Save changes?" opens over the window.
-    ASSERT_TRUE(kapatIste(ana));
+    // Exit: "Save changes?" opens over the window. Asked again while no box
+    // shows (a request the window had no time for); a window the box blocks
+    // takes no second close.
     QString kutu;
+    QElapsedTimer sonIstek;
     ASSERT_TRUE(bekle(
         [&] {
             kutu = pencereler(ilk.processId()).kutu.value(0);
+            if (kutu.isEmpty() && (!sonIstek.isValid() || sonIstek.elapsed() > 3000)) {
+                EXPECT_TRUE(kapatIste(ana));
+                sonIstek.start();
+            }
             return !kutu.isEmpty();
         },
-        30000));
+        30000))
+        << pencereler(ilk.processId()).ana.join(' ').toStdString() << "\n"
+        << loglar(ev->kok()).toStdString();
     // A second start with a file while the question is open waits for it.
     QProcess ikinci;
     ikinci.setProcessChannelMode(QProcess::ForwardedErrorChannel);
