@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <QPointer>
 
 namespace {
 
@@ -31,6 +32,19 @@ class TKutuServis : public TMesajServis {
 public:
     void Bilgi(QWidget *sahip, const QString &metin) override { Kutu(QMessageBox::Information, sahip, metin); }
     void Hata(QWidget *sahip, const QString &metin) override { Kutu(QMessageBox::Critical, sahip, metin); }
+    std::function<void()> HataBeklemeden(QWidget *sahip, const QString &metin) override
+    {
+        auto *kutu = new QMessageBox(QMessageBox::Critical, KutuBaslik(), metin, QMessageBox::Ok, sahip);
+        kutu->setAttribute(Qt::WA_DeleteOnClose);
+        kutu->setWindowModality(Qt::NonModal);
+        kutu->setWindowFlag(Qt::WindowStaysOnTopHint);
+        kutu->show();
+        kutu->raise();
+        return [k = QPointer<QMessageBox>(kutu)] {
+            if (k)
+                k->close();
+        };
+    }
     TMesajCevap Sor(QWidget *sahip, const QString &metin, bool vazgecli) override
     {
         auto d = QMessageBox::Yes | QMessageBox::No;

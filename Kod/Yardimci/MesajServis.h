@@ -10,6 +10,8 @@
 // again after the answer.
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 enum class TMesajCevap { Evet, Hayir, Vazgec };
@@ -22,6 +24,9 @@ public:
     // An error box with OK, marked as an error. A service that shows every box
     // alike may leave it to Bilgi.
     virtual void Hata(QWidget *sahip, const QString &metin) { Bilgi(sahip, metin); }
+    // An error box that does not wait for its OK: the caller goes on.
+    // The returned call takes the box away when it is still open.
+    virtual std::function<void()> HataBeklemeden(QWidget *sahip, const QString &metin) = 0;
     // Yes/No, or Yes/No/Cancel with vazgecli; closing the box answers No
     // (Cancel when there is one).
     virtual TMesajCevap Sor(QWidget *sahip, const QString &metin, bool vazgecli = false) = 0;

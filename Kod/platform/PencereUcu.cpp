@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -28,16 +29,23 @@ bool adGecerli(const QString &ad)
 }
 
 // Sends one line; with cevapBekle waits for the "OK" line of the receiver
-// (zamanAsimiMs -1: for as long as the receiver lives).
-bool satirGonder(const QString &sinif, const QByteArray &satir, bool cevapBekle, int zamanAsimiMs)
+// (zamanAsimiMs -1: for as long as the receiver lives). kapaniyor: the
+// receiver said it is closing, or its connection ended without an answer.
+bool satirGonder(const QString &sinif, const QByteArray &satir, bool cevapBekle, int zamanAsimiMs,
+                 bool *kapaniyor = nullptr)
 {
+    if (kapaniyor)
+        *kapaniyor = false;
     const QString y = PencereUcu::yol(sinif);
     if (y.isEmpty())
         return false;
     QLocalSocket soket;
     soket.connectToServer(y);
-    if (!soket.waitForConnected(BaglanmaSuresiMs))
+    if (!soket.waitForConnected(BaglanmaSuresiMs)) {
+        if (kapaniyor)
+            *kapaniyor = true;   // gone since it was found
         return false;
+    }
     soket.write(satir + '\n');
     QDeadlineTimer son(zamanAsimiMs);
     while (soket.bytesToWrite() > 0) {
@@ -50,7 +58,10 @@ bool satirGonder(const QString &sinif, const QByteArray &satir, bool cevapBekle,
             if (son.hasExpired() || !soket.waitForReadyRead(int(son.remainingTime())))
                 break;
         }
-        sonuc = soket.canReadLine() && soket.readLine().trimmed() == "OK";
+        const QByteArray cevap = soket.canReadLine() ? soket.readLine().trimmed() : QByteArray();
+        sonuc = cevap == "OK";
+        if (kapaniyor)
+            *kapaniyor = cevap == "BYE" || (cevap.isEmpty() && soket.state() != QLocalSocket::ConnectedState);
     }
     soket.disconnectFromServer();
     return sonuc;
@@ -101,12 +112,31 @@ bool PencereUcu::dinle()
     auto *tutucu = new UcuKilidi;
     tutucu->kilit = std::move(kilit);
     tutucu->setParent(sunucu);
+    kilit_ = tutucu;
     sunucu_ = sunucu;
     connect(sunucu_, &QLocalServer::newConnection, this, &PencereUcu::baglantiGeldi);
     return true;
 }
 
 bool PencereUcu::dinliyor() const { return sunucu_ && sunucu_->isListening(); }
+
+void PencereUcu::kapat()
+{
+    if (kapali_)
+        return;
+    kapali_ = true;
+    // Name and lock go before any sender hears "BYE": its own window must find them free.
+    if (sunucu_) {
+        sunucu_->close();
+        delete kilit_;
+    }
+    const QList<Bekleyen> bekleyenler = std::exchange(bekleyenler_, {});
+    for (const Bekleyen &b : bekleyenler)
+        if (b.soket) {
+            b.soket->write("BYE\n");
+            b.soket->flush();
+        }
+}
 
 void PencereUcu::baglantiGeldi()
 {
@@ -143,12 +173,20 @@ void PencereUcu::satirIsle(QLocalSocket *soket, const QByteArray &satir)
     } else if (komut == "COPYDATA" && p.size() == 3) {
         const qint64 d = p[1].toLongLong(&tamam1);
         const auto cozulen = QByteArray::fromBase64Encoding(p[2], QByteArray::AbortOnBase64DecodingErrors);
-        if (tamam1 && cozulen) {
-            bekleyenler_.append({soket, d, *cozulen});
-            siradakiniPlanla();
+        if (!tamam1 || !cozulen)
+            return;
+        if (kapali_) {
+            soket->write("BYE\n");
+            soket->flush();
+            return;
         }
+        bekleyenler_.append({soket, d, *cozulen});
+        siradakiniPlanla();
     } else if (komut == "RAISE" && p.size() == 1) {
-        emit oneGetirIstendi();
+        soket->write(kapali_ ? "BYE\n" : "OK\n");
+        soket->flush();
+        if (!kapali_)
+            emit oneGetirIstendi();
     }
 }
 
@@ -163,7 +201,7 @@ void PencereUcu::siradakiniPlanla()
 void PencereUcu::siradakiniTeslimEt()
 {
     planli_ = false;
-    if (teslimEdiyor_ || tutan_ > 0)
+    if (teslimEdiyor_ || tutan_ > 0 || kapali_)
         return;   // planned again when the running one or the last holder ends
     while (!bekleyenler_.isEmpty()) {
         const Bekleyen b = bekleyenler_.takeFirst();
@@ -171,12 +209,13 @@ void PencereUcu::siradakiniTeslimEt()
             continue;   // its sender is gone: nobody waits for this one
         const QPointer<PencereUcu> ben(this);
         teslimEdiyor_ = true;
+        alinmadi_ = false;
         emit veriGeldi(b.dwData, b.veri);
         if (!ben)
             return;
         teslimEdiyor_ = false;
         if (b.soket) {
-            b.soket->write("OK\n");
+            b.soket->write(alinmadi_ ? "NO\n" : "OK\n");
             b.soket->flush();
         }
         // The next one starts from the event loop, not inside this call.
@@ -218,17 +257,20 @@ bool PencereUcu::mesajGonder(const QString &sinifAdi, const QString &mesajAdi, q
     return satirGonder(sinifAdi, satir, false, BaglanmaSuresiMs * 5);
 }
 
-bool PencereUcu::veriGonder(const QString &sinifAdi, qint64 dwData, const QByteArray &veri, int zamanAsimiMs)
+bool PencereUcu::veriGonder(const QString &sinifAdi, qint64 dwData, const QByteArray &veri, int zamanAsimiMs,
+                            bool *Kapaniyor)
 {
+    if (Kapaniyor)
+        *Kapaniyor = false;
     const QByteArray satir = "COPYDATA " + QByteArray::number(dwData) + ' ' + veri.toBase64();
     if (satir.size() > EnUzunSatir)
         return false;
-    return satirGonder(sinifAdi, satir, true, zamanAsimiMs);
+    return satirGonder(sinifAdi, satir, true, zamanAsimiMs, Kapaniyor);
 }
 
-bool PencereUcu::oneGetir(const QString &sinifAdi)
+bool PencereUcu::oneGetir(const QString &sinifAdi, bool *Kapaniyor)
 {
-    return satirGonder(sinifAdi, "RAISE", false, BaglanmaSuresiMs * 5);
+    return satirGonder(sinifAdi, "RAISE", true, BaglanmaSuresiMs * 5, Kapaniyor);
 }
 
 }   // namespace platform

@@ -83,8 +83,11 @@ TEST_F(PencereUcuTest, BringToFrontRequest)
     PencereUcu engine("FMTPVEngine");
     ASSERT_TRUE(engine.dinle());
     QSignalSpy one(&engine, &PencereUcu::oneGetirIstendi);
-    ASSERT_TRUE(PencereUcu::oneGetir("FMTPVEngine"));
-    EXPECT_TRUE(bekle([&] { return one.size() == 1; }));
+    // The sender waits for the answer: from another thread here.
+    auto g = std::async(std::launch::async, [] { return PencereUcu::oneGetir("FMTPVEngine"); });
+    ASSERT_TRUE(bekle([&] { return g.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    EXPECT_TRUE(g.get());
+    EXPECT_EQ(one.size(), 1);
     EXPECT_FALSE(PencereUcu::oneGetir("FMTAnaEkran"));
 }
 
@@ -271,4 +274,64 @@ TEST_F(PencereUcuTest, TheSenderWaitsHoweverLongTheHandlingTakes)
     ASSERT_TRUE(bekle([&] { return g.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
     EXPECT_TRUE(islendi);
     EXPECT_TRUE(g.get());
+}
+
+// Once the window has decided to close, what still waits is refused and the
+// name is free: the sender learns it and can start a window of its own.
+TEST_F(PencereUcuTest, AClosingWindowRefusesWhatWaitsAndFreesItsName)
+{
+    PencereUcu studio("FMTAnaEkran");
+    ASSERT_TRUE(studio.dinle());
+    int alinan = 0;
+    QObject::connect(&studio, &PencereUcu::veriGeldi, [&](qint64, const QByteArray &) { ++alinan; });
+    std::optional<PencereUcu::TeslimTutucu> tutucu(std::in_place, &studio);   // "Save changes?" is open
+    bool kapaniyor = false;
+    auto g = std::async(std::launch::async,
+                        [&] { return PencereUcu::veriGonder("FMTAnaEkran", 0, "file", -1, &kapaniyor); });
+    QDeadlineTimer son(300);
+    icDongu([&] { return son.hasExpired(); });
+    ASSERT_NE(g.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+
+    // A second start without a file, connected just before.
+    QLocalSocket one;
+    one.connectToServer(PencereUcu::yol("FMTAnaEkran"));
+    ASSERT_TRUE(one.waitForConnected(1000));
+    icDongu([&] { return true; });
+
+    studio.kapat();   // answered "No": the window goes
+    one.write("RAISE\n");
+    one.flush();
+    icDongu([&] { return one.canReadLine(); });
+    EXPECT_EQ(one.readLine(), "BYE\n");
+    icDongu([&] { return g.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    EXPECT_FALSE(g.get());
+    EXPECT_TRUE(kapaniyor);
+    EXPECT_FALSE(PencereUcu::varMi("FMTAnaEkran"));
+    // The sender's own window takes the name while this process is still ending.
+    PencereUcu yeni("FMTAnaEkran");
+    EXPECT_TRUE(yeni.dinle());
+    tutucu.reset();
+    dinlen(100);
+    EXPECT_EQ(alinan, 0);   // never delivered into the closed window
+}
+
+// What the window did not take (the operator cancelled, or not a script) is
+// reported as not handled; the sender is not told the window is closing.
+TEST_F(PencereUcuTest, AHandOverTheWindowDidNotTakeIsReportedSo)
+{
+    PencereUcu studio("FMTAnaEkran");
+    ASSERT_TRUE(studio.dinle());
+    QObject::connect(&studio, &PencereUcu::veriGeldi, [&](qint64, const QByteArray &v) {
+        if (v == "no")
+            studio.teslimAlinmadi();
+    });
+    for (const QByteArray &veri : {QByteArray("no"), QByteArray("yes")}) {
+        SCOPED_TRACE(veri.constData());
+        bool kapaniyor = true;
+        auto g = std::async(std::launch::async,
+                            [&] { return PencereUcu::veriGonder("FMTAnaEkran", 0, veri, -1, &kapaniyor); });
+        icDongu([&] { return g.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        EXPECT_EQ(g.get(), veri == "yes");
+        EXPECT_FALSE(kapaniyor);
+    }
 }

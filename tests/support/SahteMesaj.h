@@ -4,11 +4,14 @@
 
 #include <QStringList>
 #include <deque>
+#include <memory>
 
 class SahteMesaj : public TMesajServis {
 public:
     QStringList bilgiler, sorular, metinSorulari;
     QStringList hatalar;                // the error boxes, which are in bilgiler too
+    // The error boxes that do not wait (also in bilgiler and hatalar) and are still open.
+    std::shared_ptr<QStringList> acikBilgiler = std::make_shared<QStringList>();
     std::deque<TMesajCevap> cevaplar;   // next answers; empty: No
     QString girilecek;                  // for MetinSor
     bool metinTamam = true;
@@ -24,6 +27,16 @@ public:
     {
         bilgiler << metin;
         hatalar << metin;
+    }
+    std::function<void()> HataBeklemeden(QWidget *, const QString &metin) override
+    {
+        bilgiler << metin;
+        hatalar << metin;
+        *acikBilgiler << metin;
+        return [acik = std::weak_ptr<QStringList>(acikBilgiler), metin] {
+            if (const auto a = acik.lock())
+                a->removeOne(metin);
+        };
     }
     TMesajCevap Sor(QWidget *, const QString &metin, bool) override
     {

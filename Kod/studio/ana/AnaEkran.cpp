@@ -49,6 +49,8 @@ bool TAnaEkran::OncekiOrnegeGonder(const QString &Sinif, const QStringList &Argu
         *Teslim = true;
     if (!platform::PencereUcu::varMi(Sinif))
         return false;
+    // A window that is closing takes nothing: this start is a first one then.
+    bool kapaniyor = false;
     if (!Argumanlar.isEmpty()) {
         // UTF-16 with its terminating zero, as the receiver expects it.
         QString yol = Argumanlar.first();
@@ -56,12 +58,15 @@ bool TAnaEkran::OncekiOrnegeGonder(const QString &Sinif, const QStringList &Argu
         if (fi.exists())
             yol = fi.absoluteFilePath();
         QByteArray veri(reinterpret_cast<const char *>(yol.utf16()), (yol.size() + 1) * 2);
-        const bool alindi = platform::PencereUcu::veriGonder(Sinif, 0, veri);
+        const bool alindi = platform::PencereUcu::veriGonder(Sinif, 0, veri, -1, &kapaniyor);
+        if (kapaniyor)
+            return false;
         if (Teslim)
             *Teslim = alindi;
+        platform::PencereUcu::oneGetir(Sinif);
+        return true;
     }
-    platform::PencereUcu::oneGetir(Sinif);
-    return true;
+    return platform::PencereUcu::oneGetir(Sinif, &kapaniyor) || !kapaniyor;
 }
 
 TAnaEkran::TAnaEkran(const QStringList &Argumanlar, QWidget *parent) : QMainWindow(parent)
@@ -113,7 +118,8 @@ void TAnaEkran::FormCreate(const QStringList &Argumanlar)
         const qsizetype sifir = yol.indexOf(QChar(0));
         if (sifir >= 0)
             yol.truncate(sifir);
-        EditorDosyaAc_Harici(yol);
+        if (!EditorDosyaAc_Harici(yol))
+            FUcu->teslimAlinmadi();
     });
     connect(FUcu, &platform::PencereUcu::oneGetirIstendi, this, [this] {
         raise();
@@ -170,6 +176,7 @@ void TAnaEkran::FormCreate(const QStringList &Argumanlar)
     connect(FIstemci, &TIstemciYonetim::OnBaglantiKesildi, this, &TAnaEkran::IstemciYonetim_OnBaglantiKesildi);
     connect(FIstemci, &TIstemciYonetim::OnBaglantiHata, this, &TAnaEkran::IstemciBaglantiHata);
     connect(FIstemci, &TIstemciYonetim::OnBaglantiKoptu, this, &TAnaEkran::IstemciBaglantiKoptu);
+    connect(FIstemci, &TIstemciYonetim::OnYabanciDinleyici, this, &TAnaEkran::IstemciYabanciDinleyici);
     DurumBaglantiYaz();
 
     FSonDosyalar =
@@ -275,8 +282,8 @@ void TAnaEkran::closeEvent(QCloseEvent *e)
         e->accept();
         return;
     }
-    // A file handed over while the question is open would be opened into a
-    // window that is about to close: it waits, and fails when the window goes.
+    // A file handed over while the question is open waits: after Cancel this
+    // window opens it; once it closes, the sender opens a window of its own.
     const platform::PencereUcu::TeslimTutucu tut(FUcu);
     const auto cevap = EditorDosyaDegistiKontrol();
     if (cevap == TMesajCevap::Vazgec || (cevap == TMesajCevap::Evet && !MenuDosyaKaydetClick())) {
@@ -314,6 +321,9 @@ void TAnaEkran::FormClose()
         }
     }
     IstemciKomutGonder(QStringLiteral("PROGRAM"), QStringLiteral("CIKIS"));
+    // Settings and last script are written: a start refused from here on
+    // opens its own window with them. Nothing reaches this window any more.
+    FUcu->kapat();
     TProYardimci::GunlukYaz(QStringLiteral("Studio Closed"));
 }
 

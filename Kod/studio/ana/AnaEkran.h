@@ -75,7 +75,8 @@ public:
     // True when another Studio window runs; the first argument (when there is
     // one) was handed to it and it was asked to come to the front. The
     // hand-over waits for as long as that window takes to handle it (a save
-    // question may be open there); Teslim tells whether it was handled.
+    // question may be open there); Teslim tells whether it opened the file.
+    // False also when that window is closing and refused: start as the first.
     static bool OncekiOrnegeGonder(const QString &Sinif, const QStringList &Argumanlar, bool *Teslim = nullptr);
 
     // ---- engine link ----
@@ -121,8 +122,9 @@ public:
     // hand-overs from a second start wait while this and the other file
     // actions below ask or load, and are opened afterwards.
     bool EditorDosyaAc(const QString &Dosya);
-    // A file from outside (second start, drop): window forward, save question, open.
-    void EditorDosyaAc_Harici(const QString &Dosya);
+    // A file from outside (second start, drop): window forward, save question,
+    // open. False when it was not opened.
+    bool EditorDosyaAc_Harici(const QString &Dosya);
     // The save question when the document has changes; nullopt: no question.
     std::optional<TMesajCevap> EditorDosyaDegistiKontrol();
     // Saves to the current file, else asks for one. True when saved.
@@ -197,9 +199,9 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    // What runs once the connect being made succeeds: an update; "Prompt"'s update and
-    // reset; the engine's ready notice's update and reset (which leaves "Prompt" pending).
-    enum class TBekleyen { Yok, Guncelle, Prompt, Sifirla };
+    // What runs once the connect being made succeeds: an update; "Prompt"'s
+    // update and reset (also after the engine's ready notice).
+    enum class TBekleyen { Yok, Guncelle, Prompt };
 
     void FormCreate(const QStringList &Argumanlar);
     void FormShow();
@@ -216,6 +218,9 @@ private:
     void IstemciYonetim_OnBaglantiKesildi();
     void IstemciBaglantiHata(const QString &Neden);
     void IstemciBaglantiKoptu(const QString &Neden);
+    void IstemciYabanciDinleyici(quint16 Port);
+    // Connects to the configured engine (a connect or link to it already there is kept).
+    void IstemciBaglan(bool Sessiz);
     void BaglanBaslat(bool Sessiz);
     void YerelEngineBekle(int Kalan, bool Sessiz);
     void GuncelleSirasi();
@@ -271,6 +276,7 @@ private:
     bool FKapandi = false;
     bool FGosterildi = false;
     TBekleyen FBekleyen = TBekleyen::Yok;
+    std::function<void()> FBaglanamadiKapat;   // takes the connect failure's box away
     QString FDosyaAdi;
     QStringList FArgumanlar;
     YayinKomut::TSpotGecmis FSpotGecmis;

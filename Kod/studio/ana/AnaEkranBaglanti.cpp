@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <utility>
+
 using namespace AnaEkranOrtak;
 
 void TAnaEkran::PencereMesaji(const QString &Ad, qint64 Kod)
@@ -27,17 +29,23 @@ void TAnaEkran::PencereMesaji(const QString &Ad, qint64 Kod)
     }
     if (Kod != 20)
         return;
-    if (!SunucuBaslatGonderilecek)
-        return;
-    // The engine started by "Prompt" listens now: send the script again. "Prompt"
-    // stays pending until its own reset goes out.
+    // The engine started by "Prompt" listens now: send the script again. Once
+    // its reset is out, that "Prompt" is done: later notices send nothing.
     if (FIstemci->Bagli()) {
+        if (!SunucuBaslatGonderilecek)
+            return;
         PromptGuncelleClick(nullptr);
-        IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA"));
-    } else {
-        FBekleyen = TBekleyen::Sifirla;
-        BaglanBaslat(true);
+        if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")))
+            SunucuBaslatGonderilecek = false;
+        return;
     }
+    if (SunucuBaslatGonderilecek)
+        FBekleyen = TBekleyen::Prompt;
+    if (FBekleyen == TBekleyen::Yok)
+        return;   // nothing waits for this engine
+    // It listens: connect now, not at the next look at its lock.
+    FEngineBekleSaat->stop();
+    BaglanBaslat(true);
 }
 
 bool TAnaEkran::IstemciKomutGonder(const QString &Komut, const QString &Par1, const QString &Par2)
@@ -80,16 +88,26 @@ void TAnaEkran::EngineBaglanClick(QObject *Sender)
         TProYardimci::EngineAc();
     }
     EngineBaglan->setChecked(true);
-    FBaglanSessiz = false;
     const QString host = Ayar.Engine_Lokal ? QStringLiteral("127.0.0.1") : Ayar.Engine_UzakAdres;
     const int port = Ayar.Engine_Lokal ? Ayar.Engine_LokalPort : Ayar.Engine_UzakPort;
     DurumYaz(QStringLiteral("Connecting to the engine at %1:%2...").arg(host).arg(port));
-    FIstemci->Baglan(host, quint16(port));
+    IstemciBaglan(false);
+}
+
+void TAnaEkran::IstemciBaglan(bool Sessiz)
+{
+    FBaglanSessiz = Sessiz;
+    // The local engine's link is checked to be this user's before use.
+    if (Ayar.Engine_Lokal)
+        FIstemci->Baglan(QStringLiteral("127.0.0.1"), quint16(Ayar.Engine_LokalPort), true);
+    else
+        FIstemci->Baglan(Ayar.Engine_UzakAdres, quint16(Ayar.Engine_UzakPort));
 }
 
 void TAnaEkran::BaglanBaslat(bool Sessiz)
 {
-    if (FIstemci->Bagli() || FIstemci->Baglaniyor())
+    // One link: the wait for a starting engine connects when it ends.
+    if (FIstemci->Bagli() || FEngineBekleSaat->isActive())
         return;
     if (Ayar.Engine_Lokal) {
         const bool calisiyordu = TProYardimci::EngineAcikKontrol(true);
@@ -99,17 +117,16 @@ void TAnaEkran::BaglanBaslat(bool Sessiz)
             return;
         }
     }
-    FBaglanSessiz = Sessiz;
-    const QString host = Ayar.Engine_Lokal ? QStringLiteral("127.0.0.1") : Ayar.Engine_UzakAdres;
-    const int port = Ayar.Engine_Lokal ? Ayar.Engine_LokalPort : Ayar.Engine_UzakPort;
-    FIstemci->Baglan(host, quint16(port));
+    IstemciBaglan(Sessiz);
 }
 
 void TAnaEkran::YerelEngineBekle(int Kalan, bool Sessiz)
 {
+    FEngineBekleSaat->stop();
+    if (FIstemci->Bagli())
+        return;   // its ready notice or a retry was quicker
     if (TProYardimci::EngineAcikKontrol(false) || Kalan <= 0) {
-        FBaglanSessiz = Sessiz;
-        FIstemci->Baglan(QStringLiteral("127.0.0.1"), quint16(Ayar.Engine_LokalPort));
+        IstemciBaglan(Sessiz);
         return;
     }
     FEngineBekleSaat->disconnect();
@@ -119,6 +136,9 @@ void TAnaEkran::YerelEngineBekle(int Kalan, bool Sessiz)
 
 void TAnaEkran::IstemciYonetim_OnBaglandi()
 {
+    // A box saying the connect failed would say the opposite of the truth now.
+    if (FBaglanamadiKapat)
+        std::exchange(FBaglanamadiKapat, nullptr)();
     FBagliIsaret = true;
     EngineBaglan->setChecked(true);
     YaziRenk(EngineBaglan, Aquamarine);
@@ -144,7 +164,7 @@ void TAnaEkran::BekleyenCalistir()
     GuncelleSirasi();
     if (b == TBekleyen::Guncelle)
         return;
-    if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")) && b == TBekleyen::Prompt)
+    if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")))
         SunucuBaslatGonderilecek = false;
 }
 
@@ -177,14 +197,37 @@ void TAnaEkran::IstemciBaglantiHata(const QString &Neden)
     DurumBaglantiYaz(false);
     DurumYaz(QStringLiteral("Can not connect to the engine: ") + Neden
              + (FIstemci->YenidenBaglaniyor() ? QStringLiteral("; retrying...") : QString()));
-    // A "Prompt" for a fresh local engine completes on its "server bound" notice.
-    const bool yerelBekliyor = SunucuBaslatGonderilecek && Ayar.Engine_Lokal;
-    if (!yerelBekliyor)
+    // What is pending goes on the link the retry or the engine's "server
+    // bound" notice brings up; a local engine waited for is not a failure.
+    if (!FIstemci->YenidenBaglaniyor())
         FBekleyen = TBekleyen::Yok;
-    if (!FBaglanSessiz && !yerelBekliyor)
-        MesajServis().Hata(this, QStringLiteral("Can not connected!"));
+    const bool yerelBekliyor = Ayar.Engine_Lokal && FBekleyen != TBekleyen::Yok;
+    if (!FBaglanSessiz && !yerelBekliyor) {
+        if (FBaglanamadiKapat)
+            std::exchange(FBaglanamadiKapat, nullptr)();
+        FBaglanamadiKapat = MesajServis().HataBeklemeden(this, QStringLiteral("Can not connected!"));
+    }
     // The preview follows its button after every attempt, made or not.
     OnizleKomutAktifClick();
+}
+
+void TAnaEkran::IstemciYabanciDinleyici(quint16 Port)
+{
+    // Not ours: nothing is pending for it, and nothing is tried again.
+    FBekleyen = TBekleyen::Yok;
+    SunucuBaslatGonderilecek = false;
+    FEngineBekleSaat->stop();
+    EngineBaglan->setChecked(false);
+    YaziRenk(EngineBaglan, Gainsboro);
+    DurumBaglantiYaz(false);
+    const QString metin = QStringLiteral("Another program holds the local engine's port %1 on this computer: "
+                                         "nothing was sent to it. Close that program, or choose another port "
+                                         "for the local engine in the settings.")
+                              .arg(Port);
+    DurumYaz(metin);
+    if (FBaglanamadiKapat)
+        std::exchange(FBaglanamadiKapat, nullptr)();
+    FBaglanamadiKapat = MesajServis().HataBeklemeden(this, metin);
 }
 
 void TAnaEkran::EngineIcerikGetirClick()

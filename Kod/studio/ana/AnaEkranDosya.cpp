@@ -125,7 +125,7 @@ bool TAnaEkran::EditorDosyaAc(const QString &Dosya)
     return true;
 }
 
-void TAnaEkran::EditorDosyaAc_Harici(const QString &Dosya)
+bool TAnaEkran::EditorDosyaAc_Harici(const QString &Dosya)
 {
     if (isMinimized())
         showMaximized();
@@ -136,15 +136,15 @@ void TAnaEkran::EditorDosyaAc_Harici(const QString &Dosya)
     const QFileInfo fi(Dosya);
     if (!fi.isFile() || TBetikDosya::UzantiDurumuGetir(TBetikDosya::Uzanti(Dosya).toLower()) == 0) {
         TProYardimci::GunlukYaz(QStringLiteral("File not opened (not a script file): ") + Dosya);
-        return;
+        return false;
     }
     const platform::PencereUcu::TeslimTutucu tut(FUcu);
     const auto cevap = EditorDosyaDegistiKontrol();
     if (cevap == TMesajCevap::Vazgec)
-        return;
+        return false;
     if (cevap == TMesajCevap::Evet && !MenuDosyaKaydetClick())
-        return;
-    EditorDosyaAc(fi.absoluteFilePath());
+        return false;
+    return EditorDosyaAc(fi.absoluteFilePath());
 }
 
 bool TAnaEkran::MenuDosyaKaydetClick()

@@ -331,7 +331,8 @@ void TAnaEkran::PromptGuncelleClick(QObject *Sender)
     if (!FIstemci->Bagli()) {
         if (FBekleyen == TBekleyen::Yok)
             FBekleyen = TBekleyen::Guncelle;
-        if (Sender != PromptGuncelle && Ayar.Engine_Lokal) {
+        // "Update" too waits for a local engine to start and listen.
+        if (Ayar.Engine_Lokal) {
             BaglanBaslat(Sender == nullptr);
         } else if (!FIstemci->Baglaniyor()) {
             EngineBaglanClick(Sender);

@@ -1,5 +1,6 @@
 #include "studio/baglanti/IstemciYonetim.h"
 
+#include "platform/SoketSahibi.h"
 #include "Yardimci/ProYardimci.h"
 
 #include <QTcpSocket>
@@ -62,13 +63,19 @@ TIstemciYonetim::~TIstemciYonetim()
     FSoket->abort();
 }
 
-void TIstemciYonetim::Baglan(const QString &Host, quint16 Port)
+void TIstemciYonetim::Baglan(const QString &Host, quint16 Port, bool SahipDenetle)
 {
     FYeniden->stop();
     FYenidenBaglan = false;
     FYenidenYok = false;
+    // Aborting it would lose what was written on it and make the engine
+    // see a second client and a drop.
+    const bool ayni = Host == FHost && Port == FPort && SahipDenetle == FSahipDenetle;
+    if (ayni && (Bagli() || Baglaniyor()))
+        return;
     FHost = Host;
     FPort = Port;
+    FSahipDenetle = SahipDenetle;
     if (FSoket->state() != QAbstractSocket::UnconnectedState)
         FSoket->abort();
     MesajHavuz.clear();
@@ -169,11 +176,31 @@ void TIstemciYonetim::Okundu()
     }
 }
 
+std::optional<uint> TIstemciYonetim::KarsiSahibiBul(const QTcpSocket &Soket)
+{
+    if (Soket.state() != QAbstractSocket::ConnectedState)
+        return std::nullopt;
+    return platform::tcpSoketSahibi(Soket.peerAddress(), Soket.peerPort(), Soket.localAddress(), Soket.localPort());
+}
+
 void TIstemciYonetim::Baglandi()
 {
     FZamanAsimi->stop();
     FYeniden->stop();
     FYenidenBaglan = false;
+    if (FSahipDenetle) {
+        const std::optional<uint> sahip = KarsiSahibi ? KarsiSahibi(*FSoket) : std::nullopt;
+        if (!sahip || *sahip != platform::kullaniciKimligi()) {
+            FSoket->abort();
+            MesajHavuz.clear();
+            TProYardimci::GunlukYaz(QStringLiteral("Engine client: %1:%2 is held by another program (owner %3)")
+                                        .arg(FHost)
+                                        .arg(FPort)
+                                        .arg(sahip ? QString::number(*sahip) : QStringLiteral("unknown")));
+            emit OnYabanciDinleyici(FPort);
+            return;
+        }
+    }
     FBagliydi = true;
     MesajHavuz.clear();
     FHavuzBakilan = 0;

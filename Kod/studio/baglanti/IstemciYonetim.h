@@ -14,6 +14,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QTcpSocket;
 class QTimer;
 
@@ -33,7 +36,11 @@ public:
 
     // Starts connecting; OnBaglandi or OnBaglantiHata follows. An attempt that
     // neither succeeds nor fails within BaglanZamanAsimi ms counts as failed.
-    void Baglan(const QString &Host, quint16 Port);
+    // A link to that engine that works, or one under way, is kept as it is.
+    // SahipDenetle (the local engine): every link made counts only when its
+    // other end belongs to this user (KarsiSahibi); any other is closed before
+    // a byte is read or written, OnYabanciDinleyici follows and no retry runs.
+    void Baglan(const QString &Host, quint16 Port, bool SahipDenetle = false);
     // The operator's disconnect: closes, stops reconnecting, OnBaglantiKesildi.
     void Kes();
     bool Bagli() const;
@@ -59,6 +66,12 @@ public:
     // comes in many reads is searched once, not once per read.
     static QList<TYanit> HavuzKes(QByteArray &Havuz, qsizetype &Bakilan);
 
+    // The user id owning the other end of a connected socket (nullopt:
+    // unknown), read from the kernel's socket tables.
+    static std::optional<uint> KarsiSahibiBul(const QTcpSocket &Soket);
+    // The lookup the owner check uses; a test puts its own in place.
+    std::function<std::optional<uint>(const QTcpSocket &)> KarsiSahibi = KarsiSahibiBul;
+
     // Intervals, settable for tests.
     int BaglanZamanAsimi = 5000;
     int YenidenBaglanAralik = 1000;
@@ -74,6 +87,9 @@ signals:
     // A connect asked for by Baglan failed; retrying has started (unless the
     // engine was closed on purpose). Retries that fail are not reported.
     void OnBaglantiHata(const QString &Neden);
+    // What listens on the local engine's port is not this user's: nothing
+    // was sent, the link is closed and not tried again until the next Baglan().
+    void OnYabanciDinleyici(quint16 Port);
 
 private:
     void Okundu();
@@ -93,4 +109,5 @@ private:
     bool FYenidenBaglan = false;
     bool FYenidenYok = false;
     bool FKapaniyor = false;
+    bool FSahipDenetle = false;
 };

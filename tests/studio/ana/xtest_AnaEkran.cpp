@@ -484,12 +484,11 @@ TEST_F(AnaEkranXTest, ALocalEngineNotListeningYetGetsTheScriptOnItsReadyNotice)
     ASSERT_LT(i, l.size());
     EXPECT_EQ(B64Coz(l[i], "ICERIK YAZI "), ekran->Editor()->Html());
 
-    // The notice's reset leaves "Prompt" pending: the next notice (a restarted
-    // engine) gets the script again.
+    // The notice's reset finishes that "Prompt": the next notice sends nothing.
     motor->gelen.clear();
     platform::PencereUcu::mesajGonder("FMTAnaEkran", "PravioStudio", 20);
-    EXPECT_TRUE(motor->satirBekle("PROMPTER SIFIRLA ", 10000)) << motor->gelen.constData();
-    EXPECT_TRUE(motor->satirBekle("ICERIK YAZI "));
+    dinlen(300);
+    EXPECT_FALSE(komutlar().contains("PROMPTER SIFIRLA ")) << motor->gelen.constData();
 
     // Prompt's own reset ends it: later notices send nothing.
     motor->gelen.clear();

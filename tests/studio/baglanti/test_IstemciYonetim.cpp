@@ -1,5 +1,7 @@
 #include "studio/baglanti/IstemciYonetim.h"
 
+#include "platform/SoketSahibi.h"
+
 #include "support/Bekle.h"
 #include "support/SahteMotor.h"
 
@@ -253,4 +255,87 @@ TEST_F(IstemciTest, AReplyThatNeverEndsDoesNotGrowWithoutLimit)
     motor.gonder(Yanit("HIZ", "", "after"));
     ASSERT_TRUE(bekle([&] { return !mesaj.isEmpty() && mesaj.last()[2].toString() == "after"; }, 10000));
     EXPECT_TRUE(istemci.Bagli());
+}
+
+// A second connect to the engine the client is linked to, or linking to,
+// keeps that link: nothing written on it is lost, the engine sees one client.
+TEST_F(IstemciTest, ASecondConnectToTheSameEngineKeepsTheLink)
+{
+    struct Durum {
+        const char *ad;
+        bool bagliyken;   // the second connect comes once linked, else while the first is under way
+    };
+    for (const Durum &d : {Durum{"linked", true}, Durum{"linking", false}}) {
+        SCOPED_TRACE(d.ad);
+        SahteMotor m;
+        QSignalSpy baglandi(&istemci, &TIstemciYonetim::OnBaglandi);
+        QSignalSpy koptu(&istemci, &TIstemciYonetim::OnBaglantiKoptu);
+        istemci.Baglan("127.0.0.1", m.port());
+        if (d.bagliyken) {
+            ASSERT_TRUE(bekle([&] { return istemci.Bagli(); }));
+            ASSERT_TRUE(istemci.KomutGonder("ICERIK", "YAZI", QString(100000, 'x')));
+        }
+        istemci.Baglan("127.0.0.1", m.port());
+        ASSERT_TRUE(bekle([&] { return istemci.Bagli(); }));
+        ASSERT_TRUE(istemci.KomutGonder("PROMPTER", "SIFIRLA", ""));
+        EXPECT_TRUE(m.satirBekle("PROMPTER SIFIRLA "));
+        dinlen(100);
+        EXPECT_EQ(m.baglantiSayisi, 1);
+        EXPECT_EQ(baglandi.size(), 1);
+        EXPECT_TRUE(koptu.isEmpty());
+        EXPECT_EQ(m.satirlar().size(), d.bagliyken ? 2 : 1);
+        istemci.Kes();
+    }
+}
+
+// The local engine is this user's: a listener of anyone else gets nothing.
+TEST_F(IstemciTest, AForeignListenerOnTheLocalPortGetsNothing)
+{
+    struct Durum {
+        const char *ad;
+        std::optional<uint> sahip;
+        bool kendi;   // the connect asks for the owner check
+        bool bagli;
+    };
+    const uint ben = platform::kullaniciKimligi();
+    const std::vector<Durum> durumlar = {
+        {"this user's", ben, true, true},
+        {"another user's", ben + 1, true, false},
+        {"owner unknown", std::nullopt, true, false},
+        {"remote: no check", ben + 1, false, true},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        SahteMotor m;
+        m.gonder("<pravio komut=\"HIZ\" param=\"\">1</pravio>");
+        QSignalSpy baglandi(&istemci, &TIstemciYonetim::OnBaglandi);
+        QSignalSpy yabanci(&istemci, &TIstemciYonetim::OnYabanciDinleyici);
+        QSignalSpy mesaj(&istemci, &TIstemciYonetim::OnMesajGeldi);
+        istemci.KarsiSahibi = [&](const QTcpSocket &) { return d.sahip; };
+        istemci.Baglan("127.0.0.1", m.port(), d.kendi);
+        ASSERT_TRUE(bekle([&] { return baglandi.size() + yabanci.size() > 0; }));
+        EXPECT_EQ(istemci.Bagli(), d.bagli);
+        EXPECT_EQ(baglandi.size(), d.bagli ? 1 : 0);
+        if (!d.bagli) {
+            EXPECT_EQ(yabanci.size(), 1);
+            EXPECT_FALSE(istemci.KomutGonder("DURUM", "BILGI", ""));
+            dinlen(300);   // several retry intervals: not tried again
+            EXPECT_EQ(m.baglantiSayisi, 1);
+            EXPECT_FALSE(istemci.YenidenBaglaniyor());
+            EXPECT_TRUE(m.gelen.isEmpty());
+            EXPECT_TRUE(mesaj.isEmpty());
+        }
+        istemci.Kes();
+    }
+}
+
+// The owner lookup itself, against the kernel's table: a listener of this
+// process is this user's.
+TEST_F(IstemciTest, TheOwnerOfALoopbackLinkIsFoundInTheKernelsTable)
+{
+    ASSERT_TRUE(baglan());
+    ASSERT_TRUE(motor.istemci);
+    EXPECT_EQ(TIstemciYonetim::KarsiSahibiBul(*motor.istemci), std::optional<uint>(platform::kullaniciKimligi()));
+    QTcpSocket baska;
+    EXPECT_EQ(TIstemciYonetim::KarsiSahibiBul(baska), std::nullopt);   // not connected
 }
