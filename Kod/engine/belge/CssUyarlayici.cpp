@@ -18,14 +18,25 @@ void TCssUyarlayici::StilAyarla(const QString &Stil)
 TUyarlanmisBelge TCssUyarlayici::Uyarla(const QString &Html, int Genislik) const
 {
     auto kok = TCssBasamak::HtmlAyristir(Html);
-
-    // Style elements of the script follow the engine sheet, each a sheet of its own.
-    // Stories often carry the same block: a text repeated later is read once, at
-    // its last place, and rules repeated across blocks are kept once as well.
     QStringList bloklar;
     TCssBasamak::StilleriTopla(*kok, bloklar);
     if (bloklar.isEmpty())
         return TCssYazici::Yaz(FKurallar, *kok, Genislik);
+    return TCssYazici::Yaz(KurallarTopla(*kok), *kok, Genislik);
+}
+
+TCssAyristirici::TKurallar TCssUyarlayici::Kurallar(const QString &Html) const
+{
+    return KurallarTopla(*TCssBasamak::HtmlAyristir(Html));
+}
+
+TCssAyristirici::TKurallar TCssUyarlayici::KurallarTopla(const TCssBasamak::TDugum &Kok) const
+{
+    // Style elements of the script follow the engine sheet, each a sheet of its own.
+    // Stories often carry the same block: a text repeated later is read once, at
+    // its last place, and rules repeated across blocks are kept once as well.
+    QStringList bloklar;
+    TCssBasamak::StilleriTopla(Kok, bloklar);
     QSet<QString> okunan;
     QStringList sirali;
     for (qsizetype i = bloklar.size(); i-- > 0;)
@@ -40,7 +51,7 @@ TUyarlanmisBelge TCssUyarlayici::Uyarla(const QString &Html, int Genislik) const
     for (const QString &b : std::as_const(sirali))
         TCssAyristirici::StilMetniAyristir(b, kurallar);
     TCssAyristirici::TekrarlariAt(kurallar);
-    return TCssYazici::Yaz(kurallar, *kok, Genislik);
+    return kurallar;
 }
 
 void TCssUyarlayici::BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik)

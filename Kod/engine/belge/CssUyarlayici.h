@@ -8,6 +8,7 @@
 // cascade (CssBasamak), the writer (CssYazici) and the layout (BelgeYerlesim).
 
 #include "engine/belge/BelgeYerlesim.h"
+#include "engine/belge/CssBasamak.h"
 #include "engine/belge/CssAyristirici.h"
 #include "engine/belge/KayanMetinBelge.h"
 #include "engine/belge/UyarlanmisBelge.h"
@@ -26,6 +27,9 @@ public:
     void StilAyarla(const QString &Stil);
     // Genislik: text-column width in pixels (the closing rule spans it).
     TUyarlanmisBelge Uyarla(const QString &Html, int Genislik) const;
+    // The rules the cascade of that script works with: the engine sheet, then the
+    // script's style elements.
+    TCssAyristirici::TKurallar Kurallar(const QString &Html) const;
 
     // The layout and its measures, as TBelgeYerlesim gives them (any thread).
     static void BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik);
@@ -42,5 +46,7 @@ public:
     using TKural = TCssAyristirici::TKural;
 
 private:
+    TCssAyristirici::TKurallar KurallarTopla(const TCssBasamak::TDugum &Kok) const;
+
     TCssAyristirici::TKurallar FKurallar;
 };

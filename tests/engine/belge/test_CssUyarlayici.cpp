@@ -9,7 +9,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
-#include <QElapsedTimer>
 
 #include <functional>
 #include <limits>
@@ -440,25 +439,21 @@ TEST(CssUyarlayici, RepeatedStyleBlocksCascadeAsOne)
     EXPECT_EQ(Bicim(r2, "one").foreground().color(), QColor(3, 3, 3));
 }
 
-// The cascade costs as much per story with a style block in every story as with one
-// block: four times the stories take about four times as long, not sixteen.
+// The cascade works with as many rules for a style block in every story as for
+// one block, and with one more copy of a rule only where a block really differs:
+// its cost per element stays that of one block, whatever the number of stories.
 TEST(CssUyarlayici, RepeatedStyleBlocksCostOnce)
 {
     TCssUyarlayici u;
-    u.StilAyarla("body{font-size:40px} p{margin-top:0.1em}");
-    const auto sure = [&](int adet) {
-        const QString html = Haberler(adet, [](int) { return KelimeBlok; });
-        qint64 enAz = std::numeric_limits<qint64>::max();
-        for (int k = 0; k < 3; ++k) {
-            QElapsedTimer t;
-            t.start();
-            u.Uyarla(html, 800);
-            enAz = std::min(enAz, t.nsecsElapsed());
-        }
-        return double(enAz);
-    };
-    const double az = sure(300), cok = sure(1200);
-    EXPECT_LT(cok / az, 7.0) << "300 stories " << az / 1e6 << " ms, 1200 stories " << cok / 1e6 << " ms";
+    u.StilAyarla("body{font-size:40px} p{margin-top:0.1em} h1{color:white}");
+    const auto bir = u.Kurallar(KelimeBlok + Haberler(1, [](int) { return QString(); })).size();
+    EXPECT_GT(bir, u.Kurallar(Haberler(1, [](int) { return QString(); })).size());
+    for (const int adet : {2, 300, 1200})
+        EXPECT_EQ(u.Kurallar(Haberler(adet, [](int) { return KelimeBlok; })).size(), bir) << adet << " stories";
+    // Two blocks taking turns: each is read once, at its last place.
+    const QString ikinci = "<style>p{color:#030303} h1{color:white}</style>";
+    const auto ikisi = u.Kurallar(KelimeBlok + ikinci + "<p>x</p>").size();
+    EXPECT_EQ(u.Kurallar(Haberler(200, [&](int i) { return i % 2 ? ikinci : KelimeBlok; })).size(), ikisi);
 }
 
 }   // namespace
