@@ -77,15 +77,6 @@ protected:
                       .arg(ust)
                       .toLatin1());
     }
-    void sunucu(const SahteFtp &ftp)
-    {
-        Ayar.INews.Adres = "127.0.0.1";
-        Ayar.INews.Port = ftp.port();
-        Ayar.INews.Kullanici = "news";
-        Ayar.INews.Parola = "gizli";
-        Ayar.INews.FtpPassive = true;
-        Ayar.INews.FtpSecure = false;
-    }
     bool vurgulu(int sira) const { return ekran->AkisListeInews->item(sira)->data(Qt::UserRole + 1).toBool(); }
     bool yuklendi(const QString &metin)
     {
@@ -97,7 +88,7 @@ protected:
         inewsKuyruk(ftp, "SHOW.RUNDOWN", 3);
         ftp.dizin("SHOW.EMPTY");
         ac();
-        sunucu(ftp);
+        inewsSunucu(ftp);
         ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
         CiftTikla(ekran->AkisListeInews, 0);
         ASSERT_TRUE(yuklendi("Text 3")) << ekran->DurumPanelYazi->text().toStdString();
@@ -209,7 +200,7 @@ TEST_F(AnaEkranHaberMerkeziXTest, AnEmptyQueueAfterAFullOneEmptiesTheEditorAtThe
     inewsKuyruk(ftp, "SHOW.RUNDOWN", 7);
     ftp.dizin("SHOW.EMPTY");
     ac();
-    sunucu(ftp);
+    inewsSunucu(ftp);
     ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
     CiftTikla(ekran->AkisListeInews, 0);
     ASSERT_TRUE(yuklendi("Text 7"));
