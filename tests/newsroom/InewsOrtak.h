@@ -1,5 +1,7 @@
 #pragma once
 // Story fixtures shared by the newsroom tests.
+#include "Yardimci/Ayar.h"
+
 #include "support/SahteFtp.h"
 
 #include <QString>
@@ -34,4 +36,16 @@ inline void inewsKuyruk(SahteFtp &ftp, const QString &dizin, int n)
     for (int i = 1; i <= n; ++i)
         ftp.hikaye(dizin, inewsSatir(i, QString("STORY %1").arg(i)), inewsKod(i),
                    inewsHikaye(QString("Story %1").arg(i), QString("<p>Text %1</p>").arg(i)));
+}
+
+// The settings' iNews server: that one, with the user the fixtures' stories
+// are served to, on plain passive FTP.
+inline void inewsSunucu(const SahteFtp &ftp)
+{
+    Ayar.INews.Adres = "127.0.0.1";
+    Ayar.INews.Port = ftp.port();
+    Ayar.INews.Kullanici = "news";
+    Ayar.INews.Parola = "gizli";
+    Ayar.INews.FtpPassive = true;
+    Ayar.INews.FtpSecure = false;
 }

@@ -103,12 +103,7 @@ protected:
 
     void SetUp() override
     {
-        Ayar.INews.Adres = "127.0.0.1";
-        Ayar.INews.Port = ftp.port();
-        Ayar.INews.Kullanici = "news";
-        Ayar.INews.Parola = "gizli";
-        Ayar.INews.FtpPassive = true;
-        Ayar.INews.FtpSecure = false;
+        inewsSunucu(ftp);
         studio = std::make_unique<TInewsStudio>(&pencere);
         studio->INewsYonetim()->ZamanAsimiAta(1500);
         studio->YukleyiciAralikAta(30);

@@ -155,12 +155,7 @@ TEST_F(AnaEkranAkisXTest, AnInewsQueueDoubleClickedLoadsIntoTheEditor)
     inewsKuyruk(ftp, "SHOW.RUNDOWN", 3);
     ac();
     ASSERT_EQ(ekran->AkisListeInews->count(), 2);
-    Ayar.INews.Adres = "127.0.0.1";
-    Ayar.INews.Port = ftp.port();
-    Ayar.INews.Kullanici = "news";
-    Ayar.INews.Parola = "gizli";
-    Ayar.INews.FtpPassive = true;
-    Ayar.INews.FtpSecure = false;
+    inewsSunucu(ftp);
     ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
     EXPECT_TRUE(ekran->AkisListeGuncelleFtp->isVisible());
     EXPECT_FALSE(ekran->AkisListeGuncelleMos->isVisible());
@@ -236,12 +231,7 @@ TEST_F(AnaEkranAkisXTest, AnInewsLoadFailingAfterItsPartialDisplaySendsNothingTo
     inewsKuyruk(ftp, "SHOW.RUNDOWN", 14);
     ftp.kesikDosya(inewsKod(13));
     ac();
-    Ayar.INews.Adres = "127.0.0.1";
-    Ayar.INews.Port = ftp.port();
-    Ayar.INews.Kullanici = "news";
-    Ayar.INews.Parola = "gizli";
-    Ayar.INews.FtpPassive = true;
-    Ayar.INews.FtpSecure = false;
+    inewsSunucu(ftp);
     ekran->Editor()->HtmlYukle("<h1 id=\"s0\">On air</h1><p>What is read now</p>");
     ekran->Editor()->HaberListeGuncelle(-1);
     ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }));

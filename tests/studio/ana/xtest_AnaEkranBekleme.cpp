@@ -149,15 +149,6 @@ protected:
         TOfisDonusturucu::ProgramAyarla(QString());
         AnaEkranTest::TearDown();
     }
-    void inewsSunucu(const SahteFtp &ftp)
-    {
-        Ayar.INews.Adres = "127.0.0.1";
-        Ayar.INews.Port = ftp.port();
-        Ayar.INews.Kullanici = "news";
-        Ayar.INews.Parola = "gizli";
-        Ayar.INews.FtpPassive = true;
-        Ayar.INews.FtpSecure = false;
-    }
     // The operator's document with unsaved changes.
     void degismisBelge()
     {

@@ -242,12 +242,7 @@ TEST_F(AnaEkranEditorSayfaXTest, ANewsroomStoryNeverTakesThePageAway)
     ftp.dizin("SHOW.RUNDOWN");
     ftp.hikaye("SHOW.RUNDOWN", inewsSatir(1, "STORY 1"), inewsKod(1),
                inewsHikaye("Haber", "<p>metin</p>" + tuzaklar()));
-    Ayar.INews.Adres = "127.0.0.1";
-    Ayar.INews.Port = ftp.port();
-    Ayar.INews.Kullanici = "news";
-    Ayar.INews.Parola = "gizli";
-    Ayar.INews.FtpPassive = true;
-    Ayar.INews.FtpSecure = false;
+    inewsSunucu(ftp);
     ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
     ASSERT_EQ(ekran->AkisListeInews->count(), 1);
     const QRect r = ekran->AkisListeInews->visualItemRect(ekran->AkisListeInews->item(0));

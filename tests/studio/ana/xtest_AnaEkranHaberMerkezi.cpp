@@ -1,7 +1,7 @@
 // The main window's newsroom links as the operator meets them: the settings
 // dialog while the iNews auto update runs, an empty queue, and MOS stories
 // and rundowns that the newsroom changes under the editor.
-#include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranTest.h"
 
 #include "newsroom/Akis.h"
 #include "newsroom/InewsFtpYonetim.h"
@@ -9,16 +9,11 @@
 #include "newsroom/MosAkisIsle.h"
 #include "newsroom/MosYonetim.h"
 #include "studio/ayar/AyarEkran.h"
-#include "studio/editor/BetikEditor.h"
-#include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/HtmlDom.h"
 
 #include "newsroom/InewsOrtak.h"
-#include "support/Bekle.h"
 #include "support/DiyalogIsle.h"
-#include "support/DosyaYardim.h"
-#include "support/GeciciEv.h"
-#include "support/SahteMesaj.h"
+#include "support/Program.h"
 #include "support/SahteNcs.h"
 
 #include <QDirIterator>
@@ -29,19 +24,11 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
-
-quint16 bosPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
 
 void CiftTikla(QListWidget *liste, int sira)
 {
@@ -71,53 +58,24 @@ QString okunan(TAnaEkran &e)
     return b.HikayeKabi()->MetinIcerik();
 }
 
-class AnaEkranHaberMerkeziXTest : public GeciciEvTest {
+class AnaEkranHaberMerkeziXTest : public AnaEkranTest {
 protected:
-    std::unique_ptr<SahteMesaj> mesaj;
-    std::unique_ptr<TAnaEkran> ekran;
     quint16 alt = 0, ust = 0;
     // The auto update's pause between passes, as the Studio has it.
     const int aralik = 1700;
 
     void SetUp() override
     {
-        GeciciEvTest::SetUp();
-        mesaj = std::make_unique<SahteMesaj>();
+        AnaEkranTest::SetUp();
         alt = bosPort();
         do
             ust = bosPort();
         while (ust == alt);
-        Yaz(ev->calisma() + "PV Studio Settings.ini",
-            QString("[Editor]\nLogging=1\n[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n"
-                    "[Mos]\nPortLower=%1\nPortUpper=%2\n[INews]\nRundownList=SHOW.RUNDOWN;SHOW.EMPTY\n")
-                .arg(alt)
-                .arg(ust)
-                .toLatin1());
-    }
-    void ac()
-    {
-        AyarlarBaslat(Ayar);
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
-    }
-    void TearDown() override
-    {
-        if (ekran)
-            ekran->Editor()->DegistiAyarla(false);
-        ekran.reset();
-        mesaj.reset();
-        GeciciEvTest::TearDown();
-    }
-    void sunucu(const SahteFtp &ftp)
-    {
-        Ayar.INews.Adres = "127.0.0.1";
-        Ayar.INews.Port = ftp.port();
-        Ayar.INews.Kullanici = "news";
-        Ayar.INews.Parola = "gizli";
-        Ayar.INews.FtpPassive = true;
-        Ayar.INews.FtpSecure = false;
+        ayarYaz("[Editor]\nLogging=1\n" + ayar
+                + QString("[Mos]\nPortLower=%1\nPortUpper=%2\n[INews]\nRundownList=SHOW.RUNDOWN;SHOW.EMPTY\n")
+                      .arg(alt)
+                      .arg(ust)
+                      .toLatin1());
     }
     bool vurgulu(int sira) const { return ekran->AkisListeInews->item(sira)->data(Qt::UserRole + 1).toBool(); }
     bool yuklendi(const QString &metin)
@@ -130,7 +88,7 @@ protected:
         inewsKuyruk(ftp, "SHOW.RUNDOWN", 3);
         ftp.dizin("SHOW.EMPTY");
         ac();
-        sunucu(ftp);
+        inewsSunucu(ftp);
         ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
         CiftTikla(ekran->AkisListeInews, 0);
         ASSERT_TRUE(yuklendi("Text 3")) << ekran->DurumPanelYazi->text().toStdString();
@@ -242,7 +200,7 @@ TEST_F(AnaEkranHaberMerkeziXTest, AnEmptyQueueAfterAFullOneEmptiesTheEditorAtThe
     inewsKuyruk(ftp, "SHOW.RUNDOWN", 7);
     ftp.dizin("SHOW.EMPTY");
     ac();
-    sunucu(ftp);
+    inewsSunucu(ftp);
     ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
     CiftTikla(ekran->AkisListeInews, 0);
     ASSERT_TRUE(yuklendi("Text 7"));

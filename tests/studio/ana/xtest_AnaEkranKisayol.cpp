@@ -2,19 +2,13 @@
 // map Ctrl+Alt+F5..F9 switch virtual terminals before any program sees them.
 // The operator is told which, and how to free them, in the status bar and on
 // the settings dialog's Hotkeys page.
-#include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranTest.h"
 
 #include "studio/ayar/AyarEkran.h"
 #include "studio/ayar/AyarEkranMantik.h"
-#include "studio/editor/BetikEditor.h"
-#include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/GlobalTuslar.h"
 
-#include "support/Bekle.h"
 #include "support/DiyalogIsle.h"
-#include "support/DosyaYardim.h"
-#include "support/GeciciEv.h"
-#include "support/SahteMesaj.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,31 +18,12 @@
 
 namespace {
 
-class AnaEkranKisayolX : public GeciciEvTest {
+class AnaEkranKisayolX : public AnaEkranTest {
 protected:
-    std::unique_ptr<SahteMesaj> mesaj;
-    std::unique_ptr<TAnaEkran> ekran;
-
     void ac(bool kisayol)
     {
-        mesaj = std::make_unique<SahteMesaj>();
-        Yaz(ev->calisma() + "PV Studio Settings.ini",
-            QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n[Hotkeys]\nActive=%1\n")
-                .arg(kisayol ? 1 : 0)
-                .toLatin1());
-        AyarlarBaslat(Ayar);
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
-    }
-    void TearDown() override
-    {
-        if (ekran)
-            ekran->Editor()->DegistiAyarla(false);
-        ekran.reset();
-        mesaj.reset();
-        GeciciEvTest::TearDown();
+        ayar += QString("[Hotkeys]\nActive=%1\n").arg(kisayol ? 1 : 0).toLatin1();
+        AnaEkranTest::ac();
     }
     // The Hotkeys page's note as the dialog shows it; Isle may change the page first.
     QString sayfaNotu(const std::function<void(TAyarEkran *)> &Isle = {})

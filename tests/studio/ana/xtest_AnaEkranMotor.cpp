@@ -20,6 +20,7 @@
 #include "support/SahteMesaj.h"
 #include "support/SahteNcs.h"
 #include "support/DosyaYardim.h"
+#include "support/Program.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -30,7 +31,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSlider>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QTest>
@@ -39,15 +39,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString motorDizini() { return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/"; }
-
-quint16 bosPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
 
 // A client of its own on the engine, to see what the engine shows.
 class Gozcu {
@@ -213,7 +204,7 @@ protected:
     void SetUp() override
     {
         AnaEkranTest::SetUp();
-        ASSERT_TRUE(QFile::exists(motorDizini() + "PravioEngine")) << "build PravioEngine first";
+        ASSERT_TRUE(QFile::exists(programDizini() + "PravioEngine")) << "build PravioEngine first";
         port = bosPort();
         gozcu.port = port;
         Yaz(ev->calisma() + "PV Engine Settings.ini", QString("[Network]\nNetPort=%1\n").arg(port).toLatin1());
@@ -224,7 +215,7 @@ protected:
     void ayarlariOku()
     {
         AnaEkranTest::ayarlariOku();
-        Ayar.DizinProgram = motorDizini();
+        Ayar.DizinProgram = programDizini();
     }
     void ac()
     {
@@ -530,7 +521,7 @@ TEST_F(AnaEkranMotorXTest, AFailedConnectIsTakenUpByAnEngineStartedLater)
     EXPECT_EQ(ekran->DurumBaglantiAdres->text(), "(Not Connected)");
 
     QProcess motor;
-    motor.start(motorDizini() + "PravioEngine", {});
+    motor.start(programDizini() + "PravioEngine", {});
     ASSERT_TRUE(motor.waitForStarted(10000));
     EXPECT_TRUE(bagliBekle()) << ekran->DurumPanelYazi->text().toStdString();
     EXPECT_TRUE(ekran->EngineBaglan->isChecked());
@@ -595,7 +586,7 @@ TEST_F(AnaEkranMotorXTest, AKilledEngineIsFollowedBackUp)
     // This engine is the test's own, so the test can kill it.
     QProcess motor;
     const auto baslat = [&] {
-        motor.start(motorDizini() + "PravioEngine", {});
+        motor.start(programDizini() + "PravioEngine", {});
         return motor.waitForStarted(10000) && gozcu.baglan();
     };
     ASSERT_TRUE(baslat());

@@ -2,19 +2,10 @@
 // preview follows an engine window that opens after the connect and never
 // keeps a picture of an engine that is gone; Play is lit only while linked;
 // the speed column's buttons keep their places.
-#include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranTest.h"
 
-#include "studio/baglanti/IstemciYonetim.h"
-#include "studio/editor/BetikEditor.h"
 #include "studio/onizle/OnizleCerceve.h"
-#include "Yardimci/Ayar.h"
-#include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 
-#include "support/Bekle.h"
-#include "support/DosyaYardim.h"
-#include "support/GeciciEv.h"
-#include "support/SahteMesaj.h"
-#include "support/SahteMotor.h"
 #include "support/SahteMotorPencere.h"
 
 #include <QLabel>
@@ -25,43 +16,18 @@ namespace {
 
 constexpr quint32 PlayRenk = 0xFF7CFC00;
 
-class AnaEkranOnizleX : public GeciciEvTest {
+class AnaEkranOnizleX : public AnaEkranTest {
 protected:
-    std::unique_ptr<SahteMesaj> mesaj;
-    std::unique_ptr<SahteMotor> motor;
-    std::unique_ptr<TAnaEkran> ekran;
-    quint16 port = 0;
-
     void SetUp() override
     {
-        GeciciEvTest::SetUp();
-        mesaj = std::make_unique<SahteMesaj>();
-        motor = std::make_unique<SahteMotor>();
-        port = motor->port();
+        AnaEkranTest::SetUp();
         // An engine at a configured address: the Studio starts none of its own.
-        Yaz(ev->calisma() + "PV Studio Settings.ini",
-            QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=%1\n").arg(port).toLatin1());
+        motorKur();
         Yaz(ev->calisma() + "PV User Settings.ini", "[Preview]\nEnabled=1\nFps=50\n");
-        AyarlarBaslat(Ayar);
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
+        ayarlariOku();
+        olustur();
         ekran->IstemciYonetim()->YenidenBaglanAralik = 100;
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
-    }
-    void TearDown() override
-    {
-        if (ekran)
-            ekran->Editor()->DegistiAyarla(false);
-        ekran.reset();
-        motor.reset();
-        mesaj.reset();
-        GeciciEvTest::TearDown();
-    }
-    bool baglan()
-    {
-        ekran->EngineBaglan->click();
-        return bekle([&] { return ekran->IstemciYonetim()->Bagli() && motor->bagliMi(); });
+        goster();
     }
     QImage resim() const { return ekran->OnizleCerceve->Onizle()->Resim(); }
     quint32 playRenk() const { return ekran->PromptBaslat->SvgNesne()->FixedColor(); }

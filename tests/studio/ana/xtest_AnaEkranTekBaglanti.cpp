@@ -1,30 +1,20 @@
 // One link per Prompt, Update or Connect, and only to this user's own local
 // engine: a stand-in engine for each rule, then the real engine killed and
 // prompted again and again.
-#include "studio/ana/AnaEkran.h"
+#include "studio/ana/AnaEkranTest.h"
 
 #include "platform/IsimliMutex.h"
 #include "platform/PencereUcu.h"
 #include "platform/SoketSahibi.h"
-#include "studio/baglanti/IstemciYonetim.h"
-#include "studio/editor/BetikEditor.h"
-#include "Yardimci/Ayar.h"
-#include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 #include "Yardimci/Corvane/Nesneler.h"
 #include "Yardimci/Corvane/WinYardimci.h"
 
-#include "support/Bekle.h"
-#include "support/DosyaYardim.h"
-#include "support/GeciciEv.h"
-#include "support/SahteMesaj.h"
-#include "support/SahteMotor.h"
+#include "support/Program.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -36,34 +26,16 @@ namespace {
 
 const QString Betik = "<h1 id=\"first0story\">First</h1><p>One</p><h1 id=\"second0story\">Second</h1><p>Two</p>";
 
-QString loglar(const QString &kok)
-{
-    QString s;
-    QDirIterator it(kok, {"PV *.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly))
-            s += QString::fromUtf8(f.readAll());
-    }
-    return s;
-}
-
 void kod(qint64 k) { platform::PencereUcu::mesajGonder("FMTAnaEkran", "PravioStudio", k); }
 
-class AnaEkranTekBaglantiXTest : public GeciciEvTest {
+class AnaEkranTekBaglantiXTest : public AnaEkranTest {
 protected:
-    std::unique_ptr<SahteMesaj> mesaj;
-    std::unique_ptr<SahteMotor> motor;
-    std::unique_ptr<TAnaEkran> ekran;
     std::unique_ptr<platform::IsimliMutex> kilit;   // the engine "runs": no program is started
-    quint16 port = 0;
 
     void SetUp() override
     {
-        GeciciEvTest::SetUp();
-        mesaj = std::make_unique<SahteMesaj>();
-        motor = std::make_unique<SahteMotor>();
-        port = motor->port();
+        AnaEkranTest::SetUp();
+        motorKur();
     }
     void ac(bool yerel)
     {
@@ -71,18 +43,12 @@ protected:
             kilit = platform::IsimliMutex::olustur(QString::fromLatin1(Corvane::EngineMutexAdi));
             ASSERT_TRUE(kilit);
         }
-        Yaz(ev->calisma() + "PV Studio Settings.ini",
-            QString("[Engine]\nLocal=%1\nLocalPort=%2\nRemoteAddress=127.0.0.1\nRemotePort=%2\n")
-                .arg(yerel ? 1 : 0)
-                .arg(port)
-                .toLatin1());
-        AyarlarBaslat(Ayar);
-        ekran = std::make_unique<TAnaEkran>();
-        ekran->SurumDenetimGecikme = 3600000;
+        ayarYaz(motorAyari(port, yerel));
+        ayarlariOku();
+        olustur();
         ekran->YerelEngineBekleAralik = 20;
         ekran->IstemciYonetim()->YenidenBaglanAralik = 100;
-        ekran->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
+        goster();
         ekran->Editor()->HtmlYukle(Betik);
         // the ids settle a moment after the load
         ASSERT_TRUE(bekle([&] { return ekran->Editor()->Html().contains("first0story"); }));
@@ -92,16 +58,8 @@ protected:
         if (ekran)
             ekran->Editor()->DegistiAyarla(false);
         ekran.reset();
-        motor.reset();
         kilit.reset();
-        mesaj.reset();
-        GeciciEvTest::TearDown();
-    }
-    QList<QByteArray> komutlar() const
-    {
-        QList<QByteArray> l = motor->satirlar();
-        l.removeAll("DURUM BILGI ");
-        return l;
+        AnaEkranTest::TearDown();
     }
     bool betikGeldi() const
     {
@@ -171,8 +129,7 @@ TEST_F(AnaEkranTekBaglantiXTest, AnUpdateWithNoEngineGoesOnceTheEngineListens)
     };
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
-        motor = std::make_unique<SahteMotor>();
-        port = motor->port();
+        motorKur();
         motor->sunucu.close();
         ac(d.yerel);
         d.yap(*ekran);
@@ -236,15 +193,6 @@ TEST_F(AnaEkranTekBaglantiXTest, AForeignListenerOnTheLocalPortGetsNothingAndThe
 
 namespace {
 
-QString motorDizini() { return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/"; }
-
-quint16 bosPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
-
 // The engine's status, asked on a link of the test's own.
 QByteArray motorDurum(quint16 port)
 {
@@ -268,24 +216,21 @@ QByteArray motorDurum(quint16 port)
 // with one link that stays, and the script on the engine.
 TEST_F(AnaEkranTekBaglantiXTest, TenPromptsEachAfterTheEngineWasKilledEndWithOneLink)
 {
-    ASSERT_TRUE(QFile::exists(motorDizini() + "PravioEngine")) << "build PravioEngine first";
+    ASSERT_TRUE(QFile::exists(programDizini() + "PravioEngine")) << "build PravioEngine first";
     port = bosPort();
     Yaz(ev->calisma() + "PV Engine Settings.ini", QString("[Network]\nNetPort=%1\n").arg(port).toLatin1());
-    Yaz(ev->calisma() + "PV Studio Settings.ini",
-        QString("[Editor]\nLogging=1\n[Engine]\nLocal=1\nLocalPort=%1\n").arg(port).toLatin1());
+    ayarYaz(QString("[Editor]\nLogging=1\n[Engine]\nLocal=1\nLocalPort=%1\n").arg(port).toLatin1());
     // The engine is started through a script that notes its process id, so
     // the test can kill the engine it caused to start.
     const QString dizin = ev->yol("program/");
     QDir().mkpath(dizin);
     Yaz(dizin + "PravioEngine",
-        ("#!/bin/sh\necho $$ > '" + dizin + "pid'\nexec '" + motorDizini() + "PravioEngine' \"$@\"\n").toUtf8());
+        ("#!/bin/sh\necho $$ > '" + dizin + "pid'\nexec '" + programDizini() + "PravioEngine' \"$@\"\n").toUtf8());
     QFile::setPermissions(dizin + "PravioEngine", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    AyarlarBaslat(Ayar);
+    ayarlariOku();
     Ayar.DizinProgram = dizin;
-    ekran = std::make_unique<TAnaEkran>();
-    ekran->SurumDenetimGecikme = 3600000;
-    ekran->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ekran.get()));
+    olustur();
+    goster();
     const auto motorKilidi = [] { return Corvane::MutexVar(QString::fromLatin1(Corvane::EngineMutexAdi)); };
     const auto oldur = [&] {
         const qint64 pid = Oku(dizin + "pid").trimmed().toLongLong();

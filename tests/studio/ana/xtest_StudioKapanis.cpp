@@ -1,17 +1,13 @@
 // Real Studio programs: a window that closes while a second start waits for
 // it leaves no process behind without a window, and the file is opened.
-#include "platform/PencereUcu.h"
-
 #include "support/Bekle.h"
 #include "support/DosyaYardim.h"
 #include "support/GeciciEv.h"
+#include "support/Program.h"
+#include "support/Xdotool.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,45 +15,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-QString studioYolu() { return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/PravioStudio"; }
-
-QString loglar(const QString &kok)
-{
-    QString s;
-    QDirIterator it(kok, {"PV *.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly))
-            s += QString::fromUtf8(f.readAll());
-    }
-    return s;
-}
-
-// Its output; *tamam: it ran and succeeded.
-QString xdotool(const QStringList &arg, bool *tamam = nullptr)
-{
-    QProcess x;
-    x.start("xdotool", arg);
-    const bool t = x.waitForFinished(5000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
-    if (tamam)
-        *tamam = t;
-    return t ? QString::fromLatin1(x.readAllStandardOutput()).trimmed() : QString();
-}
-
-bool xdotoolTamam(const QStringList &arg)
-{
-    bool t = false;
-    xdotool(arg, &t);
-    return t;
-}
-
-int genislik(const QString &kimlik)
-{
-    const QRegularExpressionMatch m =
-        QRegularExpression("WIDTH=(\\d+)").match(xdotool({"getwindowgeometry", "--shell", kimlik}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 // The shown windows of a process whose title starts with the program's name:
 // its main window (wide) and its boxes (narrow).
@@ -70,12 +27,12 @@ Pencereler pencereler(qint64 pid)
 {
     Pencereler p;
     const QString liste =
-        xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", "^Pravio Studio"});
+        xdotoolCikti({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", "^Pravio Studio"});
     for (const QString &k : liste.split('\n', Qt::SkipEmptyParts)) {
-        const int g = genislik(k);
+        const int g = pencereGenislik(k);
         (g >= 800 ? p.ana : p.kutu) << k;
         if (g >= 800)
-            p.basliklar << xdotool({"getwindowname", k});
+            p.basliklar << xdotoolCikti({"getwindowname", k});
     }
     return p;
 }
@@ -125,10 +82,7 @@ TEST_F(StudioKapanisXTest, AStartHandedToAClosingWindowOpensAWindowOfItsOwn)
     Yaz(ev->yol("third.pravio"), "<h1 id=\"third0start\">Third</h1>");
 
     QProcess ilk;
-    ilk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    ilk.start(studioYolu(), {});
-    ASSERT_TRUE(ilk.waitForStarted(10000));
-    ASSERT_TRUE(bekle([] { return platform::PencereUcu::varMi("FMTAnaEkran"); }, 30000));
+    ASSERT_TRUE(studioBaslat(ilk));
     QString ana;
     ASSERT_TRUE(bekle(
         [&] {
@@ -169,8 +123,8 @@ TEST_F(StudioKapanisXTest, AStartHandedToAClosingWindowOpensAWindowOfItsOwn)
     EXPECT_FALSE(ikinci.waitForFinished(2000));
 
     // "No": the first window goes; the second start shows its own with the file.
-    ASSERT_TRUE(bekle([&] { return xdotoolTamam({"windowfocus", "--sync", kutu}); }, 10000));
-    ASSERT_TRUE(xdotoolTamam({"key", "n"}));
+    ASSERT_TRUE(bekle([&] { return xdotool({"windowfocus", "--sync", kutu}); }, 10000));
+    ASSERT_TRUE(xdotool({"key", "n"}));
     const auto herBiriPencereli = [&] {
         for (QProcess *p : {&ilk, &ikinci})
             if (p->state() != QProcess::NotRunning && pencereler(p->processId()).ana.isEmpty())

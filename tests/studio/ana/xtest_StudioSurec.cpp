@@ -1,12 +1,10 @@
 // Two real Studio programs: the second hands its file to the first and ends.
-#include "platform/PencereUcu.h"
-
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
 #include "support/DosyaYardim.h"
+#include "support/Program.h"
+#include "support/Xdotool.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,40 +12,11 @@
 
 namespace {
 
-QString studioYolu() { return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/PravioStudio"; }
-
-// Every Studio log line written so far under the test's HOME.
-QString loglar(const QString &kok)
-{
-    QString s;
-    QDirIterator it(kok, {"PV *.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);   // under ".cache"
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly))
-            s += QString::fromUtf8(f.readAll());
-    }
-    return s;
-}
-
 // The shown windows of that title.
 QStringList pencereler(const QString &baslik)
 {
-    QProcess x;
-    x.start("xdotool", {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(baslik) + "$"});
-    if (!x.waitForFinished(5000))
-        return {};
-    return QString::fromLatin1(x.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-int pencereGenislik(const QString &kimlik)
-{
-    QProcess x;
-    x.start("xdotool", {"getwindowgeometry", "--shell", kimlik});
-    if (!x.waitForFinished(5000))
-        return -1;
-    const QRegularExpressionMatch m =
-        QRegularExpression("WIDTH=(\\d+)").match(QString::fromLatin1(x.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
+    return xdotoolCikti({"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(baslik) + "$"})
+        .split('\n', Qt::SkipEmptyParts);
 }
 
 // The class part of a window's WM_CLASS, the name desktops and task bars group it by.
@@ -62,18 +31,9 @@ QString pencereSinifi(const QString &kimlik)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-bool xdotool(const QStringList &arg)
-{
-    QProcess x;
-    x.start("xdotool", arg);
-    return x.waitForFinished(5000) && x.exitCode() == 0;
-}
-
 bool pencereVar(const QString &baslik)
 {
-    QProcess x;
-    x.start("xdotool", {"search", "--name", "^" + QRegularExpression::escape(baslik) + "$"});
-    return x.waitForFinished(5000) && !x.readAllStandardOutput().trimmed().isEmpty();
+    return !xdotoolCikti({"search", "--name", "^" + QRegularExpression::escape(baslik) + "$"}).isEmpty();
 }
 
 class StudioSurecXTest : public GeciciEvTest {};
@@ -90,10 +50,7 @@ TEST_F(StudioSurecXTest, ASecondStartHandsItsFileToTheFirstWindowAndEnds)
     Yaz(ev->yol("two.pravio"), "<h1 id=\"own0script01\">Own script</h1>");
 
     QProcess ilk;
-    ilk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    ilk.start(studioYolu(), {});
-    ASSERT_TRUE(ilk.waitForStarted(10000));
-    ASSERT_TRUE(bekle([] { return platform::PencereUcu::varMi("FMTAnaEkran"); }, 30000));
+    ASSERT_TRUE(studioBaslat(ilk));
     ASSERT_TRUE(bekle([] { return pencereVar("Pravio Studio"); }, 30000));
     ASSERT_TRUE(bekle([] { return !pencereler("Pravio Studio").isEmpty(); }, 30000));
     EXPECT_EQ(pencereSinifi(pencereler("Pravio Studio").value(0)).toStdString(), "PravioStudio");
@@ -138,10 +95,7 @@ TEST_F(StudioSurecXTest, ASecondStartWaitsForTheSaveQuestionHoweverLongItIsOpen)
     Yaz(ev->yol("file.html"), "<h1>Handed over late</h1>");
 
     QProcess ilk;
-    ilk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    ilk.start(studioYolu(), {});
-    ASSERT_TRUE(ilk.waitForStarted(10000));
-    ASSERT_TRUE(bekle([] { return platform::PencereUcu::varMi("FMTAnaEkran"); }, 30000));
+    ASSERT_TRUE(studioBaslat(ilk));
     ASSERT_TRUE(bekle([] { return pencereVar("Pravio Studio"); }, 30000));
     // An imported page is an unsaved document: the next file asks first.
     {

@@ -16,25 +16,16 @@
 #include "support/Bekle.h"
 #include "support/DosyaYardim.h"
 #include "support/GeciciEv.h"
+#include "support/Program.h"
 #include "support/SahteMesaj.h"
 
 #include <QLabel>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString motorDizini() { return qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/"; }
-
-quint16 bosPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
-}
 
 // The script the engine holds, as its "ICERIK GETIR" answer gives it.
 QByteArray motordakiBetik(QTcpSocket &s)
@@ -76,14 +67,14 @@ protected:
     {
         ASSERT_TRUE(hata.isEmpty()) << hata.toStdString();
         GeciciEvTest::SetUp();
-        ASSERT_TRUE(QFile::exists(motorDizini() + "PravioEngine")) << "build PravioEngine first";
+        ASSERT_TRUE(QFile::exists(programDizini() + "PravioEngine")) << "build PravioEngine first";
         mesaj = std::make_unique<SahteMesaj>();
         port = bosPort();
         Yaz(ev->calisma() + "PV Engine Settings.ini", QString("[Network]\nNetPort=%1\n").arg(port).toLatin1());
         Yaz(ev->calisma() + "PV Studio Settings.ini",
             QString("[Engine]\nLocal=1\nLocalPort=%1\n").arg(port).toLatin1());
         AyarlarBaslat(Ayar);
-        Ayar.DizinProgram = motorDizini();   // the engine is found beside the program
+        Ayar.DizinProgram = programDizini();   // the engine is found beside the program
         ekran = std::make_unique<TAnaEkran>();
         ekran->SurumDenetimGecikme = 3600000;
         ekran->YerelEngineBekleAralik = 50;
