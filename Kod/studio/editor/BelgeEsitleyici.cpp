@@ -2,6 +2,8 @@
 
 #include <QJsonValue>
 
+#include <algorithm>
+
 namespace {
 
 bool Baslik(const THtmlDugum *d) { return d && d->OgeMi() && d->AdEsit(u"h1"); }
@@ -50,6 +52,49 @@ QList<THtmlDugum *> Dugumleri(const TBelgeEsitleyici::TBirim &b)
     }
     return l;
 }
+
+class TOzetci {
+public:
+    void Yaz(QStringView s)
+    {
+        for (const QChar c : s)
+            FH = (FH ^ c.unicode()) * 0x01000193u;
+    }
+    void Birimler(const QVector<TBelgeEsitleyici::TBirim> &u)
+    {
+        for (const TBelgeEsitleyici::TBirim &b : u) {
+            if (b.Metin) {
+                Yaz(u"\u0001");
+                for (THtmlDugum *d : Dugumleri(b))
+                    if (d->MetinMi())
+                        Yaz(d->Metin());
+            } else if (!b.Ilk->OgeMi()) {
+                Yaz(u"\u0002");
+                Yaz(b.Ilk->Metin());
+            } else {
+                Yaz(u"\u0003");
+                Yaz(b.Ilk->Ad().toLower());
+                QList<QPair<QString, QString>> oz;
+                for (const THtmlOznitelik &o : b.Ilk->Oznitelikler())
+                    oz.append({o.Ad.toLower(), o.Deger});
+                std::stable_sort(oz.begin(), oz.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+                for (const auto &[ad, deger] : oz) {
+                    Yaz(u"\u0004");
+                    Yaz(ad);
+                    Yaz(u"\u0005");
+                    Yaz(deger);
+                }
+                Yaz(u"\u0006");
+                Birimler(TBelgeEsitleyici::CocukBirimleri(b.Ilk));
+                Yaz(u"\u0007");
+            }
+        }
+    }
+    quint32 Sonuc() const { return FH; }
+
+private:
+    quint32 FH = 0x811c9dc5u;
+};
 
 }   // namespace
 
@@ -141,6 +186,13 @@ QVector<TBelgeEsitleyici::TBirim> TBelgeEsitleyici::CocukBirimleri(const THtmlDu
 }
 
 QVector<TBelgeEsitleyici::TBirim> TBelgeEsitleyici::Birimler() const { return CocukBirimleri(Kap()); }
+
+quint32 TBelgeEsitleyici::Ozet() const
+{
+    TOzetci o;
+    o.Birimler(Birimler());
+    return o.Sonuc();
+}
 
 QString TBelgeEsitleyici::BirimYaz(const TBirim &b)
 {

@@ -57,6 +57,9 @@ public:
     int BirimSayisi() const { return Birimler().size(); }
 
     QVector<TBirim> Birimler() const;
+    // Digest of the body as the page computes it for each change it reports:
+    // FNV-1a over element names, attributes sorted by name, and text runs.
+    quint32 Ozet() const;
     static QVector<TBirim> CocukBirimleri(const THtmlDugum *oge);
     static QString BirimYaz(const TBirim &b);
 

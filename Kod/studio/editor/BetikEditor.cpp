@@ -5,6 +5,7 @@
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/HtmlDom.h"
 #include "Yardimci/Corvane/Yuvarla.h"
+#include "Yardimci/ProYardimci.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -64,7 +65,7 @@ void TBetikEditor::TIc::Bosalt()
     QEventLoop dongu;
     QDeadlineTimer son(5000);
     auto bak = [&] {
-        if (sonBelirtec >= t || son.hasExpired())
+        if ((sonBelirtec >= t && !ozetBozuk) || son.hasExpired())
             dongu.quit();
     };
     QTimer saat;
@@ -126,6 +127,24 @@ void TBetikEditor::TIc::It(const QList<TBirimIslem> &islemler, const QJsonArray 
     js(QStringLiteral("pravio.it(%1, %2, %3)").arg(itmeSira).arg(Js(a)).arg(imlec.isEmpty() ? "null" : Js(imlec)));
 }
 
+bool TBetikEditor::TIc::OzetDenetle(const QJsonObject &m, const QString &ne)
+{
+    if (!m.contains("ozet"))
+        return true;
+    const quint32 bizim = es.Ozet();
+    const quint32 sayfanin = quint32(m["ozet"].toDouble());
+    if (bizim == sayfanin)
+        return true;
+    TProYardimci::GunlukYaz(QStringLiteral("Editor: the document differs from the page after %1 (digest %2, page %3); "
+                                           "the whole text is read from the page")
+                                .arg(ne)
+                                .arg(bizim, 8, 16, QLatin1Char('0'))
+                                .arg(sayfanin, 8, 16, QLatin1Char('0')));
+    ozetBozuk = true;
+    YenidenEsitle();
+    return false;
+}
+
 void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
 {
     const QString tur = m["tur"].toString();
@@ -137,8 +156,14 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         imlecYol = m["imlec"].toArray();
         // An edit made before our last push reached the page no longer fits our copy.
         if (m["sira"].toInt() != itmeSira
-            || !es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, once, imlecYol))
+            || !es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, once, imlecYol)) {
+            ozetBozuk = true;
             YenidenEsitle();
+        } else if (!ozetBozuk) {
+            OzetDenetle(
+                m,
+                QStringLiteral("a change of units %1..%2").arg(m["bas"].toInt()).arg(m["bas"].toInt() + html.size()));
+        }
         Degisti();
     } else if (tur == "bosaltildi") {
         sonBelirtec = qMax(sonBelirtec, m["belirtec"].toInt());
@@ -179,8 +204,12 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         if (m["sira"].toInt() != itmeSira)
             return;
         sayfaHazir = true;
-        if (m["adet"].toInt() != es.BirimSayisi())
+        if (m["adet"].toInt() != es.BirimSayisi()) {
+            ozetBozuk = true;
             YenidenEsitle();
+        } else {
+            OzetDenetle(m, QStringLiteral("a load"));
+        }
         emit q->SayfaYuklendi();
     } else if (tur == "tumu") {
         if (m["sira"].toInt() != itmeSira) {
@@ -191,6 +220,12 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         for (const QJsonValue v : m["html"].toArray())
             html.append(v.toString());
         es.TumunuAyarla(html);
+        // The page's own units, as our reader takes them; should they still
+        // differ, reading again would give the same.
+        if (es.Ozet() != quint32(m["ozet"].toDouble()))
+            TProYardimci::GunlukYaz(
+                QStringLiteral("Editor: the page's document reads differently here even when taken whole"));
+        ozetBozuk = false;
     } else if (tur == "imlecegit") {
         emit q->ImleceGitIstendi();
     } else if (tur == "olcek") {

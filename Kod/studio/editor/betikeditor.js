@@ -152,6 +152,34 @@ var pravio = (function () {
     if (b.d.nodeType === 8) return '<!--' + b.d.data + '-->';
     return b.d.outerHTML;
   }
+  // A digest of the body as the Studio holds it (containers left out, adjacent
+  // text as one run): FNV-1a over names, attributes (by name) and text, the
+  // same walk as the Studio's. The Studio compares it with its copy.
+  function ozet() {
+    let h = 0x811c9dc5;
+    const yaz = s => { for (let i = 0; i < s.length; i++) h = Math.imul(h ^ s.charCodeAt(i), 0x01000193); };
+    const birimlerYaz = u => {
+      for (const b of u) {
+        if (b.metin) {
+          yaz('\u0001');
+          for (let c = b.d; c; c = ardil(c)) { if (c.nodeType === 3) yaz(c.data); if (c === b.son) break; }
+        } else if (b.d.nodeType === 8) {
+          yaz('\u0002'); yaz(b.d.data);
+        } else {
+          const e = b.d;
+          yaz('\u0003'); yaz(e.tagName.toLowerCase());
+          const oz = Array.from(e.attributes, a => [a.name.toLowerCase(), a.value]);
+          oz.sort((x, y) => (x[0] < y[0] ? -1 : x[0] > y[0] ? 1 : 0));
+          for (const [ad, deger] of oz) { yaz('\u0004'); yaz(ad); yaz('\u0005'); yaz(deger); }
+          yaz('\u0006');
+          birimlerYaz(cocukBirimleri(e.tagName === 'TEMPLATE' ? e.content : e));
+          yaz('\u0007');
+        }
+      }
+    };
+    birimlerYaz(cocukBirimleri(govde));
+    return h >>> 0;
+  }
   function birimDugumleri(b) {
     const l = [];
     for (let c = b.d; c; c = ardil(c)) { l.push(c); if (c === b.son) break; }
@@ -188,9 +216,17 @@ var pravio = (function () {
     if (kayitlar.length) cizimeKadar();
     for (const k of kayitlar) {
       if (k.type === 'childList') for (const n of k.addedNodes) icKaplariAc(n);
+      if (k.type === 'characterData' && k.target.parentNode && duzMu(k.target.parentNode)) {
+        ciplaklar.add(k.target);
+        govdeDegisti = true;
+        continue;
+      }
       if (duzMu(k.target)) {           // body-level nodes themselves: seen by the unit comparison
-        if (k.type === 'childList') govdeDegisti = true;
-        else if (k.target !== govde) kapOzn.add(k.target);
+        if (k.type === 'childList') {
+          govdeDegisti = true;
+          for (const n of k.addedNodes) ciplaklar.add(n);
+          if (k.removedNodes.length) bosalmisOlabilir = true;
+        } else if (k.target !== govde) kapOzn.add(k.target);
         continue;
       }
       const u = ustDugum(k.target);
@@ -198,10 +234,76 @@ var pravio = (function () {
     }
     if (govdeDegisti || kapOzn.size) duzenleSaatli();
   }
+  // ---- every line a block of its own ----
+  // Text typed or left at the body's level would sit straight in a story's
+  // container, and the browser splits the container at a new line: lines the
+  // operator sees apart become one text for the Studio. So the page's edits
+  // never leave inline content there: it goes into a paragraph at once, and a
+  // document emptied by an edit holds one empty paragraph. What the Studio
+  // pushes or loads is taken as it is.
+  let ciplaklar = new Set();       // body-level nodes an edit added or typed into
+  let bosalmisOlabilir = false;    // an edit removed body-level nodes
+  const SATIR_ICI = new Set(['A', 'ABBR', 'B', 'BIG', 'BR', 'CODE', 'EM', 'FONT', 'I', 'IMG', 'MARK', 'S', 'SMALL',
+    'SPAN', 'STRIKE', 'STRONG', 'SUB', 'SUP', 'U', 'WBR', 'PROMPTERCURSOR']);
+  function satirIciMi(n) { return n.nodeType === 3 || (n.nodeType === 1 && SATIR_ICI.has(n.tagName)); }
+  // Inline content that makes a line: not white space between blocks, not a lone marker.
+  function ciplakMi(n) {
+    if (n.nodeType === 3) return /[^ \t\n\r\f]/.test(n.data);
+    return satirIciMi(n) && n.tagName !== 'PROMPTERCURSOR' && !(n.tagName === 'SPAN' && n.classList.contains('bookmark'));
+  }
+  function bosSatirMi(n) {
+    if (n.nodeType === 3) return !/[^ \t\n\r\f]/.test(n.data);
+    if (n.nodeType !== 1) return n.nodeType === 8 ? false : true;
+    return !/[^ \t\n\r\f]/.test(n.textContent) && !n.querySelector(':not(br)') && n.tagName !== 'HR' && n.tagName !== 'IMG';
+  }
+  function paragrafla() {
+    const adaylar = Array.from(ciplaklar);
+    ciplaklar.clear();
+    const bosalma = bosalmisOlabilir;
+    bosalmisOlabilir = false;
+    let secim = null, oynadi = false;
+    for (const c of adaylar) {
+      const e = c.parentNode;
+      if (!e || !duzMu(e) || !c.isConnected || !ciplakMi(c)) continue;
+      if (!secim) secim = secimAl();
+      let ilk = c, son = c;
+      while (ilk.previousSibling && satirIciMi(ilk.previousSibling)) ilk = ilk.previousSibling;
+      while (son.nextSibling && satirIciMi(son.nextSibling)) son = son.nextSibling;
+      while (ilk !== c && !ciplakMi(ilk) && ilk.nodeType === 3) ilk = ilk.nextSibling;
+      while (son !== c && !ciplakMi(son) && son.nodeType === 3) son = son.previousSibling;
+      const p = document.createElement('p');
+      e.insertBefore(p, ilk);
+      for (let x = ilk; ;) { const sonra = x.nextSibling; p.appendChild(x); if (x === son) break; x = sonra; }
+      oynadi = true;
+    }
+    if (bosalma) {
+      // Few body-level nodes, all without text: the document was emptied.
+      const l = [];
+      for (let c = duzIlk(govde.firstChild); c && l.length < 4; c = ardil(c)) l.push(c);
+      const tekParagraf = l.length === 1 && l[0].nodeType === 1 && l[0].tagName === 'P' && !l[0].attributes.length;
+      if (l.length < 4 && !tekParagraf && l.every(bosSatirMi)) {
+        const p = document.createElement('p');
+        p.appendChild(document.createElement('br'));
+        const k = yeniKap();
+        k.appendChild(p);
+        govde.textContent = '';
+        govde.appendChild(k);
+        secim = [p, 0, p, 0];
+        oynadi = true;
+      }
+    }
+    if (!oynadi) return;
+    secimKoy(secim);
+    gozle(gozlemci.takeRecords());
+    ciplaklar.clear();
+    bosalmisOlabilir = false;
+  }
+
   // Sends what changed since the last call, if anything.
   function farkGonder() {
     if (!gozlemci) return;
     gozle(gozlemci.takeRecords());
+    if (ciplaklar.size || bosalmisOlabilir) paragrafla();
     if (!govdeDegisti && !kirli.size) return;
     if (!govdeDegisti) {
       // Edits inside body-level elements keep the list of units: only find them.
@@ -218,7 +320,7 @@ var pravio = (function () {
         if (p < 0) return;
         const html = [];
         for (let i = p; i <= q; i++) html.push(birimYaz(birimler[i]));
-        gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: q - p + 1, html: html, imlec: imlecYol() });
+        gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: q - p + 1, html: html, imlec: imlecYol(), ozet: ozet() });
         return;
       }
     }
@@ -234,7 +336,7 @@ var pravio = (function () {
     if (p === eski.length && p === yeni.length) return;
     const html = [];
     for (let i = p; i < yeni.length - s; i++) html.push(birimYaz(yeni[i]));
-    gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: eski.length - s - p, html: html, imlec: imlecYol() });
+    gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: eski.length - s - p, html: html, imlec: imlecYol(), ozet: ozet() });
   }
 
   // ---- edits wait for the page to be drawn ----
@@ -600,12 +702,12 @@ var pravio = (function () {
     itmeSira = sira;
     window.scrollTo(0, y);
     if (imlec && imlec.length) yolaKoy(imlec);
-    gonder({ tur: 'yuklendi', sira: sira, adet: birimler.length });
+    gonder({ tur: 'yuklendi', sira: sira, adet: birimler.length, ozet: ozet() });
     gorunurlerSaatli();
   }
   function tumunuGonder() {
     farkGonder();
-    gonder({ tur: 'tumu', sira: itmeSira, html: birimler.map(birimYaz) });
+    gonder({ tur: 'tumu', sira: itmeSira, html: birimler.map(birimYaz), ozet: ozet() });
   }
   // The caret's place only: the bar's style follows on the selection timer, and
   // reading styles here would lay the page out before we may answer.
