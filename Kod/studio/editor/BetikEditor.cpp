@@ -219,12 +219,24 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         QStringList html;
         for (const QJsonValue v : m["html"].toArray())
             html.append(v.toString());
+        if (ozetBozuk) {
+            // Where the two parted, for whoever reads the log.
+            const QStringList bizim = es.BirimHtmlleri();
+            int i = 0;
+            while (i < bizim.size() && i < html.size() && bizim[i] == html[i])
+                ++i;
+            TProYardimci::GunlukYaz(QStringLiteral("Editor: unit %1 of %2 held %3, the page has %4 (of %5)")
+                                        .arg(i)
+                                        .arg(bizim.size())
+                                        .arg(bizim.value(i).left(160), html.value(i).left(160))
+                                        .arg(html.size()));
+        }
         es.TumunuAyarla(html);
         // The page's own units, as our reader takes them; should they still
         // differ, reading again would give the same.
         if (es.Ozet() != quint32(m["ozet"].toDouble()))
             TProYardimci::GunlukYaz(
-                QStringLiteral("Editor: the page's document reads differently here even when taken whole"));
+                QStringLiteral("Editor: the document differs from the page even when read whole"));
         ozetBozuk = false;
     } else if (tur == "imlecegit") {
         emit q->ImleceGitIstendi();

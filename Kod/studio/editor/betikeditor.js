@@ -229,6 +229,8 @@ var pravio = (function () {
         } else if (k.target !== govde) kapOzn.add(k.target);
         continue;
       }
+      if (k.type === 'childList')
+        for (const n of k.addedNodes) if (n.nodeType === 1 && icindeKalamaz(n.parentNode, n)) icBloklar.add(n);
       const u = ustDugum(k.target);
       if (u) kirli.add(u);
     }
@@ -256,12 +258,46 @@ var pravio = (function () {
     if (n.nodeType !== 1) return n.nodeType === 8 ? false : true;
     return !/[^ \t\n\r\f]/.test(n.textContent) && !n.querySelector(':not(br)') && n.tagName !== 'HR' && n.tagName !== 'IMG';
   }
+  // A block the browser's editing put inside a paragraph or a header (a list
+  // made of a paragraph's line, say) cannot be written as HTML: read back, the
+  // paragraph ends before the block. So the block goes out, between the two
+  // halves of what held it.
+  let icBloklar = new Set();
+  const P_ICINDE_OLMAZ = new Set(['ADDRESS', 'ARTICLE', 'ASIDE', 'BLOCKQUOTE', 'DD', 'DETAILS', 'DIV', 'DL', 'DT',
+    'FIELDSET', 'FIGCAPTION', 'FIGURE', 'FOOTER', 'FORM', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'HEADER', 'HGROUP', 'HR',
+    'LI', 'MAIN', 'MENU', 'NAV', 'OL', 'P', 'PRE', 'SECTION', 'TABLE', 'UL']);
+  const BASLIKLAR = new Set(['H1', 'H2', 'H3', 'H4', 'H5', 'H6']);
+  function icindeKalamaz(e, n) {
+    if (!e || e.nodeType !== 1) return false;
+    if (e.tagName === 'P') return P_ICINDE_OLMAZ.has(n.tagName);
+    return BASLIKLAR.has(e.tagName) && BASLIKLAR.has(n.tagName);
+  }
+  function bosMu(e) { return !e.firstChild || (e.childNodes.length === 1 && e.firstChild.nodeType === 3 && !/[^ \t\n\r\f]/.test(e.firstChild.data)); }
+  function bloklariCikar() {
+    const l = Array.from(icBloklar);
+    icBloklar.clear();
+    let oynadi = false;
+    for (const b of l) {
+      const e = b.parentNode;
+      if (!b.isConnected || !icindeKalamaz(e, b)) continue;
+      const sonra = e.cloneNode(false);
+      sonra.removeAttribute('id');
+      while (b.nextSibling) sonra.appendChild(b.nextSibling);
+      e.after(b);
+      if (!bosMu(sonra)) b.after(sonra);
+      if (bosMu(e)) e.remove();
+      oynadi = true;
+    }
+    return oynadi;
+  }
   function paragrafla() {
+    let secim = icBloklar.size ? secimAl() : null;
+    let oynadi = icBloklar.size ? bloklariCikar() : false;
+    if (oynadi) gozle(gozlemci.takeRecords());
     const adaylar = Array.from(ciplaklar);
     ciplaklar.clear();
     const bosalma = bosalmisOlabilir;
     bosalmisOlabilir = false;
-    let secim = null, oynadi = false;
     for (const c of adaylar) {
       const e = c.parentNode;
       if (!e || !duzMu(e) || !c.isConnected || !ciplakMi(c)) continue;
@@ -296,6 +332,7 @@ var pravio = (function () {
     secimKoy(secim);
     gozle(gozlemci.takeRecords());
     ciplaklar.clear();
+    icBloklar.clear();
     bosalmisOlabilir = false;
   }
 
@@ -303,7 +340,7 @@ var pravio = (function () {
   function farkGonder() {
     if (!gozlemci) return;
     gozle(gozlemci.takeRecords());
-    if (ciplaklar.size || bosalmisOlabilir) paragrafla();
+    if (ciplaklar.size || bosalmisOlabilir || icBloklar.size) paragrafla();
     if (!govdeDegisti && !kirli.size) return;
     if (!govdeDegisti) {
       // Edits inside body-level elements keep the list of units: only find them.
