@@ -235,8 +235,7 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         // The page's own units, as our reader takes them; should they still
         // differ, reading again would give the same.
         if (es.Ozet() != quint32(m["ozet"].toDouble()))
-            TProYardimci::GunlukYaz(
-                QStringLiteral("Editor: the document differs from the page even when read whole"));
+            TProYardimci::GunlukYaz(QStringLiteral("Editor: the document differs from the page even when read whole"));
         ozetBozuk = false;
     } else if (tur == "imlecegit") {
         emit q->ImleceGitIstendi();

@@ -82,8 +82,8 @@ enum TTur {
     Git,           // caret moves, a selection with Shift
     TumunuSil,
     TumunuYaz,
-    BaslikKelime,   // the H button on the word before the caret
-    BaslikBloklar,  // the H button over a selection of several blocks
+    BaslikKelime,    // the H button on the word before the caret
+    BaslikBloklar,   // the H button over a selection of several blocks
     Kalin,
     Egik,
     Liste,
@@ -95,9 +95,26 @@ enum TTur {
     Yukle,
     TurSayisi
 };
-const char *const kTurAd[] = {"type", "Enter", "Shift+Enter", "Home Backspace", "End Delete", "Backspace", "move",
-                              "Select All Delete", "Select All type", "H on word", "H over blocks", "bold",
-                              "italic", "list", "paste HTML", "paste text", "undo", "redo", "story move", "load"};
+const char *const kTurAd[] = {"type",
+                              "Enter",
+                              "Shift+Enter",
+                              "Home Backspace",
+                              "End Delete",
+                              "Backspace",
+                              "move",
+                              "Select All Delete",
+                              "Select All type",
+                              "H on word",
+                              "H over blocks",
+                              "bold",
+                              "italic",
+                              "list",
+                              "paste HTML",
+                              "paste text",
+                              "undo",
+                              "redo",
+                              "story move",
+                              "load"};
 // How often each comes, out of the sum.
 const int kAgirlik[] = {10, 6, 2, 2, 2, 3, 8, 1, 1, 2, 1, 2, 1, 1, 1, 1, 2, 1, 1, 1};
 static_assert(sizeof(kAgirlik) / sizeof(kAgirlik[0]) == TurSayisi);
@@ -199,12 +216,21 @@ protected:
         return l;
     }
     void gunlukSil() { QDir(gunlukDizin).removeRecursively(); }
-    // The page's body, its story containers taken away, and our copy, written alike.
+    // The page's body, its story containers taken away, and our copy, written
+    // alike. A container that holds a line's text itself stays: the browser
+    // draws it as a block of its own, which our copy cannot know.
     QString sayfaGovdesi()
     {
-        return govdeYaz("<html><head></head><body>"
-                        + sayfada(QStringLiteral("document.body.innerHTML.replace(/<\\/?pravio-kap>/g, '')")).toString()
-                        + "</body></html>");
+        return govdeYaz(
+            "<html><head></head><body>"
+            + sayfada(
+                  QStringLiteral("Array.from(document.body.childNodes, n => n.tagName !== 'PRAVIO-KAP' ? "
+                                 "(n.nodeType === 1 ? n.outerHTML : n.nodeType === 3 ? n.data.replace(/&/g, '&amp;')"
+                                 ".replace(/</g, '&lt;') : '') : Array.from(n.childNodes).some(c => c.nodeType === 3 ? "
+                                 "/\\S/.test(c.data) : /^(BR|B|I|U|S|SPAN|FONT|STRONG|EM|A)$/.test(c.tagName)) ? "
+                                 "n.outerHTML : n.innerHTML).join('')"))
+                  .toString()
+            + "</body></html>");
     }
     QString bizimGovde() { return govdeYaz(editor->Html()); }
     void yukle(const QString &html)
@@ -360,7 +386,8 @@ std::vector<unsigned> tohumlar()
 
 TEST_F(BelgeFarkTest, ThePageAndOurCopyStayTheSameOverRandomEdits)
 {
-    const int adimSayisi = qEnvironmentVariableIsSet("PRAVIO_FARK_ADIM") ? qEnvironmentVariableIntValue("PRAVIO_FARK_ADIM") : 250;
+    const int adimSayisi =
+        qEnvironmentVariableIsSet("PRAVIO_FARK_ADIM") ? qEnvironmentVariableIntValue("PRAVIO_FARK_ADIM") : 250;
     int toplam = 0;
     QElapsedTimer saat;
     saat.start();
@@ -391,7 +418,8 @@ TEST_F(BelgeFarkTest, ThePageAndOurCopyStayTheSameOverRandomEdits)
         for (const TAdim &a : adimlar)
             l << a.Yazi();
         ADD_FAILURE() << "seed " << tohum << ", " << adimlar.size() << " steps:\n  " << qPrintable(l.join("\n  "))
-                      << "\n" << qPrintable(fark);
+                      << "\n"
+                      << qPrintable(fark);
     }
     std::cout << "differential: " << toplam << " steps in " << saat.elapsed() / 1000 << " s" << std::endl;
     RecordProperty("steps", toplam);

@@ -230,8 +230,7 @@ TEST_F(BetikEditorTest, TypedLinesStayLinesInTheSavedText)
         QTest::mouseClick(yazim(), Qt::LeftButton, {}, QPoint(200, 40));
         v.yazim();
         ASSERT_TRUE(bekle([&] { return gorunen() == v.satirlar; })) << qPrintable(gorunen().join('|'));
-        EXPECT_TRUE(bekle([&] { return satirlar(editor->Html()) == v.satirlar; }))
-            << qPrintable(editor->Html());
+        EXPECT_TRUE(bekle([&] { return satirlar(editor->Html()) == v.satirlar; })) << qPrintable(editor->Html());
         EXPECT_EQ(govdeYaz(sayfaBelge()), govdeYaz(editor->Html()));
     }
 }
