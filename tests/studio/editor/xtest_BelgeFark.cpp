@@ -51,6 +51,7 @@ const QString kYuklemeler[] = {
                    "<storyItem>ek</storyItem><h1 id=\"mos00002\" name=\"A2\">Mos iki</h1><p>iki</p></body></html>"),
     QStringLiteral("<html><head></head><body><h1 id=\"inw00001\"><pagenum>[3]</pagenum> Haber</h1>"
                    "<storyPresenter>Sunucu</storyPresenter><p>oku</p></body></html>"),
+    QStringLiteral("<html><head></head><body><h1 id=\"duz00001\">Duz</h1>duz metin<br>ikinci satir</body></html>"),
     QString(),
 };
 
@@ -217,20 +218,27 @@ protected:
     }
     void gunlukSil() { QDir(gunlukDizin).removeRecursively(); }
     // The page's body, its story containers taken away, and our copy, written
-    // alike. A container that holds a line's text itself stays: the browser
-    // draws it as a block of its own, which our copy cannot know.
-    QString sayfaGovdesi()
+    // alike; with the count of keys the page has seen, so that the keys sent
+    // are in first. Where inline content meets inline content across a
+    // container's edge, the browser draws two lines and our copy holds one
+    // run: a mark there makes it a difference.
+    QString sayfaGovdesi(int *tuslar = nullptr)
     {
-        return govdeYaz(
-            "<html><head></head><body>"
-            + sayfada(
-                  QStringLiteral("Array.from(document.body.childNodes, n => n.tagName !== 'PRAVIO-KAP' ? "
-                                 "(n.nodeType === 1 ? n.outerHTML : n.nodeType === 3 ? n.data.replace(/&/g, '&amp;')"
-                                 ".replace(/</g, '&lt;') : '') : Array.from(n.childNodes).some(c => c.nodeType === 3 ? "
-                                 "/\\S/.test(c.data) : /^(BR|B|I|U|S|SPAN|FONT|STRONG|EM|A)$/.test(c.tagName)) ? "
-                                 "n.outerHTML : n.innerHTML).join('')"))
-                  .toString()
-            + "</body></html>");
+        const QVariantList v =
+            sayfada(QStringLiteral(
+                        "(() => { const ici = c => !!c && (c.nodeType === 3 ? /\\S/.test(c.data) : "
+                        "/^(BR|B|I|U|S|SPAN|FONT|STRONG|EM|A)$/.test(c.tagName));"
+                        " let s = '', once = null;"
+                        " for (const n of document.body.childNodes) {"
+                        "  if (n.tagName !== 'PRAVIO-KAP') { s += n.nodeType === 1 ? n.outerHTML : n.nodeType === 3 ? "
+                        "n.data.replace(/&/g, '&amp;').replace(/</g, '&lt;') : ''; once = null; continue; }"
+                        "  if (once && ici(once.lastChild) && ici(n.firstChild)) s += '<pravio-sinir></pravio-sinir>';"
+                        "  s += n.innerHTML; once = n; }"
+                        " return [window.tusSayac || 0, s]; })()"))
+                .toList();
+        if (tuslar)
+            *tuslar = v.value(0).toInt();
+        return govdeYaz("<html><head></head><body>" + v.value(1).toString() + "</body></html>");
     }
     QString bizimGovde() { return govdeYaz(editor->Html()); }
     void yukle(const QString &html)
@@ -332,7 +340,7 @@ protected:
             break;
         case Yukle:
             tuslarGelsin();
-            editor->HtmlYukle(kYuklemeler[a.a % 3], a.b % 2);
+            editor->HtmlYukle(kYuklemeler[a.a % 4], a.b % 2);
             bekle([&] { return editor->SayfaHazir(); }, 20000);
             break;
         case TurSayisi: break;
@@ -351,12 +359,14 @@ protected:
         sayfada("document.getSelection().collapse(document.querySelector('p').firstChild, 2); 0");
         for (int i = 0; i < int(adimlar.size()); ++i) {
             uygula(adimlar[i]);
-            tuslarGelsin();
             QString sayfa, bizim;
             // The last change may still be on its way to us.
             const bool ayni = bekle(
                 [&] {
-                    sayfa = sayfaGovdesi();
+                    int tuslar = 0;
+                    sayfa = sayfaGovdesi(&tuslar);
+                    if (tuslar < tusBeklenen)
+                        return false;
                     bizim = bizimGovde();
                     return sayfa == bizim;
                 },
