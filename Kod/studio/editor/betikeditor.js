@@ -153,31 +153,47 @@ var pravio = (function () {
     return b.d.outerHTML;
   }
   // A digest of the body as the Studio holds it (containers left out, adjacent
-  // text as one run): FNV-1a over names, attributes (by name) and text, the
-  // same walk as the Studio's. The Studio compares it with its copy.
-  function ozet() {
-    let h = 0x811c9dc5;
-    const yaz = s => { for (let i = 0; i < s.length; i++) h = Math.imul(h ^ s.charCodeAt(i), 0x01000193); };
-    const birimlerYaz = u => {
-      for (const b of u) {
-        if (b.metin) {
-          yaz('\u0001');
-          for (let c = b.d; c; c = ardil(c)) { if (c.nodeType === 3) yaz(c.data); if (c === b.son) break; }
-        } else if (b.d.nodeType === 8) {
-          yaz('\u0002'); yaz(b.d.data);
-        } else {
-          const e = b.d;
-          yaz('\u0003'); yaz(e.tagName.toLowerCase());
-          const oz = Array.from(e.attributes, a => [a.name.toLowerCase(), a.value]);
-          oz.sort((x, y) => (x[0] < y[0] ? -1 : x[0] > y[0] ? 1 : 0));
-          for (const [ad, deger] of oz) { yaz('\u0004'); yaz(ad); yaz('\u0005'); yaz(deger); }
-          yaz('\u0006');
-          birimlerYaz(cocukBirimleri(e.tagName === 'TEMPLATE' ? e.content : e));
-          yaz('\u0007');
-        }
+  // text as one run): FNV-1a over each unit's names, attributes (by name) and
+  // text, then over the units' digests in order, the same as the Studio's. An
+  // element's digest is kept until a change inside it is observed, so a
+  // keystroke digests one paragraph, not the script.
+  let ozetBellek = new WeakMap();
+  const FNV_BAS = 0x811c9dc5, FNV_CARP = 0x01000193;
+  function fnv(h, s) { for (let i = 0; i < s.length; i++) h = Math.imul(h ^ s.charCodeAt(i), FNV_CARP); return h; }
+  function agacOzet(h, u) {
+    for (const b of u) {
+      if (b.metin) {
+        h = fnv(h, '\u0001');
+        for (let c = b.d; c; c = ardil(c)) { if (c.nodeType === 3) h = fnv(h, c.data); if (c === b.son) break; }
+      } else if (b.d.nodeType === 8) {
+        h = fnv(fnv(h, '\u0002'), b.d.data);
+      } else {
+        const e = b.d;
+        h = fnv(fnv(h, '\u0003'), e.tagName.toLowerCase());
+        const oz = Array.from(e.attributes, a => [a.name.toLowerCase(), a.value]);
+        oz.sort((x, y) => (x[0] < y[0] ? -1 : x[0] > y[0] ? 1 : 0));
+        for (const [ad, deger] of oz) h = fnv(fnv(fnv(fnv(h, '\u0004'), ad), '\u0005'), deger);
+        h = fnv(h, '\u0006');
+        h = agacOzet(h, cocukBirimleri(e.tagName === 'TEMPLATE' ? e.content : e));
+        h = fnv(h, '\u0007');
       }
-    };
-    birimlerYaz(cocukBirimleri(govde));
+    }
+    return h;
+  }
+  function birimOzet(b) {
+    if (b.metin || b.d.nodeType !== 1) return agacOzet(FNV_BAS, [b]) >>> 0;
+    let h = ozetBellek.get(b.d);
+    if (h === undefined) ozetBellek.set(b.d, h = agacOzet(FNV_BAS, [b]) >>> 0);
+    return h;
+  }
+  // A change observed at n: the digests of the elements holding it go.
+  function ozetUnut(n) { for (; n && n !== govde && !kapMi(n); n = n.parentNode) ozetBellek.delete(n); }
+  function ozet() {
+    let h = FNV_BAS;
+    for (const b of duz().u) {
+      const x = birimOzet(b);
+      h = Math.imul(Math.imul(h ^ (x & 0xffff), FNV_CARP) ^ (x >>> 16), FNV_CARP);
+    }
     return h >>> 0;
   }
   function birimDugumleri(b) {
@@ -215,6 +231,7 @@ var pravio = (function () {
   function gozle(kayitlar) {
     if (kayitlar.length) cizimeKadar();
     for (const k of kayitlar) {
+      ozetUnut(k.target);
       if (k.type === 'childList') for (const n of k.addedNodes) icKaplariAc(n);
       if (k.type === 'characterData' && k.target.parentNode && duzMu(k.target.parentNode)) {
         ciplaklar.add(k.target);
@@ -700,7 +717,7 @@ var pravio = (function () {
       c = sonra;
     }
     if (!oynadi) return;
-    gozlemci.takeRecords();
+    for (const k of gozlemci.takeRecords()) ozetUnut(k.target);
     cizimeKadar();
     secimKoy(secim);
   }
@@ -712,7 +729,9 @@ var pravio = (function () {
     const sonra = tahmin;
     tahmin = null;
     birimBellek = null;
-    if (gozlemci.takeRecords().length) cizimeKadar();
+    const kayitlar = gozlemci.takeRecords();
+    for (const k of kayitlar) ozetUnut(k.target);
+    if (kayitlar.length) cizimeKadar();
     kirli.clear();
     kapOzn.clear();
     govdeDegisti = false;
