@@ -166,6 +166,8 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         }
         Degisti();
     } else if (tur == "bosaltildi") {
+        if (m["sira"].toInt() == itmeSira && !ozetBozuk)
+            OzetDenetle(m, QStringLiteral("a flush"));
         sonBelirtec = qMax(sonBelirtec, m["belirtec"].toInt());
     } else if (tur == "imlec") {
         const QJsonObject secim = m["secim"].toObject();

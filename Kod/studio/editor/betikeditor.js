@@ -187,14 +187,20 @@ var pravio = (function () {
     return h;
   }
   // A change observed at n: the digests of the elements holding it go.
-  function ozetUnut(n) { for (; n && n !== govde && !kapMi(n); n = n.parentNode) ozetBellek.delete(n); }
+  let govdeOzet = null;   // the body's, until any change is observed
+  function ozetUnut(n) {
+    govdeOzet = null;
+    for (; n && n !== govde && !kapMi(n); n = n.parentNode) ozetBellek.delete(n);
+  }
   function ozet() {
+    const u = duz().u;   // takes the changes not yet delivered first
+    if (govdeOzet !== null) return govdeOzet;
     let h = FNV_BAS;
-    for (const b of duz().u) {
+    for (const b of u) {
       const x = birimOzet(b);
       h = Math.imul(Math.imul(h ^ (x & 0xffff), FNV_CARP) ^ (x >>> 16), FNV_CARP);
     }
-    return h >>> 0;
+    return (govdeOzet = h >>> 0);
   }
   function birimDugumleri(b) {
     const l = [];
@@ -748,6 +754,7 @@ var pravio = (function () {
     const imlec = koru ? imlecYol() : null;
     if (gozlemci) gozlemci.takeRecords();
     govde.textContent = '';
+    govdeOzet = null;
     govde.appendChild(kapla(ayristir(html)));
     if (gozlemci) gozlemci.takeRecords();
     cizimeKadar();
@@ -770,7 +777,9 @@ var pravio = (function () {
   function bosalt(belirtec) {
     farkGonder();
     gonder({ tur: 'imlec', secim: secimYol() });
-    gonder({ tur: 'bosaltildi', belirtec: belirtec });
+    // With the digest: whatever reads our copy after a flush (a save, a
+    // Prompt) reads one checked against the page, pushed changes included.
+    gonder({ tur: 'bosaltildi', belirtec: belirtec, sira: itmeSira, ozet: ozet() });
   }
 
   // ---- caret and toolbar ----

@@ -435,34 +435,50 @@ TEST_F(BelgeFarkTest, ThePageAndOurCopyStayTheSameOverRandomEdits)
     RecordProperty("steps", toplam);
 }
 
-// A change message lost on its way: the next change's digest finds our copy
-// out of step, the whole text comes from the page, and the log says so.
+// A change message lost on its way: the digest of the page's next message (a
+// change, or the flush that comes before a save) finds our copy out of step,
+// the whole text comes from the page, and the log says so.
 TEST_F(BelgeFarkTest, ALostChangeIsFoundByTheDigestAndMendedFromThePage)
 {
-    yukle(kBaslangic);
-    editor->Html();
-    EXPECT_TRUE(farkSatirlari().isEmpty()) << qPrintable(farkSatirlari().join('\n'));
-    gunlukSil();
-    QObject *kopru = nullptr;
-    for (QObject *o : editor->findChildren<QObject *>())
-        if (QByteArray(o->metaObject()->className()) == "TEditorKopru")
-            kopru = o;
-    ASSERT_TRUE(kopru);
-    kopru->blockSignals(true);
-    sayfada("document.querySelectorAll('p')[1].firstChild.data = 'kayip'; 0");
-    QTest::qWait(300);   // its message went by unheard
-    kopru->blockSignals(false);
-    ASSERT_FALSE(bizimGovde().contains("kayip"));
-    sayfada("document.querySelectorAll('p')[2].firstChild.data = 'sonraki '; 0");
-    ASSERT_TRUE(bekle([&] { return bizimGovde().contains("sonraki"); }));
-    // A flush waits for the whole text: what a save reads holds both.
-    const QString html = editor->Html();
-    EXPECT_TRUE(html.contains("<p>kayip</p>")) << qPrintable(html);
-    EXPECT_EQ(bizimGovde(), sayfaGovdesi());
-    const QStringList satirlar = farkSatirlari();
-    ASSERT_EQ(satirlar.size(), 2) << qPrintable(satirlar.join('\n'));
-    EXPECT_TRUE(satirlar[0].contains("the whole text is read from the page")) << qPrintable(satirlar[0]);
-    EXPECT_TRUE(satirlar[1].contains("held <p>ikinci</p>, the page has <p>kayip</p>")) << qPrintable(satirlar[1]);
+    const struct {
+        const char *ad;
+        const char *sonraki;   // the page's next change, none: a save's flush comes next
+        const char *nerede;    // what the log names
+    } vakalar[] = {
+        {"the next change", "document.querySelectorAll('p')[2].firstChild.data = 'sonraki '; 0", "a change of units"},
+        {"the flush before a save", nullptr, "a flush"},
+    };
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        gunlukSil();
+        yukle(kBaslangic);
+        editor->Html();
+        EXPECT_TRUE(farkSatirlari().isEmpty()) << qPrintable(farkSatirlari().join('\n'));
+        QObject *kopru = nullptr;
+        for (QObject *o : editor->findChildren<QObject *>())
+            if (QByteArray(o->metaObject()->className()) == "TEditorKopru")
+                kopru = o;
+        ASSERT_TRUE(kopru);
+        kopru->blockSignals(true);
+        sayfada("document.querySelectorAll('p')[1].firstChild.data = 'kayip'; 0");
+        QTest::qWait(300);   // its message went by unheard
+        kopru->blockSignals(false);
+        if (v.sonraki) {
+            sayfada(QString::fromUtf8(v.sonraki));
+            ASSERT_TRUE(bekle([&] { return farkSatirlari().size() == 2; })) << qPrintable(farkSatirlari().join('\n'));
+        }
+        // A flush waits for the whole text: what a save reads holds it.
+        const QString html = editor->Html();
+        EXPECT_TRUE(html.contains("<p>kayip</p>")) << qPrintable(html);
+        if (v.sonraki)
+            EXPECT_TRUE(html.contains("sonraki")) << qPrintable(html);
+        EXPECT_EQ(bizimGovde(), sayfaGovdesi());
+        const QStringList satirlar = farkSatirlari();
+        ASSERT_EQ(satirlar.size(), 2) << qPrintable(satirlar.join('\n'));
+        EXPECT_TRUE(satirlar[0].contains(QString::fromUtf8(v.nerede))) << qPrintable(satirlar[0]);
+        EXPECT_TRUE(satirlar[0].contains("the whole text is read from the page")) << qPrintable(satirlar[0]);
+        EXPECT_TRUE(satirlar[1].contains("held <p>ikinci</p>, the page has <p>kayip</p>")) << qPrintable(satirlar[1]);
+    }
 }
 
 }   // namespace
