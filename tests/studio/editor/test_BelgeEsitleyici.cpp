@@ -198,7 +198,7 @@ TEST(BelgeEsitleyici, TheKeptDigestIsTheDocumentsDigest)
     const quint32 ilk = e.Ozet();
     EXPECT_EQ(ilk, taze());
     const std::vector<std::pair<const char *, std::function<void()>>> adimlar = {
-        {"a paragraph typed into", [&] { e.SayfaDegisti(2, 1, {"<p>a1x</p>"}, {}, {}); }},
+        {"a paragraph typed into", [&] { e.SayfaDegisti(3, 1, {"<p>a1x</p>"}, {}, {}); }},
         {"a paragraph added", [&] { e.SayfaDegisti(3, 0, {"<p>yeni</p>"}, {}, {}); }},
         {"the header between two text runs removed", [&] { e.SayfaDegisti(1, 1, {}, {}, {}); }},
         {"a story moved", [&] { e.HaberTasi(1, 0); }},
