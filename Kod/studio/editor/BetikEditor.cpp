@@ -133,7 +133,7 @@ bool TBetikEditor::TIc::OzetDenetle(const QJsonObject &m, const QString &ne)
         return true;
     const quint32 bizim = es.Ozet();
     const quint32 sayfanin = quint32(m["ozet"].toDouble());
-    if (bizim == sayfanin)
+    if (bizim == sayfanin || okunamayan == sayfanin)
         return true;
     TProYardimci::GunlukYaz(QStringLiteral("Editor: the document differs from the page after %1 (digest %2, page %3); "
                                            "the whole text is read from the page")
@@ -236,7 +236,10 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         es.TumunuAyarla(html);
         // The page's own units, as our reader takes them; should they still
         // differ, reading again would give the same.
+        okunamayan.reset();
         if (es.Ozet() != quint32(m["ozet"].toDouble()))
+            okunamayan = quint32(m["ozet"].toDouble());
+        if (okunamayan)
             TProYardimci::GunlukYaz(QStringLiteral("Editor: the document differs from the page even when read whole"));
         ozetBozuk = false;
     } else if (tur == "imlecegit") {

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <optional>
 
 namespace BetikEditorIc {
 
@@ -47,6 +48,9 @@ struct TBetikEditor::TIc {
     // Our copy failed the page's digest and the whole body is asked for; a
     // flush waits for it, so nothing reads the failed copy.
     bool ozetBozuk = false;
+    // A page digest that even a whole read did not give (our reader takes the
+    // page's markup otherwise): not read again and again for it.
+    std::optional<quint32> okunamayan;
     // Work put off past a flush, in arrival order (BeklemeSonra).
     struct TSonra {
         QPointer<QObject> baglam;

@@ -282,7 +282,8 @@ var pravio = (function () {
     return !/[^ \t\n\r\f]/.test(n.textContent) && !n.querySelector(':not(br)') && n.tagName !== 'HR' && n.tagName !== 'IMG';
   }
   // A block the browser's editing put inside a paragraph or a header (a list
-  // made of a paragraph's line, say) cannot be written as HTML: read back, the
+  // made of a paragraph's line, say), or a list item right inside another,
+  // cannot be written as HTML: read back, the
   // paragraph ends before the block. So the block goes out, between the two
   // halves of what held it.
   let icBloklar = new Set();
@@ -293,6 +294,8 @@ var pravio = (function () {
   function icindeKalamaz(e, n) {
     if (!e || e.nodeType !== 1) return false;
     if (e.tagName === 'P') return P_ICINDE_OLMAZ.has(n.tagName);
+    if (e.tagName === 'LI') return n.tagName === 'LI';
+    if (e.tagName === 'DT' || e.tagName === 'DD') return n.tagName === 'DT' || n.tagName === 'DD';
     return BASLIKLAR.has(e.tagName) && BASLIKLAR.has(n.tagName);
   }
   function bosMu(e) { return !e.firstChild || (e.childNodes.length === 1 && e.firstChild.nodeType === 3 && !/[^ \t\n\r\f]/.test(e.firstChild.data)); }
@@ -359,6 +362,31 @@ var pravio = (function () {
     bosalmisOlabilir = false;
   }
 
+  // Markup the browser's editing left that would read back otherwise (a list
+  // item inside an item's span, say): the Studio's copy reads it back, so the
+  // page takes it as it reads back too, before it is sent.
+  let okunurda = false;
+  function okunurYap(u) {
+    if (okunurda) return false;
+    let secim = null;
+    for (const b of u) {
+      if (b.metin || b.d.nodeType !== 1 || !b.d.isConnected) continue;
+      const h = b.d.outerHTML;
+      const t = document.createElement('template');
+      t.innerHTML = h;
+      if (t.innerHTML === h) continue;
+      if (!secim) secim = imlecYol() || [];
+      b.d.replaceWith(t.content);
+    }
+    if (!secim) return false;
+    okunurda = true;
+    try {
+      gozle(gozlemci.takeRecords());
+      if (secim.length) yolaKoy(secim);
+    } finally { okunurda = false; }
+    return true;
+  }
+
   // Sends what changed since the last call, if anything.
   function farkGonder() {
     if (!gozlemci) return;
@@ -378,6 +406,7 @@ var pravio = (function () {
       if (!metin) {
         kirli.clear();
         if (p < 0) return;
+        if (okunurYap(birimler.slice(p, q + 1))) { farkGonder(); return; }
         const html = [];
         for (let i = p; i <= q; i++) html.push(birimYaz(birimler[i]));
         gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: q - p + 1, html: html, imlec: imlecYol(), ozet: ozet() });
@@ -391,6 +420,7 @@ var pravio = (function () {
     while (p < en && ayni(eski[p], yeni[p])) p++;
     let s = 0;
     while (s < en - p && ayni(eski[eski.length - 1 - s], yeni[yeni.length - 1 - s])) s++;
+    if (okunurYap(yeni.slice(p, yeni.length - s))) { kirli.clear(); farkGonder(); return; }
     kirli.clear();
     birimlerAyarla(yeni);
     if (p === eski.length && p === yeni.length) return;

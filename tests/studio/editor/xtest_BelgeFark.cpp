@@ -409,19 +409,22 @@ TEST_F(BelgeFarkTest, ThePageAndOurCopyStayTheSameOverRandomEdits)
         if (kotu < 0)
             continue;
         // The shortest failing sequence found: steps after the failing one
-        // go, then each step that the failure does not need.
+        // go, then runs of steps the failure does not need, halving the run
+        // down to single steps.
         adimlar.resize(kotu + 1);
-        QDeadlineTimer son(120000);
-        for (int i = int(adimlar.size()) - 1; i >= 0 && !son.hasExpired(); --i) {
-            std::vector<TAdim> kisa = adimlar;
-            kisa.erase(kisa.begin() + i);
-            QString f;
-            const int k = calistir(kisa, &f);
-            if (k >= 0) {
-                kisa.resize(k + 1);
-                adimlar = kisa;
-                fark = f;
-                i = qMin(i, int(adimlar.size()));
+        QDeadlineTimer son(180000);
+        for (int parca = qMax(1, int(adimlar.size()) / 2); parca >= 1 && !son.hasExpired(); parca /= 2) {
+            for (int bas = int(adimlar.size()) - parca; bas >= 0 && !son.hasExpired(); bas -= parca) {
+                std::vector<TAdim> kisa = adimlar;
+                kisa.erase(kisa.begin() + bas, kisa.begin() + qMin(int(kisa.size()), bas + parca));
+                QString f;
+                const int k = calistir(kisa, &f);
+                if (k >= 0) {
+                    kisa.resize(k + 1);
+                    adimlar = kisa;
+                    fark = f;
+                    bas = qMin(bas, int(adimlar.size()) - parca);
+                }
             }
         }
         QStringList l;
