@@ -2,6 +2,8 @@
 
 #include <QJsonValue>
 
+#include <algorithm>
+
 namespace {
 
 bool Baslik(const THtmlDugum *d) { return d && d->OgeMi() && d->AdEsit(u"h1"); }
@@ -49,6 +51,56 @@ QList<THtmlDugum *> Dugumleri(const TBelgeEsitleyici::TBirim &b)
             break;
     }
     return l;
+}
+
+class TOzetci {
+public:
+    void Yaz(QStringView s)
+    {
+        for (const QChar c : s)
+            FH = (FH ^ c.unicode()) * 0x01000193u;
+    }
+    void Birimler(const QVector<TBelgeEsitleyici::TBirim> &u)
+    {
+        for (const TBelgeEsitleyici::TBirim &b : u) {
+            if (b.Metin) {
+                Yaz(u"\u0001");
+                for (THtmlDugum *d : Dugumleri(b))
+                    if (d->MetinMi())
+                        Yaz(d->Metin());
+            } else if (!b.Ilk->OgeMi()) {
+                Yaz(u"\u0002");
+                Yaz(b.Ilk->Metin());
+            } else {
+                Yaz(u"\u0003");
+                Yaz(b.Ilk->Ad().toLower());
+                QList<QPair<QString, QString>> oz;
+                for (const THtmlOznitelik &o : b.Ilk->Oznitelikler())
+                    oz.append({o.Ad.toLower(), o.Deger});
+                std::stable_sort(oz.begin(), oz.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+                for (const auto &[ad, deger] : oz) {
+                    Yaz(u"\u0004");
+                    Yaz(ad);
+                    Yaz(u"\u0005");
+                    Yaz(deger);
+                }
+                Yaz(u"\u0006");
+                Birimler(TBelgeEsitleyici::CocukBirimleri(b.Ilk));
+                Yaz(u"\u0007");
+            }
+        }
+    }
+    quint32 Sonuc() const { return FH; }
+
+private:
+    quint32 FH = 0x811c9dc5u;
+};
+
+quint32 BirimOzet(const TBelgeEsitleyici::TBirim &b)
+{
+    TOzetci o;
+    o.Birimler({b});
+    return o.Sonuc();
 }
 
 }   // namespace
@@ -107,6 +159,7 @@ TBelgeEsitleyici::TBelgeEsitleyici()
 void TBelgeEsitleyici::Yukle(const QString &html)
 {
     ++FNesil;
+    FOzetGecerli = false;
     FBelge.Yukle(html);
     GecmisTemizle();
 }
@@ -141,6 +194,20 @@ QVector<TBelgeEsitleyici::TBirim> TBelgeEsitleyici::CocukBirimleri(const THtmlDu
 }
 
 QVector<TBelgeEsitleyici::TBirim> TBelgeEsitleyici::Birimler() const { return CocukBirimleri(Kap()); }
+
+quint32 TBelgeEsitleyici::Ozet() const
+{
+    if (!FOzetGecerli) {
+        FOzetler.clear();
+        for (const TBirim &b : Birimler())
+            FOzetler.append(BirimOzet(b));
+        FOzetGecerli = true;
+    }
+    quint32 h = 0x811c9dc5u;
+    for (const quint32 x : std::as_const(FOzetler))
+        h = ((h ^ (x & 0xffffu)) * 0x01000193u ^ (x >> 16)) * 0x01000193u;
+    return h;
+}
 
 QString TBelgeEsitleyici::BirimYaz(const TBirim &b)
 {
@@ -199,6 +266,18 @@ bool TBelgeEsitleyici::DegistirUygula(int bas, int silinen, const QStringList &h
             kap->OnuneEkle(yeni, ref);
         }
     }
+    if (FOzetGecerli) {
+        // The new units' digests in place of the old ones, unless text runs
+        // met at a seam and the units are numbered anew.
+        const QVector<TBirim> sonra = Birimler();
+        if (!uydu || FOzetler.size() != u.size() || sonra.size() != u.size() - silinen + html.size()) {
+            FOzetGecerli = false;
+        } else {
+            FOzetler.remove(bas, silinen);
+            for (int i = 0; i < html.size(); ++i)
+                FOzetler.insert(bas + i, BirimOzet(sonra[bas + i]));
+        }
+    }
     return uydu;
 }
 
@@ -216,6 +295,17 @@ bool TBelgeEsitleyici::TasiUygula(int bas, int adet, int hedef)
         tasinan += Dugumleri(u[i]);
     for (THtmlDugum *d : tasinan)
         Kap()->OnuneEkle(d, ref);
+    if (FOzetGecerli) {
+        if (FOzetler.size() != u.size() || Birimler().size() != u.size()) {
+            FOzetGecerli = false;
+        } else {
+            const QVector<quint32> parca = FOzetler.mid(bas, adet);
+            FOzetler.remove(bas, adet);
+            const int yer = hedef > bas ? hedef - adet : hedef;
+            for (int i = 0; i < parca.size(); ++i)
+                FOzetler.insert(yer + i, parca[i]);
+        }
+    }
     return true;
 }
 
@@ -239,6 +329,7 @@ bool TBelgeEsitleyici::Uygula(const TBirimIslem &i)
     case TBirimIslem::Tasi: return TasiUygula(i.Bas, i.Adet, i.Hedef);
     case TBirimIslem::Ozn: {
         ++FNesil;
+        FOzetGecerli = false;
         THtmlDugum *o = OgeBul(i.Yol);
         if (!o)
             return false;
@@ -376,6 +467,7 @@ QList<TBirimIslem> TBelgeEsitleyici::BasliklariDuzlestir()
     if (!THtmlEditor_Yardimci::BasliklariDuzlestir(FBelge))
         return {};
     ++FNesil;
+    FOzetGecerli = false;
     GecmisTemizle();
     TBirimIslem i;
     i.Bas = 0;
@@ -421,7 +513,7 @@ QList<TBirimIslem> TBelgeEsitleyici::KodlariDuzelt(bool ogeler)
             sonuc.append(i);
     }
     if (!sonuc.isEmpty())
-        ++FNesil;
+        NesilArttir();
     return sonuc;
 }
 
@@ -508,7 +600,7 @@ QList<TBirimIslem> TBelgeEsitleyici::HaberGizle(const QString &kod, bool gizli, 
     } while (n && !Baslik(n));
     if (!THtmlEditor_Yardimci::HaberGizliAyarla(FBelge, aranan, gizli))
         return sonuc;
-    ++FNesil;
+    NesilArttir();
     TYolBulucu bulucu(Kap());
     TKayit k;
     for (const auto &[oge, vardi] : once) {

@@ -57,6 +57,12 @@ public:
     int BirimSayisi() const { return Birimler().size(); }
 
     QVector<TBirim> Birimler() const;
+    // Digest of the body as the page computes it for each change it reports:
+    // FNV-1a over each unit's element names, attributes sorted by name and
+    // text, then over the units' digests. The units' digests are kept and
+    // patched by the changes applied here; anything else that changes the
+    // document in place says so with NesilArttir.
+    quint32 Ozet() const;
     static QVector<TBirim> CocukBirimleri(const THtmlDugum *oge);
     static QString BirimYaz(const TBirim &b);
 
@@ -107,7 +113,11 @@ public:
 
     // Changes with every change of the document (for what is kept between finds).
     quint64 Nesil() const { return FNesil; }
-    void NesilArttir() { ++FNesil; }
+    void NesilArttir()
+    {
+        ++FNesil;
+        FOzetGecerli = false;
+    }
 
     // Clock of the typing merge (ms); tests can set it.
     void SaatAyarla(std::function<qint64()> saat) { FSaat = std::move(saat); }
@@ -123,4 +133,6 @@ private:
     std::function<qint64()> FSaat;
     quint64 FNesil = 0;
     QElapsedTimer FGecen;
+    mutable QVector<quint32> FOzetler;   // one per unit, while FOzetGecerli
+    mutable bool FOzetGecerli = false;
 };

@@ -5,6 +5,7 @@
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/HtmlDom.h"
 #include "Yardimci/Corvane/Yuvarla.h"
+#include "Yardimci/ProYardimci.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -64,7 +65,7 @@ void TBetikEditor::TIc::Bosalt()
     QEventLoop dongu;
     QDeadlineTimer son(5000);
     auto bak = [&] {
-        if (sonBelirtec >= t || son.hasExpired())
+        if ((sonBelirtec >= t && !ozetBozuk) || son.hasExpired())
             dongu.quit();
     };
     QTimer saat;
@@ -126,6 +127,24 @@ void TBetikEditor::TIc::It(const QList<TBirimIslem> &islemler, const QJsonArray 
     js(QStringLiteral("pravio.it(%1, %2, %3)").arg(itmeSira).arg(Js(a)).arg(imlec.isEmpty() ? "null" : Js(imlec)));
 }
 
+bool TBetikEditor::TIc::OzetDenetle(const QJsonObject &m, const QString &ne)
+{
+    if (!m.contains("ozet"))
+        return true;
+    const quint32 bizim = es.Ozet();
+    const quint32 sayfanin = quint32(m["ozet"].toDouble());
+    if (bizim == sayfanin || okunamayan == sayfanin)
+        return true;
+    TProYardimci::GunlukYaz(QStringLiteral("Editor: the document differs from the page after %1 (digest %2, page %3); "
+                                           "the whole text is read from the page")
+                                .arg(ne)
+                                .arg(bizim, 8, 16, QLatin1Char('0'))
+                                .arg(sayfanin, 8, 16, QLatin1Char('0')));
+    ozetBozuk = true;
+    YenidenEsitle();
+    return false;
+}
+
 void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
 {
     const QString tur = m["tur"].toString();
@@ -137,10 +156,18 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         imlecYol = m["imlec"].toArray();
         // An edit made before our last push reached the page no longer fits our copy.
         if (m["sira"].toInt() != itmeSira
-            || !es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, once, imlecYol))
+            || !es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, once, imlecYol)) {
+            ozetBozuk = true;
             YenidenEsitle();
+        } else if (!ozetBozuk) {
+            OzetDenetle(
+                m,
+                QStringLiteral("a change of units %1..%2").arg(m["bas"].toInt()).arg(m["bas"].toInt() + html.size()));
+        }
         Degisti();
     } else if (tur == "bosaltildi") {
+        if (m["sira"].toInt() == itmeSira && !ozetBozuk)
+            OzetDenetle(m, QStringLiteral("a flush"));
         sonBelirtec = qMax(sonBelirtec, m["belirtec"].toInt());
     } else if (tur == "imlec") {
         const QJsonObject secim = m["secim"].toObject();
@@ -179,8 +206,12 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         if (m["sira"].toInt() != itmeSira)
             return;
         sayfaHazir = true;
-        if (m["adet"].toInt() != es.BirimSayisi())
+        if (m["adet"].toInt() != es.BirimSayisi()) {
+            ozetBozuk = true;
             YenidenEsitle();
+        } else {
+            OzetDenetle(m, QStringLiteral("a load"));
+        }
         emit q->SayfaYuklendi();
     } else if (tur == "tumu") {
         if (m["sira"].toInt() != itmeSira) {
@@ -190,7 +221,27 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         QStringList html;
         for (const QJsonValue v : m["html"].toArray())
             html.append(v.toString());
+        if (ozetBozuk) {
+            // Where the two parted, for whoever reads the log.
+            const QStringList bizim = es.BirimHtmlleri();
+            int i = 0;
+            while (i < bizim.size() && i < html.size() && bizim[i] == html[i])
+                ++i;
+            TProYardimci::GunlukYaz(QStringLiteral("Editor: unit %1 of %2 held %3, the page has %4 (of %5)")
+                                        .arg(i)
+                                        .arg(bizim.size())
+                                        .arg(bizim.value(i).left(160), html.value(i).left(160))
+                                        .arg(html.size()));
+        }
         es.TumunuAyarla(html);
+        // The page's own units, as our reader takes them; should they still
+        // differ, reading again would give the same.
+        okunamayan.reset();
+        if (es.Ozet() != quint32(m["ozet"].toDouble()))
+            okunamayan = quint32(m["ozet"].toDouble());
+        if (okunamayan)
+            TProYardimci::GunlukYaz(QStringLiteral("Editor: the document differs from the page even when read whole"));
+        ozetBozuk = false;
     } else if (tur == "imlecegit") {
         emit q->ImleceGitIstendi();
     } else if (tur == "olcek") {

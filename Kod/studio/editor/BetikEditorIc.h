@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <optional>
 
 namespace BetikEditorIc {
 
@@ -45,6 +46,12 @@ struct TBetikEditor::TIc {
     int itmeSira = 0;              // numbers our loads and pushes; page edits carry the last one seen
     int belirtec = 0, sonBelirtec = 0;
     bool bosaltiliyor = false;
+    // Our copy failed the page's digest and the whole body is asked for; a
+    // flush waits for it, so nothing reads the failed copy.
+    bool ozetBozuk = false;
+    // A page digest that even a whole read did not give (our reader takes the
+    // page's markup otherwise): not read again and again for it.
+    std::optional<quint32> okunamayan;
     // Work put off past a flush, in arrival order (BeklemeSonra).
     struct TSonra {
         QPointer<QObject> baglam;
@@ -99,6 +106,9 @@ struct TBetikEditor::TIc {
     void SayfayaGonder();
     void It(const QList<TBirimIslem> &islemler, const QJsonArray &imlec = {});
     void YenidenEsitle() { js(QStringLiteral("pravio.tumunuGonder()")); }
+    // Checks our copy against the page's digest in m; on a mismatch logs why
+    // and asks for the whole body. True when they agree.
+    bool OzetDenetle(const QJsonObject &m, const QString &ne);
     // Waits until the page has reported every edit made so far.
     void Bosalt();
     void SonraPlanla();

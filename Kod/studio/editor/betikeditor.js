@@ -152,6 +152,56 @@ var pravio = (function () {
     if (b.d.nodeType === 8) return '<!--' + b.d.data + '-->';
     return b.d.outerHTML;
   }
+  // A digest of the body as the Studio holds it (containers left out, adjacent
+  // text as one run): FNV-1a over each unit's names, attributes (by name) and
+  // text, then over the units' digests in order, the same as the Studio's. An
+  // element's digest is kept until a change inside it is observed, so a
+  // keystroke digests one paragraph, not the script.
+  let ozetBellek = new WeakMap();
+  const FNV_BAS = 0x811c9dc5, FNV_CARP = 0x01000193;
+  function fnv(h, s) { for (let i = 0; i < s.length; i++) h = Math.imul(h ^ s.charCodeAt(i), FNV_CARP); return h; }
+  function agacOzet(h, u) {
+    for (const b of u) {
+      if (b.metin) {
+        h = fnv(h, '\u0001');
+        for (let c = b.d; c; c = ardil(c)) { if (c.nodeType === 3) h = fnv(h, c.data); if (c === b.son) break; }
+      } else if (b.d.nodeType === 8) {
+        h = fnv(fnv(h, '\u0002'), b.d.data);
+      } else {
+        const e = b.d;
+        h = fnv(fnv(h, '\u0003'), e.tagName.toLowerCase());
+        const oz = Array.from(e.attributes, a => [a.name.toLowerCase(), a.value]);
+        oz.sort((x, y) => (x[0] < y[0] ? -1 : x[0] > y[0] ? 1 : 0));
+        for (const [ad, deger] of oz) h = fnv(fnv(fnv(fnv(h, '\u0004'), ad), '\u0005'), deger);
+        h = fnv(h, '\u0006');
+        h = agacOzet(h, cocukBirimleri(e.tagName === 'TEMPLATE' ? e.content : e));
+        h = fnv(h, '\u0007');
+      }
+    }
+    return h;
+  }
+  function birimOzet(b) {
+    if (b.metin || b.d.nodeType !== 1) return agacOzet(FNV_BAS, [b]) >>> 0;
+    let h = ozetBellek.get(b.d);
+    if (h === undefined) ozetBellek.set(b.d, h = agacOzet(FNV_BAS, [b]) >>> 0);
+    return h;
+  }
+  // A change observed at n: the digests of the elements holding it go.
+  let govdeOzet = null;   // the body's, until any change is observed
+  function ozetUnut(n) {
+    govdeOzet = null;
+    for (; n && n !== govde && !kapMi(n); n = n.parentNode) ozetBellek.delete(n);
+  }
+  function ozet() {
+    const u = duz().u;   // takes the changes not yet delivered first
+    if (govdeOzet !== null) return govdeOzet;
+    let h = FNV_BAS;
+    for (const b of u) {
+      const x = birimOzet(b);
+      h = Math.imul(Math.imul(h ^ (x & 0xffff), FNV_CARP) ^ (x >>> 16), FNV_CARP);
+    }
+    return (govdeOzet = h >>> 0);
+  }
   function birimDugumleri(b) {
     const l = [];
     for (let c = b.d; c; c = ardil(c)) { l.push(c); if (c === b.son) break; }
@@ -187,21 +237,161 @@ var pravio = (function () {
   function gozle(kayitlar) {
     if (kayitlar.length) cizimeKadar();
     for (const k of kayitlar) {
+      ozetUnut(k.target);
       if (k.type === 'childList') for (const n of k.addedNodes) icKaplariAc(n);
-      if (duzMu(k.target)) {           // body-level nodes themselves: seen by the unit comparison
-        if (k.type === 'childList') govdeDegisti = true;
-        else if (k.target !== govde) kapOzn.add(k.target);
+      if (k.type === 'characterData' && k.target.parentNode && duzMu(k.target.parentNode)) {
+        ciplaklar.add(k.target);
+        govdeDegisti = true;
         continue;
       }
+      if (duzMu(k.target)) {           // body-level nodes themselves: seen by the unit comparison
+        if (k.type === 'childList') {
+          govdeDegisti = true;
+          for (const n of k.addedNodes) ciplaklar.add(n);
+          if (k.removedNodes.length) bosalmisOlabilir = true;
+        } else if (k.target !== govde) kapOzn.add(k.target);
+        continue;
+      }
+      if (k.type === 'childList')
+        for (const n of k.addedNodes) if (n.nodeType === 1 && icindeKalamaz(n.parentNode, n)) icBloklar.add(n);
       const u = ustDugum(k.target);
       if (u) kirli.add(u);
     }
     if (govdeDegisti || kapOzn.size) duzenleSaatli();
   }
+  // ---- every line a block of its own ----
+  // Text typed or left at the body's level would sit straight in a story's
+  // container, and the browser splits the container at a new line: lines the
+  // operator sees apart become one text for the Studio. So the page's edits
+  // never leave inline content there: it goes into a paragraph at once, and a
+  // document emptied by an edit holds one empty paragraph. What the Studio
+  // pushes or loads is taken as it is.
+  let ciplaklar = new Set();       // body-level nodes an edit added or typed into
+  let bosalmisOlabilir = false;    // an edit removed body-level nodes
+  const SATIR_ICI = new Set(['A', 'ABBR', 'B', 'BIG', 'BR', 'CODE', 'EM', 'FONT', 'I', 'IMG', 'MARK', 'S', 'SMALL',
+    'SPAN', 'STRIKE', 'STRONG', 'SUB', 'SUP', 'U', 'WBR', 'PROMPTERCURSOR']);
+  function satirIciMi(n) { return n.nodeType === 3 || (n.nodeType === 1 && SATIR_ICI.has(n.tagName)); }
+  // Inline content that makes a line: not white space between blocks, not a lone marker.
+  function ciplakMi(n) {
+    if (n.nodeType === 3) return /[^ \t\n\r\f]/.test(n.data);
+    return satirIciMi(n) && n.tagName !== 'PROMPTERCURSOR' && !(n.tagName === 'SPAN' && n.classList.contains('bookmark'));
+  }
+  function bosSatirMi(n) {
+    if (n.nodeType === 3) return !/[^ \t\n\r\f]/.test(n.data);
+    if (n.nodeType !== 1) return n.nodeType === 8 ? false : true;
+    return !/[^ \t\n\r\f]/.test(n.textContent) && !n.querySelector(':not(br)') && n.tagName !== 'HR' && n.tagName !== 'IMG';
+  }
+  // A block the browser's editing put inside a paragraph or a header (a list
+  // made of a paragraph's line, say), or a list item right inside another,
+  // cannot be written as HTML: read back, the
+  // paragraph ends before the block. So the block goes out, between the two
+  // halves of what held it.
+  let icBloklar = new Set();
+  const P_ICINDE_OLMAZ = new Set(['ADDRESS', 'ARTICLE', 'ASIDE', 'BLOCKQUOTE', 'DD', 'DETAILS', 'DIV', 'DL', 'DT',
+    'FIELDSET', 'FIGCAPTION', 'FIGURE', 'FOOTER', 'FORM', 'H1', 'H2', 'H3', 'H4', 'H5', 'H6', 'HEADER', 'HGROUP', 'HR',
+    'LI', 'MAIN', 'MENU', 'NAV', 'OL', 'P', 'PRE', 'SECTION', 'TABLE', 'UL']);
+  const BASLIKLAR = new Set(['H1', 'H2', 'H3', 'H4', 'H5', 'H6']);
+  function icindeKalamaz(e, n) {
+    if (!e || e.nodeType !== 1) return false;
+    if (e.tagName === 'P') return P_ICINDE_OLMAZ.has(n.tagName);
+    if (e.tagName === 'LI') return n.tagName === 'LI';
+    if (e.tagName === 'DT' || e.tagName === 'DD') return n.tagName === 'DT' || n.tagName === 'DD';
+    return BASLIKLAR.has(e.tagName) && BASLIKLAR.has(n.tagName);
+  }
+  function bosMu(e) { return !e.firstChild || (e.childNodes.length === 1 && e.firstChild.nodeType === 3 && !/[^ \t\n\r\f]/.test(e.firstChild.data)); }
+  function bloklariCikar() {
+    const l = Array.from(icBloklar);
+    icBloklar.clear();
+    let oynadi = false;
+    for (const b of l) {
+      const e = b.parentNode;
+      if (!b.isConnected || !icindeKalamaz(e, b)) continue;
+      const sonra = e.cloneNode(false);
+      sonra.removeAttribute('id');
+      while (b.nextSibling) sonra.appendChild(b.nextSibling);
+      e.after(b);
+      if (!bosMu(sonra)) b.after(sonra);
+      if (bosMu(e)) e.remove();
+      oynadi = true;
+    }
+    return oynadi;
+  }
+  function paragrafla() {
+    let secim = icBloklar.size ? secimAl() : null;
+    let oynadi = icBloklar.size ? bloklariCikar() : false;
+    if (oynadi) gozle(gozlemci.takeRecords());
+    const adaylar = Array.from(ciplaklar);
+    ciplaklar.clear();
+    const bosalma = bosalmisOlabilir;
+    bosalmisOlabilir = false;
+    for (const c of adaylar) {
+      const e = c.parentNode;
+      if (!e || !duzMu(e) || !c.isConnected || !ciplakMi(c)) continue;
+      if (!secim) secim = secimAl();
+      let ilk = c, son = c;
+      while (ilk.previousSibling && satirIciMi(ilk.previousSibling)) ilk = ilk.previousSibling;
+      while (son.nextSibling && satirIciMi(son.nextSibling)) son = son.nextSibling;
+      while (ilk !== c && !ciplakMi(ilk) && ilk.nodeType === 3) ilk = ilk.nextSibling;
+      while (son !== c && !ciplakMi(son) && son.nodeType === 3) son = son.previousSibling;
+      const p = document.createElement('p');
+      e.insertBefore(p, ilk);
+      for (let x = ilk; ;) { const sonra = x.nextSibling; p.appendChild(x); if (x === son) break; x = sonra; }
+      oynadi = true;
+    }
+    if (bosalma) {
+      // Few body-level nodes, all without text: the document was emptied.
+      const l = [];
+      for (let c = duzIlk(govde.firstChild); c && l.length < 4; c = ardil(c)) l.push(c);
+      const tekParagraf = l.length === 1 && l[0].nodeType === 1 && l[0].tagName === 'P' && !l[0].attributes.length;
+      if (l.length < 4 && !tekParagraf && l.every(bosSatirMi)) {
+        const p = document.createElement('p');
+        p.appendChild(document.createElement('br'));
+        const k = yeniKap();
+        k.appendChild(p);
+        govde.textContent = '';
+        govde.appendChild(k);
+        secim = [p, 0, p, 0];
+        oynadi = true;
+      }
+    }
+    if (!oynadi) return;
+    secimKoy(secim);
+    gozle(gozlemci.takeRecords());
+    ciplaklar.clear();
+    icBloklar.clear();
+    bosalmisOlabilir = false;
+  }
+
+  // Markup the browser's editing left that would read back otherwise (a list
+  // item inside an item's span, say): the Studio's copy reads it back, so the
+  // page takes it as it reads back too, before it is sent.
+  let okunurda = false;
+  function okunurYap(u) {
+    if (okunurda) return false;
+    let secim = null;
+    for (const b of u) {
+      if (b.metin || b.d.nodeType !== 1 || !b.d.isConnected) continue;
+      const h = b.d.outerHTML;
+      const t = document.createElement('template');
+      t.innerHTML = h;
+      if (t.innerHTML === h) continue;
+      if (!secim) secim = imlecYol() || [];
+      b.d.replaceWith(t.content);
+    }
+    if (!secim) return false;
+    okunurda = true;
+    try {
+      gozle(gozlemci.takeRecords());
+      if (secim.length) yolaKoy(secim);
+    } finally { okunurda = false; }
+    return true;
+  }
+
   // Sends what changed since the last call, if anything.
   function farkGonder() {
     if (!gozlemci) return;
     gozle(gozlemci.takeRecords());
+    if (ciplaklar.size || bosalmisOlabilir || icBloklar.size) paragrafla();
     if (!govdeDegisti && !kirli.size) return;
     if (!govdeDegisti) {
       // Edits inside body-level elements keep the list of units: only find them.
@@ -216,9 +406,10 @@ var pravio = (function () {
       if (!metin) {
         kirli.clear();
         if (p < 0) return;
+        if (okunurYap(birimler.slice(p, q + 1))) { farkGonder(); return; }
         const html = [];
         for (let i = p; i <= q; i++) html.push(birimYaz(birimler[i]));
-        gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: q - p + 1, html: html, imlec: imlecYol() });
+        gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: q - p + 1, html: html, imlec: imlecYol(), ozet: ozet() });
         return;
       }
     }
@@ -229,12 +420,13 @@ var pravio = (function () {
     while (p < en && ayni(eski[p], yeni[p])) p++;
     let s = 0;
     while (s < en - p && ayni(eski[eski.length - 1 - s], yeni[yeni.length - 1 - s])) s++;
+    if (okunurYap(yeni.slice(p, yeni.length - s))) { kirli.clear(); farkGonder(); return; }
     kirli.clear();
     birimlerAyarla(yeni);
     if (p === eski.length && p === yeni.length) return;
     const html = [];
     for (let i = p; i < yeni.length - s; i++) html.push(birimYaz(yeni[i]));
-    gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: eski.length - s - p, html: html, imlec: imlecYol() });
+    gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: eski.length - s - p, html: html, imlec: imlecYol(), ozet: ozet() });
   }
 
   // ---- edits wait for the page to be drawn ----
@@ -561,7 +753,7 @@ var pravio = (function () {
       c = sonra;
     }
     if (!oynadi) return;
-    gozlemci.takeRecords();
+    for (const k of gozlemci.takeRecords()) ozetUnut(k.target);
     cizimeKadar();
     secimKoy(secim);
   }
@@ -573,7 +765,9 @@ var pravio = (function () {
     const sonra = tahmin;
     tahmin = null;
     birimBellek = null;
-    if (gozlemci.takeRecords().length) cizimeKadar();
+    const kayitlar = gozlemci.takeRecords();
+    for (const k of kayitlar) ozetUnut(k.target);
+    if (kayitlar.length) cizimeKadar();
     kirli.clear();
     kapOzn.clear();
     govdeDegisti = false;
@@ -590,6 +784,7 @@ var pravio = (function () {
     const imlec = koru ? imlecYol() : null;
     if (gozlemci) gozlemci.takeRecords();
     govde.textContent = '';
+    govdeOzet = null;
     govde.appendChild(kapla(ayristir(html)));
     if (gozlemci) gozlemci.takeRecords();
     cizimeKadar();
@@ -600,19 +795,21 @@ var pravio = (function () {
     itmeSira = sira;
     window.scrollTo(0, y);
     if (imlec && imlec.length) yolaKoy(imlec);
-    gonder({ tur: 'yuklendi', sira: sira, adet: birimler.length });
+    gonder({ tur: 'yuklendi', sira: sira, adet: birimler.length, ozet: ozet() });
     gorunurlerSaatli();
   }
   function tumunuGonder() {
     farkGonder();
-    gonder({ tur: 'tumu', sira: itmeSira, html: birimler.map(birimYaz) });
+    gonder({ tur: 'tumu', sira: itmeSira, html: birimler.map(birimYaz), ozet: ozet() });
   }
   // The caret's place only: the bar's style follows on the selection timer, and
   // reading styles here would lay the page out before we may answer.
   function bosalt(belirtec) {
     farkGonder();
     gonder({ tur: 'imlec', secim: secimYol() });
-    gonder({ tur: 'bosaltildi', belirtec: belirtec });
+    // With the digest: whatever reads our copy after a flush (a save, a
+    // Prompt) reads one checked against the page, pushed changes included.
+    gonder({ tur: 'bosaltildi', belirtec: belirtec, sira: itmeSira, ozet: ozet() });
   }
 
   // ---- caret and toolbar ----

@@ -182,3 +182,39 @@ TEST(BelgeEsitleyici, YolVeKonumBirbirineDoner)
 }
 
 }   // namespace
+
+// The digest kept across changes is the digest of the document as it is: after
+// page edits (text runs meeting at a seam too), moves, hides, undo and redo it
+// equals one computed afresh from the written document.
+TEST(BelgeEsitleyici, TheKeptDigestIsTheDocumentsDigest)
+{
+    TBelgeEsitleyici e;
+    e.Yukle(kBelge);
+    auto taze = [&] {
+        TBelgeEsitleyici t;
+        t.Yukle(e.Belge().Yaz());
+        return t.Ozet();
+    };
+    const quint32 ilk = e.Ozet();
+    EXPECT_EQ(ilk, taze());
+    const std::vector<std::pair<const char *, std::function<void()>>> adimlar = {
+        {"a paragraph typed into", [&] { e.SayfaDegisti(3, 1, {"<p>a1x</p>"}, {}, {}); }},
+        {"a paragraph added", [&] { e.SayfaDegisti(3, 0, {"<p>yeni</p>"}, {}, {}); }},
+        {"the header between two text runs removed", [&] { e.SayfaDegisti(1, 1, {}, {}, {}); }},
+        {"a story moved", [&] { e.HaberTasi(1, 0); }},
+        {"a story hidden", [&] { e.HaberGizle("aaaa0003", true); }},
+        {"undone", [&] { e.GeriAl(nullptr); }},
+        {"redone", [&] { e.Yinele(nullptr); }},
+        {"an attribute changed in place",
+         [&] {
+             THtmlEditor_Yardimci::BasliklariGetir(e.Belge()).first()->OznAyarla("name", "7");
+             e.NesilArttir();
+         }},
+    };
+    for (const auto &[ad, adim] : adimlar) {
+        SCOPED_TRACE(ad);
+        adim();
+        EXPECT_EQ(e.Ozet(), taze());
+    }
+    EXPECT_NE(e.Ozet(), ilk);
+}

@@ -161,6 +161,89 @@ TEST_F(BetikEditorTest, YazilanBelgeyeVeListeyeGecer)
     EXPECT_TRUE(editor->MetinBul("yeni satir", true));          // the find sees the edit (it lies before the caret)
 }
 
+// Lines typed into a new document, and stories typed under headers made with
+// the header button: each line the operator sees is a line of our copy, never
+// glued to the one before.
+TEST_F(BetikEditorTest, TypedLinesStayLinesInTheSavedText)
+{
+    auto tus = [&](Qt::Key k) { QTest::keyClick(yazim(), k); };
+    auto yaz = [&](const char *m) { QTest::keyClicks(yazim(), m); };
+    auto baslikDugme = [&] { editor->findChild<QToolButton *>("MenuDigerBicimBaslik")->click(); };
+    // The text lines of our copy and of the page as drawn.
+    auto satirlar = [&](const QString &belge) {
+        THtmlBelge b(belge);
+        QStringList l;
+        for (THtmlDugum *c = b.HikayeKabi()->IlkCocuk(); c; c = c->Sonraki()) {
+            const QString m = c->MetinIcerik().simplified();
+            if (!m.isEmpty())
+                l << m;
+        }
+        return l;
+    };
+    auto govdeYaz = [](const QString &belge) {
+        THtmlBelge b(belge);
+        QString s;
+        for (THtmlDugum *c = b.HikayeKabi()->IlkCocuk(); c; c = c->Sonraki())
+            s += THtmlBelge::Yaz(c);
+        return s;
+    };
+    auto gorunen = [&] {
+        QStringList l;
+        for (const QString &s : sayfada("document.body.innerText").toString().split('\n'))
+            if (!s.simplified().isEmpty())
+                l << s.simplified();
+        return l;
+    };
+    const struct {
+        const char *ad;
+        std::function<void()> yazim;
+        QStringList satirlar;
+    } vakalar[] = {
+        {"lines in a new document, everything deleted first",
+         [&] {
+             editor->TumunuSec();
+             tus(Qt::Key_Delete);
+             // At a typist's pace: the page puts its containers in shape between the lines.
+             for (const char *s : {"alpha", "beta", "gamma"}) {
+                 yaz(s);
+                 QTest::qWait(400);
+                 tus(Qt::Key_Return);
+             }
+             yaz("delta");
+         },
+         {"alpha", "beta", "gamma", "delta"}},
+        {"stories under headers made with the header button",
+         [&] {
+             for (const char *b : {"first story", "second story"}) {
+                 yaz(b);
+                 ASSERT_TRUE(bekle([&] { return editor->Html().contains(b); }));
+                 sayfada("document.getSelection().collapse(document.body, 0); 0");
+                 ASSERT_TRUE(editor->MetinBul(b));
+                 ASSERT_TRUE(secili(b));
+                 baslikDugme();
+                 ASSERT_TRUE(bekle([&] { return editor->Html().count("<h1") == (b[0] == 'f' ? 1 : 2); }));
+                 for (const char *s : {"line a", "line b"}) {
+                     yaz(s);
+                     QTest::qWait(400);
+                     tus(Qt::Key_Return);
+                 }
+             }
+         },
+         {"first story", "line a", "line b", "second story", "line a", "line b"}},
+    };
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        editor->HtmlYukle(QString());
+        ASSERT_TRUE(bekle([&] { return editor->SayfaHazir(); }, 20000));
+        odakla();
+        QTest::mouseClick(yazim(), Qt::LeftButton, {}, QPoint(200, 40));
+        v.yazim();
+        ASSERT_TRUE(bekle([&] { return gorunen() == v.satirlar; })) << qPrintable(gorunen().join('|'));
+        EXPECT_TRUE(bekle([&] { return satirlar(editor->Html()) == v.satirlar; })) << qPrintable(editor->Html());
+        EXPECT_EQ(govdeYaz(sayfaBelge()), govdeYaz(editor->Html()));
+    }
+}
+
 // Paragraphs are laid out only near the view, and a line made since the last
 // drawn frame is not yet: the browser's commands run on it then dropped the
 // line or nested a paragraph in the header. A command (or a typed key) right
@@ -448,7 +531,7 @@ TEST_F(BetikEditorTest, StoryContainersStayOutOfTheDocument)
          "p[0].firstChild, 3, p[1].firstChild, 2); pravio.komut('delete');",
          2, "birZinci paragraf"},
         {"everything selected and deleted", nullptr,
-         "document.body.focus(); document.execCommand('selectAll'); pravio.komut('delete');", 1, "Z"},
+         "document.body.focus(); document.execCommand('selectAll'); pravio.komut('delete');", 0, "<p>Z</p>"},
         {"a container pasted into the text", "ikinci", "pravio.htmlEkle('<pravio-kap><b>kalin</b></pravio-kap>');", 3,
          "<p><b>kalinZ</b>"},
     };

@@ -1,0 +1,487 @@
+// The Studio's copy of the script against the page the operator edits: random
+// edit sequences through real keys and the editor's own commands, the two
+// compared after every step. A failure prints its seed and the shortest
+// sequence found that still fails.
+//
+// PRAVIO_FARK_TOHUM (comma-separated seeds) and PRAVIO_FARK_ADIM (steps per
+// seed) run more by hand; the fixed set below runs in every test run.
+#include "studio/editor/BetikEditor.h"
+
+#include "Yardimci/Ayar.h"
+#include "Yardimci/Corvane/HtmlDom.h"
+#include "Yardimci/ProYardimci.h"
+
+#include "support/Bekle.h"
+#include "support/GeciciEv.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <random>
+
+namespace {
+
+const bool ortam = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    return true;
+}();
+
+const QString kBaslangic =
+    QStringLiteral("<html><head></head><body><h1 id=\"aaaa0001\">Alfa</h1><p>bir <b>kalin</b> satir</p>"
+                   "<h1 id=\"aaaa0002\">Beta</h1><p>ikinci</p><p>ucuncu <i>egik</i></p>"
+                   "<h1 id=\"aaaa0003\">Gama</h1><p>son</p></body></html>");
+
+// What a newsroom load puts in place of the text.
+const QString kYuklemeler[] = {
+    QStringLiteral("<html><head></head><body><h1 id=\"mos00001\" name=\"A1\">Mos bir</h1><p>metin</p>"
+                   "<storyItem>ek</storyItem><h1 id=\"mos00002\" name=\"A2\">Mos iki</h1><p>iki</p></body></html>"),
+    QStringLiteral("<html><head></head><body><h1 id=\"inw00001\"><pagenum>[3]</pagenum> Haber</h1>"
+                   "<storyPresenter>Sunucu</storyPresenter><p>oku</p></body></html>"),
+    QStringLiteral("<html><head></head><body><h1 id=\"duz00001\">Duz</h1>duz metin<br>ikinci satir</body></html>"),
+    QString(),
+};
+
+// The body written with names in lower case, as the page's browser has them.
+QString govdeYaz(const QString &belge)
+{
+    THtmlBelge b(belge);
+    for (THtmlDugum *d = b.Kok(); d; d = d->SonrakiSira())
+        if (d->OgeMi()) {
+            d->AdAyarla(d->Ad().toLower());
+            std::vector<THtmlOznitelik> oz = d->Oznitelikler();
+            for (THtmlOznitelik &o : oz)
+                o.Ad = o.Ad.toLower();
+            d->OznitelikleriAyarla(oz);
+        }
+    QString s;
+    for (THtmlDugum *c = b.HikayeKabi()->IlkCocuk(); c; c = c->Sonraki())
+        s += THtmlBelge::Yaz(c);
+    return s;
+}
+
+enum TTur {
+    Yaz,
+    Enter,
+    ShiftEnter,
+    BlokBasiSil,   // Backspace at a block's start
+    BlokSonuSil,   // Delete at a block's end
+    Geri,          // Backspace
+    Git,           // caret moves, a selection with Shift
+    TumunuSil,
+    TumunuYaz,
+    BaslikKelime,    // the H button on the word before the caret
+    BaslikBloklar,   // the H button over a selection of several blocks
+    Kalin,
+    Egik,
+    Liste,
+    YapistirHtml,
+    YapistirDuz,
+    GeriAl,
+    Yinele,
+    HaberTasi,
+    Yukle,
+    TurSayisi
+};
+const char *const kTurAd[] = {"type",
+                              "Enter",
+                              "Shift+Enter",
+                              "Home Backspace",
+                              "End Delete",
+                              "Backspace",
+                              "move",
+                              "Select All Delete",
+                              "Select All type",
+                              "H on word",
+                              "H over blocks",
+                              "bold",
+                              "italic",
+                              "list",
+                              "paste HTML",
+                              "paste text",
+                              "undo",
+                              "redo",
+                              "story move",
+                              "load"};
+// How often each comes, out of the sum.
+const int kAgirlik[] = {10, 6, 2, 2, 2, 3, 8, 1, 1, 2, 1, 2, 1, 1, 1, 1, 2, 1, 1, 1};
+static_assert(sizeof(kAgirlik) / sizeof(kAgirlik[0]) == TurSayisi);
+
+struct TAdim {
+    TTur tur = Yaz;
+    QString metin;
+    int a = 0, b = 0;
+    QString Yazi() const
+    {
+        QString s = QString::fromLatin1(kTurAd[tur]);
+        if (!metin.isEmpty())
+            s += " \"" + metin + "\"";
+        if (tur == Git || tur == HaberTasi || tur == Liste || tur == Yukle || tur == BaslikBloklar)
+            s += QStringLiteral(" %1 %2").arg(a).arg(b);
+        return s;
+    }
+};
+
+std::vector<TAdim> Uret(unsigned tohum, int adet)
+{
+    std::mt19937 r(tohum);
+    int toplam = 0;
+    for (int w : kAgirlik)
+        toplam += w;
+    auto sayi = [&](int n) { return int(r() % unsigned(n)); };
+    auto kelime = [&] {
+        QString s;
+        const int n = 1 + sayi(6);
+        for (int i = 0; i < n; ++i)
+            s += QChar(sayi(8) == 0 ? ' ' : 'a' + sayi(26));
+        return s;
+    };
+    std::vector<TAdim> l;
+    for (int i = 0; i < adet; ++i) {
+        int k = sayi(toplam), t = 0;
+        while (k >= kAgirlik[t])
+            k -= kAgirlik[t++];
+        TAdim a;
+        a.tur = TTur(t);
+        if (t == Yaz || t == TumunuYaz || t == YapistirDuz || t == YapistirHtml)
+            a.metin = kelime();
+        a.a = sayi(6);
+        a.b = sayi(4);
+        l.push_back(a);
+    }
+    return l;
+}
+
+std::atomic<bool> gunlukAcik{true};
+
+class BelgeFarkTest : public GeciciEvTest {
+protected:
+    std::unique_ptr<QWidget> pencere;
+    TBetikEditor *editor = nullptr;
+    QString gunlukDizin;
+
+    void SetUp() override
+    {
+        GeciciEvTest::SetUp();
+        gunlukDizin = ev->yol("log/");
+        TProYardimci::GunlukBagla(&gunlukAcik, gunlukDizin, QStringLiteral("Studio"));
+        pencere = std::make_unique<QWidget>();
+        editor = new TBetikEditor;
+        auto *l = new QHBoxLayout(pencere.get());
+        l->addWidget(editor->HaberListePaneli());
+        l->addWidget(editor, 1);
+        pencere->resize(1200, 700);
+        pencere->show();
+        pencere->activateWindow();
+        editor->SoruAyarla([](const QString &) { return true; });
+    }
+    void TearDown() override
+    {
+        pencere.reset();
+        TProYardimci::GunlukBagla(nullptr, QString(), QStringLiteral("Studio"));
+        GeciciEvTest::TearDown();
+    }
+    QVariant sayfada(const QString &js)
+    {
+        auto sonuc = std::make_shared<std::pair<bool, QVariant>>();
+        editor->Gorunum()->page()->runJavaScript(js, [sonuc](const QVariant &v) { *sonuc = {true, v}; });
+        EXPECT_TRUE(bekle([&] { return sonuc->first; }, 5000));
+        return sonuc->second;
+    }
+    QWidget *yazim() { return editor->Gorunum()->focusProxy(); }
+    // The digest's complaints in the log.
+    QStringList farkSatirlari()
+    {
+        QStringList l;
+        QDirIterator it(gunlukDizin, {"*.log"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly))
+                for (const QString &s : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n")))
+                    if (s.contains(QLatin1String("differs from the page")) || s.contains(QLatin1String("Editor: unit")))
+                        l << s;
+        }
+        return l;
+    }
+    void gunlukSil() { QDir(gunlukDizin).removeRecursively(); }
+    // The page's body, its story containers taken away, and our copy, written
+    // alike; with the count of keys the page has seen, so that the keys sent
+    // are in first. Where inline content meets inline content across a
+    // container's edge, the browser draws two lines and our copy holds one
+    // run: a mark there makes it a difference.
+    QString sayfaGovdesi(int *tuslar = nullptr)
+    {
+        const QVariantList v =
+            sayfada(QStringLiteral(
+                        "(() => { const ici = c => !!c && (c.nodeType === 3 ? /\\S/.test(c.data) : "
+                        "/^(BR|B|I|U|S|SPAN|FONT|STRONG|EM|A)$/.test(c.tagName));"
+                        " let s = '', once = null;"
+                        " for (const n of document.body.childNodes) {"
+                        "  if (n.tagName !== 'PRAVIO-KAP') { s += n.nodeType === 1 ? n.outerHTML : n.nodeType === 3 ? "
+                        "n.data.replace(/&/g, '&amp;').replace(/</g, '&lt;') : ''; once = null; continue; }"
+                        "  if (once && ici(once.lastChild) && ici(n.firstChild)) s += '<pravio-sinir></pravio-sinir>';"
+                        "  s += n.innerHTML; once = n; }"
+                        " return [window.tusSayac || 0, s]; })()"))
+                .toList();
+        if (tuslar)
+            *tuslar = v.value(0).toInt();
+        return govdeYaz("<html><head></head><body>" + v.value(1).toString() + "</body></html>");
+    }
+    QString bizimGovde() { return govdeYaz(editor->Html()); }
+    void yukle(const QString &html)
+    {
+        editor->HtmlYukle(html);
+        ASSERT_TRUE(bekle([&] { return editor->SayfaHazir(); }, 20000));
+        // Key releases the page has seen: keys reach it on their own path.
+        sayfada("if (!window.tusSayac) { window.tusSayac = 0; document.addEventListener('keyup', e => {"
+                " if (!['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) window.tusSayac++; }, true); } 0");
+    }
+
+    int tusBeklenen = 0;
+    void tus(Qt::Key k, Qt::KeyboardModifiers m = {})
+    {
+        QTest::keyClick(yazim(), k, m);
+        ++tusBeklenen;
+    }
+    void yaz(const QString &s)
+    {
+        QTest::keyClicks(yazim(), s);
+        tusBeklenen += s.size();
+    }
+    void tuslarGelsin()
+    {
+        bekle([&] { return sayfada("window.tusSayac || 0").toInt() >= tusBeklenen; }, 3000);
+    }
+    void dugme(const char *ad)
+    {
+        tuslarGelsin();
+        auto *b = editor->findChild<QToolButton *>(ad);
+        ASSERT_TRUE(b) << ad;
+        b->click();
+    }
+    void yapistir(const TAdim &a, bool html)
+    {
+        tuslarGelsin();
+        auto *veri = new QMimeData;
+        if (html)
+            veri->setHtml("<b>" + a.metin.toHtmlEscaped() + "</b><p>ek " + a.metin.toHtmlEscaped() + "</p>");
+        veri->setText(a.metin + "\nek");
+        QApplication::clipboard()->setMimeData(veri);
+        editor->Yapistir(html ? TYapistirBicim::Normal : TYapistirBicim::Temiz);
+    }
+
+    void uygula(const TAdim &a)
+    {
+        switch (a.tur) {
+        case Yaz: yaz(a.metin); break;
+        case Enter: tus(Qt::Key_Return); break;
+        case ShiftEnter: tus(Qt::Key_Return, Qt::ShiftModifier); break;
+        case BlokBasiSil:
+            tus(Qt::Key_Home);
+            tus(Qt::Key_Backspace);
+            break;
+        case BlokSonuSil:
+            tus(Qt::Key_End);
+            tus(Qt::Key_Delete);
+            break;
+        case Geri: tus(Qt::Key_Backspace); break;
+        case Git: {
+            const Qt::Key k[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
+            for (int i = 0; i <= a.b; ++i)
+                tus(k[(a.a + i) % 6], a.b == 3 ? Qt::ShiftModifier : Qt::NoModifier);
+            break;
+        }
+        case TumunuSil:
+            tus(Qt::Key_A, Qt::ControlModifier);
+            tus(Qt::Key_Delete);
+            break;
+        case TumunuYaz:
+            tus(Qt::Key_A, Qt::ControlModifier);
+            yaz(a.metin.isEmpty() ? QStringLiteral("x") : a.metin);
+            break;
+        case BaslikKelime:
+            tus(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+            dugme("MenuDigerBicimBaslik");
+            break;
+        case BaslikBloklar:
+            for (int i = 0; i <= a.b % 2; ++i)
+                tus(Qt::Key_Down, Qt::ShiftModifier);
+            dugme("MenuDigerBicimBaslik");
+            break;
+        case Kalin:
+            tus(Qt::Key_Left, Qt::ShiftModifier);
+            dugme("MenuBUIBold");
+            break;
+        case Egik:
+            tus(Qt::Key_Left, Qt::ShiftModifier);
+            dugme("MenuBUIItalik");
+            break;
+        case Liste: dugme(a.a % 2 ? "HtActionOrderedList" : "HtActionUnorderedList"); break;
+        case YapistirHtml: yapistir(a, true); break;
+        case YapistirDuz: yapistir(a, false); break;
+        case GeriAl: tus(Qt::Key_Z, Qt::ControlModifier); break;
+        case Yinele: tus(Qt::Key_Y, Qt::ControlModifier); break;
+        case HaberTasi:
+            tuslarGelsin();
+            editor->HaberTasi(a.a % 4, a.b);
+            break;
+        case Yukle:
+            tuslarGelsin();
+            editor->HtmlYukle(kYuklemeler[a.a % 4], a.b % 2);
+            bekle([&] { return editor->SayfaHazir(); }, 20000);
+            break;
+        case TurSayisi: break;
+        }
+    }
+
+    // Runs the steps from the start document; the index of the first step
+    // after which the two differ (fark gets both), -1 when none does.
+    int calistir(const std::vector<TAdim> &adimlar, QString *fark = nullptr)
+    {
+        yukle(kBaslangic);
+        gunlukSil();
+        tusBeklenen = sayfada("window.tusSayac || 0").toInt();
+        editor->Gorunum()->setFocus();
+        bekle([&] { return yazim() && yazim()->hasFocus(); });
+        sayfada("document.getSelection().collapse(document.querySelector('p').firstChild, 2); 0");
+        for (int i = 0; i < int(adimlar.size()); ++i) {
+            uygula(adimlar[i]);
+            QString sayfa, bizim;
+            // The last change may still be on its way to us.
+            const bool ayni = bekle(
+                [&] {
+                    int tuslar = 0;
+                    sayfa = sayfaGovdesi(&tuslar);
+                    if (tuslar < tusBeklenen)
+                        return false;
+                    bizim = bizimGovde();
+                    return sayfa == bizim;
+                },
+                1500);
+            const QStringList satirlar = farkSatirlari();
+            if (!ayni || !satirlar.isEmpty()) {
+                if (fark)
+                    *fark = QStringLiteral("page: %1\nours: %2\nlog: %3").arg(sayfa, bizim, satirlar.join(" | "));
+                return i;
+            }
+        }
+        if (qEnvironmentVariableIsSet("PRAVIO_FARK_GOSTER"))
+            std::cout << qPrintable(bizimGovde()) << std::endl;
+        return -1;
+    }
+};
+
+std::vector<unsigned> tohumlar()
+{
+    std::vector<unsigned> l;
+    for (const QString &s : qEnvironmentVariable("PRAVIO_FARK_TOHUM").split(',', Qt::SkipEmptyParts))
+        l.push_back(s.trimmed().toUInt());
+    if (l.empty())
+        l = {1, 2, 3, 4, 5, 6, 7, 8};
+    return l;
+}
+
+TEST_F(BelgeFarkTest, ThePageAndOurCopyStayTheSameOverRandomEdits)
+{
+    const int adimSayisi =
+        qEnvironmentVariableIsSet("PRAVIO_FARK_ADIM") ? qEnvironmentVariableIntValue("PRAVIO_FARK_ADIM") : 250;
+    int toplam = 0;
+    QElapsedTimer saat;
+    saat.start();
+    for (const unsigned tohum : tohumlar()) {
+        std::vector<TAdim> adimlar = Uret(tohum, adimSayisi);
+        QString fark;
+        const int kotu = calistir(adimlar, &fark);
+        toplam += kotu < 0 ? int(adimlar.size()) : kotu + 1;
+        if (kotu < 0)
+            continue;
+        // The shortest failing sequence found: steps after the failing one
+        // go, then runs of steps the failure does not need, halving the run
+        // down to single steps.
+        adimlar.resize(kotu + 1);
+        QDeadlineTimer son(180000);
+        for (int parca = qMax(1, int(adimlar.size()) / 2); parca >= 1 && !son.hasExpired(); parca /= 2) {
+            for (int bas = int(adimlar.size()) - parca; bas >= 0 && !son.hasExpired(); bas -= parca) {
+                std::vector<TAdim> kisa = adimlar;
+                kisa.erase(kisa.begin() + bas, kisa.begin() + qMin(int(kisa.size()), bas + parca));
+                QString f;
+                const int k = calistir(kisa, &f);
+                if (k >= 0) {
+                    kisa.resize(k + 1);
+                    adimlar = kisa;
+                    fark = f;
+                    bas = qMin(bas, int(adimlar.size()) - parca);
+                }
+            }
+        }
+        QStringList l;
+        for (const TAdim &a : adimlar)
+            l << a.Yazi();
+        ADD_FAILURE() << "seed " << tohum << ", " << adimlar.size() << " steps:\n  " << qPrintable(l.join("\n  "))
+                      << "\n"
+                      << qPrintable(fark);
+    }
+    std::cout << "differential: " << toplam << " steps in " << saat.elapsed() / 1000 << " s" << std::endl;
+    RecordProperty("steps", toplam);
+}
+
+// A change message lost on its way: the digest of the page's next message (a
+// change, or the flush that comes before a save) finds our copy out of step,
+// the whole text comes from the page, and the log says so.
+TEST_F(BelgeFarkTest, ALostChangeIsFoundByTheDigestAndMendedFromThePage)
+{
+    const struct {
+        const char *ad;
+        const char *sonraki;   // the page's next change, none: a save's flush comes next
+        const char *nerede;    // what the log names
+    } vakalar[] = {
+        {"the next change", "document.querySelectorAll('p')[2].firstChild.data = 'sonraki '; 0", "a change of units"},
+        {"the flush before a save", nullptr, "a flush"},
+    };
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        gunlukSil();
+        yukle(kBaslangic);
+        editor->Html();
+        EXPECT_TRUE(farkSatirlari().isEmpty()) << qPrintable(farkSatirlari().join('\n'));
+        QObject *kopru = nullptr;
+        for (QObject *o : editor->findChildren<QObject *>())
+            if (QByteArray(o->metaObject()->className()) == "TEditorKopru")
+                kopru = o;
+        ASSERT_TRUE(kopru);
+        kopru->blockSignals(true);
+        sayfada("document.querySelectorAll('p')[1].firstChild.data = 'kayip'; 0");
+        QTest::qWait(300);   // its message went by unheard
+        kopru->blockSignals(false);
+        if (v.sonraki) {
+            sayfada(QString::fromUtf8(v.sonraki));
+            ASSERT_TRUE(bekle([&] { return farkSatirlari().size() == 2; })) << qPrintable(farkSatirlari().join('\n'));
+        }
+        // A flush waits for the whole text: what a save reads holds it.
+        const QString html = editor->Html();
+        EXPECT_TRUE(html.contains("<p>kayip</p>")) << qPrintable(html);
+        if (v.sonraki)
+            EXPECT_TRUE(html.contains("sonraki")) << qPrintable(html);
+        EXPECT_EQ(bizimGovde(), sayfaGovdesi());
+        const QStringList satirlar = farkSatirlari();
+        ASSERT_EQ(satirlar.size(), 2) << qPrintable(satirlar.join('\n'));
+        EXPECT_TRUE(satirlar[0].contains(QString::fromUtf8(v.nerede))) << qPrintable(satirlar[0]);
+        EXPECT_TRUE(satirlar[0].contains("the whole text is read from the page")) << qPrintable(satirlar[0]);
+        EXPECT_TRUE(satirlar[1].contains("held <p>ikinci</p>, the page has <p>kayip</p>")) << qPrintable(satirlar[1]);
+    }
+}
+
+}   // namespace
