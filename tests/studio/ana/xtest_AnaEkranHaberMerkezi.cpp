@@ -119,15 +119,15 @@ protected:
         return t.isValid() ? t.elapsed() : -1;
     }
     // The auto update still follows the queue: a story added on the server
-    // reaches the editor within two passes.
-    void takipEdiyor(SahteFtp &ftp, int no)
+    // reaches the editor within two passes (after a pass still held, with ek).
+    void takipEdiyor(SahteFtp &ftp, int no, int ek = 0)
     {
         ftp.hikaye("SHOW.RUNDOWN", inewsSatir(no, QString("STORY %1").arg(no)), inewsKod(no),
                    inewsHikaye(QString("Story %1").arg(no), QString("<p>Added %1</p>").arg(no)));
         QElapsedTimer t;
         t.start();
         EXPECT_TRUE(bekle([&] { return ekran->Editor()->Html().contains(QString("Added %1").arg(no)); },
-                          2 * aralik * beklemeCarpan()))
+                          ek + 2 * aralik * beklemeCarpan()))
             << "after " << t.elapsed() << " ms; " << ekran->DurumPanelYazi->text().toStdString();
         EXPECT_TRUE(ekran->AkisListeGuncelleFtp->isChecked());
         EXPECT_TRUE(ekran->PanelOtoGuncel->isVisible());
@@ -143,17 +143,21 @@ TEST_F(AnaEkranHaberMerkeziXTest, SettingsOkDuringTheAutoUpdateClosesAtOnceAndTh
 {
     SahteFtp ftp;
     otoGuncelle(ftp);
-    // A pass is on the wire, waiting for a slow server, when OK is pressed.
-    ftp.gecikmeMsn = 3000;
+    // A pass is on the wire, held by a slow server, when OK is pressed: the
+    // dialog closes long before that pass can end. The hold grows with the
+    // machine's load, so that a busy machine's slower dialog is not taken for
+    // one that waits.
+    const int bekletme = 3000 * beklemeCarpan();
+    ftp.gecikmeMsn = bekletme;
     const int listeleme = ftp.sayi("LIST");
     ASSERT_TRUE(bekle([&] { return ftp.sayi("LIST") > listeleme; }, 2 * aralik * beklemeCarpan()));
     const qint64 ms = ayarlar([](TAyarEkran *) {}, "KomutTamam");
     EXPECT_GE(ms, 0);
-    EXPECT_LT(ms, 1000 * sabitCarpan());
+    EXPECT_LT(ms, bekletme / 2);
     ftp.gecikmeMsn = 0;
     // The first may still come with the pass that was on the wire; the
     // second comes only from the passes after the settings were applied.
-    takipEdiyor(ftp, 4);
+    takipEdiyor(ftp, 4, bekletme);
     takipEdiyor(ftp, 5);
 }
 
