@@ -154,7 +154,7 @@ void TProYardimci::SonSurumDenetle(bool Sessiz, QObject *Baglam, std::function<v
                     TDil::Dil(QStringLiteral("Main_ServerNotRead"), QStringLiteral("The server could not be read!"));
                 if (!hata.isEmpty())
                     metin += QStringLiteral("\r\n\r\n") + hata;
-                MesajServis().Bilgi(sahip, metin);
+                MesajServis().Hata(sahip, metin);
             }
         } else if (SurumYeni(bilgi)) {
             yeni = true;

@@ -247,6 +247,7 @@ TEST_F(SurumTest, ATransportFailureShowsItsCause)
     ASSERT_EQ(mesaj.bilgiler.size(), 1);
     EXPECT_TRUE(mesaj.bilgiler[0].startsWith(baslik)) << mesaj.bilgiler[0].toStdString();
     EXPECT_GT(mesaj.bilgiler[0].size(), baslik.size() + 3) << mesaj.bilgiler[0].toStdString();
+    EXPECT_EQ(mesaj.hatalar, mesaj.bilgiler) << "shown as an error";
 
     sunucu.sunucu.close();
     mesaj.bilgiler.clear();
