@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+#include "BenchBekle.h"
 
 namespace {
 
@@ -42,17 +43,6 @@ QString Senaryo(int haberSayisi, int hedefBayt)
     return s;
 }
 
-bool Bekle(const std::function<bool()> &kosul, int msn = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > msn)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // Lets the page finish drawing; the event loop runs (a sleep would stop the
 // browser side, which lives on this thread).

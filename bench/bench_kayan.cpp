@@ -26,6 +26,7 @@
 #include "engine/kaydir/PrompterDurum.h"
 #include "engine/Ana.h"
 #include "engine/cikis/SunumSecim.h"
+#include "BenchBekle.h"
 
 namespace {
 
@@ -59,17 +60,6 @@ QString Senaryo(qsizetype hedef)
     return r;
 }
 
-bool Bekle(const std::function<bool()> &kosul, int msn)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > msn)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 double Yuzdelik(std::vector<double> v, double p)
 {

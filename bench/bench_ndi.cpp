@@ -26,6 +26,7 @@
 #include "engine/cikis/NdiCikis.h"
 #include "engine/kaydir/PrompterDurum.h"
 #include "platform/NdiYerel.h"
+#include "BenchBekle.h"
 
 namespace {
 
@@ -50,17 +51,6 @@ QString Senaryo(qsizetype hedef)
     return r;
 }
 
-bool Bekle(const std::function<bool()> &kosul, int msn)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > msn)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // Passes the frames on to an output and times what the output does with them.
 struct TOlcenCikis : ICikis {

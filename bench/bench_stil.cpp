@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/belge/KayanYardimci.h"
+#include "BenchBekle.h"
 
 namespace {
 
@@ -69,17 +70,6 @@ QString Senaryo(int haberSayisi, bool bloklu)
     return r;
 }
 
-bool Bekle(const std::function<bool()> &kosul, int msn)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!kosul()) {
-        if (t.elapsed() > msn)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 double YerlesikMb()
 {

@@ -13,6 +13,7 @@
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/WebMotorOrtam.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,13 +33,6 @@
 #include <random>
 
 namespace {
-
-const bool ortam = [] {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    return true;
-}();
 
 const QString kBaslangic =
     QStringLiteral("<html><head></head><body><h1 id=\"aaaa0001\">Alfa</h1><p>bir <b>kalin</b> satir</p>"

@@ -9,6 +9,7 @@
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/WebMotorOrtam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,14 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// WebEngine reads its switches when the first page is made.
-const bool ortam = [] {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    return true;
-}();
 
 const QString kUcHaber =
     QStringLiteral("<html><head></head><body><h1 id=\"aaaa0001\">Alfa</h1>\n<p>birinci paragraf</p>\n"

@@ -8,6 +8,7 @@
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/WebMotorOrtam.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,13 +24,6 @@
 #include <optional>
 
 namespace {
-
-const bool ortam = [] {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    return true;
-}();
 
 TEST(FontDenetim, ReadsTheFamiliesOfTheBodyRule)
 {
