@@ -144,10 +144,9 @@ TEST_F(AnaEkranHaberMerkeziXTest, SettingsOkDuringTheAutoUpdateClosesAtOnceAndTh
     SahteFtp ftp;
     otoGuncelle(ftp);
     // A pass is on the wire, held by a slow server, when OK is pressed: the
-    // dialog closes long before that pass can end. The hold grows with the
-    // machine's load, so that a busy machine's slower dialog is not taken for
-    // one that waits.
-    const int bekletme = 3000 * beklemeCarpan();
+    // dialog closes long before that pass can end. The hold stays under the
+    // Studio's 8 s read timeout, which would end the auto update.
+    const int bekletme = 5000;
     ftp.gecikmeMsn = bekletme;
     const int listeleme = ftp.sayi("LIST");
     ASSERT_TRUE(bekle([&] { return ftp.sayi("LIST") > listeleme; }, 2 * aralik * beklemeCarpan()));
