@@ -56,7 +56,10 @@ ASAN_OPTIONS="$gl_secenek" LD_PRELOAD="$onyukle" \
   ctest --test-dir "$asan" --output-on-failure -j"$(nproc)" -R '^engine_' "$@" || sonuc=1
 # The Chromium inside WebEngine frees some objects with a size other than the
 # one it allocated them with; that check is off for the editor's window tests only.
-ASAN_OPTIONS="$gl_secenek:new_delete_type_mismatch=0" LD_PRELOAD="$onyukle" \
+# The editor's differential test ran its whole seed set above; here two of its
+# seeds look for memory faults, which keeps the slow sanitized page in time.
+PRAVIO_FARK_TOHUM="${PRAVIO_FARK_TOHUM:-1,2}" \
+  ASAN_OPTIONS="$gl_secenek:new_delete_type_mismatch=0" LD_PRELOAD="$onyukle" \
   ctest --test-dir "$asan" --output-on-failure -j"$(nproc)" -R '^studio_xtest_' "$@" || sonuc=1
 asama "sanitizer tests"
 echo "Phase times ($(nproc) cores):"

@@ -274,7 +274,12 @@ protected:
             veri->setHtml("<b>" + a.metin.toHtmlEscaped() + "</b><p>ek " + a.metin.toHtmlEscaped() + "</p>");
         veri->setText(a.metin + "\nek");
         QApplication::clipboard()->setMimeData(veri);
+        const QString once = sayfaGovdesi();
         editor->Yapistir(html ? TYapistirBicim::Normal : TYapistirBicim::Temiz);
+        // The paste goes through us and back before the page holds it: until
+        // then the two agree on the text before it, which proves nothing, and
+        // the next step would race our own insertion.
+        bekle([&] { return sayfaGovdesi() != once; }, 3000);
     }
 
     void uygula(const TAdim &a)
