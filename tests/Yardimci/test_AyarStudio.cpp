@@ -793,8 +793,8 @@ TEST(DISABLED_YerlesimCocuk, EngineBolumunuYaz)
         QString hata;
         ASSERT_TRUE(motor.AyarlariKaydet_Yerlesim(&w, &hata)) << hata.toStdString();
         // programs save a layout now and then, never back to back: a writer that takes
-        // the lock again at once starves the other's polls on a slow machine
-        QThread::msleep(2);
+        // the lock again within the other's poll step starves it on a slow machine
+        QThread::msleep(8);
     }
 }
 
@@ -820,7 +820,7 @@ TEST_F(AyarStudioTest, IkiProgramAyniAndaYazarHicbiriKaybolmaz)
         w.setGeometry(son);
         QString hata;
         ASSERT_TRUE(a->AyarlariKaydet_Yerlesim(&w, &hata)) << hata.toStdString();
-        QThread::msleep(2);
+        QThread::msleep(8);   // longer than the lock's poll step, as above
         // The engine's window only grows: a save of ours built on a stale
         // copy of the file would shrink it again.
         Corvane::TEkranOran oran;
