@@ -1,7 +1,10 @@
 #include "engine/belge/CssAyristirici.h"
 
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace TCssAyristirici {
 
@@ -208,22 +211,63 @@ QColor RenkCoz(const QString &v0)
     return c;
 }
 
-void StilMetniAyristir(const QString &css0, TKurallar &kurallar)
+bool MedyaUyar(const QString &sorgu)
 {
-    QString css = css0;
-    static const QRegularExpression yorum("/\\*.*?\\*/", QRegularExpression::DotMatchesEverythingOption);
-    css.remove(yorum);
-    css.remove("<!--");
-    css.remove("-->");
+    for (const QString &tek : sorgu.split(',')) {
+        const QString q = tek.simplified().toLower();
+        if (q.isEmpty())
+            return true;   // an empty list applies everywhere
+        if (q.contains('('))
+            continue;   // conditions on the viewport: what the output cannot judge stays out
+        QStringList t = q.split(' ');
+        bool degil = false;
+        if (t.first() == QLatin1String("not") || t.first() == QLatin1String("only")) {
+            degil = t.first() == QLatin1String("not");
+            t.removeFirst();
+        }
+        if (t.size() != 1)
+            continue;
+        const bool ekran = t.first() == QLatin1String("screen") || t.first() == QLatin1String("all");
+        if (ekran != degil)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The closing brace of the block opened at ac; n when it is not closed.
+qsizetype BlokSonu(const QString &css, qsizetype ac, qsizetype n)
+{
+    int derin = 0;
+    for (qsizetype j = ac; j < n; ++j) {
+        if (css[j] == '{')
+            ++derin;
+        else if (css[j] == '}' && --derin == 0)
+            return j;
+    }
+    return n;
+}
+
+// One pass, no recursion: an @media block that applies is read in place and only
+// its depth is counted; one that does not is stepped over.
+void Ayristir(const QString &css, TKurallar &kurallar)
+{
     qsizetype i = 0;
     const qsizetype n = css.size();
+    qsizetype acikMedya = 0;
     while (i < n) {
         while (i < n && css[i].isSpace())
             ++i;
         if (i >= n)
             break;
+        if (css[i] == '}' && acikMedya > 0) {
+            --acikMedya;
+            ++i;
+            continue;
+        }
         if (css[i] == '@') {
-            // at-rules: skip a ";" statement or a whole block
+            // at-rules: a ";" statement or a block; only @media blocks can apply
             qsizetype j = i;
             while (j < n && css[j] != ';' && css[j] != '{')
                 ++j;
@@ -233,14 +277,16 @@ void StilMetniAyristir(const QString &css0, TKurallar &kurallar)
                 i = j + 1;
                 continue;
             }
-            int derin = 0;
-            for (; j < n; ++j) {
-                if (css[j] == '{')
-                    ++derin;
-                else if (css[j] == '}' && --derin == 0)
-                    break;
+            qsizetype k = i + 1;
+            while (k < j && (css[k].isLetterOrNumber() || css[k] == '-'))
+                ++k;
+            if (QStringView(css).mid(i + 1, k - i - 1).compare(u"media", Qt::CaseInsensitive) == 0
+                && MedyaUyar(css.mid(k, j - k))) {
+                ++acikMedya;
+                i = j + 1;
+            } else {
+                i = BlokSonu(css, j, n) + 1;
             }
-            i = j + 1;
             continue;
         }
         const qsizetype ac = css.indexOf('{', i);
@@ -255,56 +301,106 @@ void StilMetniAyristir(const QString &css0, TKurallar &kurallar)
             auto k = std::make_unique<TKural>();
             if (!SecimAyristir(tek, k->Secim))
                 continue;
+            k->Sira = kurallar.empty() ? 0 : kurallar.back()->Sira + 1;
             k->Bildirimler = bildirimler;
-            k->Sira = int(kurallar.size());
+            for (TBildirim &b : k->Bildirimler)
+                b.Sira = k->Sira;
             kurallar.push_back(std::move(k));
         }
     }
 }
 
+}   // namespace
+
+void StilMetniAyristir(const QString &css0, TKurallar &kurallar)
+{
+    QString css = css0;
+    static const QRegularExpression yorum("/\\*.*?\\*/", QRegularExpression::DotMatchesEverythingOption);
+    css.remove(yorum);
+    css.remove("<!--");
+    css.remove("-->");
+    Ayristir(css, kurallar);
+}
+
 namespace {
 
-// All that makes a rule what it is, as one text.
-QString KuralAnahtar(const TKural &k)
+// All that tells one selector from another, each text with its length, so that no
+// two selectors give the same key.
+QString SecimAnahtar(const TSecim &s)
 {
     QString a;
-    const QChar ayrac(0x1f);
-    for (const TSecimParca &p : k.Secim.Parcalar) {
+    const auto yaz = [&a](const QString &t) {
+        a += QString::number(t.size());
+        a += u':';
+        a += t;
+    };
+    for (const TSecimParca &p : s.Parcalar) {
         a += p.Baglac.isNull() ? QChar(u'0') : p.Baglac;
         a += p.SahteOge ? u'1' : u'0';
-        a += p.Etiket + ayrac;
-        for (const QStringList *l : {&p.Kodlar, &p.Siniflar, &p.SahteSiniflar})
-            a += l->join(ayrac) + ayrac + ayrac;
-        for (const auto &n : p.Nitelikler)
-            a += n.Ad + ayrac + n.Islem + ayrac + n.Deger + ayrac;
-        a += u'{';
+        yaz(p.Etiket);
+        for (const QStringList *l : {&p.Kodlar, &p.Siniflar, &p.SahteSiniflar}) {
+            a += QString::number(l->size());
+            a += u'(';
+            for (const QString &t : *l)
+                yaz(t);
+        }
+        a += QString::number(p.Nitelikler.size());
+        a += u'[';
+        for (const auto &n : p.Nitelikler) {
+            yaz(n.Ad);
+            yaz(n.Islem);
+            yaz(n.Deger);
+        }
     }
-    a += u'|';
-    for (const TBildirim &b : k.Bildirimler)
-        a += b.Ad + ayrac + b.Deger + (b.Onemli ? u'!' : u';');
     return a;
 }
 
 }   // namespace
 
-void TekrarlariAt(TKurallar &kurallar)
+void TekrarlariAt(TKurallar &kurallar, TEzer ezer)
 {
-    QSet<QString> gorulen;
-    gorulen.reserve(qsizetype(kurallar.size()));
+    // the rules of each selector, in their order
+    QHash<QString, std::vector<size_t>> gruplar;
+    gruplar.reserve(qsizetype(kurallar.size()));
     std::vector<bool> kalsin(kurallar.size(), false);
-    for (size_t i = kurallar.size(); i-- > 0;) {
-        const QString a = KuralAnahtar(*kurallar[i]);
-        if (!gorulen.contains(a)) {
-            gorulen.insert(a);
-            kalsin[i] = true;
+    for (size_t i = 0; i < kurallar.size(); ++i)
+        gruplar[SecimAnahtar(kurallar[i]->Secim)].push_back(i);
+    struct TDurum {
+        bool Ezildi = false;
+        QSet<QString> Degerler;
+    };
+    for (auto g = gruplar.begin(); g != gruplar.end(); ++g) {
+        const std::vector<size_t> &sira = g.value();
+        TKural &son = *kurallar[sira.back()];
+        kalsin[sira.back()] = true;
+        if (sira.size() == 1 && son.Bildirimler.size() < 2)
+            continue;
+        std::vector<const TBildirim *> hepsi;
+        for (const size_t i : sira)
+            for (const TBildirim &b : kurallar[i]->Bildirimler)
+                hepsi.push_back(&b);
+        std::stable_sort(hepsi.begin(), hepsi.end(),
+                         [](const TBildirim *x, const TBildirim *y) { return x->Sira < y->Sira; });
+        // from the last: what a later declaration of the same property repeats or
+        // replaces goes
+        QHash<QPair<QString, bool>, TDurum> durum;
+        QVector<TBildirim> kalan;
+        for (size_t j = hepsi.size(); j-- > 0;) {
+            const TBildirim &b = *hepsi[j];
+            TDurum &d = durum[{b.Ad, b.Onemli}];
+            if (d.Ezildi || d.Degerler.contains(b.Deger))
+                continue;
+            d.Degerler.insert(b.Deger);
+            d.Ezildi = ezer && ezer(b);
+            kalan.append(b);
         }
+        std::reverse(kalan.begin(), kalan.end());
+        son.Bildirimler = std::move(kalan);
     }
     size_t j = 0;
     for (size_t i = 0; i < kurallar.size(); ++i)
-        if (kalsin[i]) {
-            kurallar[i]->Sira = int(j);
+        if (kalsin[i])
             kurallar[j++] = std::move(kurallar[i]);
-        }
     kurallar.resize(j);
 }
 

@@ -30,6 +30,7 @@ struct TSecim {
 struct TBildirim {
     QString Ad, Deger;
     bool Onemli = false;
+    int Sira = 0;   // the place of the rule it was written in: where it competes in the cascade
 };
 
 struct TKural {
@@ -44,12 +45,21 @@ QVector<TBildirim> BildirimlerAyristir(const QString &metin);
 // One selector of a list; false for what the output never matches (sibling combinators,
 // a bad attribute test).
 bool SecimAyristir(const QString &metin, TSecim &secim);
-// Appends the rules of a style sheet in their order; at-rules are skipped.
+// Appends the rules of a style sheet in their order, numbered on from the last rule
+// given. The rules of @media blocks that a screen applies are read in place; other
+// at-rules are skipped.
 void StilMetniAyristir(const QString &css0, TKurallar &kurallar);
-// Drops every rule that a later rule repeats exactly (the same selector and the same
-// declarations): the later copy wins wherever the earlier one would, so the cascade
-// is unchanged. The rules kept are numbered again in their order.
-void TekrarlariAt(TKurallar &kurallar);
+// Whether a screen applies an @media block with this query list. Queries with
+// conditions are not evaluated and do not apply.
+bool MedyaUyar(const QString &sorgu);
+// Whether applying b replaces whatever an earlier declaration of its property set
+// (a value the cascade takes, not one it passes over).
+using TEzer = bool (*)(const TBildirim &b);
+// Rules of one selector become one entry at the place of the last of them: a
+// declaration that a later one of the same selector, property and importance
+// repeats, or replaces as ezer says, can never win and is dropped. Every
+// declaration kept competes at its own place, so the cascade is unchanged.
+void TekrarlariAt(TKurallar &kurallar, TEzer ezer = nullptr);
 // A length in pixels; em and % against the given bases.
 double Uzunluk(const QString &v, double em, double yuzdeTaban, bool *ok = nullptr);
 // Invalid when the text is not a colour.

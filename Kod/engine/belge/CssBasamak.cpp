@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <tuple>
 
 namespace TCssBasamak {
 
@@ -171,6 +172,15 @@ void KenarCoz(TStil &s, const QString &v)
         s.Kenar = 3;
 }
 
+const QStringList &ListeTurleri()
+{
+    static const QStringList turler{"none",        "disc",        "circle",      "square",
+                                    "decimal",     "lower-alpha", "upper-alpha", "lower-latin",
+                                    "upper-latin", "lower-roman", "upper-roman"};
+    return turler;
+}
+
+// What Ezer says of each property must follow what this does with it.
 void Uygula(TStil &s, const TStil &ust, const TBildirim &b)
 {
     const QString v = b.Deger;
@@ -247,11 +257,8 @@ void Uygula(TStil &s, const TStil &ust, const TBildirim &b)
     else if (a == "list-style-type")
         s.ListeTuru = vk;
     else if (a == "list-style") {
-        static const QStringList turler{"none",        "disc",        "circle",      "square",
-                                        "decimal",     "lower-alpha", "upper-alpha", "lower-latin",
-                                        "upper-latin", "lower-roman", "upper-roman"};
         for (const QString &t : vk.split(' ', Qt::SkipEmptyParts))
-            if (turler.contains(t))
+            if (ListeTurleri().contains(t))
                 s.ListeTuru = t;
     } else if (a == "width")
         s.Gen = vk;
@@ -309,6 +316,61 @@ void Uygula(TStil &s, const TStil &ust, const TBildirim &b)
         }
     }
 }
+
+}   // namespace
+
+// Kept beside Uygula: a value that Uygula passes over, or takes only in part,
+// leaves what an earlier declaration set.
+bool Ezer(const TBildirim &b)
+{
+    const QString &v = b.Deger;
+    const QString vk = v.toLower();
+    const QString &a = b.Ad;
+    const bool arkaPlan = a == "background-color" || a == "background";
+    if (vk == "inherit")
+        return a == "color" || a == "font-size" || arkaPlan;
+    if (a == "color")
+        return RenkCoz(v).isValid();
+    if (arkaPlan) {
+        if (RenkCoz(v).isValid())
+            return true;
+        if (a == "background")
+            for (const QString &t : v.split(' ', Qt::SkipEmptyParts))
+                if (RenkCoz(t).isValid())
+                    return true;
+        return false;
+    }
+    if (a == "font-size") {
+        static const QStringList ad{"xx-small", "x-small",  "small",     "medium",  "large",
+                                    "x-large",  "xx-large", "xxx-large", "smaller", "larger"};
+        bool ok = false;
+        return ad.contains(vk) || (Uzunluk(v, 1, 1, &ok) >= 0 && ok);
+    }
+    if (a == "font-weight")
+        return vk == "bold" || vk == "bolder" || vk == "normal" || vk == "lighter" || vk.toInt() > 0;
+    if (a == "border" || a == "border-style")
+        return false;   // set parts, or depend on what came before
+    if (a == "border-width" || a == "height") {
+        bool ok = false;
+        Uzunluk(a == "height" ? v : v.split(' ', Qt::SkipEmptyParts).value(0), 1, 0, &ok);
+        return ok;
+    }
+    if (a == "border-color")
+        return RenkCoz(v.split(' ', Qt::SkipEmptyParts).value(0)).isValid();
+    if (a == "margin" || a == "padding") {
+        const auto t = v.split(' ', Qt::SkipEmptyParts);
+        return !t.isEmpty() && t.size() <= 4;
+    }
+    if (a == "list-style") {
+        for (const QString &t : vk.split(' ', Qt::SkipEmptyParts))
+            if (ListeTurleri().contains(t))
+                return true;
+        return false;
+    }
+    return true;   // the rest take the value as written, or are not used at all
+}
+
+namespace {
 
 // Browser defaults for the tags a script uses.
 void Varsayilan(TStil &s, const QString &e)
@@ -510,17 +572,25 @@ TStil Hesapla(const TKuralDizin &dizin, const TDugum &d, const TStil &ust)
     s.Pre = ust.Pre;
     s.KelimeBol = ust.KelimeBol;
     s.ListeTuru = ust.ListeTuru;
-    QVector<QPair<qint64, const TBildirim *>> liste;
+    // (level, specificity, place): the rules' normal declarations, the style
+    // attribute's, the rules' important ones, the attribute's important ones
+    struct TSirali {
+        int Kat, Ozgulluk, Sira;
+        const TBildirim *Bildirim;
+    };
+    QVector<TSirali> liste;
     QVector<const TCssAyristirici::TKural *> adaylar;
     dizin.Adaylar(d, adaylar);
     for (const TCssAyristirici::TKural *k : std::as_const(adaylar))
         if (SecimUyar(k->Secim, d))
             for (const auto &b : k->Bildirimler)
-                liste.append({(b.Onemli ? (qint64(1) << 40) : 0) + qint64(k->Secim.Ozgulluk) * 100000 + k->Sira, &b});
+                liste.append({b.Onemli ? 2 : 0, k->Secim.Ozgulluk, b.Sira, &b});
     const auto satir = BildirimlerAyristir(d.Nitelik("style"));
     for (const auto &b : satir)
-        liste.append({(b.Onemli ? (qint64(1) << 41) : (qint64(1) << 39)), &b});
-    std::stable_sort(liste.begin(), liste.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+        liste.append({b.Onemli ? 3 : 1, 0, 0, &b});
+    std::stable_sort(liste.begin(), liste.end(), [](const TSirali &x, const TSirali &y) {
+        return std::tie(x.Kat, x.Ozgulluk, x.Sira) < std::tie(y.Kat, y.Ozgulluk, y.Sira);
+    });
     // font-size first: em lengths of the other properties depend on it
     Varsayilan(s, d.Etiket);
     if (d.Etiket == "ul" || d.Etiket == "ol") {
@@ -536,8 +606,8 @@ TStil Hesapla(const TKuralDizin &dizin, const TDugum &d, const TStil &ust)
     }
     NitelikIpuclari(s, ust, d);
     for (const auto &p : liste)
-        if (p.second->Ad == "font-size")
-            Uygula(s, ust, *p.second);
+        if (p.Bildirim->Ad == "font-size")
+            Uygula(s, ust, *p.Bildirim);
     if (d.Etiket.size() == 2 && d.Etiket[0] == 'h' && d.Etiket[1] >= '1' && d.Etiket[1] <= '6') {
         static const double hm[6] = {0.67, 0.83, 1, 1.33, 1.67, 2.33};
         s.M[0] = s.M[2] = hm[d.Etiket[1].digitValue() - 1] * s.Boyut;
@@ -545,8 +615,8 @@ TStil Hesapla(const TKuralDizin &dizin, const TDugum &d, const TStil &ust)
         s.M[0] = s.M[2] = s.Boyut;
     }
     for (const auto &p : liste)
-        if (p.second->Ad != "font-size")
-            Uygula(s, ust, *p.second);
+        if (p.Bildirim->Ad != "font-size")
+            Uygula(s, ust, *p.Bildirim);
     return s;
 }
 

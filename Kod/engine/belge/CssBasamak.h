@@ -69,6 +69,11 @@ const TDugum *EtiketBul(const TDugum &d, const QString &e);
 // Whether the selector matches the node (its ancestors for the combinators).
 bool SecimUyar(const TCssAyristirici::TSecim &s, const TDugum &d);
 
+// Whether applying b replaces whatever an earlier declaration of its property set:
+// the merging of rules of one selector (TCssAyristirici::TekrarlariAt) drops the
+// earlier ones only then.
+bool Ezer(const TCssAyristirici::TBildirim &b);
+
 // Computed style of one element (only what the output needs).
 struct TStil {
     // inherited

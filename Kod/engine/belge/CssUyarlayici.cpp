@@ -12,7 +12,7 @@ void TCssUyarlayici::StilAyarla(const QString &Stil)
 {
     FKurallar.clear();
     TCssAyristirici::StilMetniAyristir(Stil, FKurallar);
-    TCssAyristirici::TekrarlariAt(FKurallar);
+    TCssAyristirici::TekrarlariAt(FKurallar, TCssBasamak::Ezer);
 }
 
 TUyarlanmisBelge TCssUyarlayici::Uyarla(const QString &Html, int Genislik) const
@@ -50,7 +50,7 @@ TCssAyristirici::TKurallar TCssUyarlayici::KurallarTopla(const TCssBasamak::TDug
         kurallar.push_back(std::make_unique<TKural>(*k));
     for (const QString &b : std::as_const(sirali))
         TCssAyristirici::StilMetniAyristir(b, kurallar);
-    TCssAyristirici::TekrarlariAt(kurallar);
+    TCssAyristirici::TekrarlariAt(kurallar, TCssBasamak::Ezer);
     return kurallar;
 }
 

@@ -93,22 +93,31 @@ TEST(CssAyristirici, SelectorsCarryTheirWeight)
 }
 
 // A rule repeated later (style blocks pasted with every story) is kept once, at its
-// last place, where it wins wherever the earlier copy would.
+// last place, where it wins wherever the earlier copy would. Rules of one selector
+// share one entry; what tells rules apart is never confused by what they contain.
 TEST(CssAyristirici, RepeatedRulesAreKeptOnceAtTheirLastPlace)
 {
+    const QString us(QChar(0x1f));
     struct TDurum {
         const char *ad;
         QString css;
-        QStringList kalan;   // selector tag or class and the first value, in order
+        QStringList kalan;   // per entry: the last part's tag or class, then its values ("!" important)
     };
     const std::vector<TDurum> durumlar = {
         {"the same rule three times", "p{color:red} p{color:red} p{color:red}", {"p red"}},
         {"the later copy keeps its place", "p{color:red} .a{color:blue} p{color:red}", {".a blue", "p red"}},
-        {"other values are another rule", "p{color:red} p{color:blue}", {"p red", "p blue"}},
-        {"importance is part of it", "p{color:red !important} p{color:red}", {"p red", "p red"}},
+        {"other values join the selector's entry", "p{color:red} p{color:blue}", {"p red blue"}},
+        {"importance is part of it", "p{color:red !important} p{color:red}", {"p red! red"}},
         {"one of a selector list", "p, .a{color:red} p{color:red}", {".a red", "p red"}},
         {"another combinator", "div p{color:red} div > p{color:red}", {"p red", "p red"}},
         {"whole blocks", ".x{margin:0} h1{color:red}\n.x{margin:0} h1{color:red}\n", {".x 0", "h1 red"}},
+        {"importance is not a value",
+         "p{color:#00f!important;c:d} p{color:#00f!c" + us + "d}",
+         {"p #00f! d #00f!c" + us + "d"}},
+        {"ids are not classes", "p##{color:red} p..{color:red}", {"p red", ". red"}},
+        {"attribute values hold no separators",
+         "p[a=\"b\"][c=\"d\"]{color:red} p[a=\"b" + us + "c" + us + "=" + us + "d\"]{color:red}",
+         {"p red", "p red"}},
     };
     for (const auto &d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -118,11 +127,14 @@ TEST(CssAyristirici, RepeatedRulesAreKeptOnceAtTheirLastPlace)
         QStringList kalan;
         for (const auto &r : k) {
             const auto &p = r->Secim.Parcalar.last();
-            kalan << (p.Siniflar.isEmpty() ? p.Etiket : "." + p.Siniflar.first()) + " " + r->Bildirimler.value(0).Deger;
+            QString s = p.Siniflar.isEmpty() ? p.Etiket : "." + p.Siniflar.first();
+            for (const auto &b : r->Bildirimler)
+                s += " " + b.Deger + (b.Onemli ? "!" : "");
+            kalan << s;
         }
         EXPECT_EQ(kalan, d.kalan);
-        for (int i = 0; i < int(k.size()); ++i)
-            EXPECT_EQ(k[i]->Sira, i);
+        for (size_t i = 1; i < k.size(); ++i)
+            EXPECT_LT(k[i - 1]->Sira, k[i]->Sira);
     }
 }
 

@@ -456,4 +456,230 @@ TEST(CssUyarlayici, RepeatedStyleBlocksCostOnce)
     EXPECT_EQ(u.Kurallar(Haberler(200, [&](int i) { return i % 2 ? ikinci : KelimeBlok; })).size(), ikisi);
 }
 
+// Blocks that differ in one value (a word processor writes its page margins into
+// each copy) still cost one block: for one selector only the last declaration of
+// each property can win, so the earlier ones are not kept.
+TEST(CssUyarlayici, DifferingStyleBlocksCostOnce)
+{
+    TCssUyarlayici u;
+    u.StilAyarla("body{font-size:40px} p{margin-top:0.1em} h1{color:white}");
+    const auto bildirimler = [](const TCssAyristirici::TKurallar &k) {
+        size_t n = 0;
+        for (const auto &r : k)
+            n += size_t(r->Bildirimler.size());
+        return n;
+    };
+    const auto farkli = [](int i) {
+        return QString(KelimeBlok).replace("margin:0cm", QString("margin:0cm 0cm %1pt").arg(i));
+    };
+    const auto bir = u.Kurallar(farkli(0) + Haberler(1, [](int) { return QString(); }));
+    for (const int adet : {2, 300, 1200}) {
+        SCOPED_TRACE(adet);
+        const auto her = u.Kurallar(Haberler(adet, farkli));
+        EXPECT_EQ(her.size(), bir.size());
+        EXPECT_EQ(bildirimler(her), bildirimler(bir));
+    }
+    // and the last block's value is the one that applies
+    const auto r = u.Uyarla(Haberler(3, farkli), 800);
+    EXPECT_EQ(r.Bloklar.size(), Haberler(3, farkli).count("<p") + 3);
+    const auto son = u.Uyarla(farkli(2) + Haberler(3, [](int) { return QString(); }), 800);
+    AyniMi(r, son);
+}
+
+// Everything the cascade computes for an element, as one text.
+QString StilMetin(const TCssBasamak::TStil &s)
+{
+    QStringList r{s.Renk.name(QColor::HexArgb),
+                  QString::number(s.Boyut),
+                  s.Aile,
+                  QString::number(s.Kalinlik),
+                  QString::number(s.Italik),
+                  s.Donusum,
+                  s.Hiza,
+                  s.SatirYuk,
+                  QString::number(s.Rtl),
+                  QString::number(s.Gorunmez),
+                  QString::number(s.Pre),
+                  QString::number(s.KelimeBol),
+                  s.ListeTuru,
+                  s.Gorunum,
+                  s.Zemin.isValid() ? s.Zemin.name(QColor::HexArgb) : "-",
+                  QString::number(s.Yukseklik),
+                  s.Dekor,
+                  s.DikeyHiza,
+                  s.Gen,
+                  QString::number(s.Kenar),
+                  s.KenarRenk.isValid() ? s.KenarRenk.name(QColor::HexArgb) : "-",
+                  QString::number(s.KenarBirlesik)};
+    for (int k = 0; k < 4; ++k)
+        r << QString::number(s.M[k]) << QString::number(s.D[k]);
+    return r.join(' ');
+}
+
+void StilleriKarsilastir(const TCssAyristirici::TKurallar &yazilan, const TCssAyristirici::TKurallar &birlesik,
+                         const TCssBasamak::TDugum &d, const TCssBasamak::TStil &ust1, const TCssBasamak::TStil &ust2,
+                         QStringList &farklar)
+{
+    for (const auto &c : d.Cocuklar) {
+        if (c->Etiket.isEmpty())
+            continue;
+        const auto s1 = TCssBasamak::Hesapla(yazilan, *c, ust1);
+        const auto s2 = TCssBasamak::Hesapla(birlesik, *c, ust2);
+        if (StilMetin(s1) != StilMetin(s2))
+            farklar << c->Etiket + ": " + StilMetin(s1) + " / " + StilMetin(s2);
+        StilleriKarsilastir(yazilan, birlesik, *c, s1, s2, farklar);
+    }
+}
+
+// The rules of one selector merged give every element the style that the rules
+// as written give it, whatever other selectors come between them.
+TEST(CssUyarlayici, MergedRulesCascadeAsWritten)
+{
+    struct TDurum {
+        const char *ad;
+        QString css, html;
+    };
+    const std::vector<TDurum> durumlar = {
+        {"another selector between copies", ".x{color:#f00} .y{color:#00f} .x{margin:0} .y{margin:3px} .x{color:#f00}",
+         "<p class=\"x y\">a</p><p class=\"x\">b</p><p class=\"y\">c</p>"},
+        {"values the cascade passes over",
+         "p{color:#f00} p{color:nonsense} p{font-size:12px} p{font-size:-3px} p{background:#0f0} "
+         "p{background:url(x)} p{font-weight:bold} p{font-weight:heavy} p{height:9px} p{height:auto} "
+         "p{margin:1px} p{margin:1px 2px 3px 4px 5px} p{border-width:2px} p{border-width:thin} "
+         "p{border-color:#00f} p{border-color:nada}",
+         "<p>a</p>"},
+        {"shorthands in parts",
+         "p{border:1px solid #00f} .k{border-style:none} p{border:2px} p{border-style:solid} "
+         "ul{list-style:square} ul{list-style:inside} ul{list-style-type:circle} ul{list-style:outside}",
+         "<p>a</p><p class=\"k\">b</p><ul><li>c</li></ul>"},
+        {"shorthand and longhand",
+         "p{margin-top:5px} p{margin:1px} p{margin-top:7px} div p{margin:3px} p{margin:2px 4px}",
+         "<div><p>a</p></div><p>b</p>"},
+        {"importance and the style attribute",
+         "p{color:#f00 !important} p{color:#0f0} .k{color:#00f} p{color:#ff0 !important} .k{color:#0ff}",
+         "<p class=\"k\">a</p><p style=\"color:#123456\">b</p><p class=\"k\" style=\"color:#654321 !important\">c</p>"},
+        {"inherit", "p{font-weight:bold} p{font-weight:inherit} b{color:#f00} p{color:inherit} p{color:#00f}",
+         "<b><p>a</p></b>"},
+        {"one rule that repeats a property", "p{color:#f00;color:#00f;margin:1px;margin:x;display:none;display:block}",
+         "<p>a</p>"},
+        {"lengths in em follow the size",
+         "p{font-size:20px; margin:1em} p{font-size:30px} p{margin:1em} p{font-size:2em}", "<div><p>a</p></div>"},
+        {"selectors alike but not the same", "p.a{color:#f00} p .a{color:#0f0} p>.a{color:#00f} p.a{margin:1px}",
+         "<p class=\"a\"><span class=\"a\">a</span></p>"},
+    };
+    size_t toplam1 = 0, toplam2 = 0;
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        TCssAyristirici::TKurallar yazilan, birlesik;
+        TCssAyristirici::StilMetniAyristir(d.css, yazilan);
+        TCssAyristirici::StilMetniAyristir(d.css, birlesik);
+        TCssAyristirici::TekrarlariAt(birlesik, TCssBasamak::Ezer);
+        size_t n1 = 0, n2 = 0;
+        for (const auto &k : yazilan)
+            n1 += size_t(k->Bildirimler.size());
+        for (const auto &k : birlesik)
+            n2 += size_t(k->Bildirimler.size());
+        EXPECT_LE(n2, n1);
+        toplam1 += n1;
+        toplam2 += n2;
+        const auto kok = TCssBasamak::HtmlAyristir(d.html);
+        QStringList farklar;
+        StilleriKarsilastir(yazilan, birlesik, *kok, {}, {}, farklar);
+        EXPECT_TRUE(farklar.isEmpty()) << farklar.join('\n').toStdString();
+    }
+    EXPECT_LT(toplam2, toplam1);
+}
+
+// The cascade orders by specificity first and by place only among equals, however
+// many rules come between.
+TEST(CssUyarlayici, SpecificityOutranksAnyNumberOfRules)
+{
+    for (const int adet : {10, 99999, 100010, 250000}) {
+        SCOPED_TRACE(adet);
+        QString css = "div p{color:#f00}\n";
+        css.reserve(adet * 20);
+        for (int i = 2; i < adet; ++i)
+            css += QString(".r%1{color:#0f0}\n").arg(i);
+        css += "p{color:#00f}\n";
+        TCssUyarlayici u;
+        u.StilAyarla(css);
+        const auto r = u.Uyarla("<div><p>inside</p></div><p>outside</p>", 800);
+        EXPECT_EQ(Bicim(r, "inside").foreground().color(), QColor(255, 0, 0));
+        EXPECT_EQ(Bicim(r, "outside").foreground().color(), QColor(0, 0, 255));
+    }
+}
+
+// Rules that differ only where a joined text would hide it are different rules.
+TEST(CssUyarlayici, RulesThatLookAlikeStayApart)
+{
+    const QString us(QChar(0x1f));
+    struct TDurum {
+        const char *ad;
+        QString css;
+    };
+    const std::vector<TDurum> durumlar = {
+        {"importance and a value with a mark", "p{color:#00f!important;c:d} p{color:#00f!c" + us + "d}"},
+        {"two attribute tests and one value",
+         "p[a=\"b\"][c=\"d\"]{color:#00f} p[a=\"b" + us + "c" + us + "=" + us + "d\"]{color:#00f}"},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        TCssUyarlayici u;
+        for (const bool motorda : {true, false}) {
+            u.StilAyarla(motorda ? d.css : QString());
+            const QString blok = motorda ? QString() : "<style>" + d.css + "</style>";
+            const auto r = u.Uyarla(blok + "<p a=\"b\" c=\"d\">word</p>", 800);
+            EXPECT_EQ(Bicim(r, "word").foreground().color(), QColor(0, 0, 255)) << motorda;
+        }
+    }
+}
+
+// The editor's page applies what a screen applies; so does the output.
+TEST(CssUyarlayici, MediaBlocksApplyAsOnScreen)
+{
+    const QColor mavi(0, 0, 255), kirmizi(255, 0, 0), siyah(0, 0, 0);
+    struct TDurum {
+        QString css;
+        QColor renk;
+    };
+    const std::vector<TDurum> durumlar = {
+        {"@media screen{p{color:#00f}}", mavi},
+        {"@media all{p{color:#00f}}", mavi},
+        {"@media {p{color:#00f}}", mavi},
+        {"@media only screen{p{color:#00f}}", mavi},
+        {"@media SCREEN{p{color:#00f}}", mavi},
+        {"@media print, screen{p{color:#00f}}", mavi},
+        {"@media not print{p{color:#00f}}", mavi},
+        {"@media print{p{color:#00f}}", siyah},
+        {"@media speech{p{color:#00f}}", siyah},
+        {"@media not screen{p{color:#00f}}", siyah},
+        {"@media not all{p{color:#00f}}", siyah},
+        {"@media screen and (min-width:1px){p{color:#00f}}", siyah},   // conditions: not on air
+        {"@media print{p{color:#f00}} p{color:#00f}", mavi},
+        {"@media screen{p{color:#00f}} p{color:#f00}", kirmizi},
+        {"p{color:#f00} @media screen{p{color:#00f}}", mavi},
+        {"@media screen{@media print{p{color:#f00}} p{color:#00f}}", mavi},
+        {"@media screen{.x{color:#f00} p{color:#00f}} i{color:#f00}", mavi},
+        {"@media print{@media screen{p{color:#f00}}} p{color:#00f}", mavi},
+        {"@media screen{p{color:#00f !important}} p{color:#f00}", mavi},
+        // blocks inside blocks, as deep as a script may send them
+        {QString("@media screen{").repeated(100000) + "p{color:#00f}" + QString("}").repeated(100000)
+             + " i{color:#f00}",
+         mavi},
+        {"@media print{" + QString("@media screen{").repeated(100000) + "p{color:#f00}" + QString("}").repeated(100001)
+             + " p{color:#00f}",
+         mavi},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.css.left(80).toStdString());
+        TCssUyarlayici u;
+        for (const bool motorda : {true, false}) {
+            u.StilAyarla(motorda ? d.css : QString());
+            const QString blok = motorda ? QString() : "<style>" + d.css + "</style>";
+            const auto r = u.Uyarla(blok + "<p>word</p>", 800);
+            EXPECT_EQ(Bicim(r, "word").foreground().color(), d.renk) << motorda;
+        }
+    }
+}
+
 }   // namespace
