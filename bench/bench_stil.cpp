@@ -1,8 +1,9 @@
 // Styled scripts: apply a script whose stories each carry the same <style> block (as
 // word-processor exports and pasted pages do) and jump to its last story; prints the
 // time to the last story's first frame, its growth per doubling of the story count,
-// the same stories without the blocks, and the resident memory with the script loaded
-// and after it is cleared.
+// the same with blocks that differ in one value from story to story, the same stories
+// without the blocks, and the resident memory with the script loaded and after it is
+// cleared.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,13 +52,17 @@ const QString KelimeStil =
                    "ol {margin-bottom:0cm;} ul {margin-bottom:0cm;}\n"
                    "-->\n</style>\n");
 
-QString Senaryo(int haberSayisi, bool bloklu)
+enum class TBlok { Yok, Ayni, Farkli };
+
+QString Senaryo(int haberSayisi, TBlok blok)
 {
     QString r;
     for (int n = 0; n < haberSayisi; ++n) {
         r += QString("<h1 id=\"story%1\">Story %1</h1>").arg(n);
-        if (bloklu)
+        if (blok == TBlok::Ayni)
             r += KelimeStil;
+        else if (blok == TBlok::Farkli)   // each page's own paragraph spacing
+            r += QString(KelimeStil).replace("margin-bottom:.0001pt", QString("margin-bottom:%1pt").arg(n * 0.01));
         r += "<div class=\"WordSection1\">";
         for (int p = 0; p < 4; ++p)
             r += QString("<p class=\"MsoNormal\">Paragraph %1 of story %2: the <span class=\"SpellE\">presenter"
@@ -69,7 +74,6 @@ QString Senaryo(int haberSayisi, bool bloklu)
     }
     return r;
 }
-
 
 double YerlesikMb()
 {
@@ -87,9 +91,9 @@ struct TOlcum {
 };
 
 // Apply, then the jump to the last story: until its pages are drawn.
-TOlcum Uygula(int haberSayisi, bool bloklu)
+TOlcum Uygula(int haberSayisi, TBlok blok)
 {
-    const QString html = Senaryo(haberSayisi, bloklu);
+    const QString html = Senaryo(haberSayisi, blok);
     TOlcum o;
     TKayanBelgeYonetim belge(8192);
     belge.SetGorunenAlan(0, 1080);
@@ -131,36 +135,42 @@ int main(int argc, char **argv)
     // "bellek": resident memory alone, for larger scripts
     if (argc > 1 && QByteArray(argv[1]) == "bellek") {
         for (const int n : {2000, 8000, 16000}) {
-            const TOlcum o = Uygula(n, false);
+            const TOlcum o = Uygula(n, TBlok::Yok);
             std::printf("%5d stories (%.1f MB UTF-8): resident %6.0f MB with the script, %6.0f MB after "
                         "clearing it\n",
-                        n, Senaryo(n, false).toUtf8().size() / 1048576.0, o.BellekMb, o.SilinceMb);
+                        n, Senaryo(n, TBlok::Yok).toUtf8().size() / 1048576.0, o.BellekMb, o.SilinceMb);
         }
         return 0;
     }
     const std::vector<int> sayilar{250, 500, 1000, 2000};
-    for (const bool bloklu : {true, false}) {
+    struct TDurum {
+        TBlok Blok;
+        const char *Ad;
+        double HedefMs;   // for 1000 stories; 0 = none
+    };
+    for (const TDurum &d : {TDurum{TBlok::Ayni, "the same style block in every story", 1000},
+                            TDurum{TBlok::Farkli, "a block differing in one value", 2000},
+                            TDurum{TBlok::Yok, "no style blocks                    ", 0}}) {
         double onceki = 0;
         double enBuyukArtis = 0;
         double binMs = 0;
         for (const int n : sayilar) {
-            const TOlcum o = Uygula(n, bloklu);
+            const TOlcum o = Uygula(n, d.Blok);
             const double artis = onceki > 0 ? o.Ms / onceki : 0;
             enBuyukArtis = std::max(enBuyukArtis, artis);
             if (n == 1000)
                 binMs = o.Ms;
             std::printf("%s %5d stories: apply -> last story on air %8.1f ms%s  growth %s  resident %6.0f MB, "
                         "after clearing %6.0f MB\n",
-                        bloklu ? "style block in every story" : "no style blocks          ", n, o.Ms,
-                        o.Tamam ? "" : " (timed out)", artis > 0 ? qPrintable(QString::number(artis, 'f', 2)) : "  - ",
-                        o.BellekMb, o.SilinceMb);
+                        d.Ad, n, o.Ms, o.Tamam ? "" : " (timed out)",
+                        artis > 0 ? qPrintable(QString::number(artis, 'f', 2)) : "  - ", o.BellekMb, o.SilinceMb);
             onceki = o.Ms;
         }
-        if (bloklu)
-            std::printf("styled script: 1000 stories %.0f ms (goal <= 1000: %s), growth per doubling up to %.2f "
+        if (d.HedefMs > 0)
+            std::printf("%s: 1000 stories %.0f ms (goal <= %.0f: %s), growth per doubling up to %.2f "
                         "(goal <= 2.2: %s)\n",
-                        binMs, binMs <= 1000 ? "met" : "NOT met", enBuyukArtis,
-                        enBuyukArtis <= 2.2 ? "met" : "NOT met");
+                        QByteArray(d.Ad).trimmed().constData(), binMs, d.HedefMs,
+                        binMs <= d.HedefMs ? "met" : "NOT met", enBuyukArtis, enBuyukArtis <= 2.2 ? "met" : "NOT met");
     }
     return 0;
 }
