@@ -146,7 +146,9 @@ bool SecimAyristir(const QString &metin, TSecim &secim)
         }
         secim.Parcalar << p;
     }
-    secim.Ozgulluk = a * 10000 + b * 100 + c;
+    // each count stops at 99 so that none carries into the next: no number of
+    // classes outranks an id
+    secim.Ozgulluk = qMin(a, 99) * 10000 + qMin(b, 99) * 100 + qMin(c, 99);
     return !secim.Parcalar.isEmpty();
 }
 

@@ -24,7 +24,7 @@ struct TSecimParca {
 
 struct TSecim {
     QVector<TSecimParca> Parcalar;
-    int Ozgulluk = 0;
+    int Ozgulluk = 0;   // ids × 10000 + classes × 100 + tags, each count at most 99
 };
 
 struct TBildirim {

@@ -607,6 +607,16 @@ TEST(CssUyarlayici, SpecificityOutranksAnyNumberOfRules)
         EXPECT_EQ(Bicim(r, "inside").foreground().color(), QColor(255, 0, 0));
         EXPECT_EQ(Bicim(r, "outside").foreground().color(), QColor(0, 0, 255));
     }
+    // nor does any number of classes outrank an id, or of tags a class
+    for (const int adet : {99, 100, 150}) {
+        SCOPED_TRACE(adet);
+        TCssUyarlayici u;
+        u.StilAyarla("#x{color:#00f} .k{font-weight:bold} p" + QString(".k").repeated(adet) + "{color:#f00} "
+                     + QString("div ").repeated(adet) + "p{font-weight:normal}");
+        const auto r = u.Uyarla(QString("<div>").repeated(adet) + "<p id=\"x\" class=\"k\">word</p>", 800);
+        EXPECT_EQ(Bicim(r, "word").foreground().color(), QColor(0, 0, 255));
+        EXPECT_EQ(Bicim(r, "word").fontWeight(), 700);
+    }
 }
 
 // Rules that differ only where a joined text would hide it are different rules.
