@@ -3,6 +3,7 @@
 
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
 
@@ -164,6 +165,9 @@ struct TAyarDurum {
     QString NdiYayinAdres;
     int AyarSayfaSira_Editor = 0;
     int AyarSayfaSira_MOS = 0;
+    // The font families the editor page draws as the engine does, as the page
+    // measured them; empty until it has.
+    QStringList EditorFontlari;
 };
 
 // The last engine status the Studio saw; never stored.

@@ -1,12 +1,12 @@
 #include "studio/ayar/AyarEkran.h"
 
 #include "studio/ayar/AyarEkranParca.h"
+#include "studio/editor/FontDenetim.h"
 
 #include "Yardimci/DilYardimci.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -54,7 +54,8 @@ QWidget *TAyarEkran::SayfaGenel()
 QWidget *TAyarEkran::SayfaEditor()
 {
     // First the empty name: each program then draws its own default family.
-    QStringList aileler = QFontDatabase::families();
+    // Only families the page draws as the engine does: its list once measured.
+    QStringList aileler = AyarDurum.EditorFontlari.isEmpty() ? TFontDenetim::Adaylar() : AyarDurum.EditorFontlari;
     aileler.prepend(TDil::Dil(QStringLiteral("StdSettings_Default_"), QStringLiteral("(Default)")));
     EditorDefaultFont = Secim("EditorDefaultFont", aileler);
     EditorDefaultFont->installEventFilter(this);

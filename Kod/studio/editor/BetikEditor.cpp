@@ -198,6 +198,7 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         if (!fontDenetlendi) {
             fontDenetlendi = true;
             q->FontDenetle();
+            q->FontlariOlc();
         }
         js(QStringLiteral("pravio.ayarla({imlecTus: %1, rtl: %2})")
                .arg(Ayar.Kisayol_ImleceGit)

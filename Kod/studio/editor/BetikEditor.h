@@ -206,6 +206,10 @@ protected:
     void resizeEvent(QResizeEvent *olay) override;
 
 private:
+    // Measures the installed families in the page once: the font lists then
+    // offer only those drawn alike (AyarDurum.EditorFontlari).
+    void FontlariOlc();
+
     struct TIc;
     std::unique_ptr<TIc> d;
 };

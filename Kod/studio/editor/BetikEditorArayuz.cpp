@@ -11,7 +11,6 @@
 #include "Yardimci/ProYardimci.h"
 #include "Yardimci/StilMetni.h"
 
-#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -131,14 +130,16 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     connect(dugme("HtActionCopy", tr("Copy"), tr("Copy")), &QToolButton::clicked, this, &TBetikEditor::Kopyala);
     connect(dugme("HtActionPaste", tr("Paste"), tr("Paste")), &QToolButton::clicked, this, [this] { Yapistir(); });
 
-    d->fontListe = new QFontComboBox(bar);
+    // The families the page and the engine draw alike, as in the settings.
+    d->fontListe = new QComboBox(bar);
     d->fontListe->setObjectName("MenuFontListe");
     d->fontListe->setMaximumWidth(170);
+    d->fontListe->addItems(TFontDenetim::Adaylar());
     d->fontListe->installEventFilter(this);
     bl->addWidget(d->fontListe);
-    connect(d->fontListe, &QFontComboBox::currentFontChanged, this, [this, komut](const QFont &f) {
-        if (!d->stilGuncelleniyor)
-            komut("fontName", f.family());
+    connect(d->fontListe, &QComboBox::currentTextChanged, this, [this, komut](const QString &aile) {
+        if (!d->stilGuncelleniyor && !aile.isEmpty())
+            komut("fontName", aile);
     });
     d->fontBoyut = new QComboBox(bar);
     d->fontBoyut->setObjectName("MenuFontBoyut");
@@ -439,7 +440,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     eylem("HtActionPasteEylem", tr("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { Yapistir(); });
     eylem("BarDuzen_DuzKopyala", tr("Paste as Plain Text"), QKeySequence(),
           [this] { Yapistir(TYapistirBicim::Temiz); });
-    eylem("BarDuzen_TumunuSec", tr("Select All"), QKeySequence(), [this] { TumunuSec(); });
+    eylem("BarDuzen_TumunuSec", tr("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] { TumunuSec(); });
     eylem("BarDuzenBul", tr("Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { AramaPaneliGoster(); });
     eylem("BarDuzenBulSonraki", tr("Find Next"), QKeySequence(Qt::Key_F3), [this] { BulSonraki(); });
     eylem("BarDuzenBookmark", tr("Bookmarks..."), QKeySequence(), [this] { BookmarkPaneliGoster(); });
@@ -570,6 +571,36 @@ void TBetikEditor::FontDenetle(std::function<void(bool Ayni)> Sonuc)
     });
 }
 
+void TBetikEditor::FontlariOlc()
+{
+    const QStringList adaylar = TFontDenetim::Adaylar();
+    QPointer<TBetikEditor> ben(this);
+    d->sayfa->runJavaScript(TFontDenetim::SayfaOlcumleri(adaylar), [ben, adaylar](const QVariant &v) {
+        const QStringList ortak = TFontDenetim::Ortak(adaylar, v);
+        if (!ben || ortak.isEmpty())
+            return;
+        QStringList disarda;
+        for (const QString &a : adaylar)
+            if (!ortak.contains(a))
+                disarda << a;
+        if (!disarda.isEmpty())
+            TProYardimci::GunlukYaz(
+                QStringLiteral("Fonts: not offered, the editor draws them in other faces than the engine: %1")
+                    .arg(disarda.join(QStringLiteral(", "))));
+        AyarDurum.EditorFontlari = ortak;
+        // The toolbar's list anew; the caret's font is chosen again in it.
+        QComboBox *liste = ben->d->fontListe;
+        const bool eski = ben->d->stilGuncelleniyor;
+        ben->d->stilGuncelleniyor = true;
+        const QString secili = liste->currentText();
+        liste->clear();
+        liste->addItems(ortak);
+        liste->setCurrentIndex(liste->findText(secili));
+        ben->d->stilGuncelleniyor = eski;
+        ben->EditorStilDurumGuncelle();
+    });
+}
+
 void TBetikEditor::EditorStilYukle(const QString &stil)
 {
     if (stil == d->stil)
@@ -594,8 +625,13 @@ void TBetikEditor::EditorStilDurumGuncelle()
     d->stilGuncelleniyor = true;
     QString font = s["font"].toString().section(u',', 0, 0).trimmed();
     font.remove(u'"').remove(u'\'');
-    if (!font.isEmpty() && d->fontListe->currentFont().family() != font)
-        d->fontListe->setCurrentFont(QFont(font));
+    if (!font.isEmpty() && d->fontListe->currentText().compare(font, Qt::CaseInsensitive) != 0) {
+        // A family the list lacks shows as the face the engine draws for it.
+        int i = d->fontListe->findText(font, Qt::MatchFixedString);
+        if (i < 0)
+            i = d->fontListe->findText(TFontDenetim::MotorAilesi(font), Qt::MatchFixedString);
+        d->fontListe->setCurrentIndex(i);
+    }
     const QString boyut = QString::number(Yuvarla(s["boyut"].toDouble()));
     if (d->fontBoyut->currentText() != boyut)
         d->fontBoyut->setEditText(boyut);

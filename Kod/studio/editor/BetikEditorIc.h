@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -73,7 +72,7 @@ struct TBetikEditor::TIc {
     QToolButton *takipBtn = nullptr;
     QTimer *takipSaat = nullptr;
 
-    QFontComboBox *fontListe = nullptr;
+    QComboBox *fontListe = nullptr;
     QComboBox *fontBoyut = nullptr;
     QToolButton *bold = nullptr, *italik = nullptr, *alti = nullptr, *hizala = nullptr;
     QAction *hSol = nullptr, *hSag = nullptr, *hOrta = nullptr, *hGenis = nullptr;

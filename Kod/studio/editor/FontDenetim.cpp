@@ -1,11 +1,68 @@
 #include "studio/editor/FontDenetim.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTextCharFormat>
 #include <cmath>
+
+namespace {
+const QRegularExpression &YapimciEki()
+{
+    static const QRegularExpression ek(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    return ek;
+}
+}   // namespace
+
+QString TFontDenetim::MotorAilesi(const QString &Aile)
+{
+    return QFontInfo(MotorFont({Aile}, 100)).family().remove(YapimciEki());
+}
+
+QStringList TFontDenetim::Adaylar()
+{
+    QStringList l;
+    for (const QString &ad : QFontDatabase::families()) {
+        // Bitmap faces do not scale to a prompter's sizes, and the page draws none.
+        if (QFontDatabase::isPrivateFamily(ad) || !QFontDatabase::isSmoothlyScalable(ad))
+            continue;
+        const QString aile = QString(ad).remove(YapimciEki());
+        // A name the engine resolves to another family (an alias such as
+        // "Serif") is a stand-in of its own, which the page need not share.
+        if (!aile.isEmpty() && !l.contains(aile) && MotorAilesi(aile) == aile)
+            l << aile;
+    }
+    return l;
+}
+
+QString TFontDenetim::SayfaOlcumleri(const QStringList &Aileler)
+{
+    QJsonArray l;
+    for (const QString &a : Aileler)
+        l.append(QStringLiteral("100px \"") + QString(a).remove(u'"') + u'"');
+    const QString degerler =
+        QString::fromUtf8(QJsonDocument(QJsonArray{l, Ornek()}).toJson(QJsonDocument::Compact));
+    return QStringLiteral("(function(d){const c=document.createElement('canvas').getContext('2d');"
+                          "return d[0].map(f=>{c.font=f;return c.measureText(d[1]).width;});})(%1)")
+        .arg(degerler);
+}
+
+QStringList TFontDenetim::Ortak(const QStringList &Aileler, const QVariant &Sonuc)
+{
+    const QVariantList genislik = Sonuc.toList();
+    QStringList l;
+    if (genislik.size() != Aileler.size())
+        return l;
+    for (int i = 0; i < Aileler.size(); ++i) {
+        const std::optional<double> g = SayfaGenisligi(genislik[i]);
+        if (g && Uyusur(*g, MotorGenislik({Aileler[i]})))
+            l << Aileler[i];
+    }
+    return l;
+}
 
 QStringList TFontDenetim::Aileler(const QString &CssDeger)
 {

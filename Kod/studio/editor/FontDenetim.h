@@ -14,6 +14,18 @@ class TFontDenetim {
 public:
     TFontDenetim() = delete;
 
+    // The installed families the font lists may offer: as fontconfig names
+    // them, once each (Qt tells a family of two makers apart as "Name [maker]",
+    // a name the page knows nothing of), scalable, and drawn by the engine
+    // under their own name.
+    static QStringList Adaylar();
+    // The script that measures Ornek() at 100 px in the page for each family.
+    static QString SayfaOlcumleri(const QStringList &Aileler);
+    // Of those families, the ones the page drew as wide as the engine does:
+    // only these are offered. Nothing when the script failed.
+    static QStringList Ortak(const QStringList &Aileler, const QVariant &Sonuc);
+    // The family the engine draws for that name, without Qt's maker suffix.
+    static QString MotorAilesi(const QString &Aile);
     // The families of a CSS font-family value, quotes removed.
     static QStringList Aileler(const QString &CssDeger);
     // The font-family value of the style's body rule; empty when it gives none.

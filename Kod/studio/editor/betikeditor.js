@@ -1073,7 +1073,8 @@ var pravio = (function () {
     if ('imlecTus' in a) imlecTus = a.imlecTus;
     if ('rtl' in a) rtl = a.rtl;
   }
-  function stil(css) { document.getElementById('pravio-stil').textContent = css; }
+  // The caret's style changes with the sheet: the toolbar shows it anew.
+  function stil(css) { document.getElementById('pravio-stil').textContent = css; imlecSaatli(); }
   function olcek(o) { document.documentElement.style.zoom = o; gorunurlerSaatli(); }
 
   function tuslar(e) {

@@ -744,7 +744,8 @@ TEST_F(AnaEkranXTest, OnShowTheEditorFitsAPrompterLineAndItsEditCommandsAreInThe
                   {"HtActionRedoEylem", QKeySequence(Qt::CTRL | Qt::Key_Y)},
                   {"HtActionCutEylem", QKeySequence(Qt::CTRL | Qt::Key_X)},
                   {"HtActionCopyEylem", QKeySequence(Qt::CTRL | Qt::Key_C)},
-                  {"HtActionPasteEylem", QKeySequence(Qt::CTRL | Qt::Key_V)}};
+                  {"HtActionPasteEylem", QKeySequence(Qt::CTRL | Qt::Key_V)},
+                  {"BarDuzen_TumunuSec", QKeySequence(Qt::CTRL | Qt::Key_A)}};
     for (const auto &t : tuslar) {
         auto *a = ekran->findChild<QAction *>(t.ad);
         ASSERT_NE(a, nullptr) << t.ad;

@@ -2,6 +2,7 @@
 // writes nothing, reopening shows what was saved, the page rules act, and
 // every page fits a 1280x720 screen.
 #include "studio/ayar/AyarEkran.h"
+#include "studio/editor/FontDenetim.h"
 
 #include "Yardimci/Corvane/IniDosya.h"
 #include "Yardimci/DilYardimci.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -455,27 +455,43 @@ TEST_F(AyarEkranX, FontListKeysMoveWithinTheNames)
 }
 
 // The font box shows what is stored: "(Default)" for no name, else the
-// installed family; every installed family is on the list.
+// family; it offers the families the editor page draws as the engine does,
+// as fontconfig names them (never Qt's "Name [maker]"), and before the page
+// has measured them the installed ones the engine draws under their name.
 TEST_F(AyarEkranX, TheDefaultFontBoxShowsTheStoredFamily)
 {
-    const QStringList aileler = QFontDatabase::families();
-    ASSERT_FALSE(aileler.isEmpty());
-    auto e = Ac(1);
-    auto *font = Bul<QComboBox>(e.get(), "EditorDefaultFont");
-    EXPECT_EQ(font->currentText(), "(Default)");
-    EXPECT_EQ(font->count(), aileler.size() + 1);
-    for (const QString &aile : aileler)
-        EXPECT_GE(font->findText(aile, Qt::MatchExactly), 1) << aile.toStdString();
+    const QStringList eski = AyarDurum.EditorFontlari;
+    const struct {
+        const char *ad;
+        QStringList olculen, beklenen;
+    } durumlar[] = {
+        {"not measured yet", {}, TFontDenetim::Adaylar()},
+        {"measured by the page", {"DejaVu Sans", "Liberation Sans"}, {"DejaVu Sans", "Liberation Sans"}},
+    };
+    for (const auto &d : durumlar) {
+        AyarDurum.EditorFontlari = d.olculen;
+        ASSERT_FALSE(d.beklenen.isEmpty()) << d.ad;
+        auto e = Ac(1);
+        auto *font = Bul<QComboBox>(e.get(), "EditorDefaultFont");
+        EXPECT_EQ(font->currentText(), "(Default)") << d.ad;
+        QStringList liste;
+        for (int i = 1; i < font->count(); ++i)
+            liste << font->itemText(i);
+        EXPECT_EQ(liste.join(u','), d.beklenen.join(u',')) << d.ad;
+        EXPECT_FALSE(liste.join(u',').contains(u'[')) << d.ad;
 
-    Sec(e.get(), "EditorDefaultFont", aileler.last());
-    Tikla(e.get(), "KomutTamam");
-    EXPECT_EQ(a->AktifProfil.Editor_DefaultFont, aileler.last());
-    e = Ac(1);
-    font = Bul<QComboBox>(e.get(), "EditorDefaultFont");
-    EXPECT_EQ(font->currentText(), aileler.last());
-    font->setCurrentIndex(0);
-    Tikla(e.get(), "KomutTamam");
-    EXPECT_EQ(a->AktifProfil.Editor_DefaultFont, "");
+        const QString son = d.beklenen.last();
+        Sec(e.get(), "EditorDefaultFont", son);
+        Tikla(e.get(), "KomutTamam");
+        EXPECT_EQ(a->AktifProfil.Editor_DefaultFont, son) << d.ad;
+        e = Ac(1);
+        font = Bul<QComboBox>(e.get(), "EditorDefaultFont");
+        EXPECT_EQ(font->currentText(), son) << d.ad;
+        font->setCurrentIndex(0);
+        Tikla(e.get(), "KomutTamam");
+        EXPECT_EQ(a->AktifProfil.Editor_DefaultFont, "") << d.ad;
+    }
+    AyarDurum.EditorFontlari = eski;
 }
 
 // The language files delivered beside the program fill the Language list.

@@ -10,6 +10,7 @@
 #include "support/GeciciEv.h"
 #include "support/WebMotorOrtam.h"
 
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -76,6 +77,7 @@ protected:
     {
         GeciciEvTest::SetUp();
         eskiFont = Ayar.AktifProfil.Editor_DefaultFont;
+        AyarDurum.EditorFontlari.clear();
         editor = std::make_unique<TBetikEditor>();
         editor->resize(1200, 700);
         editor->show();
@@ -127,6 +129,51 @@ TEST_F(FontDenetimXTest, AnotherFontInTheSettingsIsCheckedAgain)
     Ayar.AktifProfil.Editor_DefaultFont = eskiFont;
     editor->EditorStilAyarla();
     EXPECT_TRUE(bekle([&] { return son().isEmpty(); }, 10000)) << qPrintable(son());
+}
+
+// Every name the font lists offer is drawn in one face by both: a name only
+// one of them knows would put other line breaks on air.
+TEST_F(FontDenetimXTest, EveryOfferedFamilyIsDrawnInOneFaceByBoth)
+{
+    auto *liste = editor->findChild<QComboBox *>(QStringLiteral("MenuFontListe"));
+    ASSERT_NE(liste, nullptr);
+    ASSERT_TRUE(bekle([&] { return !AyarDurum.EditorFontlari.isEmpty(); }, 10000));
+    QStringList arac;
+    for (int i = 0; i < liste->count(); ++i)
+        arac << liste->itemText(i);
+    const QStringList ortak = AyarDurum.EditorFontlari;
+    EXPECT_EQ(arac.join(u','), ortak.join(u',')) << "the toolbar offers the settings' families";
+    EXPECT_TRUE(ortak.contains(QStringLiteral("Liberation Sans"))) << qPrintable(ortak.join(u','));
+    ASSERT_FALSE(ortak.isEmpty());
+    QStringList tek = ortak;
+    EXPECT_EQ(tek.removeDuplicates(), 0);
+    for (const QString &aile : arac) {
+        const QString deger = QLatin1Char('"') + aile + QLatin1Char('"');
+        const std::optional<double> sayfa = TFontDenetim::SayfaGenisligi(sayfada(TFontDenetim::SayfaOlcumu(deger)));
+        const double motor = TFontDenetim::MotorGenislik({aile});
+        ASSERT_TRUE(sayfa.has_value()) << qPrintable(aile);
+        EXPECT_TRUE(TFontDenetim::Uyusur(*sayfa, motor))
+            << qPrintable(aile) << ": page " << *sayfa << ", engine " << motor << " ("
+            << qPrintable(QFontInfo(TFontDenetim::MotorFont({aile}, 100)).family()) << ")";
+    }
+}
+
+// A new default font in the settings shows in the toolbar's font box at the caret.
+TEST_F(FontDenetimXTest, TheToolbarFollowsANewDefaultFont)
+{
+    auto *liste = editor->findChild<QComboBox *>(QStringLiteral("MenuFontListe"));
+    ASSERT_NE(liste, nullptr);
+    editor->setFocus();
+    editor->Gorunum()->setFocus();
+    sayfada(QStringLiteral("(function(){const p=document.body.querySelector('p');"
+                           "const r=document.createRange();r.setStart(p.firstChild,1);r.collapse(true);"
+                           "const s=getSelection();s.removeAllRanges();s.addRange(r);return 1;})()"));
+    for (const QString aile : {QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans Mono")}) {
+        Ayar.AktifProfil.Editor_DefaultFont = aile;
+        editor->EditorStilAyarla();   // as the settings' OK does
+        EXPECT_TRUE(bekle([&] { return liste->currentText() == aile; }, 10000))
+            << qPrintable(aile) << " wanted, the box shows " << qPrintable(liste->currentText());
+    }
 }
 
 TEST_F(FontDenetimXTest, AParagraphBreaksAtTheSameWordsInEditorAndEngine)
