@@ -27,6 +27,7 @@
 #include "Yardimci/ProYardimci.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -360,15 +361,23 @@ void TPVEngine::SetTamEkran(bool tam)
 {
     if (tam) {
         FYerlesimBekleyen = QRect();   // full screen has no frame to fit
-        const QScreen *ekran = screen();
-        setWindowFlag(Qt::FramelessWindowHint, true);
-        if (ekran)
+        // The window manager's own full-screen state takes the frame away and
+        // keeps panels below. Not a frameless window first: a flag change
+        // unmaps the window, and a manager still withdrawing it drops the
+        // state asked for before the next map.
+        if (const QScreen *ekran = screen(); ekran && !isVisible())
             setGeometry(ekran->availableGeometry());
         showFullScreen();
     } else {
         showNormal();
-        setWindowFlag(Qt::FramelessWindowHint, false);
-        show();
+        if (windowFlags() & Qt::FramelessWindowHint) {
+            setWindowFlag(Qt::FramelessWindowHint, false);
+            show();
+        }
+        // The frame goes around the full screen's size otherwise, past the
+        // screen's edge: the framed window fills the work area again.
+        if (const QScreen *ekran = screen())
+            cerceveyleYerlestir(ekran->availableGeometry());
     }
 }
 
@@ -595,7 +604,28 @@ void TPVEngine::mousePressEvent(QMouseEvent *olay)
     FEylem->FareBasildi(olay->button(), cerceveNoktasi(olay->position()));
 }
 
-void TPVEngine::mouseDoubleClickEvent(QMouseEvent *) { FEylem->FareCiftTik(); }
+void TPVEngine::mouseDoubleClickEvent(QMouseEvent *)
+{
+    FSurukleBas.reset();
+    FEylem->FareCiftTik();
+}
+
+void TPVEngine::mouseMoveEvent(QMouseEvent *olay)
+{
+    QWidget::mouseMoveEvent(olay);
+    if (FSurukleBas && (olay->buttons() & Qt::LeftButton)
+        && (olay->globalPosition() - *FSurukleBas).manhattanLength() >= QApplication::startDragDistance()) {
+        FSurukleBas.reset();
+        if (QWindow *w = windowHandle())
+            w->startSystemMove();
+    }
+}
+
+void TPVEngine::mouseReleaseEvent(QMouseEvent *olay)
+{
+    QWidget::mouseReleaseEvent(olay);
+    FSurukleBas.reset();
+}
 
 void TPVEngine::wheelEvent(QWheelEvent *olay)
 {
@@ -848,8 +878,9 @@ void TPVEngine::EkranMonitorTasi()
 
 void TPVEngine::PencereSurukle()
 {
-    if (QWindow *w = windowHandle())
-        w->startSystemMove();
+    // The move starts once the pointer is dragged: a window manager's move
+    // from the press itself takes the second click of a double click.
+    FSurukleBas = QCursor::pos();
 }
 
 bool TPVEngine::FareImleciGizli() const { return FFareGizli; }

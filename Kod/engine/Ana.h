@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct TBilgiVeri;
 class QToolButton;
@@ -162,6 +163,8 @@ protected:
     void keyPressEvent(QKeyEvent *olay) override;
     void mousePressEvent(QMouseEvent *olay) override;
     void mouseDoubleClickEvent(QMouseEvent *olay) override;
+    void mouseMoveEvent(QMouseEvent *olay) override;
+    void mouseReleaseEvent(QMouseEvent *olay) override;
     void wheelEvent(QWheelEvent *olay) override;
 
 private:
@@ -204,6 +207,7 @@ private:
     QRect FYerlesimBekleyen;                                // work area to fit again once the frame is known
     QTimer *FYerlesimSaat = nullptr;                        // looks for the frame while the fit waits for it
     int FYerlesimKalan = 0;                                 // its looks left while shown
+    std::optional<QPointF> FSurukleBas;                     // a press that moves the window once dragged
     std::unique_ptr<TSayacGunluk> FSdiGunluk, FNdiGunluk;   // the outputs' frame counters in the log
     quint32 FZemin = 0xFF000000;
     bool FIlkGosterim = true;

@@ -7,6 +7,7 @@
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/Xdotool.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -76,6 +77,12 @@ std::ostream &operator<<(std::ostream &o, const TGorunen &g)
     return o << "client " << g.Ic << " frame " << g.Cerceve;
 }
 
+// Whether the window manager holds the window in its own full-screen state.
+bool yoneticiTamEkran(const QWidget &w)
+{
+    return cikti("xprop", {"-id", QString::number(w.winId()), "_NET_WM_STATE"}).contains("_NET_WM_STATE_FULLSCREEN");
+}
+
 class YoneticiTest : public GeciciEvTest {
 protected:
     QProcess yonetici;
@@ -85,6 +92,8 @@ protected:
     void SetUp() override
     {
         GeciciEvTest::SetUp();
+        // A manager that ended leaves its mark on the root window.
+        cikti("xprop", {"-root", "-remove", "_NET_SUPPORTING_WM_CHECK"});
         ASSERT_FALSE(yoneticiVar());
         yonetici.start("openbox", {"--sm-disable"});
         ASSERT_TRUE(yonetici.waitForStarted(5000 * beklemeCarpan()));
@@ -185,6 +194,39 @@ TEST_F(YoneticiTest, ApplyKeepsThePlacementOfTheOutputWindow)
 
         EXPECT_EQ(pencere->isFullScreen(), d.tamEkran);
         EXPECT_EQ(durulmus(), once);
+    }
+}
+
+// Full screen is the window manager's own state, so no panel stays above
+// it; leaving it fits the framed window into the work area again; a double
+// click with the real mouse toggles it every time, the press's window move
+// notwithstanding.
+TEST_F(YoneticiTest, ADoubleClickTogglesTheWindowManagersFullScreen)
+{
+    const QRect ekran = QGuiApplication::primaryScreen()->geometry();
+    const QRect alan = QGuiApplication::primaryScreen()->availableGeometry();
+    pencere->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pencere.get()));
+    ASSERT_FALSE(pencere->isFullScreen());
+    durulmus();
+    const QString id = QString::number(pencere->winId());
+    for (int i = 0; i < 6; ++i) {
+        const bool tam = i % 2 == 0;
+        SCOPED_TRACE(tam ? "into full screen" : "out of full screen");
+        SCOPED_TRACE(i);
+        const TGorunen once = gorunen(*pencere);
+        const QPoint orta = (tam ? once.Ic : once.Ic).center() - once.Ic.topLeft();
+        ASSERT_TRUE(xdotool({"mousemove", "--window", id, QString::number(orta.x()), QString::number(orta.y()),
+                             "click", "--repeat", "2", "--delay", "60", "1"}));
+        EXPECT_TRUE(bekle([&] { return pencere->isFullScreen() == tam; }, 5000));
+        const TGorunen g = durulmus();
+        EXPECT_EQ(yoneticiTamEkran(*pencere), tam) << g;
+        if (tam) {
+            EXPECT_EQ(g, (TGorunen{ekran, ekran}));
+        } else {
+            EXPECT_EQ(g.Cerceve, alan) << g;
+            EXPECT_NE(g.Ic, g.Cerceve) << g;
+        }
     }
 }
 
