@@ -286,12 +286,26 @@ void TAnaEkran::closeEvent(QCloseEvent *e)
     // window opens it; once it closes, the sender opens a window of its own.
     const platform::PencereUcu::TeslimTutucu tut(FUcu);
     const auto cevap = EditorDosyaDegistiKontrol();
+    // Closed without questions while this one was open.
+    if (FKapandi) {
+        e->accept();
+        return;
+    }
     if (cevap == TMesajCevap::Vazgec || (cevap == TMesajCevap::Evet && !MenuDosyaKaydetClick())) {
         e->ignore();
         return;
     }
     FormClose();
     e->accept();
+}
+
+void TAnaEkran::SorusuzKapat()
+{
+    if (!FKapandi)
+        FormClose();
+    close();
+    // A box or dialog open now has a loop of its own: it ends too, and none starts after.
+    QCoreApplication::exit(0);
 }
 
 void TAnaEkran::FormClose()

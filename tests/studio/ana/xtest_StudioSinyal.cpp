@@ -1,0 +1,77 @@
+// A real Studio ended by the system (a shutdown's SIGTERM, a lost session's
+// SIGHUP) closes as Exit does, without asking: what a close keeps is kept.
+#include "support/Bekle.h"
+#include "support/DosyaYardim.h"
+#include "support/GeciciEv.h"
+#include "support/Program.h"
+#include "support/SahteNcs.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+QString roCreate(const QString &ro, const QString &slug)
+{
+    return "<mos><mosID>Pravio</mosID><ncsID>NCS</ncsID><messageID>7</messageID><roCreate><roID>" + ro
+           + "</roID><roSlug>" + slug
+           + "</roSlug><story><storyID>A001</storyID><storySlug>Title A001</storySlug><storyNum>A001</storyNum>"
+             "<item><itemID>1</itemID></item></story></roCreate></mos>";
+}
+
+}   // namespace
+
+TEST(StudioSinyalXTest, TermAndHupCloseWithoutQuestionsAndKeepWhatACloseKeeps)
+{
+    struct Durum {
+        int sinyal;
+        const char *ad;
+    };
+    for (const Durum d : {Durum{SIGTERM, "SIGTERM"}, Durum{SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(d.ad);
+        GeciciEv ev;
+        const quint16 alt = bosPort();
+        quint16 ust = bosPort();
+        while (ust == alt)
+            ust = bosPort();
+        Yaz(ev.calisma() + "PV Studio Settings.ini",
+            QString("[Editor]\nLogging=1\n[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n"
+                    "[Mos]\nPortLower=%1\nPortUpper=%2\n")
+                .arg(alt)
+                .arg(ust)
+                .toLatin1());
+        // An imported page is an unsaved script: Exit would ask about it.
+        Yaz(ev.yol("page.html"), "<h1>Unsaved page</h1>");
+
+        QProcess studio;
+        ASSERT_TRUE(studioBaslat(studio, {ev.yol("page.html")}));
+        ASSERT_TRUE(bekle([&] { return loglar(ev.kok()).contains("Studio Show"); }, 30000));
+        ASSERT_TRUE(bekle([&] { return loglar(ev.kok()).contains("Script opened: " + ev.yol("page.html")); }, 30000));
+
+        // A running order arrives from the newsroom system: only a close writes it.
+        std::unique_ptr<SahteNcs> ncs;
+        ASSERT_TRUE(bekle(
+            [&] {
+                ncs = std::make_unique<SahteNcs>();
+                return ncs->baglan(ust);
+            },
+            30000));
+        ASSERT_TRUE(ncs->gonder(roCreate("R1", "Evening news")));
+        ASSERT_TRUE(bekle([&] { return ncs->mesajlar().join("").contains("<roAck>"); }, 30000));
+
+        ASSERT_EQ(::kill(pid_t(studio.processId()), d.sinyal), 0);
+        ASSERT_TRUE(studio.waitForFinished(60000 * beklemeCarpan())) << loglar(ev.kok()).toStdString();
+        EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(studio.exitCode(), 0);
+
+        EXPECT_TRUE(Oku(ev.calisma() + "Editor/LastText.dat").contains("Unsaved page"))
+            << loglar(ev.kok()).toStdString();
+        EXPECT_TRUE(Oku(ev.calisma() + "Editor/MosState/0.xml").contains("Evening news"));
+        EXPECT_TRUE(Oku(ev.calisma() + "PV User Settings.ini").contains("Version=3.9.1"));
+        EXPECT_TRUE(loglar(ev.kok()).contains("Studio Closed"));
+        ncs.reset();
+    }
+}
