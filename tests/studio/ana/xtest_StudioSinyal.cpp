@@ -5,6 +5,7 @@
 #include "support/GeciciEv.h"
 #include "support/Program.h"
 #include "support/SahteNcs.h"
+#include "support/Xdotool.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -29,8 +30,10 @@ TEST(StudioSinyalXTest, TermAndHupCloseWithoutQuestionsAndKeepWhatACloseKeeps)
     struct Durum {
         int sinyal;
         const char *ad;
+        bool soruAcik;   // "Save changes?" is open over the window
     };
-    for (const Durum d : {Durum{SIGTERM, "SIGTERM"}, Durum{SIGHUP, "SIGHUP"}}) {
+    for (const Durum d : {Durum{SIGTERM, "SIGTERM", false}, Durum{SIGHUP, "SIGHUP", false},
+                          Durum{SIGTERM, "SIGTERM over a question", true}}) {
         SCOPED_TRACE(d.ad);
         GeciciEv ev;
         const quint16 alt = bosPort();
@@ -43,13 +46,18 @@ TEST(StudioSinyalXTest, TermAndHupCloseWithoutQuestionsAndKeepWhatACloseKeeps)
                 .arg(alt)
                 .arg(ust)
                 .toLatin1());
-        // An imported page is an unsaved script: Exit would ask about it.
         Yaz(ev.yol("page.html"), "<h1>Unsaved page</h1>");
 
         QProcess studio;
-        ASSERT_TRUE(studioBaslat(studio, {ev.yol("page.html")}));
+        ASSERT_TRUE(studioBaslat(studio));
         ASSERT_TRUE(bekle([&] { return loglar(ev.kok()).contains("Studio Show"); }, 30000));
-        ASSERT_TRUE(bekle([&] { return loglar(ev.kok()).contains("Script opened: " + ev.yol("page.html")); }, 30000));
+        // A page handed over by a second start is an unsaved script: Exit would ask about it.
+        {
+            QProcess p;
+            p.start(studioYolu(), {ev.yol("page.html")});
+            ASSERT_TRUE(p.waitForFinished(30000 * beklemeCarpan()));
+            ASSERT_EQ(p.exitCode(), 0);
+        }
 
         // A running order arrives from the newsroom system: only a close writes it.
         std::unique_ptr<SahteNcs> ncs;
@@ -62,6 +70,26 @@ TEST(StudioSinyalXTest, TermAndHupCloseWithoutQuestionsAndKeepWhatACloseKeeps)
         ASSERT_TRUE(ncs->gonder(roCreate("R1", "Evening news")));
         ASSERT_TRUE(bekle([&] { return ncs->mesajlar().join("").contains("<roAck>"); }, 30000));
 
+        // A start with another file: the first window asks about its page first.
+        QProcess ikinci;
+        if (d.soruAcik) {
+            Yaz(ev.yol("other.html"), "<h1>Other page</h1>");
+            ikinci.start(studioYolu(), {ev.yol("other.html")});
+            ASSERT_TRUE(bekle(
+                [&] {
+                    const QString liste =
+                        xdotoolCikti({"search", "--onlyvisible", "--pid", QString::number(studio.processId()), "--name",
+                                      "^Pravio Studio"});
+                    for (const QString &k : liste.split('\n', Qt::SkipEmptyParts))
+                        if (const int g = pencereGenislik(k); g > 0 && g < 800)
+                            return true;
+                    return false;
+                },
+                30000))
+                << xdotoolCikti({"search", "--name", "^Pravio Studio"}).toStdString() << "\n"
+                << loglar(ev.kok()).toStdString();
+        }
+
         ASSERT_EQ(::kill(pid_t(studio.processId()), d.sinyal), 0);
         ASSERT_TRUE(studio.waitForFinished(60000 * beklemeCarpan())) << loglar(ev.kok()).toStdString();
         EXPECT_EQ(studio.exitStatus(), QProcess::NormalExit);
@@ -73,5 +101,9 @@ TEST(StudioSinyalXTest, TermAndHupCloseWithoutQuestionsAndKeepWhatACloseKeeps)
         EXPECT_TRUE(Oku(ev.calisma() + "PV User Settings.ini").contains("Version=3.9.1"));
         EXPECT_TRUE(loglar(ev.kok()).contains("Studio Closed"));
         ncs.reset();
+        if (d.soruAcik) {
+            ikinci.kill();
+            ikinci.waitForFinished(10000);
+        }
     }
 }
