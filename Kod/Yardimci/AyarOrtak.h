@@ -110,9 +110,9 @@ public:
     // "PV Studio Settings.ini", into Editor_Engine_UzakKumanda/_Lokal.
     void AyarlariGetir_EngineStudio();
 
-    // Studio: the notices for settings files that existed but could not be
-    // read (moved aside, or left alone when that failed); each file's once.
-    // Given once: the list is empty afterwards.
+    // The notices for settings files that existed but could not be read
+    // (moved aside, or left alone when that failed); each file's once.
+    // Given once: the list is empty afterwards. The Studio shows them.
     QStringList OkunamayanlarAl();
 
     // True when the code may name a language file: letters, with an optional
@@ -123,9 +123,10 @@ public:
     void AktifDilVeriAta(std::shared_ptr<const TDilVeri> veri);
 
 protected:
-    // After a read: a Studio settings file that exists but was not read is
-    // moved aside (a save would replace every line it has), logged and noted
-    // for the operator. The engine leaves it; its saves do not write over it.
+    // After a read: a settings file that exists but was not read is moved
+    // aside (a save would replace every line it has), logged and noted for
+    // the operator. The files both programs read (global, profiles, layouts)
+    // are the Studio's to move; the engine's saves only do not write over them.
     void OkunamayaniKenaraAl(const TIniDosya &ini);
 
 private:
