@@ -115,7 +115,7 @@ QStringList TAyarOrtak::OkunamayanlarAl() { return std::exchange(okunamayanlar_,
 
 void TAyarOrtak::OkunamayaniKenaraAl(const TIniDosya &ini)
 {
-    if (!ini.Yuklenemedi())
+    if (!ini.Yuklenemedi() || tur_ != TProgramTur::Studio)
         return;
     const QString dosya = ini.DosyaAdi();
     QString yeni, hata;
@@ -142,8 +142,7 @@ void TAyarOrtak::OkunamayaniKenaraAl(const TIniDosya &ini)
 void TAyarOrtak::ProfilleriYukle()
 {
     const TIniDosya ini(DizinCalisma + QStringLiteral("PV Profiles.ini"));
-    if (tur_ == TProgramTur::Studio)   // the Studio's files: it tells the operator
-        OkunamayaniKenaraAl(ini);
+    OkunamayaniKenaraAl(ini);
     const int adet = ini.SayiOku(BolumProfiller, QStringLiteral("Count"), 0);
     const int n = std::clamp(adet, 0, 100);
     const int sira = ini.SayiOku(BolumProfiller, QStringLiteral("ActiveProfileIndex"), -1);
@@ -227,8 +226,7 @@ void TAyarOrtak::AyarlariGetir_Global()
     AyarDosyaGlobal = DizinCalisma + QStringLiteral("PV Global Settings.ini");
     SistemDil = Corvane::SistemDilKodu();
     const TIniDosya ini(AyarDosyaGlobal);
-    if (tur_ == TProgramTur::Studio)   // the Studio's files: it tells the operator
-        OkunamayaniKenaraAl(ini);
+    OkunamayaniKenaraAl(ini);
     AktifDil = ini.MetinOku(QStringLiteral("Global"), QStringLiteral("Language")).toUpper();
     AyarSurum = ini.MetinOku(QStringLiteral("Global"), QStringLiteral("Version"));
     // The code names a language file: anything but a plain code is dropped here.

@@ -123,10 +123,10 @@ public:
     void AktifDilVeriAta(std::shared_ptr<const TDilVeri> veri);
 
 protected:
-    // After a read: a settings file that exists but was not read is moved
-    // aside (a save would replace every line it has), logged and noted for
-    // the operator. The files both programs read (global, profiles, layouts)
-    // are the Studio's to move; the engine's saves only do not write over them.
+    // After a read: a Studio settings file that exists but was not read is
+    // moved aside (a save would replace every line it has), logged and noted
+    // for the operator. The engine moves nothing; its saves do not write over
+    // such a file (TIniDosya refuses) and log why.
     void OkunamayaniKenaraAl(const TIniDosya &ini);
 
 private:

@@ -174,7 +174,6 @@ void TEngineAyar::AyarlariGetir()
     if (AyarDosyaEngine.isEmpty())
         AyarDosyaEngine = DizinCalisma + QStringLiteral("PV Engine Settings.ini");
     const TIniDosya ini(AyarDosyaEngine);
-    OkunamayaniKenaraAl(ini);
     const auto b = [&](const QString &bol, const char *ad, bool v) {
         return ini.MantiksalOku(bol, QLatin1String(ad), v);
     };

@@ -207,26 +207,20 @@ TEST_F(EngineAyarTest, AdresListesiVeBilinmeyenAnahtarlarKorunur)
     EXPECT_EQ(TEngineAyar::AdresListeMetin({}), "");
 }
 
-// A damaged file of its own is moved aside, so the save after it writes a
-// new one instead of replacing the lines the operator had.
-TEST_F(EngineAyarTest, OkunamayanDosyaKenaraAlinir)
+// A damaged file holds lines the engine could not read: its save leaves the
+// file as it is and says why, rather than replacing it with defaults.
+TEST_F(EngineAyarTest, OkunamayanDosyaninUzerineYazilmaz)
 {
     const QByteArray bozuk = QByteArray("[Network]\nNetPort=7001\n") + QByteArray(2, '\0');
     motorDosya(bozuk);
-    ayar->AyarlariGetir();
-    EXPECT_EQ(ayar->NetPort, 6710);
-    const QStringList kenar = QDir(ev->calisma()).entryList({"PV Engine Settings.ini.unreadable-*"}, QDir::Files);
-    ASSERT_EQ(kenar.size(), 1);
-    EXPECT_EQ(oku(kenar[0]), bozuk);
-    EXPECT_EQ(ayar->OkunamayanlarAl().size(), 1);
-    ASSERT_TRUE(ayar->AyarlariKaydet());
-    EXPECT_EQ(oku(kenar[0]), bozuk);
-    EXPECT_TRUE(oku("PV Engine Settings.ini").contains("NetPort=6710"));
-
-    // The files the Studio shares with it are the Studio's to move.
     yaz("PV Global Settings.ini", bozuk);
     ayar->AyarlariGetir();
-    EXPECT_EQ(oku("PV Global Settings.ini"), bozuk);
+    EXPECT_EQ(ayar->NetPort, 6710);
+    QString hata;
+    EXPECT_FALSE(ayar->AyarlariKaydet(&hata));
+    EXPECT_TRUE(hata.contains("not saved over")) << hata.toStdString();
+    EXPECT_EQ(oku("PV Engine Settings.ini"), bozuk);
+    EXPECT_EQ(oku("PV Global Settings.ini"), bozuk) << "the Studio's to move";
 }
 
 TEST_F(EngineAyarTest, KaydetKlasoruOlusturur)

@@ -66,7 +66,8 @@ TEST(StudioSinyalXTest, TermAndHupCloseWithoutQuestionsAndKeepWhatACloseKeeps)
                 ncs = std::make_unique<SahteNcs>();
                 return ncs->baglan(ust);
             },
-            30000));
+            30000))
+            << loglar(ev.kok()).toStdString();
         ASSERT_TRUE(ncs->gonder(roCreate("R1", "Evening news")));
         ASSERT_TRUE(bekle([&] { return ncs->mesajlar().join("").contains("<roAck>"); }, 30000));
 
