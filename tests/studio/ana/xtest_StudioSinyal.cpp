@@ -36,21 +36,43 @@ TEST(StudioSinyalXTest, TermAndHupCloseWithoutQuestionsAndKeepWhatACloseKeeps)
                           Durum{SIGTERM, "SIGTERM over a question", true}}) {
         SCOPED_TRACE(d.ad);
         GeciciEv ev;
-        const quint16 alt = bosPort();
-        quint16 ust = bosPort();
-        while (ust == alt)
-            ust = bosPort();
-        Yaz(ev.calisma() + "PV Studio Settings.ini",
-            QString("[Editor]\nLogging=1\n[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n"
-                    "[Mos]\nPortLower=%1\nPortUpper=%2\n")
-                .arg(alt)
-                .arg(ust)
-                .toLatin1());
         Yaz(ev.yol("page.html"), "<h1>Unsaved page</h1>");
-
         QProcess studio;
-        ASSERT_TRUE(studioBaslat(studio));
-        ASSERT_TRUE(bekle([&] { return loglar(ev.kok()).contains("Studio Show"); }, 30000));
+        std::unique_ptr<SahteNcs> ncs;
+        // A free port may be taken by another program before the Studio listens
+        // on it: then the Studio starts again on others.
+        for (int deneme = 0; deneme < 3 && !ncs; ++deneme) {
+            if (studio.state() != QProcess::NotRunning) {
+                studio.kill();
+                studio.waitForFinished(10000);
+            }
+            const quint16 alt = bosPort();
+            quint16 ust = bosPort();
+            while (ust == alt)
+                ust = bosPort();
+            Yaz(ev.calisma() + "PV Studio Settings.ini",
+                QString("[Editor]\nLogging=1\n[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=1\n"
+                        "[Mos]\nPortLower=%1\nPortUpper=%2\n")
+                    .arg(alt)
+                    .arg(ust)
+                    .toLatin1());
+            const auto sayi = [&](const char *satir) { return int(loglar(ev.kok()).count(satir)); };
+            const int gosterildi = sayi("Studio Show"), dinlemedi = sayi("MOS: Cannot listen");
+            ASSERT_TRUE(studioBaslat(studio));
+            ASSERT_TRUE(bekle([&] { return sayi("Studio Show") > gosterildi; }, 30000));
+            std::unique_ptr<SahteNcs> n;
+            const bool bagli = bekle(
+                [&] {
+                    if (sayi("MOS: Cannot listen") > dinlemedi)
+                        return true;
+                    n = std::make_unique<SahteNcs>();
+                    return n->baglan(ust);
+                },
+                30000);
+            if (bagli && sayi("MOS: Cannot listen") == dinlemedi)
+                ncs = std::move(n);
+        }
+        ASSERT_TRUE(ncs) << loglar(ev.kok()).toStdString();
         // A page handed over by a second start is an unsaved script: Exit would ask about it.
         {
             QProcess p;
@@ -60,14 +82,6 @@ TEST(StudioSinyalXTest, TermAndHupCloseWithoutQuestionsAndKeepWhatACloseKeeps)
         }
 
         // A running order arrives from the newsroom system: only a close writes it.
-        std::unique_ptr<SahteNcs> ncs;
-        ASSERT_TRUE(bekle(
-            [&] {
-                ncs = std::make_unique<SahteNcs>();
-                return ncs->baglan(ust);
-            },
-            30000))
-            << loglar(ev.kok()).toStdString();
         ASSERT_TRUE(ncs->gonder(roCreate("R1", "Evening news")));
         ASSERT_TRUE(bekle([&] { return ncs->mesajlar().join("").contains("<roAck>"); }, 30000));
 
