@@ -243,9 +243,8 @@ void TAnaEkran::FormShow()
     QTimer::singleShot(0, this, [this] { FEditor->OlcekSigdir(); });
     // A settings file that could not be read is told once, over the shown window.
     if (const QStringList okunamayan = Ayar.OkunamayanlarAl(); !okunamayan.isEmpty())
-        QTimer::singleShot(0, this, [this, okunamayan] {
-            MesajServis().Hata(this, okunamayan.join(QStringLiteral("\n\n")));
-        });
+        QTimer::singleShot(0, this,
+                           [this, okunamayan] { MesajServis().Hata(this, okunamayan.join(QStringLiteral("\n\n"))); });
     // No engine is started or connected here: the operator's Prompt, Update or Connect does it.
     if (FKumandaYonetim)
         FKumandaYonetim->Guncelle();
