@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need (Debian 12), configures and builds;
-# with "packages", only installs. Idempotent: packages already present are not
-# asked for again, and ninja rebuilds only what changed.
+# Installs what the build and the tests need (Debian 12), configures and builds
+# everything; with "programs", builds only the programs and what they load at
+# run time (the run commands); with "packages", only installs. Idempotent:
+# packages already present are not asked for again, and ninja rebuilds only
+# what changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,4 +41,8 @@ derle=${PRAVIO_BUILD_DIR:-build}
 if [ ! -f "$derle/build.ninja" ]; then
   cmake -S . -B "$derle" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$derle" -- -j"$(nproc)"
+if [ "${1:-}" = programs ]; then
+  cmake --build "$derle" --target pravio_programlar -- -j"$(nproc)"
+else
+  cmake --build "$derle" -- -j"$(nproc)"
+fi

@@ -8,10 +8,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -109,9 +111,38 @@ void TAyarOrtak::AktifDilVeriAta(std::shared_ptr<const TDilVeri> veri)
     // eski is released here, outside the lock; readers still holding it keep it alive.
 }
 
+QStringList TAyarOrtak::OkunamayanlarAl() { return std::exchange(okunamayanlar_, {}); }
+
+void TAyarOrtak::OkunamayaniKenaraAl(const TIniDosya &ini)
+{
+    if (!ini.Yuklenemedi() || tur_ != TProgramTur::Studio)
+        return;
+    const QString dosya = ini.DosyaAdi();
+    QString yeni, hata;
+    // A folder or device of that name is not moved; nothing is saved over it either.
+    if (QFileInfo(dosya).isFile())
+        yeni = TIniDosya::KenaraAl(dosya, &hata);
+    QString bildiri;
+    if (!yeni.isEmpty()) {
+        TProYardimci::GunlukYaz(QStringLiteral("Settings file moved aside: ") + dosya + QStringLiteral(" -> ") + yeni);
+        bildiri = QStringLiteral("The settings file \"%1\" could not be read (%2). It was moved aside as \"%3\" and "
+                                 "default settings are used in its place.")
+                      .arg(QFileInfo(dosya).fileName(), ini.Hata(), yeni);
+    } else {
+        TProYardimci::GunlukYaz(QStringLiteral("Settings file not read and left as it is: ") + dosya
+                                + (hata.isEmpty() ? QString() : QStringLiteral(": ") + hata));
+        bildiri = QStringLiteral("The settings file \"%1\" could not be read (%2). Default settings are used; the file "
+                                 "is left as it is and not saved over.")
+                      .arg(dosya, ini.Hata());
+    }
+    if (!okunamayanlar_.contains(bildiri))
+        okunamayanlar_ << bildiri;
+}
+
 void TAyarOrtak::ProfilleriYukle()
 {
     const TIniDosya ini(DizinCalisma + QStringLiteral("PV Profiles.ini"));
+    OkunamayaniKenaraAl(ini);
     const int adet = ini.SayiOku(BolumProfiller, QStringLiteral("Count"), 0);
     const int n = std::clamp(adet, 0, 100);
     const int sira = ini.SayiOku(BolumProfiller, QStringLiteral("ActiveProfileIndex"), -1);
@@ -195,6 +226,7 @@ void TAyarOrtak::AyarlariGetir_Global()
     AyarDosyaGlobal = DizinCalisma + QStringLiteral("PV Global Settings.ini");
     SistemDil = Corvane::SistemDilKodu();
     const TIniDosya ini(AyarDosyaGlobal);
+    OkunamayaniKenaraAl(ini);
     AktifDil = ini.MetinOku(QStringLiteral("Global"), QStringLiteral("Language")).toUpper();
     AyarSurum = ini.MetinOku(QStringLiteral("Global"), QStringLiteral("Version"));
     // The code names a language file: anything but a plain code is dropped here.

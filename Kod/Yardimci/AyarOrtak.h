@@ -1,12 +1,14 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <atomic>
 #include <memory>
 #include <mutex>
 
 class QWidget;
+class TIniDosya;
 
 // The version written into the global and user settings and compared by the
 // release check.
@@ -108,6 +110,11 @@ public:
     // "PV Studio Settings.ini", into Editor_Engine_UzakKumanda/_Lokal.
     void AyarlariGetir_EngineStudio();
 
+    // The notices for settings files that existed but could not be read
+    // (moved aside, or left alone when that failed); each file's once.
+    // Given once: the list is empty afterwards. The Studio shows them.
+    QStringList OkunamayanlarAl();
+
     // True when the code may name a language file: letters, with an optional
     // "-"/"_" region part (the code becomes part of a path).
     static bool DilKoduGecerli(const QString &kod);
@@ -115,8 +122,16 @@ public:
     std::shared_ptr<const TDilVeri> AktifDilVeri() const;
     void AktifDilVeriAta(std::shared_ptr<const TDilVeri> veri);
 
+protected:
+    // After a read: a Studio settings file that exists but was not read is
+    // moved aside (a save would replace every line it has), logged and noted
+    // for the operator. The engine moves nothing; its saves do not write over
+    // such a file (TIniDosya refuses) and log why.
+    void OkunamayaniKenaraAl(const TIniDosya &ini);
+
 private:
     const TProgramTur tur_;
+    QStringList okunamayanlar_;
     mutable std::mutex dilKilit_;
     std::shared_ptr<const TDilVeri> dilVeri_;
 };

@@ -75,6 +75,8 @@ void TAyar::AyarlariGetir(IAkisSayfalar *sayfalar)
     AyarlariGetir_Global();
     AyarlariGetir_Studio();
     AyarlariGetir_Kullanici(sayfalar);
+    // Every close writes the placement, whether or not it is read at start.
+    OkunamayaniKenaraAl(TIniDosya(DizinCalisma + DosyaYerlesim));
 }
 
 bool TAyar::AyarlariKaydet(IAkisSayfalar *sayfalar, QString *hata)
@@ -112,6 +114,7 @@ bool TAyar::GunlukAyariOku() const
 void TAyar::AyarlariGetir_Studio()
 {
     const TIniDosya ini(AyarDosyaStudio);
+    OkunamayaniKenaraAl(ini);
     const QString ed = QStringLiteral("Editor");
     LogAktif = ini.MantiksalOku(ed, QStringLiteral("Logging"), false);
     EkranYerlesimHatirla = ini.MantiksalOku(ed, QStringLiteral("RememberLayout"), false);
@@ -343,6 +346,7 @@ bool TAyar::AyarlariKaydet_Studio(QString *hata)
 void TAyar::AyarlariGetir_Kullanici(IAkisSayfalar *sayfalar)
 {
     const TIniDosya ini(AyarDosyaKullanici);
+    OkunamayaniKenaraAl(ini);
     const QString ma = QStringLiteral("Main");
     IlkKullanim = ini.MetinOku(ma, QStringLiteral("Version"), QString()) != QLatin1String(ProgramSurum);
     const int sayfa = ini.SayiOku(ma, QStringLiteral("RundownListPage"), 0);

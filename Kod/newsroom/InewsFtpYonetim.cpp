@@ -9,6 +9,7 @@
 #include "Yardimci/DilYardimci.h"
 #include "Yardimci/ProYardimci.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -637,8 +638,15 @@ bool TInewsFtpYonetim::AkisGuncelleKilitli()
     bool degisti = yeni.size() < FDosyalar.size();
     int sayi = 0;
     const QString alan = TDil::Dil(QStringLiteral("Main_FtpReceiving"), QStringLiteral("FTP Receiving"));
+    // Each listing line is looked up once, not searched for: a pass over a
+    // queue of thousands runs every few seconds. The first story held under
+    // a line is the one it keeps, as a search from the top would find it.
+    QHash<QString, int> sira;
+    sira.reserve(FDosyalar.size());
+    for (int i = int(FDosyalar.size()) - 1; i >= 0; --i)
+        sira.insert(FDosyalar.at(i).Tanim, i);
     for (int i = 0; i < yeni.size(); ++i) {
-        const int a = DosyaTanimSiraBul(yeni.at(i).Tanim);
+        const int a = sira.value(yeni.at(i).Tanim, -1);
         if (a >= 0) {
             yeni[i] = FDosyalar.at(a);
             if (a != i)

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QStringEncoder>
 #include <QThread>
 #include <QWidget>
 #include <functional>
@@ -676,6 +677,72 @@ TEST_F(AyarStudioTest, BozukVeSaltOkunurDosyalar)
     EXPECT_FALSE(b->AyarlariKaydet_Studio(&hata));
     EXPECT_TRUE(hata.contains("not writable")) << hata.toStdString();
     EXPECT_EQ(Ham(Studio), "[Mos]\nMosID=Kept\n");
+}
+
+// A file the Studio could not read is moved aside, not replaced by the next
+// save with defaults; the operator gets one notice per file.
+TEST_F(AyarStudioTest, OkunamayanDosyaKenaraAlinirUzerineYazilmaz)
+{
+    const QByteArray bozuk("[Mos]\nMosID=Own\n\0", 17);
+    for (const QString dosya :
+         {QString("PV Global Settings.ini"), Studio, Kullanici, QString("PV Profiles.ini"), Yerlesim}) {
+        SCOPED_TRACE(dosya.toStdString());
+        QDir(a->DizinCalisma).removeRecursively();
+        QDir().mkpath(a->DizinCalisma);
+        QFile f(Yol(dosya));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bozuk);
+        f.close();
+
+        auto b = Yeni();
+        b->AyarlariGetir();
+        const QStringList kenar =
+            QDir(b->DizinCalisma).entryList({dosya + ".unreadable-*"}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(kenar.size(), 1);
+        QFile k(Yol(kenar[0]));
+        ASSERT_TRUE(k.open(QIODevice::ReadOnly));
+        EXPECT_EQ(k.readAll(), bozuk);
+        const QStringList bildiri = b->OkunamayanlarAl();
+        ASSERT_EQ(bildiri.size(), 1);
+        EXPECT_TRUE(bildiri[0].contains(dosya) && bildiri[0].contains(kenar[0])) << bildiri[0].toStdString();
+        EXPECT_TRUE(b->OkunamayanlarAl().isEmpty()) << "told once";
+
+        ASSERT_TRUE(b->AyarlariKaydet());
+        QWidget pencere;
+        pencere.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(10, 10, -10, -10));
+        EXPECT_TRUE(b->AyarlariKaydet_Yerlesim(&pencere));
+        EXPECT_TRUE(QFile::exists(Yol(dosya)));
+        EXPECT_EQ(QDir(b->DizinCalisma).entryList({dosya + ".unreadable-*"}, QDir::Files | QDir::Hidden), kenar);
+        auto c = Yeni();
+        c->AyarlariGetir();
+        EXPECT_TRUE(c->OkunamayanlarAl().isEmpty());
+    }
+}
+
+// As a Windows editor saves it: UTF-16 with its BOM; every line stays.
+TEST_F(AyarStudioTest, Utf16DosyaOkunurSatirlariKalir)
+{
+    const QString metin = "; the operator's own note\r\n[Mos]\r\nMosID=Desk 7\r\nNcsID=NEWS1\r\n"
+                          "[Engine]\r\nLocal=0\r\nRemoteAddress=10.0.0.9\r\n[Own]\r\nKey=kept\r\n";
+    QStringEncoder e(QStringConverter::Utf16LE);
+    QFile f(Yol(Studio));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xFF\xFE" + QByteArray(e.encode(metin)));
+    f.close();
+
+    auto b = Yeni();
+    b->AyarlariGetir();
+    EXPECT_EQ(b->Mos_MosID, "Desk 7");
+    EXPECT_FALSE(b->Engine_Lokal);
+    EXPECT_EQ(b->Engine_UzakAdres, "10.0.0.9");
+    EXPECT_TRUE(b->OkunamayanlarAl().isEmpty());
+    ASSERT_TRUE(b->AyarlariKaydet());
+    const QString kayit = Ham(Studio);
+    for (const QString &satir : metin.split("\r\n", Qt::SkipEmptyParts))
+        EXPECT_TRUE(kayit.contains(satir + "\r\n")) << satir.toStdString();
+    auto c = Yeni();
+    c->AyarlariGetir_Studio();
+    EXPECT_EQ(c->Mos_MosID, "Desk 7");
 }
 
 TEST_F(AyarStudioTest, EngineStudioSecimi)

@@ -207,6 +207,22 @@ TEST_F(EngineAyarTest, AdresListesiVeBilinmeyenAnahtarlarKorunur)
     EXPECT_EQ(TEngineAyar::AdresListeMetin({}), "");
 }
 
+// A damaged file holds lines the engine could not read: its save leaves the
+// file as it is and says why, rather than replacing it with defaults.
+TEST_F(EngineAyarTest, OkunamayanDosyaninUzerineYazilmaz)
+{
+    const QByteArray bozuk = QByteArray("[Network]\nNetPort=7001\n") + QByteArray(2, '\0');
+    motorDosya(bozuk);
+    yaz("PV Global Settings.ini", bozuk);
+    ayar->AyarlariGetir();
+    EXPECT_EQ(ayar->NetPort, 6710);
+    QString hata;
+    EXPECT_FALSE(ayar->AyarlariKaydet(&hata));
+    EXPECT_TRUE(hata.contains("not saved over")) << hata.toStdString();
+    EXPECT_EQ(oku("PV Engine Settings.ini"), bozuk);
+    EXPECT_EQ(oku("PV Global Settings.ini"), bozuk) << "the Studio's to move";
+}
+
 TEST_F(EngineAyarTest, KaydetKlasoruOlusturur)
 {
     ayar->DizinCalisma = ev->kok() + "yeni/alt/";

@@ -274,6 +274,46 @@ TEST_F(InewsSunucu, UpdateDownloadsOnlyWhatChanged)
     EXPECT_FALSE(inews.AkisMetinGetir().contains("fresh"));
 }
 
+// An update keeps every story whose line it finds again, wherever the line
+// moved and however often it appears; only unknown lines are downloaded.
+TEST_F(InewsSunucu, UpdateFollowsReorderedAndRepeatedLines)
+{
+    inewsKuyruk(ftp, "Q", 3);
+    ftp.hikaye("Q", inewsSatir(4, "STORY 4"), inewsKod(4), inewsHikaye("Story 4", "<p>Text 4</p>"));
+    ftp.satirlar("Q", {inewsSatir(1, "STORY 1"), inewsSatir(2, "STORY 2"), inewsSatir(3, "STORY 3")});
+    ASSERT_TRUE(inews.Baglan());
+    ASSERT_TRUE(inews.AkisYukle("Q"));
+
+    const auto satir = [](int no) { return inewsSatir(no, QString("STORY %1").arg(no)); };
+    struct Durum {
+        const char *ad;
+        QStringList liste;
+        bool degisti;
+        std::vector<int> hikayeler;   // the story behind each entry, in order
+        QStringList indirilen;
+    };
+    const std::vector<Durum> durumlar = {
+        {"unchanged", {satir(1), satir(2), satir(3)}, false, {1, 2, 3}, {}},
+        {"reordered", {satir(3), satir(1), satir(2)}, true, {3, 1, 2}, {}},
+        {"a line twice", {satir(3), satir(3), satir(1), satir(2)}, true, {3, 3, 1, 2}, {}},
+        {"held twice, listed once", {satir(2), satir(3)}, true, {2, 3}, {}},
+        {"a new line between", {satir(2), satir(4), satir(3), satir(2)}, true, {2, 4, 3, 2}, {"RETR " + inewsKod(4)}},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        ftp.satirlar("Q", d.liste);
+        ftp.komutlariSil();
+        EXPECT_EQ(inews.AkisGuncelle(), d.degisti);
+        EXPECT_EQ(ftp.komutlar().filter("RETR"), d.indirilen);
+        const TINewsDosyaListe l = inews.Dosyalar();
+        ASSERT_EQ(l.size(), qsizetype(d.hikayeler.size()));
+        for (size_t i = 0; i < d.hikayeler.size(); ++i) {
+            EXPECT_EQ(l[qsizetype(i)].Kod, inewsKod(d.hikayeler[i])) << i;
+            EXPECT_TRUE(l[qsizetype(i)].Veri_Body.endsWith(QString("<p>Text %1</p>").arg(d.hikayeler[i]))) << i;
+        }
+    }
+}
+
 // The story log: a full load writes each body as it came, an update the
 // body as it is kept (cleaned).
 TEST_F(InewsSunucu, TheStoryLogHoldsTheDownloadedBodyOnLoadAndTheCleanedOneOnUpdate)

@@ -1,5 +1,6 @@
 #include "Yardimci/Corvane/IniDosya.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -95,55 +96,70 @@ bool TIniDosya::Yukle(const QString &dosya)
     bom_ = false;
     crlf_ = false;
     degisti_ = false;
+    yuklenemedi_ = false;
 
     const QFileInfo bilgi(dosya);
     if (!bilgi.exists())
         return true;
     if (bilgi.isDir()) {
-        hataBildir(QStringLiteral("\"%1\" is a folder, not a settings file").arg(dosya));
-        return false;
+        return yuklenemedi(QStringLiteral("\"%1\" is a folder, not a settings file").arg(dosya));
     }
     // A pipe or device would block the reader or never end.
     if (!bilgi.isFile()) {
-        hataBildir(QStringLiteral("\"%1\" is not a regular file; defaults used").arg(dosya));
-        return false;
+        return yuklenemedi(QStringLiteral("\"%1\" is not a regular file; defaults used").arg(dosya));
     }
     if (bilgi.size() > EnBuyukBoyut) {
-        hataBildir(QStringLiteral("\"%1\" is too large for a settings file; defaults used").arg(dosya));
-        return false;
+        return yuklenemedi(QStringLiteral("\"%1\" is too large for a settings file; defaults used").arg(dosya));
     }
     QFile f(dosya);
     if (!f.open(QIODevice::ReadOnly)) {
-        hataBildir(QStringLiteral("\"%1\" could not be read (%2); defaults used").arg(dosya, f.errorString()));
-        return false;
+        return yuklenemedi(QStringLiteral("\"%1\" could not be read (%2); defaults used").arg(dosya, f.errorString()));
     }
     QByteArray veri = f.read(EnBuyukBoyut + 1);
     if (f.error() != QFileDevice::NoError) {
-        hataBildir(QStringLiteral("\"%1\" could not be read (%2); defaults used").arg(dosya, f.errorString()));
-        return false;
+        return yuklenemedi(QStringLiteral("\"%1\" could not be read (%2); defaults used").arg(dosya, f.errorString()));
     }
-    if (veri.contains('\0')) {
-        hataBildir(QStringLiteral("\"%1\" is damaged (binary content); defaults used").arg(dosya));
-        return false;
-    }
-    if (veri.startsWith("\xEF\xBB\xBF")) {
+    QString metin;
+    // Windows editors save "Unicode" as UTF-16 with its BOM; without one,
+    // UTF-16 is told by nothing but its NUL bytes and counts as damaged.
+    const bool utf16le = veri.startsWith("\xFF\xFE"), utf16be = veri.startsWith("\xFE\xFF");
+    if (utf16le || utf16be) {
+        QStringDecoder utf16(utf16le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        metin = utf16(veri.mid(2));
+        if (utf16.hasError() || veri.size() % 2 != 0 || metin.contains(QChar(0)))
+            return yuklenemedi(QStringLiteral("\"%1\" is damaged (broken UTF-16); defaults used").arg(dosya));
         bom_ = true;
-        veri.remove(0, 3);
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString metin = utf8(veri);
-    if (utf8.hasError()) {
-        // An older file in a single-byte code page: keep its characters rather than lose the lines.
-        metin = QString::fromLatin1(veri);
-        hataBildir(QStringLiteral("\"%1\" is not UTF-8; read as Latin-1").arg(dosya));
+    } else {
+        if (veri.contains('\0'))
+            return yuklenemedi(QStringLiteral("\"%1\" is damaged (binary content); defaults used").arg(dosya));
+        if (veri.startsWith("\xEF\xBB\xBF")) {
+            bom_ = true;
+            veri.remove(0, 3);
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        metin = utf8(veri);
+        if (utf8.hasError()) {
+            // An older file in a single-byte code page: keep its characters rather than lose the lines.
+            metin = QString::fromLatin1(veri);
+            hataBildir(QStringLiteral("\"%1\" is not UTF-8; read as Latin-1").arg(dosya));
+        }
     }
     metniAyristir(metin);
     return true;
 }
 
+bool TIniDosya::yuklenemedi(const QString &hata)
+{
+    yuklenemedi_ = true;
+    hataBildir(hata);
+    return false;
+}
+
 void TIniDosya::MetindenYukle(const QString &metin)
 {
     hata_.clear();
+    yuklenemedi_ = false;
     satirlar_.clear();
     bom_ = false;
     crlf_ = false;
@@ -375,6 +391,11 @@ bool TIniDosya::Kaydet(const QString &dosya)
         return false;
     }
     const QFileInfo bilgi(hedef);
+    // What is in memory is not that file: writing would replace every line it has.
+    if (yuklenemedi_ && bilgi.exists() && bilgi.absoluteFilePath() == QFileInfo(dosya_).absoluteFilePath()) {
+        hataBildir(QStringLiteral("\"%1\" was not read; it is not saved over").arg(hedef));
+        return false;
+    }
     if (!QDir().mkpath(bilgi.absolutePath())) {
         hataBildir(QStringLiteral("folder \"%1\" could not be created").arg(bilgi.absolutePath()));
         return false;
@@ -401,7 +422,22 @@ bool TIniDosya::Kaydet(const QString &dosya)
     }
     dosya_ = hedef;
     degisti_ = false;
+    yuklenemedi_ = false;
     return true;
+}
+
+QString TIniDosya::KenaraAl(const QString &dosya, QString *hata)
+{
+    const QFileInfo bilgi(dosya);
+    const QString damga = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString yeni = bilgi.absoluteFilePath() + QStringLiteral(".unreadable-") + damga;
+    for (int n = 2; QFileInfo::exists(yeni); ++n)
+        yeni = bilgi.absoluteFilePath() + QStringLiteral(".unreadable-") + damga + u'-' + QString::number(n);
+    if (QFile::rename(dosya, yeni))
+        return yeni;
+    if (hata)
+        *hata = QStringLiteral("\"%1\" could not be moved aside").arg(dosya);
+    return {};
 }
 
 bool TIniDosya::KilitliGuncelle(const QString &dosya, const std::function<void(TIniDosya &)> &degistir, QString *hata,

@@ -16,13 +16,16 @@
 //  - Integers are signed decimal ("$FF" and "0xFF" are accepted on reading); a
 //    value that is no number, or is out of range, reads as the default. A Boolean
 //    is an integer that is not 0, written "1"/"0".
-//  - UTF-8 with an optional BOM (kept on save when the file had one); a file
-//    with NUL bytes counts as damaged and reads as empty. CR LF or LF line ends
-//    are kept as the file had them.
+//  - UTF-8 with an optional BOM (kept on save when the file had one), or
+//    UTF-16 LE/BE with its BOM (saved as UTF-8 with a BOM, every line kept); a
+//    file with NUL bytes otherwise counts as damaged and reads as empty. CR LF
+//    or LF line ends are kept as the file had them.
 //  - Kaydet writes through QSaveFile: the old file stays whole until the new one
 //    is complete. A read-only file is not replaced.
 // A file that is missing, unreadable or damaged reads as empty (defaults); the
 // reason is in Hata() and goes to the diagnostic log through GunlukKancasi.
+// A file that exists and was not read is never saved over (Yuklenemedi()):
+// the owner moves it aside (KenaraAl) before a new one is written.
 class TIniDosya {
 public:
     struct TSatir {
@@ -40,6 +43,11 @@ public:
 
     QString DosyaAdi() const { return dosya_; }
     QString Hata() const { return hata_; }
+    // The file exists but its lines are not in memory (damaged, unreadable).
+    bool Yuklenemedi() const { return yuklenemedi_; }
+    // Renames the file to "<name>.unreadable-<date>-<time>" beside it; the
+    // new path, or empty (with hata) when it could not be renamed.
+    static QString KenaraAl(const QString &dosya, QString *hata = nullptr);
 
     bool BolumVar(const QString &bolum) const;
     bool AnahtarVar(const QString &bolum, const QString &anahtar) const;
@@ -93,10 +101,12 @@ private:
     bool bom_ = false;
     bool crlf_ = false;
     bool degisti_ = false;
+    bool yuklenemedi_ = false;
 
     int bolumBul(const QString &bolum) const;   // index of the header line, -1
     int bolumSonu(int baslik) const;            // index after the section's last line
     int anahtarBul(int baslik, const QString &anahtar) const;
     void metniAyristir(const QString &metin);
     void hataBildir(const QString &hata);
+    bool yuklenemedi(const QString &hata);   // records the failed load, false
 };

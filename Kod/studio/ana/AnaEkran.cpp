@@ -241,6 +241,10 @@ void TAnaEkran::FormShow()
     // The editor shows a prompter line of 1,900 pixels across its width, once
     // the shown window has laid its panels out.
     QTimer::singleShot(0, this, [this] { FEditor->OlcekSigdir(); });
+    // A settings file that could not be read is told once, over the shown window.
+    if (const QStringList okunamayan = Ayar.OkunamayanlarAl(); !okunamayan.isEmpty())
+        QTimer::singleShot(0, this,
+                           [this, okunamayan] { MesajServis().Hata(this, okunamayan.join(QStringLiteral("\n\n"))); });
     // No engine is started or connected here: the operator's Prompt, Update or Connect does it.
     if (FKumandaYonetim)
         FKumandaYonetim->Guncelle();
@@ -286,12 +290,26 @@ void TAnaEkran::closeEvent(QCloseEvent *e)
     // window opens it; once it closes, the sender opens a window of its own.
     const platform::PencereUcu::TeslimTutucu tut(FUcu);
     const auto cevap = EditorDosyaDegistiKontrol();
+    // Closed without questions while this one was open.
+    if (FKapandi) {
+        e->accept();
+        return;
+    }
     if (cevap == TMesajCevap::Vazgec || (cevap == TMesajCevap::Evet && !MenuDosyaKaydetClick())) {
         e->ignore();
         return;
     }
     FormClose();
     e->accept();
+}
+
+void TAnaEkran::SorusuzKapat()
+{
+    if (!FKapandi)
+        FormClose();
+    close();
+    // A box or dialog open now has a loop of its own: it ends too, and none starts after.
+    QCoreApplication::exit(0);
 }
 
 void TAnaEkran::FormClose()

@@ -187,6 +187,10 @@ public:
     void KumandaYonetimOlustur();
     void OnizleOkuyucuOlustur();
     void ProfilMenuOlustur();
+    // The close of Exit without its questions (the system ending the
+    // program): settings, MOS rundowns and the last script are saved, then
+    // every event loop ends, an open box's included. UI thread.
+    void SorusuzKapat();
     void AyarEkranGoster(int Sayfa);
     void YerlesimEkranGoster();
     void OdakSiradakineGec();

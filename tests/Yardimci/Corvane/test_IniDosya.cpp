@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStringEncoder>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -239,6 +241,84 @@ TEST_F(IniDosyaTest, BadFilesGiveDefaultsAndAReason)
         EXPECT_EQ(ini.MetinOku("A", "K", "default"), QString::fromUtf8(d.deger)) << qPrintable(d.ad);
     }
     TIniDosya::GunlukKancasiAta(nullptr);
+}
+
+// Windows editors save "Unicode" as UTF-16 with its BOM: read like UTF-8,
+// saved as UTF-8 with a BOM, every line kept.
+TEST_F(IniDosyaTest, Utf16WithItsBomReadsAndSavesEveryLine)
+{
+    const QString metin = QString::fromUtf8("; by hand\r\n[A]\r\nK=1\r\nAd=Çağrı 日\r\n[B]\r\nX=y\r\n");
+    struct Durum {
+        const char *ad;
+        QByteArray bom;
+        QStringConverter::Encoding kod;
+    };
+    const std::vector<Durum> durumlar = {
+        {"le.ini", "\xFF\xFE", QStringConverter::Utf16LE},
+        {"be.ini", "\xFE\xFF", QStringConverter::Utf16BE},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QStringEncoder e(d.kod);
+        Yaz(yol(d.ad), d.bom + QByteArray(e.encode(metin)));
+        TIniDosya ini(yol(d.ad));
+        EXPECT_TRUE(ini.Hata().isEmpty()) << ini.Hata().toStdString();
+        EXPECT_FALSE(ini.Yuklenemedi());
+        EXPECT_EQ(ini.SayiOku("A", "K", 0), 1);
+        EXPECT_EQ(ini.MetinOku("A", "Ad"), QString::fromUtf8("Çağrı 日"));
+        ini.SayiYaz("A", "K", 2);
+        ASSERT_TRUE(ini.Kaydet()) << ini.Hata().toStdString();
+        QString beklenen = metin;
+        beklenen.replace("K=1", "K=2");
+        EXPECT_EQ(Oku(yol(d.ad)), "\xEF\xBB\xBF" + beklenen.toUtf8());
+    }
+    // A BOM over bytes that are no UTF-16 text is a damaged file.
+    Yaz(yol("odd.ini"), QByteArray("\xFF\xFE[\0A", 5));
+    Yaz(yol("nul.ini"), QByteArray("\xFF\xFE[\0A\0]\0\0", 10));
+    for (const char *ad : {"odd.ini", "nul.ini"}) {
+        TIniDosya ini(yol(ad));
+        EXPECT_TRUE(ini.Yuklenemedi()) << ad;
+        EXPECT_FALSE(ini.BolumVar("A")) << ad;
+    }
+}
+
+// A file that exists and was not read holds lines the memory does not: no
+// save writes over it, until its owner moved it aside.
+TEST_F(IniDosyaTest, AFileThatWasNotReadIsNeverSavedOver)
+{
+    const QByteArray bozuk("[A]\nK=operator's\n\0\x01", 19);
+    Yaz(yol("damaged.ini"), bozuk);
+    {
+        TIniDosya ini(yol("damaged.ini"));
+        EXPECT_TRUE(ini.Yuklenemedi());
+        ini.MetinYaz("A", "K", "default");
+        EXPECT_FALSE(ini.Kaydet());
+        EXPECT_TRUE(ini.Hata().contains("not saved over")) << ini.Hata().toStdString();
+        // Elsewhere is fine.
+        EXPECT_TRUE(ini.Kaydet(yol("other.ini")));
+    }
+    QString hata;
+    EXPECT_FALSE(TIniDosya::KilitliGuncelle(
+        yol("damaged.ini"), [](TIniDosya &d) { d.MetinYaz("A", "K", "x"); }, &hata));
+    EXPECT_FALSE(hata.isEmpty());
+    EXPECT_EQ(Oku(yol("damaged.ini")), bozuk);
+
+    // Moved aside under a name of its own, twice in the same second too.
+    const QString kenar = TIniDosya::KenaraAl(yol("damaged.ini"), &hata);
+    ASSERT_FALSE(kenar.isEmpty()) << hata.toStdString();
+    EXPECT_TRUE(QFileInfo(kenar).fileName().startsWith("damaged.ini.unreadable-")) << kenar.toStdString();
+    EXPECT_EQ(Oku(kenar), bozuk);
+    EXPECT_FALSE(QFile::exists(yol("damaged.ini")));
+    Yaz(yol("damaged.ini"), bozuk);
+    const QString ikinci = TIniDosya::KenaraAl(yol("damaged.ini"));
+    EXPECT_FALSE(ikinci.isEmpty());
+    EXPECT_NE(ikinci, kenar);
+    EXPECT_TRUE(TIniDosya::KenaraAl(yol("missing.ini"), &hata).isEmpty());
+
+    TIniDosya yeni(yol("damaged.ini"));
+    yeni.MetinYaz("A", "K", "new");
+    EXPECT_TRUE(yeni.Kaydet());
+    EXPECT_EQ(Oku(kenar), bozuk);
 }
 
 TEST_F(IniDosyaTest, FailedSaveLeavesTheOldFileWhole)

@@ -34,6 +34,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QStringEncoder>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -600,6 +601,55 @@ TEST_F(AnaEkranXTest, ClosingAsksAboutChangesSavesAndSaysGoodbye)
     EXPECT_TRUE(QFile::exists(Ayar.SonBelgeStil));
     EXPECT_TRUE(
         Oku(Ayar.AyarDosyaStudio).contains("AutoLoadLastScriptFile=" + ev->yol("Scripts/show.pravio").toUtf8()));
+}
+
+// The settings as a Windows editor saves them (UTF-16 with its BOM) keep
+// every line through a start and a close; a file that cannot be read is moved
+// aside rather than replaced, and the operator is told once.
+TEST_F(AnaEkranXTest, SettingsFilesKeepTheirLinesThroughAStartAndAClose)
+{
+    const QString kendi = "; the operator's own note\r\n[Mos]\r\nMosID=Desk 7\r\n[Own]\r\nKey=kept\r\n";
+    const QString metin = QString::fromLatin1(motorAyari(port)).replace("\n", "\r\n") + kendi;
+    struct Durum {
+        const char *ad;
+        QByteArray bom;
+        QStringConverter::Encoding kod;
+    };
+    for (const Durum &d : {Durum{"UTF-16LE", "\xFF\xFE", QStringConverter::Utf16LE},
+                           Durum{"UTF-16BE", "\xFE\xFF", QStringConverter::Utf16BE}}) {
+        SCOPED_TRACE(d.ad);
+        QStringEncoder e(d.kod);
+        ayarYaz(d.bom + QByteArray(e.encode(metin)));
+        ayarlariOku();
+        olustur();
+        goster();
+        EXPECT_EQ(Ayar.Mos_MosID, "Desk 7");
+        ekran.reset();   // closes: every close saves
+        const QString kayit = QString::fromUtf8(Oku(ev->calisma() + "PV Studio Settings.ini"));
+        for (const QString &satir : metin.split("\r\n", Qt::SkipEmptyParts))
+            EXPECT_TRUE(kayit.contains(satir + "\r\n")) << satir.toStdString() << "\n" << kayit.toStdString();
+    }
+    EXPECT_TRUE(mesaj->hatalar.isEmpty()) << mesaj->hatalar.join('\n').toStdString();
+
+    const QByteArray bozuk = motorAyari(port) + QByteArray("[Mos]\nMosID=Desk 7\n\0", 20);
+    ayarYaz(bozuk);
+    ayarlariOku();
+    olustur();
+    goster();
+    ASSERT_TRUE(bekle([&] { return !mesaj->hatalar.isEmpty(); }));
+    ekran.reset();
+    // The next start reads the file that close wrote: nothing more to tell.
+    ayarlariOku();
+    olustur();
+    goster();
+    dinlen(300);
+    ekran.reset();
+    ASSERT_EQ(mesaj->hatalar.size(), 1) << "once";
+    const QStringList kenar = QDir(ev->calisma()).entryList({"PV Studio Settings.ini.unreadable-*"}, QDir::Files);
+    ASSERT_EQ(kenar.size(), 1);
+    EXPECT_EQ(Oku(ev->calisma() + kenar[0]), bozuk);
+    EXPECT_TRUE(mesaj->hatalar[0].contains(kenar[0])) << mesaj->hatalar[0].toStdString();
+    EXPECT_TRUE(Oku(ev->calisma() + "PV Studio Settings.ini").contains("MosID=Pravio"));
 }
 
 TEST_F(AnaEkranXTest, TheInitialDocument)
