@@ -68,6 +68,17 @@ void TKomutIsleyici::SunucuKomutIsle(const QString &Komut, const QString &Par1, 
     isle(Komut, Par1, Par2, no);
 }
 
+std::optional<TKomutIsleyici::TBekleyen> TKomutIsleyici::OndenDurdur(const QString &Komut, const QString &Par1,
+                                                                     const QString &Par2, TBaglantiNo no)
+{
+    const auto tekrar = durdurur(Komut, Par1, Par2);
+    if (tekrar)
+        isle(Komut, Par1, Par2, no);
+    return tekrar;
+}
+
+void TKomutIsleyici::BaglantiBitti(TBaglantiNo no) { bekleyen_.remove(no); }
+
 std::optional<TKomutIsleyici::TBekleyen> TKomutIsleyici::durdurur(const QString &Komut, const QString &Par1,
                                                                   const QString &Par2) const
 {
