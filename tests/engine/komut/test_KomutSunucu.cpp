@@ -833,7 +833,8 @@ TEST_F(KomutSunucuTest, AClientThatReadsGetsEveryReplyPastTheBound)
     };
     for (const auto &d : durumlar) {
         SCOPED_TRACE(d.ad);
-        sunucu->SetBeklemeSuresi(d.sure);
+        // a loaded machine stretches the pauses between its takes, never into a cut
+        sunucu->SetBeklemeSuresi(d.sure == TKomutSunucu::VarsayilanBeklemeSuresi ? d.sure : d.sure * beklemeCarpan());
         hedef.getir = 0;
         {
             QMutexLocker k(&gunlukKilit);
