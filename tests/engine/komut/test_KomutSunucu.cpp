@@ -24,6 +24,11 @@
 #include <memory>
 #include <stdexcept>
 
+// The sanitizer holds freed memory back before it reuses it; kept small here, the
+// peaks the bound tests measure are what the server holds, not what it has freed.
+// (This file is built alike for both trees; without the sanitizer nobody asks.)
+extern "C" __attribute__((used)) const char *__asan_default_options() { return "quarantine_size_mb=16"; }
+
 namespace {
 
 // Records what the commands asked of the engine.
