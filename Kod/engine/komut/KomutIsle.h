@@ -121,6 +121,9 @@ public:
     // runs in its turn instead; anything else gives nothing and waits for its turn.
     std::optional<TBekleyen> OndenDurdur(const QString &Komut, const QString &Par1, const QString &Par2,
                                          TBaglantiNo no);
+    // Whether a command may be a stop (a toggle is one only while the text moves);
+    // the rest never is. Any thread.
+    static bool DurdurabilirMi(const QString &Komut, const QString &Par1, const QString &Par2);
     // The client has gone: the commands it had waiting go with it.
     void BaglantiBitti(TBaglantiNo no);
 

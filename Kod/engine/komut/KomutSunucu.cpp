@@ -148,8 +148,8 @@ private:
     static constexpr qsizetype Besleme = 1 << 20;
     // What the socket reads ahead of the lines taken from it.
     static constexpr qsizetype OkumaSiniri = 1 << 20;
-    // Lines read ahead for a stop while the client's lines wait (with an allowance
-    // for each line).
+    // Lines read ahead of the one running, for the stops among them (with an
+    // allowance for each line).
     static constexpr qsizetype OndenSinir = 1 << 20;
     static constexpr qsizetype SatirPayi = 64;
 
@@ -286,20 +286,13 @@ private:
     {
         if (bitti_ || s_.kapaniyor_ || kes_ || soket_->state() != QAbstractSocket::ConnectedState)
             return;
-        if (bekletilir()) {
-            ondenBak();
-            return;
-        }
-        TSatir satir;
-        if (!satirlar_.empty()) {
-            satir = std::move(satirlar_.front());
-            satirlar_.pop_front();
-            ondenBayt_ -= satir.metin.size() + SatirPayi;
-        } else if (std::optional<QByteArray> metin = satirAyir()) {
-            satir.metin = std::move(*metin);
-        } else {
-            return;   // the next readyRead brings more
-        }
+        const bool bekler = bekletilir();
+        ondenBak(bekler);
+        if (bekler || satirlar_.empty() || kes_ || s_.kapaniyor_)
+            return;   // a reply made or taken, or the next readyRead, looks again
+        TSatir satir = std::move(satirlar_.front());
+        satirlar_.pop_front();
+        ondenBayt_ -= satir.metin.size() + SatirPayi;
         if (satir.yerine)
             s_.komutIsle(satir.yerine->Komut, satir.yerine->Par1, satir.yerine->Par2, no_);
         else
@@ -320,16 +313,19 @@ private:
         return bekletildi_;
     }
 
-    // While its lines wait, a stop among those that have come acts at once: the text
-    // on air must not run on behind pictures being made. It runs again in its turn.
-    void ondenBak()
+    // Takes the lines that have come. A stop that has lines to wait for (those before
+    // it, or the replies being made) acts at once: the text on air must not run on
+    // behind picture requests, each of which takes a frame's time. It runs again in
+    // its turn.
+    void ondenBak(bool bekler)
     {
         while (ondenBayt_ < OndenSinir && !s_.kapaniyor_ && !kes_) {
             std::optional<QByteArray> metin = satirAyir();
             if (!metin)
                 return;
             TSatir satir{std::move(*metin), std::nullopt};
-            if (satir.metin.startsWith("PROMPTER ") || satir.metin.startsWith("YAYIN "))
+            if ((bekler || !satirlar_.empty())
+                && (satir.metin.startsWith("PROMPTER ") || satir.metin.startsWith("YAYIN ")))
                 satir.yerine = s_.ondenIsle(satir.metin, no_);
             ondenBayt_ += satir.metin.size() + SatirPayi;
             satirlar_.push_back(std::move(satir));
@@ -388,7 +384,7 @@ private:
     QByteArray tampon_;
     qsizetype tarama_ = 0;          // bytes of tampon_ known to hold no line end
     bool atla_ = false;             // dropping the rest of a too-long line
-    std::deque<TSatir> satirlar_;   // read ahead while the lines wait
+    std::deque<TSatir> satirlar_;   // read, not run yet
     qsizetype ondenBayt_ = 0;
 
     QMutex kuyrukKilit_;   // guards the queue and its counts
@@ -619,7 +615,8 @@ std::optional<TKomutIsleyici::TBekleyen> TKomutSunucu::ondenIsle(const QByteArra
     QString komut, par1, par2;
     SatirBol(QString::fromUtf8(satir), komut, par1, par2);
     std::optional<TKomutIsleyici::TBekleyen> yerine;
-    if (kapaniyor_)
+    // only a possible stop costs a turn of the UI thread
+    if (kapaniyor_ || !TKomutIsleyici::DurdurabilirMi(komut, par1, par2))
         return yerine;
     QMetaObject::invokeMethod(
         uiAlici_,

@@ -123,10 +123,12 @@ public:
         if (g)
             hiz = 0;   // the blank screen stops the prompter
     }
-    int goruntu = 0;   // pictures taken
+    int goruntu = 0;                  // pictures taken
+    std::vector<double> goruntuHiz;   // the speed on air as each was taken
     std::function<QByteArray()> GoruntuKodla(int q) override
     {
         ++goruntu;
+        goruntuHiz.push_back(hiz);
         kalite = q;
         auto k = kodlayici ? kodlayici : [] { return QByteArray("UE5H"); };
         if (kareBoyut == 0)
@@ -367,6 +369,26 @@ TEST(KomutSatir, CevapVeMimeBicimi)
 }
 
 // Values, clamps and fallbacks of the command table.
+// Only a command that may stop the text is looked at ahead of its turn: each look
+// costs a turn of the UI thread.
+TEST(KomutSatir, OnlyAStopActsAhead)
+{
+    struct TDurum {
+        const char *komut, *par1, *par2;
+        bool durdurabilir;
+    };
+    const std::vector<TDurum> durumlar = {
+        {"PROMPTER", "DURDUR", "", true},  {"PROMPTER", "HIZ", "0", true},     {"PROMPTER", "HIZ", " -0 ", true},
+        {"PROMPTER", "HIZ", "4", false},   {"PROMPTER", "HIZ", "yok", false},  {"PROMPTER", "BASLADUR", "", true},
+        {"PROMPTER", "BASLAT", "", false}, {"PROMPTER", "SIFIRLA", "", false}, {"YAYIN", "EKRANBOS", "1", true},
+        {"YAYIN", "EKRANBOS", "0", false}, {"YAYIN", "GORUNTU", "100", false}, {"prompter", "DURDUR", "", false},
+        {"GIT", "BAS", "", false},
+    };
+    for (const auto &d : durumlar)
+        EXPECT_EQ(TKomutIsleyici::DurdurabilirMi(d.komut, d.par1, d.par2), d.durdurabilir)
+            << d.komut << " " << d.par1 << " " << d.par2;
+}
+
 TEST_F(KomutSunucuTest, DegerKurallari)
 {
     komut("PROMPTER", "HIZ", "20");
@@ -903,8 +925,7 @@ TEST_F(KomutSunucuTest, TheLinesOfAClientThatWentGoWithIt)
         EXPECT_LT(hedef.yenile - kapaninca, 200) << "of " << adet - (kapaninca - yenileOnce) << " left";
     }
 
-    // behind a jump waiting for the layout; the stop acts at once, so the lines
-    // before it wait behind the jump by then
+    // behind a jump waiting for the layout
     {
         QMutexLocker k(&gunlukKilit);
         gunluk.clear();
@@ -915,9 +936,9 @@ TEST_F(KomutSunucuTest, TheLinesOfAClientThatWentGoWithIt)
     {
         Istemci a;
         ASSERT_TRUE(a.baglan(port()));
-        a.yaz("GIT SONRAKI \r\nPROMPTER HIZ 4\r\nDURUM BILGI \r\nPROMPTER HIZ 0\r\n");
-        ASSERT_TRUE(bekle([&] { return hedef.hiz == 0; }));
-        ASSERT_FALSE(hedef.sonraki.empty());
+        a.yaz("GIT SONRAKI \r\nPROMPTER HIZ 4\r\nDURUM BILGI \r\n");
+        ASSERT_TRUE(bekle([&] { return !hedef.sonraki.empty(); }));
+        dinlen(100);   // the lines after the jump wait behind it by then
         a.s.abort();
     }
     ASSERT_TRUE(bekle([&] { return gunlukte("Client Disconnected"); }, 10000));
@@ -929,12 +950,13 @@ TEST_F(KomutSunucuTest, TheLinesOfAClientThatWentGoWithIt)
     dinlen(100);
     EXPECT_EQ(b.cevapSayisi(), 1);   // not the gone client's status request
     EXPECT_TRUE(hedef.cagrilar.isEmpty());
-    EXPECT_EQ(hedef.hiz, 0);
+    EXPECT_EQ(hedef.hiz, 2);
 }
 
-// A stop acts at once while its connection's reading waits for the pictures it
-// asked for, as it does behind a held jump, and again in its turn; the pictures
-// still come, in their order, before the replies asked for after them.
+// A stop acts at once, ahead of the picture requests before it (each takes a frame
+// on the UI thread) and while reading waits for the pictures being made, as it does
+// behind a held jump, and again in its turn; the pictures still come, in their
+// order, before the replies asked for after them.
 TEST_F(KomutSunucuTest, AStopBehindPicturesActsAtOnce)
 {
     std::atomic<bool> birak{false};
@@ -970,6 +992,7 @@ TEST_F(KomutSunucuTest, AStopBehindPicturesActsAtOnce)
         hedef.cagrilar.clear();
         hedef.hiz = d.hizOnce;
         hedef.goruntu = 0;
+        hedef.goruntuHiz.clear();
         birak = false;
         a.gelen.clear();
         a.yaz(QByteArray("YAYIN GORUNTU 100\r\n").repeated(8) + d.satir + "\r\nICERIK GETIR \r\n");
@@ -992,6 +1015,8 @@ TEST_F(KomutSunucuTest, AStopBehindPicturesActsAtOnce)
             << a.gelen.right(200).constData();
         EXPECT_EQ(hedef.cagrilar, d.sonra);
         EXPECT_EQ(hedef.hiz, d.hizSonra);
+        // stopped before the first picture was taken
+        EXPECT_EQ(hedef.goruntuHiz, std::vector<double>(8, d.hemen ? 0 : d.hizOnce));
     }
     hedef.kodlayici = nullptr;
 }
