@@ -13,6 +13,8 @@ const QString BNetwork = QStringLiteral("Network");
 const QString BNdi = QStringLiteral("NDI");
 const QString BCC = QStringLiteral("CC");
 
+constexpr int VarsayilanFabPort = 8080;
+
 int sinirla(int d, int alt, int ust) { return std::clamp(d, alt, ust); }
 
 int tamSayi(const QString &metin)
@@ -22,7 +24,9 @@ int tamSayi(const QString &metin)
     return ok ? d : 0;
 }
 
-int portSinirla(int d) { return std::clamp(d, 1, 65535); }
+// A port below 1 was never chosen: the key's default, not port 1 (which an
+// ordinary user cannot open).
+int portSinirla(int d, int varsayilan) { return d < 1 ? varsayilan : std::clamp(d, 1, 65535); }
 
 }   // namespace
 
@@ -214,7 +218,7 @@ void TEngineAyar::AyarlariGetir()
     IsaretciBarBoyut = sinirla(s(BPrompt, "PointerBarLength", 0), 0, 100);
     IsaretciBarAlfa = sinirla(s(BPrompt, "PointerBarAlpha", 0), 0, 100);
 
-    NetPort = portSinirla(s(BNetwork, "NetPort", VarsayilanNetPort));
+    NetPort = portSinirla(s(BNetwork, "NetPort", VarsayilanNetPort), VarsayilanNetPort);
     // Remote connections stay off until chosen: the protocol has no login.
     NetAktif = b(BNetwork, "NetActive", false);
     NetAdresKisitla = b(BNetwork, "NetIPCheck", false);
@@ -242,7 +246,7 @@ void TEngineAyar::AyarlariGetir()
     CC.FabAktif = b(BCC, "Fab_Active", false);
     CC.DosyaAktif = b(BCC, "File_Active", false);
     CC.Fab_IP = m(BCC, "Fab_IP", QString());
-    CC.Fab_Port = portSinirla(s(BCC, "Fab_Port", 8080));
+    CC.Fab_Port = portSinirla(s(BCC, "Fab_Port", VarsayilanFabPort), VarsayilanFabPort);
     CC.Fab_RestUrl = m(BCC, "Fab_RestURL", QString());
     CC.Fab_RestSayfa = m(BCC, "Fab_RestResource", QString());
     CC.Dosya_Konum = m(BCC, "File_Location", QString());

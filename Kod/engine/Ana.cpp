@@ -517,6 +517,11 @@ void TPVEngine::kapatmaSirasi()
     log(QStringLiteral("Engine Close"));
     FormAyarlariKaydet();
     AyarlariKaydet_Yerlesim();
+    // Closing is how the outputs usually leave the air: their counters as they
+    // stand now, and what changed since the last line (at most one a minute).
+    sayaclariYaz();
+    FSdiGunluk->Bitir();
+    FNdiGunluk->Bitir();
     log(QStringLiteral("Engine Close: NDI Stop"));
     NdiDurdur();
     log(QStringLiteral("Engine Close: Prompter Stop"));

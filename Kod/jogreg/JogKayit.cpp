@@ -197,7 +197,7 @@ int DialbridgeRegCalistir(const QStringList &argumanlar,
                                       : QStringLiteral("Error: Installation is unsuccessful!");
         if (!Kutu) {
             std::fprintf(stderr, "%s: %s\n", DialbridgeBaslik, qPrintable(metin));
-            return kayitli ? 3 : 1;
+            return kayitli ? 0 : 1;
         }
         mesaj(QString::fromLatin1(DialbridgeBaslik), metin);
         return 0;

@@ -55,8 +55,8 @@ bool JogKutuGosterilir();
 // DialbridgeReg itself. Without arguments: check, install when missing,
 // check again, tell the result in a message box; exit code 0. When no box
 // can be shown (Kutu false) the result goes to standard error instead and
-// the exit code is 3 when the rule is there at the end, 1 when not: a result
-// nobody saw is not a plain success. With
+// the exit code tells it, as scripts expect: 0 when the rule is there at the
+// end, 1 when not. With
 // "--install" or "--remove" (what the elevated run does): the file work
 // only, the result on standard error, exit code 0 or 1; anything else is
 // refused with exit code 2.

@@ -101,7 +101,7 @@ TEST_F(EngineAyarTest, OkurkenSinirlar)
     EXPECT_EQ(ayar->NetPort, 65535);             // a port stays a port
     EXPECT_TRUE(ayar->NetAktif);
     EXPECT_EQ(ayar->NdiPreset, 42);
-    EXPECT_EQ(ayar->CC.Fab_Port, 1);
+    EXPECT_EQ(ayar->CC.Fab_Port, 8080);   // not set: the key's default
     EXPECT_EQ(ayar->CC.Genel_SatirAdet, 9);
 
     struct Doku {
@@ -111,6 +111,27 @@ TEST_F(EngineAyarTest, OkurkenSinirlar)
         ayar->YayinDokuSecenek = d.secenek;
         ayar->DokuBoyutUygula();
         EXPECT_EQ(ayar->YayinDokuBoyut, d.boyut) << d.secenek;
+    }
+}
+
+// A port of 0 or below is one nobody chose: the key's default, never port 1.
+TEST_F(EngineAyarTest, PortlarVarsayilanaDuser)
+{
+    struct Durum {
+        const char *metin;
+        int netPort, fabPort;
+    };
+    const std::vector<Durum> durumlar = {
+        {"0", 6710, 8080},    {"-1", 6710, 8080},      {"-70000", 6710, 8080},  {"1", 1, 1},
+        {"6711", 6711, 6711}, {"65535", 65535, 65535}, {"65536", 65535, 65535}, {"abc", 6710, 8080},
+        {"", 6710, 8080},
+    };
+    for (const Durum &d : durumlar) {
+        SCOPED_TRACE(d.metin);
+        motorDosya(QByteArray("[Network]\nNetPort=") + d.metin + "\n[CC]\nFab_Port=" + d.metin + "\n");
+        ayar->AyarlariGetir();
+        EXPECT_EQ(ayar->NetPort, d.netPort);
+        EXPECT_EQ(ayar->CC.Fab_Port, d.fabPort);
     }
 }
 

@@ -7,11 +7,15 @@
 #include "Yardimci/EngineAyar.h"
 #include "engine/cikis/CikisSozlesme.h"
 #include "engine/cikis/CikisYuzey.h"
+#include "engine/cikis/SdiCikis.h"
 #include "platform/DecklinkApi.h"
 #include "platform/SanalDecklink.h"
 
+#include "Yardimci/ProYardimci.h"
+
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/Program.h"
 #include "xtest_AnaMotor.h"
 
 #include <QElapsedTimer>
@@ -248,4 +252,25 @@ TEST_F(SdiMotorTest, TheSnapshotHasTheModeSizeWhileOnAir)
         pencere->close();
         pencere.reset();
     }
+}
+
+// Closing is how an output usually leaves the air: what its counters did after
+// the last line written (at most one a minute) is written then, not lost.
+TEST_F(SdiMotorTest, TheCloseWritesTheCountersNotWrittenYet)
+{
+    std::atomic<bool> gunlukAcik{true};
+    TProYardimci::GunlukBagla(&gunlukAcik, ev->calisma() + "Logs/", "Engine");
+    auto satirlar = [&] { return int(loglar(ev->calisma()).count("SDI frames:")); };
+    baslat("Pravio Virtual SDI", "1080p50", false);
+    ASSERT_TRUE(bekle([&] { return kart().oynuyor(); }, 20000));
+    // the text stands still, so every slot gets the previous frame again: the first
+    // change is written at once, the next ones wait for the minute
+    ASSERT_TRUE(bekle([&] { return satirlar() == 1; }, 20000));
+    const qint64 yazilan = pencere->Sdi().Sayac().Tutulan;
+    ASSERT_TRUE(bekle([&] { return pencere->Sdi().Sayac().Tutulan > yazilan + 10; }, 20000));
+    EXPECT_EQ(satirlar(), 1);
+    pencere->close();
+    pencere.reset();
+    EXPECT_EQ(satirlar(), 2) << loglar(ev->calisma()).toStdString();
+    TProYardimci::GunlukBagla(nullptr, QString(), QString());
 }

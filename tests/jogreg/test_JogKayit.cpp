@@ -215,18 +215,49 @@ TEST_F(JogKayitTest, ProgramsOnATemporaryRulesFolder)
     EXPECT_TRUE(ContourKayitliMi(kurallar()));
 
     // Without a display no box can be shown: the result goes to standard error
-    // and the exit code is never a plain 0.
+    // and the exit code carries it, 0 only when the rule is there at the end.
     struct TEkransiz {
         const char *ad;
+        const char *program;
+        QStringList arg;
         const char *ekran;   // DISPLAY, empty for none
         bool kuralDizini;
         int kod;
-        const char *metin;
+        const char *metin;   // the last line of standard error
     };
+    const char *const Dialbridge = "Corvane Dialbridge Support Installer: ";
+    const char *const Motor = "Pravio Engine: ";
     const std::vector<TEkransiz> ekransiz = {
-        {"no display, installed", "", true, 3, "Dialbridge Support installed successfully."},
-        {"a display that does not answer, installed", ":9876", true, 3, "Dialbridge Support installed successfully."},
-        {"no display, not installed", "", false, 1, "Error: Installation is unsuccessful!"},
+        {"no display, installed", "DialbridgeReg", {}, "", true, 0, "Dialbridge Support installed successfully."},
+        {"a display that does not answer, installed",
+         "DialbridgeReg",
+         {},
+         ":9876",
+         true,
+         0,
+         "Dialbridge Support installed successfully."},
+        {"no display, not installed", "DialbridgeReg", {}, "", false, 1, "Error: Installation is unsuccessful!"},
+        {"engine, no display, installed",
+         "PravioEngine",
+         {"regcontour"},
+         "",
+         true,
+         0,
+         "Contour Device Support installed successfully."},
+        {"engine, a display that does not answer, installed",
+         "PravioEngine",
+         {"-RegContour"},
+         ":9876",
+         true,
+         0,
+         "Contour Device Support installed successfully."},
+        {"engine, no display, not installed",
+         "PravioEngine",
+         {"/REGCONTOUR"},
+         "",
+         false,
+         1,
+         "Installation is unsuccessful!"},
     };
     for (const TEkransiz &d : ekransiz) {
         SCOPED_TRACE(d.ad);
@@ -243,15 +274,16 @@ TEST_F(JogKayitTest, ProgramsOnATemporaryRulesFolder)
         if (*d.ekran)
             env.insert("DISPLAY", d.ekran);
         p.setProcessEnvironment(env);
-        p.start(bin("DialbridgeReg"), {});
+        p.start(bin(d.program), d.arg);
         ASSERT_TRUE(p.waitForFinished(60000 * beklemeCarpan()));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), d.kod);
         // the last line: the elevated helper may have said why it failed before it
+        const QByteArray baslik = QByteArray(d.program) == "PravioEngine" ? Motor : Dialbridge;
         const QByteArray hata = p.readAllStandardError();
-        EXPECT_TRUE(hata.endsWith(QByteArray("\nCorvane Dialbridge Support Installer: ") + d.metin + "\n")
-                    || hata == QByteArray("Corvane Dialbridge Support Installer: ") + d.metin + "\n")
+        EXPECT_TRUE(hata.endsWith("\n" + baslik + d.metin + "\n") || hata == baslik + d.metin + "\n")
             << hata.constData();
+        EXPECT_EQ(ContourKayitliMi(kurallar()), d.kod == 0);
         QDir().mkpath(kurallar());
     }
 

@@ -68,21 +68,39 @@ void TKomutIsleyici::SunucuKomutIsle(const QString &Komut, const QString &Par1, 
     isle(Komut, Par1, Par2, no);
 }
 
+std::optional<TKomutIsleyici::TBekleyen> TKomutIsleyici::OndenDurdur(const QString &Komut, const QString &Par1,
+                                                                     const QString &Par2, TBaglantiNo no)
+{
+    const auto tekrar = durdurur(Komut, Par1, Par2);
+    if (tekrar)
+        isle(Komut, Par1, Par2, no);
+    return tekrar;
+}
+
+void TKomutIsleyici::BaglantiBitti(TBaglantiNo no) { bekleyen_.remove(no); }
+
+bool TKomutIsleyici::DurdurabilirMi(const QString &Komut, const QString &Par1, const QString &Par2)
+{
+    if (Komut == QLatin1String("PROMPTER")) {
+        qint64 hiz = 0;
+        return Par1 == QLatin1String("DURDUR") || Par1 == QLatin1String("BASLADUR")
+               || (Par1 == QLatin1String("HIZ") && TamSayi(Par2, hiz) && hiz == 0);
+    }
+    return Komut == QLatin1String("YAYIN") && Par1 == QLatin1String("EKRANBOS") && Par2 == QLatin1String("1");
+}
+
 std::optional<TKomutIsleyici::TBekleyen> TKomutIsleyici::durdurur(const QString &Komut, const QString &Par1,
                                                                   const QString &Par2) const
 {
-    const TBekleyen ayni{Komut, Par1, Par2};
-    if (Komut == QLatin1String("PROMPTER")) {
-        qint64 hiz = 0;
-        if (Par1 == QLatin1String("DURDUR") || (Par1 == QLatin1String("HIZ") && TamSayi(Par2, hiz) && hiz == 0))
-            return ayni;
+    if (!DurdurabilirMi(Komut, Par1, Par2))
+        return std::nullopt;
+    if (Par1 == QLatin1String("BASLADUR")) {
         // a toggle that stops now is, in its turn, a stop (not a second toggle)
-        if (Par1 == QLatin1String("BASLADUR") && hedef_.PrompterHiz() != 0)
-            return TBekleyen{Komut, QStringLiteral("DURDUR"), QString()};
-    } else if (Komut == QLatin1String("YAYIN") && Par1 == QLatin1String("EKRANBOS") && Par2 == QLatin1String("1")) {
-        return ayni;
+        if (hedef_.PrompterHiz() == 0)
+            return std::nullopt;
+        return TBekleyen{Komut, QStringLiteral("DURDUR"), QString()};
     }
-    return std::nullopt;
+    return TBekleyen{Komut, Par1, Par2};
 }
 
 void TKomutIsleyici::bekle(TBaglantiNo no)

@@ -110,8 +110,22 @@ class TKomutIsleyici {
 public:
     TKomutIsleyici(TKomutHedef &hedef, TKomutCevap &sunucu) : hedef_(hedef), sunucu_(sunucu) {}
 
+    struct TBekleyen {
+        QString Komut, Par1, Par2;
+    };
+
     // One command of a client (Par2 of ICERIK already decoded).
     void SunucuKomutIsle(const QString &Komut, const QString &Par1, const QString &Par2, TBaglantiNo no);
+    // A command read ahead of its connection's commands that wait (their replies are
+    // being made, or not taken): a stop acts at once on what is on air and gives what
+    // runs in its turn instead; anything else gives nothing and waits for its turn.
+    std::optional<TBekleyen> OndenDurdur(const QString &Komut, const QString &Par1, const QString &Par2,
+                                         TBaglantiNo no);
+    // Whether a command may be a stop (a toggle is one only while the text moves);
+    // the rest never is. Any thread.
+    static bool DurdurabilirMi(const QString &Komut, const QString &Par1, const QString &Par2);
+    // The client has gone: the commands it had waiting go with it.
+    void BaglantiBitti(TBaglantiNo no);
 
     void SunucuKomutIsle_Durum(const QString &Par1, const QString &Par2, TBaglantiNo no);
     void SunucuKomutIsle_Onizle(const QString &Par1, const QString &Par2, TBaglantiNo no);
@@ -148,9 +162,6 @@ private:
     void bekle(TBaglantiNo no);
     void bekleyenleriIsle(TBaglantiNo no);
 
-    struct TBekleyen {
-        QString Komut, Par1, Par2;
-    };
     // For a command that stops the text on air: the command to run again in its turn.
     std::optional<TBekleyen> durdurur(const QString &Komut, const QString &Par1, const QString &Par2) const;
     QHash<TBaglantiNo, QVector<TBekleyen>> bekleyen_;   // per connection, behind a held jump

@@ -6,6 +6,8 @@
 #include <QMutexLocker>
 #include <QTcpSocket>
 #include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <deque>
 #include <optional>
@@ -25,12 +27,14 @@ private:
 };
 
 // One client: its own thread with its own event loop; the socket lives and
-// dies inside run().
+// dies inside run(). Its lines run one a turn of that loop, so its replies leave
+// and a client that has gone is noticed between them.
 class TBaglantiKanal : public QThread {
 public:
     TBaglantiKanal(TKomutSunucu &s, TBaglantiNo no, qintptr soket, const QString &adres)
         : s_(s), no_(no), fd_(soket), adres_(adres)
     {
+        kodlayici_.setMaxThreadCount(1);   // one at a time, as the client asked
     }
 
     TBaglantiNo no() const { return no_; }
@@ -39,8 +43,8 @@ public:
     // Called with the server's list lock held, so the receiver object exists (the
     // thread leaves the list before it goes away); or on this thread. Any thread.
     void yaz(const QByteArray &veri, bool durum) { ekle(veri, durum); }
-    // The data is made on this thread; its place among the replies is kept meanwhile.
-    // Called like yaz.
+    // The data is made on the connection's own encoding thread, so this thread goes
+    // on reading meanwhile; its place among the replies is kept. Called like yaz.
     void yazSonra(const QString &komut, const QString &param, std::function<QByteArray()> veri)
     {
         quint64 sira = 0;
@@ -52,21 +56,27 @@ public:
             kuyruk_.push_back({QByteArray(), false, sira});
         }
         ++yapiliyor_;
-        QMetaObject::invokeMethod(
-            alici_,
-            [this, sira, komut, param, veri = std::move(veri)]() mutable {
-                if (!kes_) {
-                    try {
-                        doldur(sira, TKomutSunucu::CevapOlustur(komut, param, veri()));
-                    } catch (const std::exception &e) {
-                        s_.Gunluk(QString::fromLocal8Bit(e.what()));
-                        doldur(sira, std::nullopt);
-                    }
+        kodlayici_.start([this, sira, komut, param, veri = std::move(veri)]() mutable {
+            std::optional<QByteArray> cevap;
+            if (!kes_) {
+                try {
+                    cevap = TKomutSunucu::CevapOlustur(komut, param, veri());
+                } catch (const std::exception &e) {
+                    s_.Gunluk(QString::fromLocal8Bit(e.what()));
                 }
-                veri = nullptr;   // what it was made from goes now, not with the event
-                --yapiliyor_;
-            },
-            Qt::QueuedConnection);
+            }
+            veri = nullptr;   // what it was made from goes now, not with the event
+            // run() waits for this before the receiver goes
+            QMetaObject::invokeMethod(
+                alici_,
+                [this, sira, cevap = std::move(cevap)] {
+                    doldur(sira, cevap);
+                    --yapiliyor_;
+                    if (bekletildi_)
+                        turIste();
+                },
+                Qt::QueuedConnection);
+        });
     }
     void bitir()
     {
@@ -83,16 +93,22 @@ protected:
             ::close(int(fd_));
             return;
         }
+        // While its lines wait, what it sends waits in the network, not here.
+        soket.setReadBufferSize(OkumaSiniri);
         QObject alici;
+        QTimer alinmadan;
+        alinmadan.setSingleShot(true);
         soket_ = &soket;
         alici_ = &alici;
+        alinmadan_ = &alinmadan;
         QObject::connect(&soket, &QTcpSocket::readyRead, &alici, [this] { oku(); });
-        QObject::connect(&soket, &QTcpSocket::bytesWritten, &alici, [this] { besle(); });
+        QObject::connect(&soket, &QTcpSocket::bytesWritten, &alici, [this] { besle(true); });
         QObject::connect(&soket, &QTcpSocket::disconnected, &alici, [this] { quit(); });
         QObject::connect(&soket, &QTcpSocket::errorOccurred, &alici, [this](QAbstractSocket::SocketError) {
             if (soket_->state() != QAbstractSocket::ConnectedState)
                 quit();
         });
+        QObject::connect(&alinmadan, &QTimer::timeout, &alici, [this] { alinmadi(); });
         {
             QMutexLocker kilit(&s_.listeKilit_);
             s_.kanallar_.insert(no_, this);
@@ -101,16 +117,18 @@ protected:
             oku();
         if (soket.state() == QAbstractSocket::ConnectedState && !s_.kapaniyor_)
             exec();
+        bitti_ = true;   // the lines not run yet go with the client
         {
             QMutexLocker kilit(&s_.listeKilit_);
             s_.kanallar_.remove(no_);
         }
+        kodlayici_.waitForDone();
         QCoreApplication::sendPostedEvents(&alici);   // writes queued before the removal
         if (soket.state() == QAbstractSocket::ConnectedState && !kes_) {
             // what is still queued leaves before the close
             QMutexLocker kilit(&kuyrukKilit_);
             for (const TGiden &g : kuyruk_)
-                soket.write(g.veri);   // a reply still being made has none
+                soket.write(g.veri);   // a reply that could not be made has none
             kuyruk_.clear();
             kuyrukBayt_ = 0;
         }
@@ -119,6 +137,7 @@ protected:
             if (soket.state() != QAbstractSocket::UnconnectedState)
                 soket.waitForDisconnected(1000);
         }
+        alinmadan_ = nullptr;
         alici_ = nullptr;
         soket_ = nullptr;
     }
@@ -127,29 +146,23 @@ private:
     // Bytes handed to the socket ahead of what the client has taken; the rest waits
     // in the queue, where a status document can still be replaced.
     static constexpr qsizetype Besleme = 1 << 20;
+    // What the socket reads ahead of the lines taken from it.
+    static constexpr qsizetype OkumaSiniri = 1 << 20;
+    // Lines read ahead of the one running, for the stops among them (with an
+    // allowance for each line).
+    static constexpr qsizetype OndenSinir = 1 << 20;
+    static constexpr qsizetype SatirPayi = 64;
 
     struct TGiden {
         QByteArray veri;
         bool durum;         // a status document: a newer one replaces it
         quint64 sira = 0;   // not 0: its data is still being made
     };
+    struct TSatir {
+        QByteArray metin;
+        std::optional<TKomutIsleyici::TBekleyen> yerine;   // a stop that acted ahead: what runs in its turn
+    };
 
-    // With kuyrukKilit_ held: past the bound, the client is cut off. Gives the log line.
-    QString kes(qsizetype sinir)
-    {
-        // a client that stays behind this far is not reading: it must not hold the engine
-        kes_ = true;
-        kuyruk_.clear();
-        kuyrukBayt_ = 0;
-        QMetaObject::invokeMethod(
-            alici_,
-            [this] {
-                soket_->abort();
-                quit();
-            },
-            Qt::QueuedConnection);
-        return QStringLiteral("Client disconnected, more than %1 bytes waiting to be sent (%2)").arg(sinir).arg(adres_);
-    }
     // With kuyrukKilit_ held.
     void besleIste()
     {
@@ -160,151 +173,204 @@ private:
         }
     }
 
-    // Any thread.
+    // Any thread. Nothing is refused here: what waits grows only by the client's own
+    // requests, which wait while it is over the bound, and by the newest status.
     void ekle(const QByteArray &veri, bool durum)
     {
-        QString kesNeden;
-        {
-            QMutexLocker kilit(&kuyrukKilit_);
-            if (kes_)
-                return;
-            // a client that has not taken what the socket holds gets only the newest status
-            if (durum && soketBayt_ >= Besleme) {
-                for (auto it = kuyruk_.begin(); it != kuyruk_.end();) {
-                    if (!it->durum) {
-                        ++it;
-                        continue;
-                    }
-                    kuyrukBayt_ -= it->veri.size();
-                    it = kuyruk_.erase(it);
+        QMutexLocker kilit(&kuyrukKilit_);
+        if (kes_)
+            return;
+        // a client that has not taken what the socket holds gets only the newest status
+        if (durum && soketBayt_ >= Besleme) {
+            for (auto it = kuyruk_.begin(); it != kuyruk_.end();) {
+                if (!it->durum) {
+                    ++it;
+                    continue;
                 }
-            }
-            const qsizetype sinir = s_.beklemeSiniri_;
-            if (kuyrukBayt_ + soketBayt_ + veri.size() > sinir) {
-                kesNeden = kes(sinir);
-            } else {
-                kuyruk_.push_back({veri, durum});
-                kuyrukBayt_ += veri.size();
-                besleIste();
+                kuyrukBayt_ -= it->veri.size();
+                it = kuyruk_.erase(it);
             }
         }
-        if (!kesNeden.isEmpty())
-            s_.Gunluk(kesNeden);
+        kuyruk_.push_back({veri, durum});
+        kuyrukBayt_ += veri.size();
+        besleIste();
     }
 
     // This thread: the data of a reply made later, or none when it failed.
     void doldur(quint64 sira, const std::optional<QByteArray> &veri)
     {
-        QString kesNeden;
-        {
-            QMutexLocker kilit(&kuyrukKilit_);
-            const auto it =
-                std::find_if(kuyruk_.begin(), kuyruk_.end(), [sira](const TGiden &g) { return g.sira == sira; });
-            if (kes_ || it == kuyruk_.end())
-                return;
-            const qsizetype sinir = s_.beklemeSiniri_;
-            if (!veri) {
-                kuyruk_.erase(it);
-            } else if (kuyrukBayt_ + soketBayt_ + veri->size() > sinir) {
-                kesNeden = kes(sinir);
-            } else {
-                it->veri = *veri;
-                it->sira = 0;
-                kuyrukBayt_ += veri->size();
-            }
-            if (!kes_)
-                besleIste();
+        QMutexLocker kilit(&kuyrukKilit_);
+        const auto it =
+            std::find_if(kuyruk_.begin(), kuyruk_.end(), [sira](const TGiden &g) { return g.sira == sira; });
+        if (kes_ || it == kuyruk_.end())
+            return;
+        if (!veri) {
+            kuyruk_.erase(it);
+        } else {
+            it->veri = *veri;
+            it->sira = 0;
+            kuyrukBayt_ += veri->size();
         }
-        if (!kesNeden.isEmpty())
-            s_.Gunluk(kesNeden);
+        besleIste();
     }
 
     // This thread: hands queued replies to the socket, in order, while it holds little.
-    void besle()
+    // alindi: the client took some of what the socket held.
+    void besle(bool alindi = false)
     {
-        QMutexLocker kilit(&kuyrukKilit_);
-        beslemeBekliyor_ = false;
-        if (kes_)
-            return;
-        soketBayt_ = soket_->bytesToWrite();
-        while (!kuyruk_.empty() && kuyruk_.front().sira == 0 && soketBayt_ < Besleme) {
-            const QByteArray veri = std::move(kuyruk_.front().veri);
-            kuyruk_.pop_front();
-            kuyrukBayt_ -= veri.size();
-            soket_->write(veri);
+        bool altinda = false;
+        {
+            QMutexLocker kilit(&kuyrukKilit_);
+            beslemeBekliyor_ = false;
+            if (kes_)
+                return;
             soketBayt_ = soket_->bytesToWrite();
+            while (!kuyruk_.empty() && kuyruk_.front().sira == 0 && soketBayt_ < Besleme) {
+                const QByteArray veri = std::move(kuyruk_.front().veri);
+                kuyruk_.pop_front();
+                kuyrukBayt_ -= veri.size();
+                soket_->write(veri);
+                soketBayt_ = soket_->bytesToWrite();
+            }
+            altinda = kuyrukBayt_ + soketBayt_ <= s_.beklemeSiniri_;
         }
+        // How long the client has taken nothing of what the socket holds for it.
+        if (soketBayt_ == 0)
+            alinmadan_->stop();
+        else if (alindi || !alinmadan_->isActive())
+            alinmadan_->start(std::max(1, s_.beklemeSuresi_.load()));
+        if (bekletildi_ && altinda)
+            turIste();
     }
 
-    void oku()
+    // This thread: the client took nothing for the whole wait. A client that does not
+    // read stalls only itself, but one that never takes anything must not hold what
+    // waits for it for ever.
+    void alinmadi()
     {
-        // While some of its replies are being made, the client's next lines wait: each
-        // of those holds what it is made from (a captured frame) until it runs here.
-        if (yapiliyor_ >= EnCokYapilan) {
-            okuErtele();
-            return;
-        }
-        const qsizetype sinir = s_.satirSiniri_;
-        while (!s_.kapaniyor_ && !kes_) {
-            if (soket_->bytesAvailable() > 0)
-                tampon_.append(soket_->read(1 << 20));
-            else if (!satirKaldi_)
+        QString neden;
+        {
+            QMutexLocker kilit(&kuyrukKilit_);
+            if (kes_)
                 return;
-            satirKaldi_ = false;
-            for (;;) {
-                const qsizetype son = tampon_.indexOf('\n', tarama_);
-                if (son < 0) {
-                    tarama_ = tampon_.size();
-                    if (atla_) {
-                        tampon_.clear();
-                        tarama_ = 0;
-                    } else if (tampon_.size() > sinir) {
-                        s_.Gunluk(QStringLiteral("Line longer than %1 bytes dropped (%2)").arg(sinir).arg(adres_));
-                        atla_ = true;
-                        tampon_.clear();
-                        tarama_ = 0;
-                    }
-                    break;
-                }
-                QByteArray satir = tampon_.left(son);
-                tampon_.remove(0, son + 1);
-                tarama_ = 0;
-                if (atla_) {   // the tail of a line already dropped
-                    atla_ = false;
-                    continue;
-                }
-                if (satir.endsWith('\r'))
-                    satir.chop(1);
-                if (satir.size() > sinir) {
-                    s_.Gunluk(QStringLiteral("Line longer than %1 bytes dropped (%2)").arg(sinir).arg(adres_));
-                    continue;
-                }
-                if (!satir.isEmpty())
-                    s_.satirIsle(satir, no_);
-                if (s_.kapaniyor_ || kes_)
-                    return;
-                if (yapiliyor_ >= EnCokYapilan) {
-                    satirKaldi_ = true;
-                    okuErtele();
-                    return;
-                }
-            }
+            neden = QStringLiteral("Client disconnected, nothing taken for %1 s, %2 bytes waiting to be sent (%3)")
+                        .arg(s_.beklemeSuresi_ / 1000.0)
+                        .arg(kuyrukBayt_ + soket_->bytesToWrite())
+                        .arg(adres_);
+            kes_ = true;
+            kuyruk_.clear();
+            kuyrukBayt_ = 0;
         }
+        s_.Gunluk(neden);
+        soket_->abort();
+        quit();
     }
-    // Reading goes on after the replies being made now (queued before it).
-    void okuErtele()
+
+    // This thread: the next line in a turn of its own.
+    void turIste()
     {
-        if (okuErtelendi_)
+        if (turIstendi_)
             return;
-        okuErtelendi_ = true;
+        turIstendi_ = true;
         QMetaObject::invokeMethod(
             alici_,
             [this] {
-                okuErtelendi_ = false;
-                satirKaldi_ = true;
+                turIstendi_ = false;
                 oku();
             },
             Qt::QueuedConnection);
+    }
+
+    // This thread: runs the client's next line, unless its lines wait.
+    void oku()
+    {
+        if (bitti_ || s_.kapaniyor_ || kes_ || soket_->state() != QAbstractSocket::ConnectedState)
+            return;
+        const bool bekler = bekletilir();
+        ondenBak(bekler);
+        if (bekler || satirlar_.empty() || kes_ || s_.kapaniyor_)
+            return;   // a reply made or taken, or the next readyRead, looks again
+        TSatir satir = std::move(satirlar_.front());
+        satirlar_.pop_front();
+        ondenBayt_ -= satir.metin.size() + SatirPayi;
+        if (satir.yerine)
+            s_.komutIsle(satir.yerine->Komut, satir.yerine->Par1, satir.yerine->Par2, no_);
+        else
+            s_.satirIsle(satir.metin, no_);
+        turIste();
+    }
+
+    // While replies are being made (each holds what it is made from, a captured frame)
+    // or more than the bound waits for the client, its next lines wait. This thread.
+    bool bekletilir()
+    {
+        bool fazla = false;
+        if (yapiliyor_ < EnCokYapilan) {
+            QMutexLocker kilit(&kuyrukKilit_);
+            fazla = kuyrukBayt_ + soket_->bytesToWrite() > s_.beklemeSiniri_;
+        }
+        bekletildi_ = yapiliyor_ >= EnCokYapilan || fazla;
+        return bekletildi_;
+    }
+
+    // Takes the lines that have come. A stop that has lines to wait for (those before
+    // it, or the replies being made) acts at once: the text on air must not run on
+    // behind picture requests, each of which takes a frame's time. It runs again in
+    // its turn.
+    void ondenBak(bool bekler)
+    {
+        while (ondenBayt_ < OndenSinir && !s_.kapaniyor_ && !kes_) {
+            std::optional<QByteArray> metin = satirAyir();
+            if (!metin)
+                return;
+            TSatir satir{std::move(*metin), std::nullopt};
+            if ((bekler || !satirlar_.empty())
+                && (satir.metin.startsWith("PROMPTER ") || satir.metin.startsWith("YAYIN ")))
+                satir.yerine = s_.ondenIsle(satir.metin, no_);
+            ondenBayt_ += satir.metin.size() + SatirPayi;
+            satirlar_.push_back(std::move(satir));
+        }
+    }
+
+    // The client's next line, or nothing while no whole one has come. A line longer
+    // than the bound is dropped here with a log line.
+    std::optional<QByteArray> satirAyir()
+    {
+        const qsizetype sinir = s_.satirSiniri_;
+        for (;;) {
+            const qsizetype son = tampon_.indexOf('\n', tarama_);
+            if (son < 0) {
+                tarama_ = tampon_.size();
+                if (atla_) {
+                    tampon_.clear();
+                    tarama_ = 0;
+                } else if (tampon_.size() > sinir) {
+                    s_.Gunluk(QStringLiteral("Line longer than %1 bytes dropped (%2)").arg(sinir).arg(adres_));
+                    atla_ = true;
+                    tampon_.clear();
+                    tarama_ = 0;
+                }
+                if (soket_->bytesAvailable() <= 0)
+                    return std::nullopt;
+                tampon_.append(soket_->read(1 << 20));
+                continue;
+            }
+            QByteArray satir = tampon_.left(son);
+            tampon_.remove(0, son + 1);
+            tarama_ = 0;
+            if (atla_) {   // the tail of a line already dropped
+                atla_ = false;
+                continue;
+            }
+            if (satir.endsWith('\r'))
+                satir.chop(1);
+            if (satir.size() > sinir) {
+                s_.Gunluk(QStringLiteral("Line longer than %1 bytes dropped (%2)").arg(sinir).arg(adres_));
+                continue;
+            }
+            if (!satir.isEmpty())
+                return satir;
+        }
     }
 
     TKomutSunucu &s_;
@@ -313,9 +379,13 @@ private:
     const QString adres_;
     QTcpSocket *soket_ = nullptr;
     QObject *alici_ = nullptr;
+    QTimer *alinmadan_ = nullptr;   // runs while the socket holds what the client has not taken
+    QThreadPool kodlayici_;         // the replies made later
     QByteArray tampon_;
-    qsizetype tarama_ = 0;   // bytes of tampon_ known to hold no line end
-    bool atla_ = false;      // dropping the rest of a too-long line
+    qsizetype tarama_ = 0;          // bytes of tampon_ known to hold no line end
+    bool atla_ = false;             // dropping the rest of a too-long line
+    std::deque<TSatir> satirlar_;   // read, not run yet
+    qsizetype ondenBayt_ = 0;
 
     QMutex kuyrukKilit_;   // guards the queue and its counts
     std::deque<TGiden> kuyruk_;
@@ -325,9 +395,10 @@ private:
     quint64 sonSira_ = 0;
     static constexpr int EnCokYapilan = 4;   // replies being made before reading waits
     std::atomic<int> yapiliyor_{0};
-    bool satirKaldi_ = false;   // tampon_ may hold lines not yet run
-    bool okuErtelendi_ = false;
-    std::atomic<bool> kes_{false};   // past the bound: nothing more is sent or read
+    bool bekletildi_ = false;   // the lines wait; a reply made or taken looks again
+    bool turIstendi_ = false;
+    bool bitti_ = false;
+    std::atomic<bool> kes_{false};   // cut off: nothing more is sent or read
 };
 
 TKomutSunucu::TKomutSunucu(TKomutHedef &hedef, std::function<TKabulAyar()> kabulAyar, QObject *parent)
@@ -476,6 +547,7 @@ void TKomutSunucu::kanalBitti(TBaglantiNo no)
         (*it)->wait();
         const QString adres = (*it)->adres();
         sahip_.erase(it);
+        isleyici_.BaglantiBitti(no);
         Gunluk(QStringLiteral("Client Disconnected: ") + adres);
         emit IstemciAyrildi(adres);
         return;
@@ -517,6 +589,11 @@ void TKomutSunucu::satirIsle(const QByteArray &satir, TBaglantiNo no)
         }
         par2 = QString::fromUtf8(*cozum);
     }
+    komutIsle(komut, par1, par2, no);
+}
+
+void TKomutSunucu::komutIsle(const QString &komut, const QString &par1, const QString &par2, TBaglantiNo no)
+{
     if (kapaniyor_)
         return;
     QMetaObject::invokeMethod(
@@ -531,6 +608,29 @@ void TKomutSunucu::satirIsle(const QByteArray &satir, TBaglantiNo no)
             }
         },
         Qt::BlockingQueuedConnection);
+}
+
+std::optional<TKomutIsleyici::TBekleyen> TKomutSunucu::ondenIsle(const QByteArray &satir, TBaglantiNo no)
+{
+    QString komut, par1, par2;
+    SatirBol(QString::fromUtf8(satir), komut, par1, par2);
+    std::optional<TKomutIsleyici::TBekleyen> yerine;
+    // only a possible stop costs a turn of the UI thread
+    if (kapaniyor_ || !TKomutIsleyici::DurdurabilirMi(komut, par1, par2))
+        return yerine;
+    QMetaObject::invokeMethod(
+        uiAlici_,
+        [&] {
+            if (kapaniyor_)
+                return;
+            try {
+                yerine = isleyici_.OndenDurdur(komut, par1, par2, no);
+            } catch (const std::exception &e) {
+                Gunluk(QString::fromLocal8Bit(e.what()));
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    return yerine;
 }
 
 QByteArray TKomutSunucu::CevapOlustur(const QString &komut, const QString &param, const QByteArray &veri)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TBaglantiKanal;
@@ -25,11 +26,14 @@ struct TKabulAyar {
 // The engine's TCP command server. Listens on the UI thread; every accepted
 // client gets its own thread that reads lines and hands each command to the
 // UI thread synchronously (the connection thread waits), so commands run one
-// at a time in arrival order. Replies are queued to the connection's thread,
-// which also makes the data of the replies that take long (IstemciyeSonraGonder).
-// What waits for one client is bounded (SetBeklemeSiniri): a client that has not
-// taken what was sent gets only the newest status document, and one past the bound
-// is disconnected with a log line.
+// at a time in arrival order. Replies are queued to the connection's thread;
+// the data of the replies that take long is made on an encoding thread of the
+// connection (IstemciyeSonraGonder). What waits for one client is bounded
+// (SetBeklemeSiniri): while it is past the bound, or replies are being made for
+// it, its next lines wait (a stop among them acts at once, and again in its
+// turn); a client that has not taken what was sent gets only the newest status
+// document; one that takes nothing for SetBeklemeSuresi is disconnected with a
+// log line. The lines of a client that has gone go with it.
 class TKomutSunucu : public QObject, public TKomutCevap {
     Q_OBJECT
 public:
@@ -55,18 +59,24 @@ public:
     // One reply element to one client (nothing when it has gone) or to all.
     void IstemciyeGonder(TBaglantiNo no, const QString &komut, const QString &param, const QByteArray &veri) override;
     void IstemcilereGonder(const QString &komut, const QString &param, const QByteArray &veri) override;
-    // veri runs on the connection's own thread, in turn with the connection's other
-    // replies; a failure is logged and sends nothing.
+    // veri runs on the connection's encoding thread, one at a time; the reply keeps
+    // its place among the connection's other replies. A failure is logged and sends
+    // nothing.
     void IstemciyeSonraGonder(TBaglantiNo no, const QString &komut, const QString &param,
                               std::function<QByteArray()> veri) override;
 
     // What may wait to be sent to one client (queued replies and the socket's own
-    // buffer); a client past it is disconnected with a log line.
+    // buffer) before its next lines wait.
     static constexpr qsizetype VarsayilanBeklemeSiniri = 64 * 1024 * 1024;
+    // How long a client may take nothing of what waits for it before it is
+    // disconnected (ms).
+    static constexpr int VarsayilanBeklemeSuresi = 60 * 1000;
 
     void SetSatirSiniri(qsizetype sinir) { satirSiniri_ = sinir; }
-    // Any thread; checked at each reply.
+    // Any thread; checked at each line and each write.
     void SetBeklemeSiniri(qsizetype sinir) { beklemeSiniri_ = sinir; }
+    // Any thread; taken when a wait starts.
+    void SetBeklemeSuresi(int msn) { beklemeSuresi_ = msn; }
     qsizetype SatirSiniri() const { return satirSiniri_; }
     // Where the server's log lines go (the diagnostic log by default); any thread.
     void SetGunluk(std::function<void(const QString &)> gunluk);
@@ -94,8 +104,12 @@ private:
 
     void yeniBaglanti(qintptr soket);
     void kanalBitti(TBaglantiNo no);
-    // Connection thread: one line of a client.
+    // Connection thread: one line of a client, or a command already split.
     void satirIsle(const QByteArray &satir, TBaglantiNo no);
+    void komutIsle(const QString &komut, const QString &par1, const QString &par2, TBaglantiNo no);
+    // Connection thread: a line read ahead while the client's lines wait; a stop acts
+    // at once and gives what runs in its turn.
+    std::optional<TKomutIsleyici::TBekleyen> ondenIsle(const QByteArray &satir, TBaglantiNo no);
 
     TKomutIsleyici isleyici_;
     std::function<TKabulAyar()> kabulAyar_;
@@ -104,6 +118,7 @@ private:
     std::atomic<bool> kapaniyor_{false};
     std::atomic<qsizetype> satirSiniri_{VarsayilanSatirSiniri};
     std::atomic<qsizetype> beklemeSiniri_{VarsayilanBeklemeSiniri};
+    std::atomic<int> beklemeSuresi_{VarsayilanBeklemeSuresi};
     std::function<void(const QString &)> gunluk_;
     mutable QMutex gunlukKilit_;
 

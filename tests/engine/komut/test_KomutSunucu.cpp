@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <functional>
 #include <netinet/in.h>
@@ -22,6 +23,11 @@
 #include <vector>
 #include <memory>
 #include <stdexcept>
+
+// The sanitizer holds freed memory back before it reuses it; kept small here, the
+// peaks the bound tests measure are what the server holds, not what it has freed.
+// (This file is built alike for both trees; without the sanitizer nobody asks.)
+extern "C" __attribute__((used)) const char *__asan_default_options() { return "quarantine_size_mb=16"; }
 
 namespace {
 
@@ -51,7 +57,12 @@ public:
     void ProgramKapat() override { ++kapat; }
     void IcerikYazi(const QString &h) override { html = h; }
     void IcerikStil(const QString &s) override { stil = s; }
-    QString IcerikMetin() const override { return html; }
+    mutable int getir = 0;   // the script asked for
+    QString IcerikMetin() const override
+    {
+        ++getir;
+        return html;
+    }
     void IcerikSil() override { html.clear(); }
     void IcerikUygula() override { cagrilar << "UYGULA"; }
     void ZeminRenkYap(quint32 argb) override { zemin = argb; }
@@ -112,8 +123,12 @@ public:
         if (g)
             hiz = 0;   // the blank screen stops the prompter
     }
+    int goruntu = 0;                  // pictures taken
+    std::vector<double> goruntuHiz;   // the speed on air as each was taken
     std::function<QByteArray()> GoruntuKodla(int q) override
     {
+        ++goruntu;
+        goruntuHiz.push_back(hiz);
         kalite = q;
         auto k = kodlayici ? kodlayici : [] { return QByteArray("UE5H"); };
         if (kareBoyut == 0)
@@ -171,15 +186,15 @@ struct Istemci {
     }
 };
 
-// A client on a plain socket with a small receive buffer that reads only when told:
-// until then the engine's replies to it can only wait.
+// A client on a plain socket with a small receive buffer (or the system's, alma 0)
+// that reads only when told: until then the engine's replies to it can only wait.
 struct OkumayanIstemci {
     int fd = -1;
-    explicit OkumayanIstemci(quint16 port)
+    explicit OkumayanIstemci(quint16 port, int alma = 4096)
     {
         fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int kucuk = 4096;
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kucuk, sizeof kucuk);
+        if (alma > 0)
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &alma, sizeof alma);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(port);
@@ -195,6 +210,30 @@ struct OkumayanIstemci {
             ::close(fd);
     }
     bool yaz(const QByteArray &b) const { return fd >= 0 && ::send(fd, b.constData(), b.size(), 0) == b.size(); }
+    // Takes up to enCok bytes as they come while the event loop runs (the engine's
+    // hand-offs to this thread go on meanwhile); stops early once yeter says so or
+    // when nothing came for sessizMsn. Gives how many it took.
+    qsizetype al(QByteArray &gelen, qsizetype enCok, int sessizMsn, const std::function<bool()> &yeter) const
+    {
+        char tampon[1 << 16];
+        qsizetype alinan = 0;
+        QElapsedTimer sessiz;
+        sessiz.start();
+        while (alinan < enCok && !yeter() && sessiz.elapsed() < qint64(sessizMsn) * beklemeCarpan()) {
+            const ssize_t n =
+                ::recv(fd, tampon, size_t(std::min<qsizetype>(sizeof tampon, enCok - alinan)), MSG_DONTWAIT);
+            if (n > 0) {
+                gelen.append(tampon, n);
+                alinan += n;
+                sessiz.restart();
+            } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+                break;
+            } else {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            }
+        }
+        return alinan;
+    }
     // Everything the engine sent, until nothing more comes for a while.
     QByteArray hepsiniOku() const
     {
@@ -330,6 +369,26 @@ TEST(KomutSatir, CevapVeMimeBicimi)
 }
 
 // Values, clamps and fallbacks of the command table.
+// Only a command that may stop the text is looked at ahead of its turn: each look
+// costs a turn of the UI thread.
+TEST(KomutSatir, OnlyAStopActsAhead)
+{
+    struct TDurum {
+        const char *komut, *par1, *par2;
+        bool durdurabilir;
+    };
+    const std::vector<TDurum> durumlar = {
+        {"PROMPTER", "DURDUR", "", true},  {"PROMPTER", "HIZ", "0", true},     {"PROMPTER", "HIZ", " -0 ", true},
+        {"PROMPTER", "HIZ", "4", false},   {"PROMPTER", "HIZ", "yok", false},  {"PROMPTER", "BASLADUR", "", true},
+        {"PROMPTER", "BASLAT", "", false}, {"PROMPTER", "SIFIRLA", "", false}, {"YAYIN", "EKRANBOS", "1", true},
+        {"YAYIN", "EKRANBOS", "0", false}, {"YAYIN", "GORUNTU", "100", false}, {"prompter", "DURDUR", "", false},
+        {"GIT", "BAS", "", false},
+    };
+    for (const auto &d : durumlar)
+        EXPECT_EQ(TKomutIsleyici::DurdurabilirMi(d.komut, d.par1, d.par2), d.durdurabilir)
+            << d.komut << " " << d.par1 << " " << d.par2;
+}
+
 TEST_F(KomutSunucuTest, DegerKurallari)
 {
     komut("PROMPTER", "HIZ", "20");
@@ -680,9 +739,10 @@ TEST_F(KomutSunucuTest, KotuGirdiSunucuyuDurdurmaz)
     EXPECT_TRUE(hedef.html.isEmpty());
 }
 
-// What waits to be sent to one client is bounded: a client that never reads is
-// disconnected with a log line once it is past the bound, status documents waiting
-// for it are replaced by the newest, and the other clients are answered meanwhile.
+// What waits to be sent to one client is bounded: past the bound its further lines
+// wait, so a client that never reads only stalls itself, and it is disconnected with
+// a log line once it has taken nothing for a long time. Status documents waiting for
+// it are replaced by the newest, and the other clients are answered meanwhile.
 TEST_F(KomutSunucuTest, AClientThatNeverReadsCannotHoldTheEngine)
 {
     hedef.html = QString(2 << 20, QLatin1Char('x'));   // replies of 2.7 MB
@@ -691,21 +751,26 @@ TEST_F(KomutSunucuTest, AClientThatNeverReadsCannotHoldTheEngine)
     struct TDurum {
         const char *ad;
         qsizetype sinir;
+        int sure;              // how long it may take nothing (ms)
         QByteArray gonderir;   // what the client that never reads sends
+        int istek;             // the requests in it
         int yoklama;           // status polls of the other client meanwhile
         bool kesilir;
         qsizetype kare = 0;   // what each picture holds until it is encoded
     };
     const std::vector<TDurum> durumlar = {
-        {"its own replies", 8 << 20, tekrar("ICERIK GETIR \r\n", 60), 3, true},
-        {"pictures it asked for", 8 << 20, tekrar("YAYIN GORUNTU 100\r\n", 120), 3, true, 1 << 20},
+        {"its own replies", 8 << 20, 1000, tekrar("ICERIK GETIR \r\n", 60), 60, 3, true},
+        {"pictures it asked for", 8 << 20, 1000, tekrar("YAYIN GORUNTU 100\r\n", 120), 120, 3, true, 1 << 20},
         // replies it will read later, within the bound, and many status documents behind them
-        {"status documents behind its replies", 32 << 20, tekrar("ICERIK GETIR \r\n", 8), 300, false},
+        {"status documents behind its replies", 32 << 20, TKomutSunucu::VarsayilanBeklemeSuresi,
+         tekrar("ICERIK GETIR \r\n", 8), 8, 300, false},
     };
     for (const auto &d : durumlar) {
         SCOPED_TRACE(d.ad);
         sunucu->SetBeklemeSiniri(d.sinir);
+        sunucu->SetBeklemeSuresi(d.sure);
         hedef.kareBoyut = d.kare;
+        hedef.getir = hedef.goruntu = 0;
         {
             QMutexLocker k(&gunlukKilit);
             gunluk.clear();
@@ -728,7 +793,10 @@ TEST_F(KomutSunucuTest, AClientThatNeverReadsCannotHoldTheEngine)
         EXPECT_LT(t.elapsed(), 3000 * beklemeCarpan());
 
         if (d.kesilir) {
-            EXPECT_TRUE(bekle([&] { return gunlukte("bytes waiting to be sent"); }, 10000));
+            // it stalled itself: most of what it asked for was never made
+            EXPECT_LT(hedef.getir + hedef.goruntu, d.istek / 2);
+            EXPECT_TRUE(bekle([&] { return gunlukte("nothing taken for 1 s"); }, 10000));
+            EXPECT_TRUE(gunlukte("bytes waiting to be sent"));
             EXPECT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 1; }, 10000));
         } else {
             EXPECT_EQ(sunucu->BaglantiSayisi(), 2);
@@ -739,6 +807,7 @@ TEST_F(KomutSunucuTest, AClientThatNeverReadsCannotHoldTheEngine)
         // the replies that waited for it, or what was already under way before it was cut
         const QByteArray gelen = a.hepsiniOku();
         if (!d.kesilir) {
+            EXPECT_EQ(hedef.getir, 8);
             EXPECT_EQ(gelen.count("<pravio komut=\"ICERIK\""), 8);
             EXPECT_GE(gelen.count("<pravio komut=\"DURUM\""), 1);
             EXPECT_LE(gelen.count("<pravio komut=\"DURUM\""), 2);
@@ -749,6 +818,207 @@ TEST_F(KomutSunucuTest, AClientThatNeverReadsCannotHoldTheEngine)
         a.fd = -1;
         ASSERT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 0; }, 10000));
     }
+}
+
+// A client that asks for more than may wait for it at once and reads gets every
+// reply whole: its next lines wait while what waits for it is over the bound, and
+// it is not cut off while it takes its replies, however slowly.
+TEST_F(KomutSunucuTest, AClientThatReadsGetsEveryReplyPastTheBound)
+{
+    QByteArray betik;
+    for (int i = 0; betik.size() < (5 << 20); ++i)
+        betik += "<p>Story " + QByteArray::number(i) + " of the evening's script.</p>";
+    hedef.html = QString::fromUtf8(betik);
+    const QByteArray bas = "<pravio komut=\"ICERIK\" param=\"YAZI\">", son = "</pravio>\r\n";
+    // the replies whole, in order, and nothing else but status documents
+    auto cevaplar = [&](const QByteArray &gelen) {
+        int adet = 0;
+        for (qsizetype i = gelen.indexOf(bas); i >= 0; i = gelen.indexOf(bas, i + 1)) {
+            const qsizetype j = gelen.indexOf(son, i);
+            if (j < 0)
+                return -1;
+            QByteArray govde = gelen.mid(i + bas.size(), j - i - bas.size());
+            if (QByteArray::fromBase64(govde.replace("\r\n", "")) != betik)
+                return -1;
+            ++adet;
+        }
+        return adet;
+    };
+    struct TDurum {
+        const char *ad;
+        int istek;
+        qsizetype adim;   // bytes it takes at a time
+        int ara;          // ms between its takes
+        int sure;         // how long it may take nothing (ms)
+        int alma;         // its receive buffer, 0 for the system's
+    };
+    const std::vector<TDurum> durumlar = {
+        // 83 MB asked for at once, past the bound of 64 MB, then read as fast as it can
+        {"fast", 12, 1 << 20, 0, TKomutSunucu::VarsayilanBeklemeSuresi, 0},
+        // slower than the time it may take nothing, but always taking something
+        {"slow", 2, 1 << 20, 250, 1500, 256 << 10},
+    };
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        // a loaded machine stretches the pauses between its takes, never into a cut
+        sunucu->SetBeklemeSuresi(d.sure == TKomutSunucu::VarsayilanBeklemeSuresi ? d.sure : d.sure * beklemeCarpan());
+        hedef.getir = 0;
+        {
+            QMutexLocker k(&gunlukKilit);
+            gunluk.clear();
+        }
+        OkumayanIstemci a(port(), d.alma);
+        ASSERT_GE(a.fd, 0);
+        ASSERT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 1; }));
+        ASSERT_TRUE(a.yaz(QByteArray("ICERIK GETIR \r\n").repeated(d.istek)));
+        ASSERT_TRUE(bekle([&] { return hedef.getir >= 1; }));
+        dinlen(300);
+        if (d.istek == 12) {
+            EXPECT_LT(hedef.getir, 12);   // its lines wait while it takes nothing
+            Istemci b;
+            ASSERT_TRUE(b.baglan(port()));
+            b.yaz("DURUM BILGI \r\n");
+            EXPECT_TRUE(b.cevapBekle());
+        }
+        QByteArray gelen;
+        qsizetype bakilan = 0, sonBas = -1;
+        int baslayan = 0;
+        auto hepsiGeldi = [&] {
+            for (qsizetype i = gelen.indexOf(bas, bakilan); i >= 0; i = gelen.indexOf(bas, bakilan)) {
+                ++baslayan;
+                sonBas = i;
+                bakilan = i + 1;
+            }
+            bakilan = std::max(bakilan, gelen.size() - bas.size() + 1);
+            return baslayan == d.istek && gelen.indexOf(son, sonBas) >= 0;
+        };
+        while (a.al(gelen, d.adim, 3000, hepsiGeldi) > 0 && !hepsiGeldi())
+            dinlen(d.ara);
+        EXPECT_EQ(cevaplar(gelen), d.istek);
+        EXPECT_EQ(hedef.getir, d.istek);
+        EXPECT_FALSE(gunlukte("bytes waiting to be sent"));
+        ::close(a.fd);
+        a.fd = -1;
+        ASSERT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 0; }, 10000));
+    }
+}
+
+// A client that goes takes its lines with it: those it sent that have not run yet,
+// and those held behind a jump of its own.
+TEST_F(KomutSunucuTest, TheLinesOfAClientThatWentGoWithIt)
+{
+    const int adet = 20000;
+    {
+        OkumayanIstemci a(port());
+        ASSERT_GE(a.fd, 0);
+        const int buyuk = 1 << 20;   // all of it fits in the socket before the engine takes it
+        ::setsockopt(a.fd, SOL_SOCKET, SO_SNDBUF, &buyuk, sizeof buyuk);
+        ASSERT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 1; }));
+        const int yenileOnce = hedef.yenile;
+        ASSERT_TRUE(a.yaz(QByteArray("TUS 65\r\n").repeated(adet)));
+        ASSERT_TRUE(bekle([&] { return hedef.yenile > yenileOnce; }));
+        ::close(a.fd);
+        a.fd = -1;
+        const int kapaninca = hedef.yenile;
+        ASSERT_TRUE(bekle([&] { return sunucu->BaglantiSayisi() == 0; }, 10000));
+        dinlen(200);
+        EXPECT_LT(hedef.yenile - kapaninca, 200) << "of " << adet - (kapaninca - yenileOnce) << " left";
+    }
+
+    // behind a jump waiting for the layout
+    {
+        QMutexLocker k(&gunlukKilit);
+        gunluk.clear();
+    }
+    hedef.cagrilar.clear();
+    hedef.hiz = 2;
+    hedef.duzenBekliyor = true;
+    {
+        Istemci a;
+        ASSERT_TRUE(a.baglan(port()));
+        a.yaz("GIT SONRAKI \r\nPROMPTER HIZ 4\r\nDURUM BILGI \r\n");
+        ASSERT_TRUE(bekle([&] { return !hedef.sonraki.empty(); }));
+        dinlen(100);   // the lines after the jump wait behind it by then
+        a.s.abort();
+    }
+    ASSERT_TRUE(bekle([&] { return gunlukte("Client Disconnected"); }, 10000));
+    Istemci b;
+    ASSERT_TRUE(b.baglan(port()));
+    hedef.DuzenGeldi();
+    b.yaz("DURUM BILGI \r\n");
+    ASSERT_TRUE(b.cevapBekle(1));
+    dinlen(100);
+    EXPECT_EQ(b.cevapSayisi(), 1);   // not the gone client's status request
+    EXPECT_TRUE(hedef.cagrilar.isEmpty());
+    EXPECT_EQ(hedef.hiz, 2);
+}
+
+// A stop acts at once, ahead of the picture requests before it (each takes a frame
+// on the UI thread) and while reading waits for the pictures being made, as it does
+// behind a held jump, and again in its turn; the pictures still come, in their
+// order, before the replies asked for after them.
+TEST_F(KomutSunucuTest, AStopBehindPicturesActsAtOnce)
+{
+    std::atomic<bool> birak{false};
+    hedef.kodlayici = [&] {
+        const QDeadlineTimer son(20000 * beklemeCarpan());
+        while (!birak && !son.hasExpired())
+            QThread::msleep(1);
+        return QByteArray("UE5H");
+    };
+    hedef.html = "x";
+    struct TDurum {
+        const char *ad;
+        const char *satir;
+        double hizOnce;
+        bool hemen;          // acts while the pictures are being made
+        QStringList simdi;   // the calls meanwhile
+        QStringList sonra;   // all the calls once they are done
+        double hizSonra;
+    };
+    const std::vector<TDurum> durumlar = {
+        {"PROMPTER DURDUR", "PROMPTER DURDUR", 5, true, {"DURDUR"}, {"DURDUR", "DURDUR"}, 0},
+        {"HIZ 0", "PROMPTER HIZ 0", 5, true, {}, {}, 0},
+        {"BASLADUR while moving", "PROMPTER BASLADUR", 5, true, {"BASLADUR"}, {"BASLADUR", "DURDUR"}, 0},
+        {"EKRANBOS 1", "YAYIN EKRANBOS 1", 5, true, {"BOSGIR"}, {"BOSGIR", "BOSGIR"}, 0},
+        // starting is not a stop: it waits for its turn
+        {"BASLADUR while stopped", "PROMPTER BASLADUR", 0, false, {}, {"BASLADUR"}, 1},
+        {"HIZ 4", "PROMPTER HIZ 4", 5, false, {}, {}, 4},
+    };
+    Istemci a;
+    ASSERT_TRUE(a.baglan(port()));
+    for (const auto &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        hedef.cagrilar.clear();
+        hedef.hiz = d.hizOnce;
+        hedef.goruntu = 0;
+        hedef.goruntuHiz.clear();
+        birak = false;
+        a.gelen.clear();
+        a.yaz(QByteArray("YAYIN GORUNTU 100\r\n").repeated(8) + d.satir + "\r\nICERIK GETIR \r\n");
+        // reading waits behind the pictures being made
+        ASSERT_TRUE(bekle([&] { return hedef.goruntu >= 4; }));
+        if (d.hemen) {
+            EXPECT_TRUE(bekle([&] { return hedef.hiz == 0; }));
+        } else {
+            dinlen(200);
+            EXPECT_EQ(hedef.hiz, d.hizOnce);
+        }
+        EXPECT_EQ(hedef.cagrilar, d.simdi);
+        EXPECT_LT(hedef.goruntu, 8);
+        EXPECT_EQ(a.cevapSayisi(), 0);
+        birak = true;
+        ASSERT_TRUE(a.cevapBekle(9, 20000));
+        EXPECT_EQ(a.gelen.count("<pravio komut=\"YAYIN\" param=\"GORUNTU\">UE5H</pravio>\r\n"), 8);
+        EXPECT_TRUE(a.gelen.startsWith("<pravio komut=\"YAYIN\""));
+        EXPECT_TRUE(a.gelen.endsWith("<pravio komut=\"ICERIK\" param=\"YAZI\">eA==</pravio>\r\n"))
+            << a.gelen.right(200).constData();
+        EXPECT_EQ(hedef.cagrilar, d.sonra);
+        EXPECT_EQ(hedef.hiz, d.hizSonra);
+        // stopped before the first picture was taken
+        EXPECT_EQ(hedef.goruntuHiz, std::vector<double>(8, d.hemen ? 0 : d.hizOnce));
+    }
+    hedef.kodlayici = nullptr;
 }
 
 TEST_F(KomutSunucuTest, ProgramKapatVeYenidenBaslat)
