@@ -2,6 +2,7 @@
 #include "Yardimci/EngineAyar.h"
 #include "Yardimci/DilYardimci.h"
 #include "jogreg/JogKayit.h"
+#include "platform/KapatmaSinyali.h"
 #include "platform/PencereUcu.h"
 #include "Yardimci/Corvane/WinYardimci.h"
 
@@ -59,9 +60,13 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    // A shutdown's SIGTERM runs the close sequence as PROGRAM KAPAT does:
+    // settings and placement saved, every client told.
+    platform::KapatmaSinyali::Yakala();
     int sonuc = 0;
     {
         TPVEngine pencere(ayar);
+        platform::KapatmaSinyali::Dinle(&pencere, [&pencere] { pencere.ProgramKapat(); });
         pencere.show();
         sonuc = app.exec();
     }

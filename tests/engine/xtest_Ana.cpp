@@ -128,3 +128,41 @@ TEST_F(MotorProgramTest, KilitKill9SonrasiKalmaz)
     motorSor(s, "PROGRAM KAPAT \r\n");
     EXPECT_TRUE(yeni.bitisBekle());
 }
+
+// A shutdown's SIGTERM and a lost session's SIGHUP run the close sequence, as
+// PROGRAM KAPAT does: clients are told, settings and placement are saved.
+TEST_F(MotorProgramTest, TermAndHupRunTheCloseSequence)
+{
+    for (const int sinyal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sinyal == SIGTERM ? "SIGTERM" : "SIGHUP");
+        QFile::remove(ev->calisma() + "PV Engine Settings.ini");
+        QFile::remove(ev->calisma() + "PV User Layouts.ini");
+        SahteStudio studio;
+        MotorSureci motor(studio);
+        ASSERT_TRUE(motor.baslat(ev->calisma(), ayarMetni)) << motor.hata.toStdString();
+        ASSERT_TRUE(pencereBekle(motor, 1));
+        QTcpSocket s;
+        ASSERT_TRUE(motor.baglan(s));
+        ASSERT_FALSE(motorSor(s, "DURUM BILGI \r\n").isEmpty());
+        QFile::remove(ev->calisma() + "PV Engine Settings.ini");
+
+        ASSERT_EQ(::kill(pid_t(motor.p.processId()), sinyal), 0);
+        QByteArray gelen;
+        EXPECT_TRUE(bekle(
+            [&] {
+                gelen += s.readAll();
+                return gelen.contains("<pravio komut=\"PROGRAM\" param=\"KAPANDI\"></pravio>\r\n");
+            },
+            20000))
+            << gelen.right(200).toStdString();
+        ASSERT_TRUE(motor.bitisBekle());
+        EXPECT_EQ(motor.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(motor.p.exitCode(), 0);
+        EXPECT_TRUE(bekle([&] { return studio.kodlar.contains(11); }, 5000));
+        EXPECT_TRUE(gunluk().contains("Engine Closed"));
+        EXPECT_TRUE(QFile::exists(ev->calisma() + "PV Engine Settings.ini"));
+        QFile yerlesim(ev->calisma() + "PV User Layouts.ini");
+        ASSERT_TRUE(yerlesim.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(yerlesim.readAll().contains("[Engine]"));
+    }
+}
