@@ -81,6 +81,10 @@ void TInewsStudio::AkisListeInewsDblClick(const QString &kuyruk)
         // Only a queue that loaded becomes the source: an auto update must
         // never replace a script that came from somewhere else.
         if (sonuc) {
+            // The queue takes the editor from any other source: a MOS
+            // rundown's banner goes with it (and its source), unless this
+            // queue's own auto update runs, whose banner it is then.
+            ben->FPencere->OtoGuncelPanelGoster(ben->FYukleyici && !ben->FYukleyici->isFinished());
             ben->FPencere->AkisAktifTurAyarla(TAkisTur::atInews);
             ben->FPencere->HaberListeGuncelleSaatli();
         }

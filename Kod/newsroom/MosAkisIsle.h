@@ -107,7 +107,9 @@ public:
     TAkis *AkisAktifKaynak() const { return FAkisAktifKaynak; }
     void AkisAktifKaynakAyarla(TAkis *Kaynak);
     TAkisTur AkisAktifTur() const { return FAkisAktifTur; }
-    // Another source (a file, iNews) took the editor.
+    // Another source (a file, iNews) took the editor: any kind but atMos
+    // ends the rundown's updates (the active source goes; the banner is the
+    // caller's).
     void AkisAktifTurAyarla(TAkisTur Tur);
 
     // The editor document of a rundown (no active source changes).

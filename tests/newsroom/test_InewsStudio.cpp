@@ -340,6 +340,35 @@ TEST_F(InewsStudioTest, AutoUpdateFollowsTheServer)
     EXPECT_EQ(pencere.html, "<body>opened file</body>");
 }
 
+// A queue that loads takes the editor from a MOS rundown: the rundown's banner
+// goes with it (hiding it clears the MOS source), unless this queue's own auto
+// update runs, whose banner it is then.
+TEST_F(InewsStudioTest, AQueueLoadedAfterAMosRundownTakesItsBannerAway)
+{
+    inewsKuyruk(ftp, "Q", 2);
+    pencere.tur = TAkisTur::atMos;
+    pencere.panel = true;
+    // A load that fails leaves the source it found.
+    studio->AkisListeInewsDblClick("MISSING");
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_EQ(pencere.tur, TAkisTur::atMos);
+    EXPECT_TRUE(pencere.panel);
+
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_EQ(pencere.tur, TAkisTur::atInews);
+    EXPECT_FALSE(pencere.panel);
+
+    // With the auto update on, a MOS rundown chosen, then the queue again (the hot key).
+    studio->AkisListeGuncelleFtpClick(true);
+    ASSERT_NE(studio->INewsYukleyici(), nullptr);
+    pencere.tur = TAkisTur::atMos;
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_EQ(pencere.tur, TAkisTur::atInews);
+    EXPECT_TRUE(pencere.panel);
+}
+
 TEST_F(InewsStudioTest, AFailedPassEndsTheThreadQuietly)
 {
     inewsKuyruk(ftp, "Q", 2);

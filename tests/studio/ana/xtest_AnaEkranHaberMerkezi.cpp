@@ -277,3 +277,39 @@ TEST_F(AnaEkranHaberMerkeziXTest, TheAutoUpdateBannerGoesWithADeletedRundown)
     EXPECT_FALSE(ekran->Editor()->Html().contains("Title A001"));
     EXPECT_EQ(ekran->MosAkis()->AkisAktifKaynak(), nullptr);
 }
+
+// A MOS rundown in the editor, then an iNews queue: the queue takes the
+// editor, and the rundown's later changes never come back into it.
+TEST_F(AnaEkranHaberMerkeziXTest, AnInewsQueueAfterAMosRundownKeepsTheNewsroomsChangesOut)
+{
+    SahteFtp ftp;
+    inewsKuyruk(ftp, "SHOW.RUNDOWN", 3);
+    ac();
+    inewsSunucu(ftp);
+    SahteNcs ncs;
+    ASSERT_TRUE(ncs.baglan(ust));
+    ASSERT_TRUE(ncs.gonder(roCreate("R1", {"A001", "A002"})));
+    ASSERT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 1; }));
+    CiftTikla(ekran->AkisListeMos, 0);
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->Html().contains("Title A002"); }));
+    ASSERT_TRUE(ekran->PanelOtoGuncel->isVisible());
+
+    ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
+    CiftTikla(ekran->AkisListeInews, 0);
+    ASSERT_TRUE(yuklendi("Text 3")) << ekran->DurumPanelYazi->text().toStdString();
+    EXPECT_FALSE(ekran->Editor()->Html().contains("Title A00"));
+    EXPECT_FALSE(ekran->PanelOtoGuncel->isVisible()) << "the banner went with the rundown";
+    EXPECT_EQ(ekran->AkisAktifTur(), TAkisTur::atInews);
+    // The page writes its line ends back as LF a moment later.
+    const QString inews = okunan(*ekran).remove('\r');
+
+    ASSERT_TRUE(ncs.gonder(mosMesaj("<roStorySend><roID>R1</roID><storyID>A002</storyID><storySlug>Title A002"
+                                    "</storySlug><storyBody><p>Sent from the newsroom</p></storyBody>"
+                                    "</roStorySend>")));
+    ASSERT_TRUE(bekle([&] { return ekran->MosAkis()->Akis(0)->HaberGetir(1)->MetinAlindi; }));
+    // A rebuild would come at once or after the debounce's second.
+    EXPECT_FALSE(ekran->MosAkis()->MosGuncelleSaat().isActive());
+    dinlen(1500);
+    EXPECT_EQ(okunan(*ekran).remove('\r').toStdString(), inews.toStdString());
+    EXPECT_FALSE(ekran->PanelOtoGuncel->isVisible());
+}
