@@ -90,6 +90,10 @@ public:
     void INewsRundownYukle(const QString &Rundown, std::function<void(bool sonuc, const QString &hata)> bitti = {});
     // Escape during a load.
     void INewsYuklemeIptal();
+    // Another source took the editor (a file, a new document, the engine's
+    // text, a MOS rundown): the loads running now change it no more, neither
+    // by a partial view nor by their result, and hold the engine no longer.
+    void YuklemeleriBirak();
     // Drops the connection (the settings changed). Returns at once: a load
     // holds the client for its whole length, so the disconnect runs on a
     // worker after it; a load started later waits for the disconnect. A
@@ -138,6 +142,7 @@ private:
     QList<QFutureWatcher<TYukSonuc> *> FYuklemeler;
     QFuture<void> FKesme;     // the last disconnect
     quint64 FYuklemeNo = 0;   // only the newest load changes the editor
+    quint64 FBirakilan = 0;   // loads up to this one were left for another source
     QString FKuyruk;          // the queue last loaded
     // The editor text before the first partial display of the running loads,
     // put back when they fail.

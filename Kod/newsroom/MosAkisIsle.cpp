@@ -865,6 +865,7 @@ void TMosAkisIsle::AkisListeMosDblClick(int Sira)
     // Off while the build runs, so a second double-click cannot start another.
     // Messages arriving meanwhile are applied once all of it is done.
     const TBeklemeBolgesi bolge(*this);
+    FEkran.AkisSecildi();
     FEkran.AkisListeEtkinAyarla(false);
     FEkran.EngineTakipBirak();
     const std::weak_ptr<TAkis> kimlik = FAkislar[size_t(Sira)];

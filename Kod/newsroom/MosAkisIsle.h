@@ -76,6 +76,9 @@ public:
     // put off past one has not run yet; EditorSonra then runs Is after it.
     virtual bool EditorBekliyor() const { return false; }
     virtual void EditorSonra(std::function<void()> Is) { Is(); }
+    // The operator chose a rundown for the editor: a load of another kind
+    // still running (an iNews queue) must not replace it when it ends.
+    virtual void AkisSecildi() {}
 };
 
 class TMosAkisIsle : public QObject {

@@ -78,6 +78,8 @@ struct SahteEkran : IMosAkisEkran {
     std::vector<std::function<void()>> sonralar;
     bool EditorBekliyor() const override { return bekliyor; }
     void EditorSonra(std::function<void()> is) override { sonralar.push_back(std::move(is)); }
+    int secildi = 0;
+    void AkisSecildi() override { ++secildi; }
     std::function<void()> sorarken;
     bool Onayla(const QString &s) override
     {
@@ -418,6 +420,7 @@ TEST_F(MosAkis, DoubleClickLoadsAndTheBannerFollows)
     uygula(roCreate("B", "B", {"1", "2"}));
     ekran.ustSatir = 4;
     isle->AkisListeMosDblClick(1);
+    EXPECT_EQ(ekran.secildi, 1) << "a queue still arriving is told";
     EXPECT_EQ(ekran.takipBirak, 1);
     EXPECT_EQ(ekran.yukleme, 1);
     EXPECT_TRUE(ekran.editor.contains("<h1 id=\"2\""));

@@ -313,3 +313,52 @@ TEST_F(AnaEkranHaberMerkeziXTest, AnInewsQueueAfterAMosRundownKeepsTheNewsroomsC
     EXPECT_EQ(okunan(*ekran).remove('\r').toStdString(), inews.toStdString());
     EXPECT_FALSE(ekran->PanelOtoGuncel->isVisible());
 }
+
+// A new document, or a MOS rundown, chosen while a queue still arrives: the
+// queue's stories never come into the editor afterwards.
+TEST_F(AnaEkranHaberMerkeziXTest, AQueueStillArrivingNeverReplacesWhatTheOperatorChoseSince)
+{
+    SahteFtp ftp;
+    // Each case loads a queue of its own from the list, afresh.
+    inewsKuyruk(ftp, "SHOW.RUNDOWN", 40);
+    inewsKuyruk(ftp, "SHOW.EMPTY", 40);
+    ac();
+    inewsSunucu(ftp);
+    SahteNcs ncs;
+    ASSERT_TRUE(ncs.baglan(ust));
+    ASSERT_TRUE(ncs.gonder(roCreate("R1", {"A001"})));
+    ASSERT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 1; }));
+
+    struct Durum {
+        const char *ad;
+        std::function<void()> sec;
+        QString kalan;   // what the editor holds afterwards
+    };
+    const std::vector<Durum> durumlar = {
+        {"new document", [&] { ekran->EditorDosyaYeni(); }, QString()},
+        {"MOS rundown",
+         [&] {
+             ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaMos);
+             CiftTikla(ekran->AkisListeMos, 0);
+         },
+         "Title A001"},
+    };
+    for (int sira = 0; sira < int(durumlar.size()); ++sira) {
+        const Durum &d = durumlar[size_t(sira)];
+        SCOPED_TRACE(d.ad);
+        ftp.gecikmeMsn = 30;
+        ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
+        CiftTikla(ekran->AkisListeInews, sira);
+        ASSERT_TRUE(bekle([&] { return ekran->Editor()->Html().contains("Text 11"); }, 30000));
+        ASSERT_TRUE(ekran->INews()->Yukleniyor());
+        d.sec();
+        ftp.gecikmeMsn = 0;
+        ASSERT_TRUE(bekle([&] { return !ekran->INews()->Yukleniyor(); }, 30000));
+        dinlen(300);
+        EXPECT_FALSE(ekran->Editor()->Html().contains("Text 40"));
+        EXPECT_FALSE(ekran->Editor()->Html().contains("Text 11"));
+        if (!d.kalan.isEmpty())
+            EXPECT_TRUE(ekran->Editor()->Html().contains(d.kalan));
+        EXPECT_NE(ekran->AkisAktifTur(), TAkisTur::atInews);
+    }
+}
