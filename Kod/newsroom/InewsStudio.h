@@ -82,7 +82,9 @@ public:
     // Pause between update passes (1700 ms; tests shorten it).
     void YukleyiciAralikAta(int msn) { FAralikMsn = msn; }
 
-    // Double-click on a queue (also the "FtpUpdate" hot key): loads it, errors in a message box.
+    // Double-click on a queue (also the "FtpUpdate" hot key): loads it, errors
+    // in a message box. A queue that loads takes the editor from any other
+    // source: a MOS rundown's source and banner go.
     void AkisListeInewsDblClick(const QString &kuyruk);
     // Connects when needed, then a full load (another queue) or an update (the
     // same queue), then the editor text. Returns at once; `bitti` gets the

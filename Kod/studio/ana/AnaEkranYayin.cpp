@@ -384,8 +384,7 @@ void TAnaEkran::PromptVerClick(QObject *Sender)
         GuncelleGonder(Sender, betik);
         return;
     }
-    if (GuncelleGonder(Sender, betik)
-        && IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")))
+    if (GuncelleGonder(Sender, betik) && IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")))
         SunucuBaslatGonderilecek = false;
 }
 
@@ -394,9 +393,8 @@ std::optional<QByteArray> TAnaEkran::YayinBetigi()
     QByteArray betik = FEditor->Html().toUtf8();
     if (betik.size() <= BetikSinir::BetikEnCok)
         return betik;
-    TProYardimci::GunlukYaz(QStringLiteral("Script not sent: %1 bytes, the limit is %2")
-                                .arg(betik.size())
-                                .arg(BetikSinir::BetikEnCok));
+    TProYardimci::GunlukYaz(
+        QStringLiteral("Script not sent: %1 bytes, the limit is %2").arg(betik.size()).arg(BetikSinir::BetikEnCok));
     const QString metin =
         TBetikDosya::BetikBuyukMesaj(betik.size()) + QStringLiteral("\r\n\r\n")
         + TDil::Dil(QStringLiteral("StdMain_ScriptNotSent"), QStringLiteral("Nothing was sent to the teleprompter."));
