@@ -170,6 +170,12 @@ TEST_F(AnaEkranBuyukBetikXTest, ALargeOwnScriptGoesOnAirAndOnePastTheLimitLeaves
     const QByteArray motorda = gozcu.betik();
     EXPECT_EQ(motorda.size(), gonderilen.size());
     EXPECT_TRUE(motorda == gonderilen) << "the engine holds the script whole";
+    // The Studio takes it back whole too ("Get teleprompter text").
+    ekran->Editor()->HtmlYukle("<body><p>Replaced</p></body>");
+    mesaj->cevaplar = {TMesajCevap::Evet};
+    ekran->EngineIcerikGetir->click();
+    EXPECT_TRUE(bekle([&] { return ekran->Editor()->Html().size() > 13000000; }, 120000));
+    EXPECT_TRUE(ekran->Editor()->Html().toUtf8() == gonderilen);
 
     // Somewhere in the script, stopped.
     ekran->IstemciKomutGonder("GIT", "BASLIK", "story1500");
