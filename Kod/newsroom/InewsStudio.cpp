@@ -81,6 +81,10 @@ void TInewsStudio::AkisListeInewsDblClick(const QString &kuyruk)
         // Only a queue that loaded becomes the source: an auto update must
         // never replace a script that came from somewhere else.
         if (sonuc) {
+            // The queue takes the editor from any other source: a MOS
+            // rundown's banner goes with it (and its source), unless this
+            // queue's own auto update runs, whose banner it is then.
+            ben->FPencere->OtoGuncelPanelGoster(ben->FYukleyici && !ben->FYukleyici->isFinished());
             ben->FPencere->AkisAktifTurAyarla(TAkisTur::atInews);
             ben->FPencere->HaberListeGuncelleSaatli();
         }
@@ -164,9 +168,11 @@ void TInewsStudio::YuklemeBitti(QFutureWatcher<TYukSonuc> *izleyici, quint64 no,
     const TYukSonuc s = izleyici->result();
     FYuklemeler.removeAll(izleyici);
     izleyici->deleteLater();
-    // A load that a newer one replaced leaves the editor to that one. A
-    // failed one leaves the open (perhaps on-air) script as it was.
-    if (s.Baglandi && no == FYuklemeNo) {
+    const bool birakildi = no <= FBirakilan;
+    // A load that a newer one replaced leaves the editor to that one, one
+    // left for another source to that source. A failed one leaves the open
+    // (perhaps on-air) script as it was.
+    if (s.Baglandi && no == FYuklemeNo && !birakildi) {
         if (s.Sonuc) {
             if (s.TamYukleme) {
                 FPencere->HaberListeTemizle();
@@ -198,7 +204,17 @@ void TInewsStudio::YuklemeBitti(QFutureWatcher<TYukSonuc> *izleyici, quint64 no,
         FYuklemeOncesi.clear();
     }
     if (bitti)
-        bitti(s.Sonuc, s.Hata);
+        bitti(s.Sonuc && !birakildi, s.Hata);
+}
+
+void TInewsStudio::YuklemeleriBirak()
+{
+    FBirakilan = FYuklemeNo;
+    FYuklemeOncesi.clear();
+    if (FKismiGosterildi) {
+        FKismiGosterildi = false;
+        FPencere->EngineGuncelleTut(false);
+    }
 }
 
 void TInewsStudio::INewsYuklemeIptal() { FYonetim->AkisYukleIptal(); }
@@ -255,14 +271,15 @@ void TInewsStudio::INews_OnAkisYukleniyor(const QString &AkisMetin)
 
 void TInewsStudio::KismiGoster(const QString &AkisMetin)
 {
-    // Only while its load runs: a view put behind the load's end would stay.
-    if (FKapandi || FYuklemeler.isEmpty())
+    // Only while its load runs: a view put behind the load's end would stay;
+    // nor once another source has the editor.
+    if (FKapandi || FYuklemeler.isEmpty() || FYuklemeNo <= FBirakilan)
         return;
     if (!FKismiGosterildi) {
         const QPointer<TInewsStudio> ben(this);
         const QString once = FPencere->EditorHtmlGetir();
         // The window may have closed, freed this, or seen the load end meanwhile.
-        if (!ben || FKapandi || FYuklemeler.isEmpty())
+        if (!ben || FKapandi || FYuklemeler.isEmpty() || FYuklemeNo <= FBirakilan)
             return;
         if (!FKismiGosterildi) {
             FYuklemeOncesi = once;

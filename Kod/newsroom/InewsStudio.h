@@ -82,7 +82,9 @@ public:
     // Pause between update passes (1700 ms; tests shorten it).
     void YukleyiciAralikAta(int msn) { FAralikMsn = msn; }
 
-    // Double-click on a queue (also the "FtpUpdate" hot key): loads it, errors in a message box.
+    // Double-click on a queue (also the "FtpUpdate" hot key): loads it, errors
+    // in a message box. A queue that loads takes the editor from any other
+    // source: a MOS rundown's source and banner go.
     void AkisListeInewsDblClick(const QString &kuyruk);
     // Connects when needed, then a full load (another queue) or an update (the
     // same queue), then the editor text. Returns at once; `bitti` gets the
@@ -90,6 +92,10 @@ public:
     void INewsRundownYukle(const QString &Rundown, std::function<void(bool sonuc, const QString &hata)> bitti = {});
     // Escape during a load.
     void INewsYuklemeIptal();
+    // Another source took the editor (a file, a new document, the engine's
+    // text, a MOS rundown): the loads running now change it no more, neither
+    // by a partial view nor by their result, and hold the engine no longer.
+    void YuklemeleriBirak();
     // Drops the connection (the settings changed). Returns at once: a load
     // holds the client for its whole length, so the disconnect runs on a
     // worker after it; a load started later waits for the disconnect. A
@@ -138,6 +144,7 @@ private:
     QList<QFutureWatcher<TYukSonuc> *> FYuklemeler;
     QFuture<void> FKesme;     // the last disconnect
     quint64 FYuklemeNo = 0;   // only the newest load changes the editor
+    quint64 FBirakilan = 0;   // loads up to this one were left for another source
     QString FKuyruk;          // the queue last loaded
     // The editor text before the first partial display of the running loads,
     // put back when they fail.

@@ -215,6 +215,10 @@ void TMosAkisIsle::AkisAktifTurAyarla(TAkisTur Tur)
 {
     ++FKaynakNesil;
     FAkisAktifTur = Tur;
+    // The editor holds another kind of script now: a rebuild from the rundown
+    // would take that script for the operator's own stories and mix the two.
+    if (Tur != TAkisTur::atMos && FAkisAktifKaynak)
+        AkisAktifKaynakAyarla(nullptr);
 }
 
 void TMosAkisIsle::AkisAktifKaynakAyarla(TAkis *Kaynak)
@@ -829,8 +833,9 @@ void TMosAkisIsle::MosGuncelleSaatTimer()
 void TMosAkisIsle::Yap()
 {
     // Without an active source there is nothing to follow: a build here
-    // would wipe a document the operator opened meanwhile.
-    if (!FAkisAktifKaynak)
+    // would wipe a document the operator opened meanwhile; nor while another
+    // kind of source has the editor.
+    if (!FAkisAktifKaynak || FAkisAktifTur != TAkisTur::atMos)
         return;
     AkisEditoreYukle(FAkisAktifKaynak, true);
     FSonYapim = FTik();
@@ -860,6 +865,7 @@ void TMosAkisIsle::AkisListeMosDblClick(int Sira)
     // Off while the build runs, so a second double-click cannot start another.
     // Messages arriving meanwhile are applied once all of it is done.
     const TBeklemeBolgesi bolge(*this);
+    FEkran.AkisSecildi();
     FEkran.AkisListeEtkinAyarla(false);
     FEkran.EngineTakipBirak();
     const std::weak_ptr<TAkis> kimlik = FAkislar[size_t(Sira)];

@@ -76,6 +76,9 @@ public:
     // put off past one has not run yet; EditorSonra then runs Is after it.
     virtual bool EditorBekliyor() const { return false; }
     virtual void EditorSonra(std::function<void()> Is) { Is(); }
+    // The operator chose a rundown for the editor: a load of another kind
+    // still running (an iNews queue) must not replace it when it ends.
+    virtual void AkisSecildi() {}
 };
 
 class TMosAkisIsle : public QObject {
@@ -107,7 +110,9 @@ public:
     TAkis *AkisAktifKaynak() const { return FAkisAktifKaynak; }
     void AkisAktifKaynakAyarla(TAkis *Kaynak);
     TAkisTur AkisAktifTur() const { return FAkisAktifTur; }
-    // Another source (a file, iNews) took the editor.
+    // Another source (a file, iNews) took the editor: any kind but atMos
+    // ends the rundown's updates (the active source goes; the banner is the
+    // caller's).
     void AkisAktifTurAyarla(TAkisTur Tur);
 
     // The editor document of a rundown (no active source changes).

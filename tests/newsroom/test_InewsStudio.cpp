@@ -297,6 +297,34 @@ TEST_F(InewsStudioTest, SlowServerLeavesTheUiFreeAndEscapeCancels)
     EXPECT_EQ(pencere.html.count("<h1"), n);
 }
 
+// The operator opens a file (or a MOS rundown) while a queue still arrives:
+// what the queue brings afterwards, partial or whole, stays out of the editor.
+TEST_F(InewsStudioTest, ALoadLeftForAnotherSourceChangesTheEditorNoMore)
+{
+    inewsKuyruk(ftp, "Q", 30);
+    ftp.gecikmeMsn = 40;
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(bekle([&] { return pencere.html.contains("Story 11"); }));
+    ASSERT_TRUE(pencere.tutuluyor);
+    studio->YuklemeleriBirak();
+    EXPECT_FALSE(pencere.tutuluyor) << "the file's updates reach the engine";
+    pencere.html = "<body>opened file</body>";
+    pencere.tur = TAkisTur::atDosya;
+    const int yukleme = pencere.htmlYukleme;
+    ftp.gecikmeMsn = 0;
+    ASSERT_TRUE(yuklemeBekle());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pencere.htmlYukleme, yukleme);
+    EXPECT_EQ(pencere.html, "<body>opened file</body>");
+    EXPECT_EQ(pencere.tur, TAkisTur::atDosya);
+
+    // The next load is the operator's again.
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_TRUE(pencere.html.contains("Story 30"));
+    EXPECT_EQ(pencere.tur, TAkisTur::atInews);
+}
+
 TEST_F(InewsStudioTest, AutoUpdateFollowsTheServer)
 {
     // Not an iNews source: released at once, nothing started.
@@ -338,6 +366,35 @@ TEST_F(InewsStudioTest, AutoUpdateFollowsTheServer)
     EXPECT_EQ(ftp.sayi("RETR " + inewsKod(4)), 1) << "the pass did find the new story";
     QCoreApplication::processEvents();
     EXPECT_EQ(pencere.html, "<body>opened file</body>");
+}
+
+// A queue that loads takes the editor from a MOS rundown: the rundown's banner
+// goes with it (hiding it clears the MOS source), unless this queue's own auto
+// update runs, whose banner it is then.
+TEST_F(InewsStudioTest, AQueueLoadedAfterAMosRundownTakesItsBannerAway)
+{
+    inewsKuyruk(ftp, "Q", 2);
+    pencere.tur = TAkisTur::atMos;
+    pencere.panel = true;
+    // A load that fails leaves the source it found.
+    studio->AkisListeInewsDblClick("MISSING");
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_EQ(pencere.tur, TAkisTur::atMos);
+    EXPECT_TRUE(pencere.panel);
+
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_EQ(pencere.tur, TAkisTur::atInews);
+    EXPECT_FALSE(pencere.panel);
+
+    // With the auto update on, a MOS rundown chosen, then the queue again (the hot key).
+    studio->AkisListeGuncelleFtpClick(true);
+    ASSERT_NE(studio->INewsYukleyici(), nullptr);
+    pencere.tur = TAkisTur::atMos;
+    studio->AkisListeInewsDblClick("Q");
+    ASSERT_TRUE(yuklemeBekle());
+    EXPECT_EQ(pencere.tur, TAkisTur::atInews);
+    EXPECT_TRUE(pencere.panel);
 }
 
 TEST_F(InewsStudioTest, AFailedPassEndsTheThreadQuietly)

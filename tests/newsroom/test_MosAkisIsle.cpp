@@ -78,6 +78,8 @@ struct SahteEkran : IMosAkisEkran {
     std::vector<std::function<void()>> sonralar;
     bool EditorBekliyor() const override { return bekliyor; }
     void EditorSonra(std::function<void()> is) override { sonralar.push_back(std::move(is)); }
+    int secildi = 0;
+    void AkisSecildi() override { ++secildi; }
     std::function<void()> sorarken;
     bool Onayla(const QString &s) override
     {
@@ -418,6 +420,7 @@ TEST_F(MosAkis, DoubleClickLoadsAndTheBannerFollows)
     uygula(roCreate("B", "B", {"1", "2"}));
     ekran.ustSatir = 4;
     isle->AkisListeMosDblClick(1);
+    EXPECT_EQ(ekran.secildi, 1) << "a queue still arriving is told";
     EXPECT_EQ(ekran.takipBirak, 1);
     EXPECT_EQ(ekran.yukleme, 1);
     EXPECT_TRUE(ekran.editor.contains("<h1 id=\"2\""));
@@ -488,6 +491,41 @@ TEST_F(MosAkis, APendingBuildNeverOverwritesWhatTheOperatorOpened)
     isle->MosGuncelleSaatTimer();   // even a late tick does nothing
     EXPECT_EQ(ekran.yukleme, yukleme);
     EXPECT_EQ(ekran.editor, "<body>opened file</body>");
+}
+
+// Whatever kind of source takes the editor after a rundown (an iNews queue,
+// a file, a new document or the engine's text), the rundown is no longer
+// followed: a change the newsroom sends then builds nothing, at once or late.
+TEST_F(MosAkis, AnotherKindOfSourceEndsTheRundownsUpdates)
+{
+    for (const TAkisTur tur : {TAkisTur::atInews, TAkisTur::atDosya, TAkisTur::atYok}) {
+        SCOPED_TRACE(int(tur));
+        isle = std::make_unique<TMosAkisIsle>(ekran, ayar);
+        isle->SaatAyarla([this] { return saat; });
+        isle->MosGuncelleSaat().setInterval(20);
+        uygula(roCreate("R", "S", {"1", "2"}));
+        isle->AkisListeMosDblClick(0);
+        isle->MosGuncelleSaatTimer();   // the last build is now
+        ASSERT_EQ(isle->AkisAktifKaynak(), &ro());
+        // a change just before, whose build waits for the debounce
+        uygula(mesaj("<roStoryDelete><roID>R</roID><storyID>1</storyID></roStoryDelete>"));
+        ASSERT_TRUE(isle->MosGuncelleSaat().isActive());
+
+        isle->AkisAktifTurAyarla(tur);
+        ekran.editor = "<body><h1>Other</h1><p>its own text</p></body>";
+        const int yukleme = ekran.yukleme;
+        EXPECT_EQ(isle->AkisAktifKaynak(), nullptr);
+        EXPECT_EQ(ekran.kaynak, nullptr) << "the story list draws its default look";
+        EXPECT_EQ(isle->AkisAktifTur(), tur);
+        EXPECT_FALSE(isle->MosGuncelleSaat().isActive());
+        saat += 5000;   // long after the last build: a build would run at once
+        uygula(mesaj("<roStorySend><roID>R</roID><storyID>2</storyID><storyBody>news</storyBody></roStorySend>"));
+        isle->MosGuncelleSaatTimer();   // nor does a late tick build
+        EXPECT_EQ(ekran.yukleme, yukleme);
+        EXPECT_EQ(ekran.editor, "<body><h1>Other</h1><p>its own text</p></body>");
+        EXPECT_TRUE(ro().HaberGetir(0)->MetinAlindi) << "the rundown itself still takes the story";
+        isle.reset();
+    }
 }
 
 TEST_F(MosAkis, LiveUpdatesKeepTheOperatorsEditsElsewhere)

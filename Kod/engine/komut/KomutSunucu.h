@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/komut/KomutIsle.h"
+#include "Yardimci/BetikSinir.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -38,8 +39,8 @@ class TKomutSunucu : public QObject, public TKomutCevap {
     Q_OBJECT
 public:
     // A line longer than this without a line end is dropped (the connection
-    // stays); far above a Base64 script.
-    static constexpr qsizetype VarsayilanSatirSiniri = 32 * 1024 * 1024;
+    // stays): the line that carries the largest script the Studio sends.
+    static constexpr qsizetype VarsayilanSatirSiniri = BetikSinir::SatirEnCok;
 
     TKomutSunucu(TKomutHedef &hedef, std::function<TKabulAyar()> kabulAyar, QObject *parent = nullptr);
     ~TKomutSunucu() override;
@@ -68,6 +69,7 @@ public:
     // What may wait to be sent to one client (queued replies and the socket's own
     // buffer) before its next lines wait.
     static constexpr qsizetype VarsayilanBeklemeSiniri = 64 * 1024 * 1024;
+    static_assert(VarsayilanBeklemeSiniri >= BetikSinir::YanitEnCok, "the reply with the largest script must fit");
     // How long a client may take nothing of what waits for it before it is
     // disconnected (ms).
     static constexpr int VarsayilanBeklemeSuresi = 60 * 1000;

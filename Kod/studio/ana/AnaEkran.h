@@ -90,7 +90,11 @@ public:
     void EngineKapatClick();
 
     // ---- on-air control ----
-    void PromptGuncelleClick(QObject *Sender);
+    // A script past the size the engine takes is refused before anything is
+    // sent or connected: the operator is told its size and the limit. False
+    // when the update did not go out whole (refused, or a line not written):
+    // nothing that builds on the script is sent after it.
+    bool PromptGuncelleClick(QObject *Sender);
     void PromptVerClick(QObject *Sender);
     // "Jump to cursor": the marker at the caret goes with the script, then the engine jumps to it.
     void PrompterHabereGitClick();
@@ -99,8 +103,11 @@ public:
     // Held, the editor's changes update no engine while automatic update is
     // on (an iNews load's partial displays); releasing sends nothing itself.
     void OtoGuncelleTut(bool Tut) { FOtoGuncelleTutuldu = Tut; }
-    void YayinGuncelle(bool Yazi, bool Stil);
+    bool YayinGuncelle(bool Yazi, bool Stil);
     void YayinStilGuncelle() { YayinGuncelle(false, true); }
+    // The script as it goes to the engine (the editor's document in UTF-8);
+    // nullopt, with the operator told, when it is past the agreed limit.
+    std::optional<QByteArray> YayinBetigi();
     void SpotYaziGonderClick();
     void SpotSayacVerClick();
     void SpotAlClick();
@@ -227,7 +234,9 @@ private:
     void IstemciBaglan(bool Sessiz);
     void BaglanBaslat(bool Sessiz);
     void YerelEngineBekle(int Kalan, bool Sessiz);
-    void GuncelleSirasi();
+    bool GuncelleGonder(QObject *Sender, const std::optional<QByteArray> &Betik);
+    bool GuncelleSirasi(const std::optional<QByteArray> &Betik);
+    bool YayinGonder(const std::optional<QByteArray> &Betik, bool Stil);
     void BekleyenCalistir();
 
     void MesajParolaIsle(const QString &Mesaj);
@@ -281,6 +290,7 @@ private:
     bool FGosterildi = false;
     TBekleyen FBekleyen = TBekleyen::Yok;
     std::function<void()> FBaglanamadiKapat;   // takes the connect failure's box away
+    std::function<void()> FBetikBuyukKapat;    // takes the last "script too large" box away
     QString FDosyaAdi;
     QStringList FArgumanlar;
     YayinKomut::TSpotGecmis FSpotGecmis;

@@ -22,6 +22,10 @@ void TAnaEkran::AkisAktifTurAyarla(TAkisTur Tur)
     FAkisAktifTur = Tur;
     if (FMosAkis)
         FMosAkis->AkisAktifTurAyarla(Tur);
+    // A file, a new document or the engine's text: a queue still arriving
+    // must not replace it.
+    if (Tur != TAkisTur::atInews && FINews)
+        FINews->YuklemeleriBirak();
 }
 
 namespace {
@@ -75,6 +79,11 @@ public:
     bool Onayla(const QString &Soru) override { return MesajServis().Sor(&E, Soru) == TMesajCevap::Evet; }
     bool EditorBekliyor() const override { return E.Editor()->Bekliyor(); }
     void EditorSonra(std::function<void()> Is) override { E.Editor()->BeklemeSonra(E.Editor(), std::move(Is)); }
+    void AkisSecildi() override
+    {
+        if (TInewsStudio *i = E.INews())
+            i->YuklemeleriBirak();
+    }
 
 private:
     TAnaEkran &E;

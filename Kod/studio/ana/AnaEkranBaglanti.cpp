@@ -34,8 +34,7 @@ void TAnaEkran::PencereMesaji(const QString &Ad, qint64 Kod)
     if (FIstemci->Bagli()) {
         if (!SunucuBaslatGonderilecek)
             return;
-        PromptGuncelleClick(nullptr);
-        if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")))
+        if (PromptGuncelleClick(nullptr) && IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")))
             SunucuBaslatGonderilecek = false;
         return;
     }
@@ -161,8 +160,8 @@ void TAnaEkran::BekleyenCalistir()
     FBekleyen = TBekleyen::Yok;
     if (b == TBekleyen::Yok)
         return;
-    GuncelleSirasi();
-    if (b == TBekleyen::Guncelle)
+    // The document as it is now: it may have changed while the engine started.
+    if (!GuncelleSirasi(YayinBetigi()) || b == TBekleyen::Guncelle)
         return;
     if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")))
         SunucuBaslatGonderilecek = false;

@@ -4,12 +4,16 @@
 #include "studio/ana/AnaEkranOrtak.h"
 #include "studio/ana/Simgeler.h"
 #include "studio/baglanti/IstemciYonetim.h"
+#include "studio/dosya/BetikDosya.h"
 #include "studio/editor/BetikEditor.h"
 #include "studio/kumanda/CihazHucre.h"
 #include "studio/onizle/OnizleCerceve.h"
 #include "studio/onizle/OnizleOkuyucu.h"
 #include "studio/onizle/OnizleYakala.h"
 #include "Yardimci/Ayar.h"
+#include "Yardimci/BetikSinir.h"
+#include "Yardimci/DilYardimci.h"
+#include "Yardimci/ProYardimci.h"
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 
 #include <QComboBox>
@@ -27,6 +31,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace AnaEkranOrtak;
 
@@ -325,9 +331,15 @@ QWidget *TAnaEkran::HizPaneliKur()
     return PanelKumanda;
 }
 
-void TAnaEkran::PromptGuncelleClick(QObject *Sender)
+bool TAnaEkran::PromptGuncelleClick(QObject *Sender)
 {
     FEditor->EditorStilAyarla();
+    const std::optional<QByteArray> betik = YayinBetigi();
+    return betik && GuncelleGonder(Sender, betik);   // refused: nor is the engine started or connected
+}
+
+bool TAnaEkran::GuncelleGonder(QObject *Sender, const std::optional<QByteArray> &Betik)
+{
     if (!FIstemci->Bagli()) {
         if (FBekleyen == TBekleyen::Yok)
             FBekleyen = TBekleyen::Guncelle;
@@ -337,49 +349,84 @@ void TAnaEkran::PromptGuncelleClick(QObject *Sender)
         } else if (!FIstemci->Baglaniyor()) {
             EngineBaglanClick(Sender);
         }
-        return;   // the update goes out once connected
+        return false;   // the update goes out once connected, the script read again then
     }
-    GuncelleSirasi();
+    return GuncelleSirasi(Betik);
 }
 
-void TAnaEkran::GuncelleSirasi()
+bool TAnaEkran::GuncelleSirasi(const std::optional<QByteArray> &Betik)
 {
-    YayinGuncelle(true, true);
+    if (!Betik || !YayinGonder(Betik, true))
+        return false;
     IstemciKomutGonder(QStringLiteral("GORUNUM"), QStringLiteral("ZEMINRENK"),
                        YayinKomut::RenkMetni(FEditor->SayfaZeminRenk()));
     OnizleKomutAktifClick();
     OnizleEngineIsaretciClick();
+    return true;
 }
 
 void TAnaEkran::PrompterHabereGitClick()
 {
     FEditor->PrompterImlecEkle();
-    YayinGuncelle(true, true);
-    IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("IMLEC"));
+    if (YayinGuncelle(true, true))
+        IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("IMLEC"));
 }
 
 void TAnaEkran::PromptVerClick(QObject *Sender)
 {
+    FEditor->EditorStilAyarla();
+    const std::optional<QByteArray> betik = YayinBetigi();
+    if (!betik)
+        return;   // nothing of this Prompt goes, and no reset waits for an engine
     SunucuBaslatGonderilecek = Ayar.Engine_Lokal;
     if (!FIstemci->Bagli()) {
         FBekleyen = TBekleyen::Prompt;
-        PromptGuncelleClick(Sender);
+        GuncelleGonder(Sender, betik);
         return;
     }
-    PromptGuncelleClick(Sender);
-    if (IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")))
+    if (GuncelleGonder(Sender, betik) && IstemciKomutGonder(QStringLiteral("PROMPTER"), QStringLiteral("SIFIRLA")))
         SunucuBaslatGonderilecek = false;
 }
 
-void TAnaEkran::YayinGuncelle(bool Yazi, bool Stil)
+std::optional<QByteArray> TAnaEkran::YayinBetigi()
 {
-    if (Yazi)
-        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"), YayinKomut::Base64Tek(FEditor->Html()));
-    if (Stil)
-        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("STIL"),
-                           YayinKomut::Base64Tek(FEditor->EditorStilOlustur(true)));
-    if (Yazi || Stil)
-        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("UYGULA"));
+    QByteArray betik = FEditor->Html().toUtf8();
+    if (betik.size() <= BetikSinir::BetikEnCok)
+        return betik;
+    TProYardimci::GunlukYaz(
+        QStringLiteral("Script not sent: %1 bytes, the limit is %2").arg(betik.size()).arg(BetikSinir::BetikEnCok));
+    const QString metin =
+        TBetikDosya::BetikBuyukMesaj(betik.size()) + QStringLiteral("\r\n\r\n")
+        + TDil::Dil(QStringLiteral("StdMain_ScriptNotSent"), QStringLiteral("Nothing was sent to the teleprompter."));
+    DurumYaz(metin.section(QStringLiteral("\r\n"), 0, 0));
+    // Not waited for: an automatic update refused again replaces the box.
+    if (FBetikBuyukKapat)
+        std::exchange(FBetikBuyukKapat, nullptr)();
+    FBetikBuyukKapat = MesajServis().HataBeklemeden(this, metin);
+    return std::nullopt;
+}
+
+bool TAnaEkran::YayinGuncelle(bool Yazi, bool Stil)
+{
+    std::optional<QByteArray> betik;
+    if (Yazi && !(betik = YayinBetigi()))
+        return false;
+    return YayinGonder(betik, Stil);
+}
+
+bool TAnaEkran::YayinGonder(const std::optional<QByteArray> &Betik, bool Stil)
+{
+    // A line not written is not followed by what builds on it: the engine
+    // would apply and reset its old script.
+    if (Betik && !IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"), YayinKomut::Base64Tek(*Betik)))
+        return false;
+    if (Stil
+        && !IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("STIL"),
+                               YayinKomut::Base64Tek(FEditor->EditorStilOlustur(true))))
+        return false;
+    if (Betik || Stil)
+        return IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("UYGULA"));
+    return true;
 }
 
 void TAnaEkran::PromptOtoGuncelleAyarla(bool Acik)

@@ -125,6 +125,15 @@ bool TIstemciYonetim::KomutGonder(const QString &Komut, const QString &Par1, con
         return false;
     const QByteArray satir =
         (Tek(Komut) + QLatin1Char(' ') + Tek(Par1) + QLatin1Char(' ') + Tek(Par2)).toUtf8() + "\r\n";
+    // The engine would drop it and run what follows on its old state (it
+    // counts the CR in while the LF is still on its way).
+    if (satir.size() - 1 > BetikSinir::SatirEnCok) {
+        TProYardimci::GunlukYaz(QStringLiteral("Engine client: %1 %2 not sent, its line of %3 bytes is longer than %4")
+                                    .arg(Komut, Par1)
+                                    .arg(satir.size() - 1)
+                                    .arg(BetikSinir::SatirEnCok));
+        return false;
+    }
     if (FSoket->write(satir) != satir.size())
         return false;
     FSoket->flush();

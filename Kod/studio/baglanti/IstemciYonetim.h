@@ -9,6 +9,8 @@
 // replies read meanwhile are emitted from inside that wait, ahead of the rest
 // of the batch it interrupted. Slots that replace the script put themselves
 // off past the editor's flush.
+#include "Yardimci/BetikSinir.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -26,6 +28,7 @@ public:
     // Text received but not yet cut into replies is dropped beyond this (a
     // peer that never closes a reply can't take all memory); scripts are large.
     static constexpr qsizetype HavuzSiniri = 64 * 1024 * 1024;
+    static_assert(HavuzSiniri >= BetikSinir::YanitEnCok, "the engine's reply with the largest script must fit");
 
     struct TYanit {
         QString Komut, Param, Mesaj;
@@ -56,7 +59,9 @@ public:
 
     // Komut + " " + Par1 + " " + Par2 + CR LF in UTF-8. CR and LF inside a
     // value become blanks, so a value can't start a command of its own. False
-    // when not connected or the engine has not taken what was sent before.
+    // when not connected, when the engine has not taken what was sent before,
+    // or for a line longer than the engine reads (it would drop it): then
+    // nothing is written.
     bool KomutGonder(const QString &Komut, const QString &Par1, const QString &Par2);
 
     // Whole replies cut from the front of the pool, in order; the incomplete

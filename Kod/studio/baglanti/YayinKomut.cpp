@@ -4,7 +4,9 @@
 
 namespace YayinKomut {
 
-QString Base64Tek(const QString &Metin) { return QString::fromLatin1(Metin.toUtf8().toBase64()); }
+QString Base64Tek(const QString &Metin) { return Base64Tek(Metin.toUtf8()); }
+
+QString Base64Tek(const QByteArray &Utf8) { return QString::fromLatin1(Utf8.toBase64()); }
 
 QString RenkMetni(quint32 Argb) { return QString::number(Argb); }
 

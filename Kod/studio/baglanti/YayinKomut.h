@@ -12,6 +12,7 @@ namespace YayinKomut {
 
 // Standard Base64 of the UTF-8 bytes, one word (no line breaks).
 QString Base64Tek(const QString &Metin);
+QString Base64Tek(const QByteArray &Utf8);
 // A colour as the unsigned decimal of its 32-bit ARGB value.
 QString RenkMetni(quint32 Argb);
 

@@ -367,13 +367,12 @@ TAcmaSonuc TBetikDosya::DosyaAc(const QString &Dosya, const TIlerleme &ilerleme)
         return Hata(Dosya, AcilamadiMesaj(), QString::fromStdString(h.what()));
     }
 
-    // An import too large for the engine would never show on air.
-    if (!yerel && BetikBoyut(html) > EnBuyukBetik)
-        return Hata(Dosya,
-                    Dil("StdMain_FileTooBig", "File too big!") + Satir + Satir
-                        + Dil("StdMain_ScriptLessThan", "The imported script must be less than %d MB.")
-                              .replace(QStringLiteral("%d"), QString::number(EnBuyukBetik / 1024 / 1024)),
-                    QStringLiteral("%1 characters of script").arg(html.size()));
+    // A script too large for the engine would never show on air.
+    if (BetikBoyut(html) > EnBuyukBetik) {
+        const qint64 bayt = html.toUtf8().size();
+        return Hata(Dosya, Dil("StdMain_FileTooBig", "File too big!") + Satir + Satir + BetikBuyukMesaj(bayt),
+                    QStringLiteral("%1 bytes of script").arg(bayt));
+    }
 
     ilerleme.Yuzde(90);
     THtmlBelge belge(html);
@@ -395,6 +394,14 @@ TAcmaSonuc TBetikDosya::DosyaAc(const QString &Dosya, const TIlerleme &ilerleme)
     s.SonDosya = Dosya;
     ilerleme.Yuzde(100);
     return s;
+}
+
+QString TBetikDosya::BetikBuyukMesaj(qint64 Bayt)
+{
+    const auto mb = [](qint64 b) { return QString::number(double(b) / (1024 * 1024), 'f', 1); };
+    return Dil("StdMain_ScriptTooBig", "The script holds %1 MB; the teleprompter takes at most %2 MB.")
+        .replace(QStringLiteral("%1"), mb(Bayt))
+        .replace(QStringLiteral("%2"), mb(EnBuyukBetik));
 }
 
 bool TBetikDosya::KaydetmeYeriVar(const QString &GecerliDosya)

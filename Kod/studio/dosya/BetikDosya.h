@@ -4,6 +4,7 @@
 // into script HTML, saving, printing and PDF export. The main window shows the
 // dialogs and messages and puts the result into the editor.
 #include "studio/dosya/Ilerleme.h"
+#include "Yardimci/BetikSinir.h"
 
 #include <QMetaType>
 #include <QString>
@@ -48,9 +49,11 @@ public:
     // Files up to 1 GiB are opened.
     static constexpr qint64 EnBuyukDosya = 1073741824;
     static bool BoyutUygun(qint64 Boyut) { return Boyut <= EnBuyukDosya; }
-    // An imported script at most this large: its Base64 must fit the engine's
-    // command line, or it could never go on air.
-    static constexpr qint64 EnBuyukBetik = 20LL * 1024 * 1024;
+    // A script (own or imported) at most this large in UTF-8: the engine
+    // takes no larger one, so it could never go on air.
+    static constexpr qint64 EnBuyukBetik = BetikSinir::BetikEnCok;
+    // "The script holds 41.5 MB; the teleprompter takes at most 40.0 MB."
+    static QString BetikBuyukMesaj(qint64 Bayt);
 
     // The file dialogs: the open dialog's title and filter, the save-as and the
     // PDF dialogs' filters, as Qt's filter strings; their default suffixes.

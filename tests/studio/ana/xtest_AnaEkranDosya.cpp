@@ -94,7 +94,7 @@ TEST_F(AnaEkranDosyaXTest, OpenImportsTextAndFailuresKeepTheDocument)
           Hata{"pic.png", "Unsupported file format!"},
           Hata{"locked.docx", "The file could not be opened!\r\n\r\nThe file is protected by a password."},
           Hata{"really-text.pdf", "The file could not be opened!\r\n\r\nIts content does not match"},
-          Hata{"fifty.txt", "File too big!\r\n\r\nThe imported script must be less than 20 MB."},
+          Hata{"fifty.txt", "File too big!\r\n\r\nThe script holds 53.1 MB; the teleprompter takes at most 40.0 MB."},
           Hata{"news.docx", "The file could not be opened!\r\n\r\nLibreOffice is needed", false}}) {
         SCOPED_TRACE(h.dosya);
         TOfisDonusturucu::ProgramAyarla(h.cevirici ? QString() : ev->yol("no-such-office/soffice"));

@@ -277,3 +277,88 @@ TEST_F(AnaEkranHaberMerkeziXTest, TheAutoUpdateBannerGoesWithADeletedRundown)
     EXPECT_FALSE(ekran->Editor()->Html().contains("Title A001"));
     EXPECT_EQ(ekran->MosAkis()->AkisAktifKaynak(), nullptr);
 }
+
+// A MOS rundown in the editor, then an iNews queue: the queue takes the
+// editor, and the rundown's later changes never come back into it.
+TEST_F(AnaEkranHaberMerkeziXTest, AnInewsQueueAfterAMosRundownKeepsTheNewsroomsChangesOut)
+{
+    SahteFtp ftp;
+    inewsKuyruk(ftp, "SHOW.RUNDOWN", 3);
+    ac();
+    inewsSunucu(ftp);
+    SahteNcs ncs;
+    ASSERT_TRUE(ncs.baglan(ust));
+    ASSERT_TRUE(ncs.gonder(roCreate("R1", {"A001", "A002"})));
+    ASSERT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 1; }));
+    CiftTikla(ekran->AkisListeMos, 0);
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->Html().contains("Title A002"); }));
+    ASSERT_TRUE(ekran->PanelOtoGuncel->isVisible());
+
+    ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
+    CiftTikla(ekran->AkisListeInews, 0);
+    ASSERT_TRUE(yuklendi("Text 3")) << ekran->DurumPanelYazi->text().toStdString();
+    EXPECT_FALSE(ekran->Editor()->Html().contains("Title A00"));
+    EXPECT_FALSE(ekran->PanelOtoGuncel->isVisible()) << "the banner went with the rundown";
+    EXPECT_EQ(ekran->AkisAktifTur(), TAkisTur::atInews);
+    // The page writes its line ends back as LF a moment later.
+    const QString inews = okunan(*ekran).remove('\r');
+
+    ASSERT_TRUE(ncs.gonder(mosMesaj("<roStorySend><roID>R1</roID><storyID>A002</storyID><storySlug>Title A002"
+                                    "</storySlug><storyBody><p>Sent from the newsroom</p></storyBody>"
+                                    "</roStorySend>")));
+    ASSERT_TRUE(bekle([&] { return ekran->MosAkis()->Akis(0)->HaberGetir(1)->MetinAlindi; }));
+    // A rebuild would come at once or after the debounce's second.
+    EXPECT_FALSE(ekran->MosAkis()->MosGuncelleSaat().isActive());
+    dinlen(1500);
+    EXPECT_EQ(okunan(*ekran).remove('\r').toStdString(), inews.toStdString());
+    EXPECT_FALSE(ekran->PanelOtoGuncel->isVisible());
+}
+
+// A new document, or a MOS rundown, chosen while a queue still arrives: the
+// queue's stories never come into the editor afterwards.
+TEST_F(AnaEkranHaberMerkeziXTest, AQueueStillArrivingNeverReplacesWhatTheOperatorChoseSince)
+{
+    SahteFtp ftp;
+    // Each case loads a queue of its own from the list, afresh.
+    inewsKuyruk(ftp, "SHOW.RUNDOWN", 40);
+    inewsKuyruk(ftp, "SHOW.EMPTY", 40);
+    ac();
+    inewsSunucu(ftp);
+    SahteNcs ncs;
+    ASSERT_TRUE(ncs.baglan(ust));
+    ASSERT_TRUE(ncs.gonder(roCreate("R1", {"A001"})));
+    ASSERT_TRUE(bekle([&] { return ekran->AkisListeMos->count() == 1; }));
+
+    struct Durum {
+        const char *ad;
+        std::function<void()> sec;
+        QString kalan;   // what the editor holds afterwards
+    };
+    const std::vector<Durum> durumlar = {
+        {"new document", [&] { ekran->EditorDosyaYeni(); }, QString()},
+        {"MOS rundown",
+         [&] {
+             ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaMos);
+             CiftTikla(ekran->AkisListeMos, 0);
+         },
+         "Title A001"},
+    };
+    for (int sira = 0; sira < int(durumlar.size()); ++sira) {
+        const Durum &d = durumlar[size_t(sira)];
+        SCOPED_TRACE(d.ad);
+        ftp.gecikmeMsn = 30;
+        ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
+        CiftTikla(ekran->AkisListeInews, sira);
+        ASSERT_TRUE(bekle([&] { return ekran->Editor()->Html().contains("Text 11"); }, 30000));
+        ASSERT_TRUE(ekran->INews()->Yukleniyor());
+        d.sec();
+        ftp.gecikmeMsn = 0;
+        ASSERT_TRUE(bekle([&] { return !ekran->INews()->Yukleniyor(); }, 30000));
+        dinlen(300);
+        EXPECT_FALSE(ekran->Editor()->Html().contains("Text 40"));
+        EXPECT_FALSE(ekran->Editor()->Html().contains("Text 11"));
+        if (!d.kalan.isEmpty())
+            EXPECT_TRUE(ekran->Editor()->Html().contains(d.kalan));
+        EXPECT_NE(ekran->AkisAktifTur(), TAkisTur::atInews);
+    }
+}

@@ -1,4 +1,5 @@
 #include "studio/baglanti/IstemciYonetim.h"
+#include "studio/baglanti/YayinKomut.h"
 
 #include "platform/SoketSahibi.h"
 
@@ -129,6 +130,24 @@ TEST_F(IstemciTest, CommandLinesAreWrittenAsTheEngineReadsThem)
     const QByteArray beklenen = "DURUM BILGI \r\nPROMPTER HIZ -3\r\nSPOT YAZI \xC3\x87ok g\xC3\xBCzel\r\n"
                                 "SPOT YAZI a  PROGRAM KAPAT\r\n";
     EXPECT_TRUE(bekle([&] { return motor.gelen == beklenen; })) << motor.gelen.constData();
+}
+
+// The largest script the Studio sends goes out in one line the engine reads;
+// a longer line, which the engine would drop, is not written at all, and the
+// link goes on.
+TEST_F(IstemciTest, ALineLongerThanTheEngineReadsIsNotWritten)
+{
+    ASSERT_TRUE(baglan());
+    const QString enBuyuk = YayinKomut::Base64Tek(QByteArray(BetikSinir::BetikEnCok, 'a'));
+    EXPECT_TRUE(istemci.KomutGonder("ICERIK", "YAZI", enBuyuk));
+    ASSERT_TRUE(bekle([&] { return motor.gelen.size() >= enBuyuk.size() + 14; }, 30000));
+    EXPECT_LE(motor.gelen.size() - 1, BetikSinir::SatirEnCok) << "the line with its CR";
+    motor.gelen.clear();
+
+    EXPECT_FALSE(istemci.KomutGonder("ICERIK", "YAZI", QString(BetikSinir::SatirEnCok, 'x')));
+    EXPECT_TRUE(istemci.KomutGonder("ICERIK", "UYGULA", ""));
+    EXPECT_TRUE(bekle([&] { return motor.gelen == "ICERIK UYGULA \r\n"; })) << motor.gelen.left(80).constData();
+    EXPECT_TRUE(istemci.Bagli());
 }
 
 TEST_F(IstemciTest, RepliesArriveInOrderAsTheyComplete)

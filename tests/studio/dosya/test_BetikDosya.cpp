@@ -184,6 +184,8 @@ TEST_F(BetikDosyaTest, BadFilesGiveAMessageNeverAnEmptyScript)
     QByteArray elliMb(50 * 1024 * 1024, 'a');
     for (qsizetype i = 80; i < elliMb.size(); i += 81)
         elliMb[i] = '\n';
+    // An own script too: opened, it could never be sent.
+    const QByteArray kendi = "<p>" + QByteArray(41 * 1024 * 1024, 'a') + "</p>";
 
     struct Durum {
         const char *ad;
@@ -194,7 +196,8 @@ TEST_F(BetikDosyaTest, BadFilesGiveAMessageNeverAnEmptyScript)
         {"photo.png", "\x89PNG", "Unsupported file format!"},
         {"tool.JS", "alert(1)", "Unsupported file format!"},
         {"huge.txt", QByteArray(), "File too big!\r\n\r\nFile size must be less than 1024 MB."},
-        {"fifty.txt", elliMb, "File too big!\r\n\r\nThe imported script must be less than 20 MB."},
+        {"fifty.txt", elliMb, "File too big!\r\n\r\nThe script holds 53.1 MB; the teleprompter takes at most 40.0 MB."},
+        {"big.pravio", kendi, "File too big!\r\n\r\nThe script holds 41.0 MB; the teleprompter takes at most 40.0 MB."},
         {"blank.html", "<html><body> <p></p> </body></html>", "The file holds no text to import."},
         {"binary.txt", QByteArray("ab\0cd", 5), "The file could not be opened!\r\n\r\nIts content does not"},
         {"binary.log",
