@@ -49,6 +49,10 @@ QRectF TPVEngine::OlcekHesapla(const QSizeF &istemci, const QSizeF &cerceve)
 {
     if (cerceve.width() <= 0 || cerceve.height() <= 0 || istemci.width() <= 0 || istemci.height() <= 0)
         return {};
+    // A frame of the client's own size fills it: the inset would resample every
+    // frame (blurring the text and costing more than its composition).
+    if (istemci == cerceve)
+        return {QPointF(0, 0), istemci};
     const double a = cerceve.width() / cerceve.height();
     double g, y;
     if (istemci.width() / istemci.height() > a) {
