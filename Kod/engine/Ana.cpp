@@ -365,13 +365,13 @@ void TPVEngine::SetTamEkran(bool tam)
     if (tam) {
         FYerlesimBekleyen = QRect();   // full screen has no frame to fit
         const QScreen *ekran = screen();
-        setWindowFlag(Qt::FramelessWindowHint, true);
+        PencereBayrakYap(*this, Qt::FramelessWindowHint, true);
         if (ekran)
             setGeometry(ekran->availableGeometry());
         showFullScreen();
     } else {
         showNormal();
-        setWindowFlag(Qt::FramelessWindowHint, false);
+        PencereBayrakYap(*this, Qt::FramelessWindowHint, false);
         show();
     }
 }
@@ -403,7 +403,7 @@ void TPVEngine::EkranaYerlestir(int sira, bool kenarsiz)
     const auto ekranlar = QGuiApplication::screens();
     if (sira < 0 || sira >= ekranlar.size())
         return;
-    setWindowFlag(Qt::FramelessWindowHint, kenarsiz);
+    PencereBayrakYap(*this, Qt::FramelessWindowHint, kenarsiz);
     if (QWindow *w = windowHandle())
         w->setScreen(ekranlar.at(sira));
     cerceveyleYerlestir(ekranlar.at(sira)->availableGeometry());
