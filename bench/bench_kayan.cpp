@@ -60,7 +60,6 @@ QString Senaryo(qsizetype hedef)
     return r;
 }
 
-
 double Yuzdelik(std::vector<double> v, double p)
 {
     if (v.empty())
@@ -415,7 +414,7 @@ void SunumOlc(bool glx, const char *program)
     const QList<QByteArray> f = cikti.mid(i + 6, cikti.indexOf('\n', i) - i - 6).split(' ');
     const double engine = (c1 - c0) / OlcumSn, xs = (x1 - x0) / OlcumSn;
     std::printf("present 1080p speed 5 on Xvfb%s via %s (%s): engine %.2f + X server %.2f = %.2f core, %s frames/s "
-                "at %s Hz, interval median=%s p95=%s p99=%s ms   [goal: <= 0.5 core, 60 frames/s, p95 <= 19 ms]\n",
+                "at %s Hz, interval median=%s p95=%s p99=%s ms   [goal: <= 0.5 core, 60 frames/s, p99 <= 18.7 ms]\n",
                 glx ? " (GLX)" : " without GLX", f.value(0).constData(), f.mid(6).join(' ').constData(), engine, xs,
                 engine + xs, f.value(1).constData(), f.value(5).constData(), f.value(2).constData(),
                 f.value(3).constData(), f.value(4).constData());

@@ -50,6 +50,10 @@ QRectF TPVEngine::OlcekHesapla(const QSizeF &istemci, const QSizeF &cerceve)
 {
     if (cerceve.width() <= 0 || cerceve.height() <= 0 || istemci.width() <= 0 || istemci.height() <= 0)
         return {};
+    // A frame of the client's own size fills it: the inset would resample every
+    // frame (blurring the text and costing more than its composition).
+    if (istemci == cerceve)
+        return {QPointF(0, 0), istemci};
     const double a = cerceve.width() / cerceve.height();
     double g, y;
     if (istemci.width() / istemci.height() > a) {
@@ -362,18 +366,14 @@ void TPVEngine::SetTamEkran(bool tam)
     if (tam) {
         FYerlesimBekleyen = QRect();   // full screen has no frame to fit
         // The window manager's own full-screen state takes the frame away and
-        // keeps panels below. Not a frameless window first: a flag change
-        // unmaps the window, and a manager still withdrawing it drops the
-        // state asked for before the next map.
+        // keeps panels below: no frameless flag is needed for it.
         if (const QScreen *ekran = screen(); ekran && !isVisible())
             setGeometry(ekran->availableGeometry());
         showFullScreen();
     } else {
         showNormal();
-        if (windowFlags() & Qt::FramelessWindowHint) {
-            setWindowFlag(Qt::FramelessWindowHint, false);
-            show();
-        }
+        PencereBayrakYap(*this, Qt::FramelessWindowHint, false);
+        show();
         // The frame goes around the full screen's size otherwise, past the
         // screen's edge: the framed window fills the work area again.
         if (const QScreen *ekran = screen())
@@ -408,7 +408,7 @@ void TPVEngine::EkranaYerlestir(int sira, bool kenarsiz)
     const auto ekranlar = QGuiApplication::screens();
     if (sira < 0 || sira >= ekranlar.size())
         return;
-    setWindowFlag(Qt::FramelessWindowHint, kenarsiz);
+    PencereBayrakYap(*this, Qt::FramelessWindowHint, kenarsiz);
     if (QWindow *w = windowHandle())
         w->setScreen(ekranlar.at(sira));
     cerceveyleYerlestir(ekranlar.at(sira)->availableGeometry());

@@ -95,7 +95,8 @@ public:
     QRectF OlcekCerceve() const { return FOlcek; }
 
     // Pure parts of the layout.
-    // The output frame scaled into the client area with an 8-px inset, centred.
+    // The output frame scaled into the client area with an 8-px inset, centred; a
+    // frame of the client's own size fills it, pixel for pixel.
     static QRectF OlcekHesapla(const QSizeF &istemci, const QSizeF &cerceve);
     // The display the window goes to without a remembered placement.
     static int VarsayilanEkran(int ekranSayisi, int promptEkranSira);

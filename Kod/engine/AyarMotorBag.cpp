@@ -5,6 +5,7 @@
 #include "engine/komut/KomutSunucu.h"
 #include "engine/kaydir/PrompterDurum.h"
 #include "engine/cikis/DecklinkYardimci.h"
+#include "engine/cikis/MotorYardimci.h"
 #include "engine/cikis/SdiCikis.h"
 
 #include <QGuiApplication>
@@ -21,9 +22,7 @@ TEngineAyarEkran *TAyarMotorBag::AyarEkranAc(TAyarMotorPencere &motor, TEngineAy
                          &TEngineAyarEkran::NetAktifListeDoldur);
         QObject::connect(&motor.Sunucu(), &TKomutSunucu::IstemciAyrildi, ekran, &TEngineAyarEkran::NetAktifListeDoldur);
     }
-    const bool ustte = pencere.windowFlags() & Qt::WindowStaysOnTopHint;
-    if (bool(ekran->windowFlags() & Qt::WindowStaysOnTopHint) != ustte)
-        ekran->setWindowFlag(Qt::WindowStaysOnTopHint, ustte);
+    PencereBayrakYap(*ekran, Qt::WindowStaysOnTopHint, bool(pencere.windowFlags() & Qt::WindowStaysOnTopHint));
     ekran->show();
     ekran->raise();
     ekran->activateWindow();
@@ -74,14 +73,13 @@ void TAyarMotorBag::ProsesOncelikAyarla()
 
 void TAyarMotorBag::UstteTut(bool ustte)
 {
-    // Changing a window flag hides the window: only when it really changes.
+    // Kept mapped: hidden and shown again, the window would be stacked over the open
+    // dialog, which the window manager no longer counts as the window's own.
     QWidget &pencere = FMotor.Pencere();
-    if (bool(pencere.windowFlags() & Qt::WindowStaysOnTopHint) == ustte)
-        return;
-    const bool gorunur = pencere.isVisible();
-    pencere.setWindowFlag(Qt::WindowStaysOnTopHint, ustte);
-    if (gorunur)
-        pencere.show();
+    PencereBayrakYap(pencere, Qt::WindowStaysOnTopHint, ustte);
+    // the open dialog follows it, so that it is never in a layer below the window
+    if (auto *ekran = pencere.findChild<TEngineAyarEkran *>(QString(), Qt::FindDirectChildrenOnly))
+        PencereBayrakYap(*ekran, Qt::WindowStaysOnTopHint, ustte);
 }
 
 void TAyarMotorBag::BilgiPanelGoster(bool goster)

@@ -1,8 +1,11 @@
 // The engine window under a window manager (openbox on this test's own X
-// server): the settings dialog's Apply leaves the window placed as it was.
+// server): the settings dialog's Apply leaves the window placed as it was, and
+// the dialog stays in view above the output whatever is applied.
 #include "engine/Ana.h"
 #include "Yardimci/EngineAyar.h"
 #include "engine/ayar/EngineAyarEkran.h"
+#include "engine/MotorKomutBag.h"
+#include "engine/kaydir/PrompterDurum.h"
 #include "engine/komut/KomutSunucu.h"
 
 #include "support/Bekle.h"
@@ -23,11 +26,21 @@
 
 namespace {
 
+// A window manager runs: the root names its check window, and that window exists
+// (the name stays behind when a window manager ends).
 bool yoneticiVar()
 {
     QProcess p;
     p.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-    return p.waitForFinished(5000 * beklemeCarpan()) && p.readAllStandardOutput().contains("window id");
+    if (!p.waitForFinished(5000 * beklemeCarpan()))
+        return false;
+    const QByteArray k = p.readAllStandardOutput();
+    const qsizetype i = k.indexOf("window id # ");
+    if (i < 0)
+        return false;
+    QProcess w;
+    w.start("xprop", {"-id", QString::fromLatin1(k.mid(i + 12).trimmed()), "_NET_SUPPORTING_WM_CHECK"});
+    return w.waitForFinished(5000 * beklemeCarpan()) && w.exitStatus() == QProcess::NormalExit && w.exitCode() == 0;
 }
 
 QString cikti(const QString &program, const QStringList &arg)
@@ -46,7 +59,9 @@ struct TGorunen {
 
 TGorunen gorunen(const QWidget &w)
 {
-    const QString id = QString::number(w.winId());
+    // the window's own id: the widget's can stay the old one after a flag change
+    // made Qt create the window again
+    const QString id = QString::number(w.windowHandle() ? w.windowHandle()->winId() : w.winId());
     int x = 0, y = 0, g = 0, h = 0;
     for (const QString &s : cikti("xwininfo", {"-id", id}).split('\n')) {
         const QString t = s.trimmed();
@@ -228,6 +243,84 @@ TEST_F(YoneticiTest, ADoubleClickTogglesTheWindowManagersFullScreen)
             EXPECT_NE(g.Ic, g.Cerceve) << g;
         }
     }
+}
+
+// While the text scrolls, the dialog on screen is what the dialog draws, title
+// bar included, after each of these changes made with it open.
+TEST_F(YoneticiTest, TheSettingsDialogStaysInViewWhileTheTextScrolls)
+{
+    auto komut = [&](const char *k, const char *p1, const QString &p2) {
+        pencere->Sunucu().Isleyici().SunucuKomutIsle(k, p1, p2, 0);
+    };
+    pencere->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pencere.get()));
+    QString html;
+    for (int i = 0; i < 200; ++i)
+        html +=
+            QString("<h1 id=\"s%1xyz\">Story %1</h1><p>Text of story %1 that the presenter reads aloud.</p>").arg(i);
+    komut("ICERIK", "YAZI", html);
+    komut("ICERIK", "STIL",
+          "body { color: #FFFFFF; font-size: 60px; } h1 { background-color: #FFFFFF; color: #000000; }");
+    komut("ICERIK", "UYGULA", "");
+    ASSERT_TRUE(bekle([&] { return !pencere->KomutBag().DuzenBekliyor(); }, 60000));
+
+    pencere->activateWindow();
+    QTest::keyClick(pencere.get(), Qt::Key_F1);
+    auto *e = pencere->findChild<TEngineAyarEkran *>();
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+    auto *ustte = e->findChild<QCheckBox *>("PromptEkranUstte");
+    auto *uygula = e->findChild<QAbstractButton *>("KomutUygula");
+    ASSERT_TRUE(ustte && uygula);
+    auto ustteUygula = [&](bool acik) {
+        ustte->setChecked(acik);
+        QTest::mouseClick(uygula, Qt::LeftButton);
+        ASSERT_EQ(bool(pencere->windowFlags() & Qt::WindowStaysOnTopHint), acik);
+    };
+    struct TDurum {
+        const char *ad;
+        std::function<void()> degistir;
+    };
+    const std::vector<TDurum> durumlar = {
+        {"keep on top applied", [&] { ustteUygula(true); }},
+        {"keep on top removed", [&] { ustteUygula(false); }},
+        {"full screen", [&] { pencere->SetTamEkran(true); }},
+        {"keep on top applied in full screen", [&] { ustteUygula(true); }},
+        {"framed again", [&] { pencere->SetTamEkran(false); }},
+    };
+    for (const TDurum &d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        komut("PROMPTER", "HIZ", "0");
+        d.degistir();
+        ASSERT_TRUE(e->isVisible());
+        komut("PROMPTER", "HIZ", "5");
+        const double bas = pencere->Durum().PrompterKonum();
+        ASSERT_TRUE(bekle([&] { return pencere->Durum().PrompterKonum() < bas - 20; }, 10000));
+        // the window manager answers in several steps: wait for the dialog to come up
+        // (the output scrolls meanwhile), then it must stay up
+        auto ekrandaki = [&](const QRect &r) {
+            return QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+        };
+        auto kendi = [&] { return e->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        TGorunen g = gorunen(*e);
+        const bool cikti = bekle(
+            [&] {
+                g = gorunen(*e);
+                return ekrandaki(g.Ic).convertToFormat(QImage::Format_RGB32) == kendi();
+            },
+            10000);
+        EXPECT_TRUE(cikti) << g;
+        if (!cikti)
+            continue;
+        const QImage cerceve = ekrandaki(g.Cerceve);
+        for (int i = 0; i < 5; ++i) {
+            dinlen(100);
+            EXPECT_EQ(ekrandaki(g.Ic).convertToFormat(QImage::Format_RGB32), kendi()) << i;
+            EXPECT_EQ(ekrandaki(g.Cerceve), cerceve) << i;
+        }
+    }
+    komut("PROMPTER", "HIZ", "0");
+    e->close();
 }
 
 }   // namespace

@@ -1,6 +1,7 @@
 #include "engine/cikis/CerceveBesteci.h"
 
 #include <QPaintEngine>
+#include <QRegion>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -40,9 +41,12 @@ void DikeyKaydir(const QImage &kaynak0, int bas, int adet, int agirlik, QImage &
 // The image p paints into when the fractional rows can be blended into it directly:
 // whole-pixel translation only, no clip, plain source-over, a format whose pixels are
 // premultiplied 32-bit, and not shared (writing a shared one would change its copies).
-QImage *DogrudanHedef(const QPainter &p, QPoint &kaydirma)
+// A widget's painter paints into its window's backing store image: that is the target
+// too, when the part to be painted is the whole frame (writes ignore the system clip).
+QImage *DogrudanHedef(const QPainter &p, QSize boyut, QPoint &kaydirma)
 {
-    QPaintDevice *aygit = p.device();
+    QPaintEngine *motor = p.paintEngine();
+    QPaintDevice *aygit = motor && motor->type() == QPaintEngine::Raster ? motor->paintDevice() : nullptr;
     if (!aygit || aygit->devType() != QInternal::Image || p.hasClipping()
         || p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0)
         return nullptr;
@@ -54,6 +58,9 @@ QImage *DogrudanHedef(const QPainter &p, QPoint &kaydirma)
         || !im->isDetached())
         return nullptr;
     kaydirma = QPoint(int(t.dx()), int(t.dy()));
+    const QRegion sistem = motor->systemClip();
+    if (!sistem.isEmpty() && !QRegion(QRect(kaydirma, boyut).intersected(im->rect())).subtracted(sistem).isEmpty())
+        return nullptr;
     return im;
 }
 
@@ -151,7 +158,7 @@ void TCerceveBesteci::MetinCiz(QPainter &p) const
     const double x0 = FBelge.KayanBlokX();
     const double h = FBoyut.height();
     QPoint kaydirma;
-    QImage *const hedef = DogrudanHedef(p, kaydirma);
+    QImage *const hedef = DogrudanHedef(p, FBoyut, kaydirma);
     p.save();
     p.setClipRect(QRect(QPoint(0, 0), FBoyut), Qt::IntersectClip);
     // a fractional position is drawn filtered, so slow speeds move smoothly

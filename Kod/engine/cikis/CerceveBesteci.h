@@ -40,8 +40,9 @@ public:
     // background replaces what was there, alpha included.
     void Ciz(QPainter &p) const;
     // Page images only, at the block position (fractional Y, filtered). Into an
-    // unscaled premultiplied or RGB32 image the fractional rows are blended straight
-    // into it, without a resampled copy.
+    // unscaled premultiplied or RGB32 image (a widget's backing store too, when the
+    // whole frame is to be painted) the fractional rows are blended straight into
+    // it, without a resampled copy.
     void MetinCiz(QPainter &p) const;
     // The frame as an image of its own size.
     QImage Resim(QImage::Format Bicim = QImage::Format_ARGB32_Premultiplied) const;

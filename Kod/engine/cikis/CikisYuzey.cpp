@@ -67,6 +67,46 @@ void ICikisSunum::YuzeyeCiz(QPainter &p, QSize Hedef, const TCerceveBesteci &Bes
     p.drawImage(QPoint(0, 0), Besteci.Resim());
 }
 
+void ICikisSunum::BirebirCiz(QPainter &p, const TCerceveBesteci &Besteci, const TCikisDagitici *Dagitici, bool Ayna,
+                             bool Cevir, QImage &Tampon)
+{
+    const QSize c = Besteci.CerceveBoyut();
+    if (c.isEmpty())
+        return;
+    const bool opak = Besteci.ZeminRenk().alpha() == 255;
+    const QImage *resim = Dagitici ? Dagitici->GuncelCerceve() : nullptr;
+    if (!resim && opak && !Ayna && !Cevir) {
+        // straight into the window's backing store, the fractional rows blended there
+        Besteci.Ciz(p);
+        return;
+    }
+    if (!resim) {
+        // Composed into an image, not into the widget: there the fractional rows are
+        // blended straight into the frame, and the frame goes out in one copy.
+        const QImage::Format bicim = opak ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+        if (Tampon.size() != c || Tampon.format() != bicim)
+            Tampon = QImage(c, bicim);
+        if (!opak)
+            Tampon.fill(Qt::transparent);
+        QPainter t(&Tampon);
+        Besteci.Ciz(t);
+        t.end();
+        resim = &Tampon;
+    }
+    if (!opak)
+        p.fillRect(QRect(QPoint(0, 0), c), Qt::black);
+    // Whole-pixel mirror and flip with no filtering: the raster engine then moves
+    // pixels, it does not sample them.
+    QTransform t;
+    if (Ayna)
+        t.translate(c.width(), 0).scale(-1, 1);
+    if (Cevir)
+        t.translate(0, c.height()).scale(1, -1);
+    p.setTransform(t);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QPoint(0, 0), *resim);
+}
+
 void TCikisYuzey::SetDagitici(const TCikisDagitici *Dagitici)
 {
     FDagitici = Dagitici;
@@ -106,5 +146,8 @@ void TCikisRaster::paintEvent(QPaintEvent *)
 {
     ++FCizimSayisi;
     QPainter p(this);
-    YuzeyeCiz(p, size(), FBesteci, FDagitici, FAyna, FCevir);
+    if (size() == FBesteci.CerceveBoyut())
+        BirebirCiz(p, FBesteci, FDagitici, FAyna, FCevir, FTampon);
+    else
+        YuzeyeCiz(p, size(), FBesteci, FDagitici, FAyna, FCevir);
 }

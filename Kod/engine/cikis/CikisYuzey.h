@@ -1,6 +1,7 @@
 #pragma once
 // The on-screen output surface, OpenGL or raster: it paints the composer's frame.
 
+#include <QImage>
 #include <QOpenGLWidget>
 #include <QSize>
 #include <QWidget>
@@ -35,6 +36,11 @@ public:
     // a background that is not opaque over black.
     static void YuzeyeCiz(QPainter &p, QSize Hedef, const TCerceveBesteci &Besteci, const TCikisDagitici *Dagitici,
                           bool Ayna, bool Cevir);
+    // The same for a widget of the frame's own size, without resampling: the frame
+    // (the dispatcher's, else composed into Tampon) is put down pixel for pixel,
+    // mirror and flip as exact pixel moves.
+    static void BirebirCiz(QPainter &p, const TCerceveBesteci &Besteci, const TCikisDagitici *Dagitici, bool Ayna,
+                           bool Cevir, QImage &Tampon);
 };
 
 // OpenGL with vsync: buffer swaps can pace the scroll.
@@ -61,7 +67,8 @@ private:
 };
 
 // Plain raster widget: painted into the window's backing store, which Qt's xcb
-// backend puts on screen through shared memory.
+// backend puts on screen through shared memory. At the frame's own size it paints
+// without resampling (a filtered full frame costs more than the composition).
 class TCikisRaster : public QWidget, public ICikisSunum {
     Q_OBJECT
 public:
@@ -82,4 +89,5 @@ private:
     bool FAyna = false;
     bool FCevir = false;
     int FCizimSayisi = 0;
+    QImage FTampon;   // the frame composed here when the dispatcher has none; kept frame to frame
 };

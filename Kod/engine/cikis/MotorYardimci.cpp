@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstring>
 #include <time.h>
@@ -43,6 +44,21 @@ double TFps::Fps(quint32 simdi) const
     if (bas == 0)
         return 0.0;
     return quint32(simdi - bas) <= 1000 ? FFps.load() : 0.0;
+}
+
+void PencereBayrakYap(QWidget &pencere, Qt::WindowType bayrak, bool acik)
+{
+    const Qt::WindowFlags f = acik ? pencere.windowFlags() | bayrak : pencere.windowFlags() & ~bayrak;
+    if (f == pencere.windowFlags())
+        return;
+    QWindow *w = pencere.windowHandle();
+    if (!pencere.isWindow() || !pencere.isVisible() || !w) {
+        pencere.setWindowFlags(f);
+        return;
+    }
+    // the widget's flags without a new native window, then the native window's own
+    pencere.overrideWindowFlags(f);
+    w->setFlags(f);
 }
 
 bool KontrolResimYakala(QImage &resim, QWidget *kontrol, double genislik, double yukseklik, bool temizle)

@@ -37,6 +37,11 @@ bool KontrolResimYakala(QImage &resim, QWidget *kontrol, double genislik, double
 // False when the picture or the buffer is missing.
 bool BitmapTamponaYaz(const QImage &resim, void *tampon, qsizetype tamponBoyut, bool ters, int pitch);
 
+// Sets or clears one flag of a top-level window (UI thread). A shown window stays
+// mapped: Qt's own setWindowFlag hides and shows it again, and the window manager
+// then stacks it anew, over the dialogs it owns.
+void PencereBayrakYap(QWidget &pencere, Qt::WindowType bayrak, bool acik);
+
 // Scale of the main screen (device pixels per logical pixel), 1 without a screen.
 double EkranOlcegi();
 
