@@ -80,13 +80,18 @@ TEST_F(YerlesimMotorTest, DeeplyNestedTablesHoldNoLaterScriptBack)
     ic += "innermost";
     for (int i = 0; i < 20; ++i)
         ic += "</td></tr></table>";
-    betik("<h1 id=\"tablolu\">Pasted</h1>" + ic);
-    dinlen(500);
-
-    // the next script, a jump into it and a status request on the same connection:
-    // the answer comes, and it is from the new script
     QElapsedTimer saat;
     saat.start();
+    betik("<h1 id=\"tablolu\">Pasted</h1>" + ic);
+    // a jump into it and a status request behind the jump are answered
+    gonder("GIT BASLIK tablolu");
+    EXPECT_TRUE(haberBekle("tablolu", 3000)) << "after " << saat.elapsed() << " ms: " << gelen.toStdString();
+    while (saat.elapsed() < 500)
+        dinlen(10);
+
+    // the next script 0.5 s after the paste, a jump into it and a status request on
+    // the same connection: the answer comes, and it is from the new script
+    saat.restart();
     betik("<h1 id=\"onceki\">Before</h1><p>A story.</p><h1 id=\"sonraki\">Next</h1><p>The next story.</p>");
     gonder("GIT BASLIK sonraki");
     EXPECT_TRUE(haberBekle("sonraki", 3000)) << "after " << saat.elapsed() << " ms: " << gelen.toStdString();
