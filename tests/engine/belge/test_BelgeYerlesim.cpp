@@ -115,12 +115,12 @@ TEST(BelgeYerlesim, ALayoutNoLongerWantedStopsPartWay)
 {
     QString html;
     for (int i = 0; i < 5000; ++i)
-        html += QString("<p>Paragraph %1 that the presenter reads aloud.</p>").arg(i);
+        html += QString("<h1 id=\"s%1\">Story %1</h1><p>Paragraph %1 that the presenter reads aloud.</p>").arg(i);
     TCssUyarlayici u;
     u.StilAyarla("body{font-size:40px}");
     const TUyarlanmisBelge tam = u.Uyarla(html, 800);
-    ASSERT_EQ(tam.Bloklar.size(), 5000);
-    EXPECT_LT(u.Uyarla(html, 800, [] { return true; }).Bloklar.size(), 500);
+    ASSERT_EQ(tam.Bloklar.size(), 10000);
+    EXPECT_LT(u.Uyarla(html, 800, [] { return true; }).Bloklar.size(), 1000);
 
     const auto tek = TCssUyarlayici::Olc(tam, 800, 1);
     for (int parca : {1, 4}) {
@@ -129,6 +129,7 @@ TEST(BelgeYerlesim, ALayoutNoLongerWantedStopsPartWay)
         const auto hep = TCssUyarlayici::Olc(tam, 800, parca, [] { return false; });
         EXPECT_FALSE(hep.Durdu);
         EXPECT_DOUBLE_EQ(hep.Yuk, tek.Yuk);
+        EXPECT_EQ(hep.Konumlar, tek.Konumlar);
         // asked to stop while it builds, and while it lays out (past the first few
         // dozen questions): once told, each piece asks at most once more
         for (int sonra : {2, 40}) {
