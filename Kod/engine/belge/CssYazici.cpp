@@ -276,16 +276,25 @@ public:
                 return;
             QTextImageFormat f;
             f.setName(QString("pravio-resim:%1").arg(FU.Resimler.size()));
-            for (const char *a : {"width", "height"}) {
+            double boyut[2] = {-1, -1};   // width, height
+            for (int k = 0; k < 2; ++k) {
                 bool ok = false;
-                const double x = d.Nitelik(a).remove("px").toDouble(&ok);
-                if (!ok || !(x > 0))
-                    continue;
-                if (QByteArray(a) == "width")
-                    f.setWidth(Sinirla(x, 0, UzunlukSinir));
-                else
-                    f.setHeight(Dikey(x));
+                const double x = d.Nitelik(k == 0 ? "width" : "height").remove("px").toDouble(&ok);
+                if (ok && x > 0)
+                    boyut[k] = x;
             }
+            // the size it takes, as the layout would give it, within the bounds: a
+            // narrow image given a width can be taller than any screen
+            if (boyut[0] < 0 && boyut[1] < 0) {
+                boyut[0] = im.width();
+                boyut[1] = im.height();
+            } else if (boyut[0] < 0) {
+                boyut[0] = boyut[1] * im.width() / im.height();
+            } else if (boyut[1] < 0) {
+                boyut[1] = boyut[0] * im.height() / im.width();
+            }
+            f.setWidth(Sinirla(boyut[0], 0, UzunlukSinir));
+            f.setHeight(Dikey(boyut[1]));
             FU.Resimler.append(im);
             BlokAc();
             FU.Bloklar.back().Parcalar.append(

@@ -7,6 +7,8 @@
 #include "engine/belge/CssUyarlayici.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QImage>
 
 namespace {
 
@@ -73,6 +75,12 @@ TEST(BelgeYerlesim, LengthsAreBoundedSoTheHeightStaysPositive)
     const QString resim =
         "<p><img width=\"10\" height=\"%1\" src=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf"
         "FcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==\"></p>";
+    QImage ince(1, 100, QImage::Format_RGB32);
+    ince.fill(Qt::white);
+    QByteArray png;
+    QBuffer b(&png);
+    ince.save(&b, "PNG");
+    const QString inceResim = "<p><img width=\"1000\" src=\"data:image/png;base64," + png.toBase64() + "\"></p>";
     struct TDurum {
         const char *ad;
         QString html;
@@ -92,6 +100,7 @@ TEST(BelgeYerlesim, LengthsAreBoundedSoTheHeightStaysPositive)
         {"font doubling with each level", icIce, 100, 100000},
         {"huge rule", "<p>a</p><hr style=\"height:2000000000px\"><p>b</p>", 5000, 100000},
         {"huge image", resim.arg(2000000000), 5000, 100000},
+        {"narrow image given a large width", inceResim, 5000, 100000},
         {"huge cell padding", "<table cellpadding=\"2000000000\"><tr><td>a</td></tr></table>", 5000, 100000},
         {"many large margins", uzun, 1e6, double(1 << 23)},
     };
