@@ -1,8 +1,9 @@
 // Layout cost against script size: one long list, and a rundown whose stories
-// each bring a style block, at doubling sizes. For each size: the CSS adapter
-// (cascade and writing), the measuring layout, and apply-to-layout-landed on
-// the page renderer's layout thread; the last column is the time per item,
-// which stays about flat when the cost grows with the script.
+// each bring a style block, at doubling sizes, and tables nested ever deeper. For
+// each size: the CSS adapter (cascade and writing), the measuring layout, and
+// apply-to-layout-landed on the page renderer's layout thread; the last column is
+// the time per item, which stays about flat when the cost grows with the script.
+// Last, a short script applied while a long one is laid out.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,6 +44,18 @@ QString Stiller(int n)
     return r;
 }
 
+// Tables each in a cell of the last, as a pasted web page brings them.
+QString IcIce(int n)
+{
+    QString r;
+    for (int i = 0; i < n; ++i)
+        r += QString("<table border=\"1\"><tr><td>level %1</td><td>").arg(i);
+    r += "innermost";
+    for (int i = 0; i < n; ++i)
+        r += "</td></tr></table>";
+    return r;
+}
+
 double Ms(const std::function<void()> &is)
 {
     QElapsedTimer t;
@@ -76,6 +89,42 @@ void Olc(const char *ad, int n, const QString &html)
     std::fflush(stdout);
 }
 
+// Apply to landed for a long script alone, and for a short one applied right behind
+// it: the long one's layout stops, so the short one lands in a fraction of that.
+void Ustune(int n)
+{
+    const QString uzun = Liste(n), kisa = "<h1 id=\"kisa\">Next</h1><p>The next story.</p>";
+    const auto bekle = [](TKayanBelgeYonetim &belge, const QString &html) {
+        belge.BelgeMetinUygula(html);
+        QElapsedTimer t;
+        t.start();
+        double ms = -1;
+        belge.BelgeDegistiBaslat([&] { ms = t.nsecsElapsed() / 1e6; });
+        while (ms < 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return ms;
+    };
+    TKayanBelgeYonetim yalniz(8192);
+    yalniz.BelgeStilUygula(Stil);
+    yalniz.CerceveHazirla(1920);
+    const double tek = bekle(yalniz, uzun);
+    TKayanBelgeYonetim belge(8192);
+    belge.BelgeStilUygula(Stil);
+    belge.CerceveHazirla(1920);
+    // the layout thread is well into the long one when the short one comes
+    QElapsedTimer t;
+    t.start();
+    belge.BelgeMetinUygula(uzun);
+    belge.BelgeDegistiBaslat();
+    while (t.nsecsElapsed() < qint64(tek * 1e6 / 3))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double sonra = bekle(belge, kisa);
+    std::printf("superseded   %6d items %8.0f chars   alone apply->layout=%8.1f ms  a short one behind it "
+                "(sent at a third of that)=%8.1f ms\n",
+                n, double(uzun.size()), tek, sonra);
+    std::fflush(stdout);
+}
+
 }   // namespace
 
 int main(int argc, char **argv)
@@ -85,6 +134,11 @@ int main(int argc, char **argv)
         Olc("list", n, Liste(n));
     for (int n = 500; n <= 4000; n *= 2)
         Olc("style blocks", n, Stiller(n));
-    std::printf("[goal: time per item about flat over the doublings; 300 KB first frame <= 250 ms, 5 MB <= 2 s]\n");
+    for (int n = 4; n <= 20; n += 4)
+        Olc("nested", n, IcIce(n));
+    Ustune(64000);
+    std::printf("[goal: time per item about flat over the doublings; 300 KB first frame <= 250 ms, 5 MB <= 2 s; nested "
+                "tables flat with their depth; a short script behind a long one lands in a fraction of the long "
+                "one's time]\n");
     return 0;
 }

@@ -29,6 +29,9 @@ struct TBelgeOynatici {
     QVector<QTextList *> Listeler;
     bool Durumlu = false;     // each block carries its adapted block number as its user state
     QVector<int> ListeAdet;   // items in each list's current QTextList
+    const std::function<bool()> *Dur = nullptr;
+    int DurSayac = 0;
+    bool Durdu = false;
     static constexpr int ListeParca = 128;
 
     static bool numarali(QTextListFormat::Style s)
@@ -73,6 +76,10 @@ struct TBelgeOynatici {
     void Aralik(int bas, int son)
     {
         for (int i = bas; i <= son;) {
+            if (Dur && *Dur && (++DurSayac & 255) == 0 && (*Dur)())
+                Durdu = true;
+            if (Durdu)
+                return;
             if (SonrakiTablo < U.Tablolar.size() && U.Tablolar[SonrakiTablo].Bas == i) {
                 const auto &t = U.Tablolar[SonrakiTablo++];
                 Tablo(t);
@@ -108,7 +115,9 @@ struct TBelgeOynatici {
 namespace {
 // Blocks Bas..Son of the adapted document; the root frame's top margin belongs to the
 // first piece and its bottom margin to the last.
-void KurAralik(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, int Bas, int Son, bool Durumlu)
+// Dur (may be null): asked between blocks; true stops the building. Returns false then.
+bool KurAralik(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, int Bas, int Son, bool Durumlu,
+               const std::function<bool()> *Dur = nullptr)
 {
     Belge.setUndoRedoEnabled(false);
     Belge.setDocumentMargin(0);
@@ -133,11 +142,13 @@ void KurAralik(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, in
     Belge.rootFrame()->setFrameFormat(ff);
     // built through a cursor, not setHtml: the HTML import slows down more than linearly
     TBelgeOynatici o{Belge, U, QTextCursor(&Belge), true, 0, {}, Durumlu, {}};
+    o.Dur = Dur;
     o.Listeler.resize(U.Listeler.size());
     o.ListeAdet.resize(U.Listeler.size());
     while (o.SonrakiTablo < U.Tablolar.size() && U.Tablolar[o.SonrakiTablo].Bas < Bas)
         ++o.SonrakiTablo;
     o.Aralik(Bas, Son);
+    return !o.Durdu;
 }
 }   // namespace
 
@@ -198,6 +209,7 @@ namespace {
 // One piece of the document, laid out on its own: the figures the join needs, in the
 // piece's own coordinates.
 struct TParcaOlcu {
+    bool Durdu = false;
     int Bas = 0, Son = -1;
     double Yuk = 0, IlkUst = 0, SonAlt = 0;
     QHash<int, QRectF> Bloklar;   // adapted block -> rectangle, for the blocks asked
@@ -205,14 +217,31 @@ struct TParcaOlcu {
 };
 
 TParcaOlcu ParcaOlc(const TUyarlanmisBelge &U, int Genislik, int Bas, int Son, const QVector<int> &Capalar,
-                    const QVector<int> &Bloklar)
+                    const QVector<int> &Bloklar, const std::function<bool()> &Dur)
 {
     TParcaOlcu r;
     r.Bas = Bas;
     r.Son = Son;
+    r.Durdu = Dur && Dur();
+    if (r.Durdu)
+        return r;
     TKayanMetinBelge belge;
-    KurAralik(belge, U, Genislik, Bas, Son, true);
+    r.Durdu = !KurAralik(belge, U, Genislik, Bas, Son, true, &Dur);
+    if (r.Durdu)
+        return r;
     QAbstractTextDocumentLayout *duzen = belge.documentLayout();
+    if (Dur) {
+        // the layout goes as far as a block asked for: block by block, it can stop
+        // between them (a table is laid out whole)
+        int n = 0;
+        for (QTextBlock b = belge.begin(); b.isValid(); b = b.next()) {
+            if ((++n & 63) == 0 && Dur()) {
+                r.Durdu = true;
+                return r;
+            }
+            duzen->blockBoundingRect(b);
+        }
+    }
     r.Yuk = duzen->documentSize().height();
     QVector<QTextBlock> harita(Son - Bas + 1);
     for (QTextBlock b = belge.begin(); b.isValid(); b = b.next())
@@ -292,7 +321,7 @@ void BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, int
     KurAralik(Belge, U, Genislik, Bas, Son, true);
 }
 
-TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca)
+TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca, const std::function<bool()> &Dur)
 {
     TOlcu r;
     const int n = int(U.Bloklar.size());
@@ -316,7 +345,7 @@ TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca)
     }
     QVector<TParcaOlcu> olcu(k);
     const auto olc = [&](int i) {
-        olcu[i] = ParcaOlc(U, Genislik, baslar[i], i + 1 < k ? baslar[i + 1] - 1 : n - 1, capalar[i], bloklar[i]);
+        olcu[i] = ParcaOlc(U, Genislik, baslar[i], i + 1 < k ? baslar[i + 1] - 1 : n - 1, capalar[i], bloklar[i], Dur);
     };
     if (k == 1) {
         olc(0);
@@ -333,6 +362,10 @@ TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca)
         olc(0);
         bitti.acquire(k - 1);
     }
+    for (const TParcaOlcu &o : olcu)
+        r.Durdu = r.Durdu || o.Durdu;
+    if (r.Durdu)
+        return r;
     // join: a piece begins where the previous one's last line ends, plus the larger of
     // the two margins that meet there (QTextDocument drops a first block's top margin)
     QVector<double> ust(k, 0);

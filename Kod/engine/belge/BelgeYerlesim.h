@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QTextDocument>
 #include <QVector>
+#include <functional>
 
 namespace TBelgeYerlesim {
 
@@ -25,14 +26,17 @@ QVector<QPair<QRectF, QColor>> KutulariBul(QTextDocument &Belge, const TUyarlanm
 // and the boxes (as KutulariBul). The document is laid out in Parca pieces side by side
 // on worker threads and the pieces joined, with the positions of one document.
 // Baslar: first block of each piece (Parcala), Ustler: its top in the document.
+// Dur is asked between blocks, on the calling thread and the workers at once: when
+// it answers true the measuring stops, and the result says Durdu and is incomplete.
 struct TOlcu {
+    bool Durdu = false;
     double Yuk = 0;
     QVector<double> Konumlar;
     QVector<QPair<QRectF, QColor>> Kutular;
     QVector<int> Baslar;
     QVector<double> Ustler;
 };
-TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca);
+TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca, const std::function<bool()> &Dur = {});
 // Where the document is cut into at most Parca pieces; the same cuts for the same input.
 QVector<int> Parcala(const TUyarlanmisBelge &U, int Parca);
 // Lays out one piece (blocks Bas..Son); drawn at its top from Olc, it shows that part

@@ -15,14 +15,14 @@ void TCssUyarlayici::StilAyarla(const QString &Stil)
     TCssAyristirici::TekrarlariAt(FKurallar, TCssBasamak::Ezer);
 }
 
-TUyarlanmisBelge TCssUyarlayici::Uyarla(const QString &Html, int Genislik) const
+TUyarlanmisBelge TCssUyarlayici::Uyarla(const QString &Html, int Genislik, const std::function<bool()> &Dur) const
 {
     auto kok = TCssBasamak::HtmlAyristir(Html);
     QStringList bloklar;
     TCssBasamak::StilleriTopla(*kok, bloklar);
     if (bloklar.isEmpty())
-        return TCssYazici::Yaz(FKurallar, *kok, Genislik);
-    return TCssYazici::Yaz(KurallarTopla(*kok), *kok, Genislik);
+        return TCssYazici::Yaz(FKurallar, *kok, Genislik, Dur);
+    return TCssYazici::Yaz(KurallarTopla(*kok), *kok, Genislik, Dur);
 }
 
 TCssAyristirici::TKurallar TCssUyarlayici::Kurallar(const QString &Html) const
@@ -75,9 +75,10 @@ QVector<QPair<QRectF, QColor>> TCssUyarlayici::KutulariBul(QTextDocument &Belge,
     return TBelgeYerlesim::KutulariBul(Belge, U, EnAlt);
 }
 
-TCssUyarlayici::TOlcu TCssUyarlayici::Olc(const TUyarlanmisBelge &U, int Genislik, int Parca)
+TCssUyarlayici::TOlcu TCssUyarlayici::Olc(const TUyarlanmisBelge &U, int Genislik, int Parca,
+                                          const std::function<bool()> &Dur)
 {
-    return TBelgeYerlesim::Olc(U, Genislik, Parca);
+    return TBelgeYerlesim::Olc(U, Genislik, Parca, Dur);
 }
 
 QVector<int> TCssUyarlayici::Parcala(const TUyarlanmisBelge &U, int Parca) { return TBelgeYerlesim::Parcala(U, Parca); }

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTextDocument>
 #include <QVector>
+#include <functional>
 
 class TCssUyarlayici {
 public:
@@ -25,8 +26,9 @@ public:
     TCssUyarlayici &operator=(const TCssUyarlayici &) = delete;
 
     void StilAyarla(const QString &Stil);
-    // Genislik: text-column width in pixels (the closing rule spans it).
-    TUyarlanmisBelge Uyarla(const QString &Html, int Genislik) const;
+    // Genislik: text-column width in pixels (the closing rule spans it). Dur: as the
+    // writer's (TCssYazici::Yaz), a result no longer wanted stops early, incomplete.
+    TUyarlanmisBelge Uyarla(const QString &Html, int Genislik, const std::function<bool()> &Dur = {}) const;
     // The rules the cascade of that script works with: the engine sheet, then the
     // script's style elements.
     TCssAyristirici::TKurallar Kurallar(const QString &Html) const;
@@ -38,7 +40,7 @@ public:
     static QVector<QPair<QRectF, QColor>> KutulariBul(QTextDocument &Belge, const TUyarlanmisBelge &U,
                                                       double EnAlt = -1);
     using TOlcu = TBelgeYerlesim::TOlcu;
-    static TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca);
+    static TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca, const std::function<bool()> &Dur = {});
     static QVector<int> Parcala(const TUyarlanmisBelge &U, int Parca);
     using TCapaYer = TBelgeYerlesim::TCapaYer;
     static QVector<TCapaYer> CapaYerleri(QTextDocument &Belge, const TUyarlanmisBelge &U);

@@ -14,11 +14,63 @@ using TCssAyristirici::Uzunluk;
 using TCssBasamak::TDugum;
 using TCssBasamak::TStil;
 
+// QTextDocument lays out each level of a table inside a table twice over, so the
+// time doubles with the depth: deeper tables are written as their cells' text.
+constexpr int TabloDerinSinir = 3;
+// Lengths as far as a screen can use them. The layout keeps distances in 1/64 px
+// in 32 bits: past 2^25 px heights turn negative, and past 2^23 px the layout
+// crawls. The vertical space that lengths add up to in one script is held to
+// 2^22 px (thousands of screens), which leaves the text the rest.
+constexpr double UzunlukSinir = 10000;
+constexpr double BoyutSinir = 1000;   // font size
+constexpr double SatirSinir = 2 * BoyutSinir;
+constexpr double DikeyButce = 1 << 22;
+
+double Sinirla(double x, double alt, double ust)
+{
+    return std::isnan(x) ? std::max(alt, 0.0) : std::clamp(x, alt, ust);
+}
+
 class TYazici {
 public:
-    TYazici(const TKurallar &k, TUyarlanmisBelge &u, int gen) : FDizin(k), FU(u), FGenislik(gen) {}
+    TYazici(const TKurallar &k, TUyarlanmisBelge &u, int gen, const std::function<bool()> &dur)
+        : FDizin(k), FU(u), FGenislik(gen), FDur(dur)
+    {
+    }
 
-    TStil Hesapla(const TDugum &d, const TStil &ust) const { return TCssBasamak::Hesapla(FDizin, d, ust); }
+    TStil Hesapla(const TDugum &d, const TStil &ust)
+    {
+        TStil s = TCssBasamak::Hesapla(FDizin, d, ust);
+        s.Boyut = Sinirla(s.Boyut, 0, BoyutSinir);
+        for (int k = 0; k < 4; ++k) {
+            const bool dikey = k == 0 || k == 2;
+            s.M[k] = Sinirla(s.M[k], -UzunlukSinir, UzunlukSinir);
+            if (dikey && s.M[k] > 0)
+                s.M[k] = Dikey(s.M[k]);
+            s.D[k] = dikey ? Dikey(s.D[k]) : Sinirla(s.D[k], 0, UzunlukSinir);
+        }
+        if (s.Yukseklik >= 0)
+            s.Yukseklik = Dikey(s.Yukseklik);
+        if (s.Kenar >= 0)
+            s.Kenar = Dikey(s.Kenar, 2);
+        return s;
+    }
+    // A vertical length within the bound and what is left of the script's budget;
+    // Kez: how many times the layout adds it.
+    double Dikey(double x, int Kez = 1)
+    {
+        x = Sinirla(x, 0, UzunlukSinir);
+        x = std::min(x, FKalanDikey / std::max(1, Kez));
+        FKalanDikey -= x * std::max(1, Kez);
+        return x;
+    }
+    // True once the caller no longer wants the result (asked every few elements).
+    bool Durdu()
+    {
+        if (!FDurdu && FDur && (++FDurSayac & 255) == 0)
+            FDurdu = FDur();
+        return FDurdu;
+    }
 
     static QTextCharFormat KarakterBicim(const TStil &s, bool satirIci)
     {
@@ -127,7 +179,7 @@ public:
             if (!ok)
                 px = Uzunluk(b.Stil.SatirYuk, b.Stil.Boyut, b.Stil.Boyut, &ok);
             if (ok && px > 0)
-                f.setLineHeight(px, QTextBlockFormat::FixedHeight);
+                f.setLineHeight(std::min(px, SatirSinir), QTextBlockFormat::FixedHeight);
         }
         blok.BlokBicim = KarakterBicim(b.Stil, false);
         if (FU.Bloklar.isEmpty()) {
@@ -189,6 +241,8 @@ public:
 
     void Yaz(const TDugum &d, const TStil &ust)
     {
+        if (Durdu())
+            return;
         if (d.Etiket.isEmpty()) {
             if (!ust.Gorunmez)
                 MetinEkle(d.Metin, ust);
@@ -222,12 +276,25 @@ public:
                 return;
             QTextImageFormat f;
             f.setName(QString("pravio-resim:%1").arg(FU.Resimler.size()));
-            for (const char *a : {"width", "height"}) {
+            double boyut[2] = {-1, -1};   // width, height
+            for (int k = 0; k < 2; ++k) {
                 bool ok = false;
-                const double x = d.Nitelik(a).remove("px").toDouble(&ok);
+                const double x = d.Nitelik(k == 0 ? "width" : "height").remove("px").toDouble(&ok);
                 if (ok && x > 0)
-                    (QByteArray(a) == "width") ? f.setWidth(x) : f.setHeight(x);
+                    boyut[k] = x;
             }
+            // the size it takes, as the layout would give it, within the bounds: a
+            // narrow image given a width can be taller than any screen
+            if (boyut[0] < 0 && boyut[1] < 0) {
+                boyut[0] = im.width();
+                boyut[1] = im.height();
+            } else if (boyut[0] < 0) {
+                boyut[0] = boyut[1] * im.width() / im.height();
+            } else if (boyut[1] < 0) {
+                boyut[1] = boyut[0] * im.height() / im.width();
+            }
+            f.setWidth(Sinirla(boyut[0], 0, UzunlukSinir));
+            f.setHeight(Dikey(boyut[1]));
             FU.Resimler.append(im);
             BlokAc();
             FU.Bloklar.back().Parcalar.append(
@@ -267,14 +334,15 @@ public:
         if (e == "h1")
             FBaslikIci = true;
         const QString &g = s.Gorunum;
-        if (g == "table" || g == "inline-table") {
+        if ((g == "table" || g == "inline-table") && FTabloDerin < TabloDerinSinir) {
             TabloYaz(d, s, capa);
             FBaslikIci = baslikOnce;
             return;
         }
+        // a table past the depth bound is a block, its rows and cells blocks in it
         const bool blok = g == "block" || g == "list-item" || g == "flex" || g == "grid" || g == "table"
-                          || g == "flow-root" || g == "table-row" || g == "table-cell" || g == "table-row-group"
-                          || e == "ul" || e == "ol" || e == "li";
+                          || g == "inline-table" || g == "flow-root" || g == "table-row" || g == "table-cell"
+                          || g == "table-row-group" || e == "ul" || e == "ol" || e == "li";
         if (blok) {
             // a new block starts; an empty one just opened (anchors only) is reused
             if (FBlokAcik && FBlokUzunluk > 0)
@@ -400,7 +468,7 @@ public:
         }
         bool ok = false;
         const double x = Uzunluk(g, em, 0, &ok);
-        return ok && x > 0 ? QTextLength(QTextLength::FixedLength, x) : QTextLength();
+        return ok && x > 0 ? QTextLength(QTextLength::FixedLength, Sinirla(x, 0, UzunlukSinir)) : QTextLength();
     }
 
     // A table with its rows and cells (spans placed on a grid, as a browser does).
@@ -512,10 +580,12 @@ public:
         f.setBorderCollapse(s.KenarBirlesik);
         bool ok = false;
         const double bosluk = d.Nitelik("cellspacing").trimmed().toDouble(&ok);
-        f.setCellSpacing(s.KenarBirlesik ? 0 : (ok ? bosluk : 2));
+        // spacing and padding come in every row
+        const int kez = 2 * (t.Satir + 1);
+        f.setCellSpacing(s.KenarBirlesik ? 0 : (ok ? Dikey(bosluk, kez) : 2));
         const double dolgu = d.Nitelik("cellpadding").trimmed().toDouble(&ok);
         const bool dolguAttr = ok;
-        f.setCellPadding(ok ? dolgu : 1);
+        f.setCellPadding(ok ? Dikey(dolgu, kez) : 1);
         if (s.Hiza == "center" || d.Nitelik("align").toLower() == "center")
             f.setAlignment(Qt::AlignHCenter);
         else if (d.Nitelik("align").toLower() == "right")
@@ -614,14 +684,19 @@ private:
     double FIlkDolgu = 0;
     QVector<int> FListeYigin;   // enclosing ul/ol: their list, -1 before the first item
     int FTabloDerin = 0;
+    double FKalanDikey = DikeyButce;
+    std::function<bool()> FDur;
+    int FDurSayac = 0;
+    bool FDurdu = false;
 };
 
 }   // namespace
 
-TUyarlanmisBelge TCssYazici::Yaz(const TKurallar &kurallar, const TDugum &kok, int Genislik)
+TUyarlanmisBelge TCssYazici::Yaz(const TKurallar &kurallar, const TDugum &kok, int Genislik,
+                                 const std::function<bool()> &Dur)
 {
     TUyarlanmisBelge u;
-    TYazici y(kurallar, u, Genislik);
+    TYazici y(kurallar, u, Genislik, Dur);
     // html and body give the root style; a script without them gets them implied
     TDugum bosHtml, bosBody;
     bosHtml.Etiket = "html";

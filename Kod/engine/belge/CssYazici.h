@@ -7,9 +7,14 @@
 #include "engine/belge/CssBasamak.h"
 #include "engine/belge/UyarlanmisBelge.h"
 
+#include <functional>
+
 namespace TCssYazici {
 
 // Kok: the script's tree; Genislik: text-column width in pixels (the closing rule spans it).
-TUyarlanmisBelge Yaz(const TCssAyristirici::TKurallar &kurallar, const TCssBasamak::TDugum &kok, int Genislik);
+// Dur, asked now and then on the calling thread: true when the result is no longer
+// wanted; the writing then stops and what it gives back is incomplete.
+TUyarlanmisBelge Yaz(const TCssAyristirici::TKurallar &kurallar, const TCssBasamak::TDugum &kok, int Genislik,
+                     const std::function<bool()> &Dur = {});
 
 }   // namespace TCssYazici

@@ -39,7 +39,7 @@ struct TKayanDuzenIs {
 };
 struct TKayanDuzenSonuc {
     int Nesil = -1;
-    bool Tamam = false;   // false: it failed (Hata) and the layout on air stays
+    bool Tamam = false;   // false: it failed (Hata) or a newer one stopped it; the layout on air stays
     QString Hata;
     TUyarlanmisBelge U;
     TCssUyarlayici::TOlcu Olcu;
@@ -304,14 +304,17 @@ public:
         }
         TKayanDuzenSonuc r;
         r.Nesil = is.Nesil;
+        // a newer script stops this one where it is: it would never go on air
+        const auto dur = [son = SonNesil, n = is.Nesil] { return son->load() != n; };
         try {
             if (!StilVar || is.Stil != Stil) {
                 Uyarlayici.StilAyarla(is.Stil);
                 Stil = is.Stil;
                 StilVar = true;
             }
-            r.U = Uyarlayici.Uyarla(is.KapanisCizgi ? is.Html + QStringLiteral("\r\n<hr>\r\n") : is.Html, is.Genislik);
-            if (is.Nesil == SonNesil->load()) {
+            r.U = Uyarlayici.Uyarla(is.KapanisCizgi ? is.Html + QStringLiteral("\r\n<hr>\r\n") : is.Html, is.Genislik,
+                                    dur);
+            if (!dur()) {
                 const QVector<int> baslar = TCssUyarlayici::Parcala(r.U, is.Parca);
                 TKayanSayfaCizici *c = Cizici;
                 QMetaObject::invokeMethod(
@@ -320,8 +323,8 @@ public:
                         c->Hazirla(n, u, baslar, g, p, y1, y2);
                     },
                     Qt::QueuedConnection);
-                r.Olcu = TCssUyarlayici::Olc(r.U, is.Genislik, is.Parca);
-                r.Tamam = true;
+                r.Olcu = TCssUyarlayici::Olc(r.U, is.Genislik, is.Parca, dur);
+                r.Tamam = !r.Olcu.Durdu;
             }
         } catch (const std::exception &e) {
             r = {};
