@@ -5,26 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/belge/CssUyarlayici.h"
+#include "engine/belge/BelgeMetin.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 
 namespace {
-
-// Text of every block, blocks separated by "|".
-QString Metin(const TUyarlanmisBelge &u)
-{
-    QStringList r;
-    for (const auto &b : u.Bloklar) {
-        QString s;
-        for (const auto &p : b.Parcalar)
-            if (p.Resim == -1)
-                s += p.Metin;
-        r << s.trimmed();
-    }
-    return r.join('|');
-}
 
 TEST(BelgeYerlesim, TablesPastTheDepthBoundAreWrittenAsTheirText)
 {

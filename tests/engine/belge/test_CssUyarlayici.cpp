@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/belge/CssUyarlayici.h"
+#include "engine/belge/BelgeMetin.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -14,20 +15,6 @@
 #include <limits>
 
 namespace {
-
-// Text of every run, blocks separated by "|".
-QString Metin(const TUyarlanmisBelge &u)
-{
-    QStringList r;
-    for (const auto &b : u.Bloklar) {
-        QString s;
-        for (const auto &p : b.Parcalar)
-            if (p.Resim == -1)
-                s += p.Metin;
-        r << s.trimmed();
-    }
-    return r.join('|');
-}
 
 // The format of the run holding the word.
 QTextCharFormat Bicim(const TUyarlanmisBelge &u, const QString &kelime)

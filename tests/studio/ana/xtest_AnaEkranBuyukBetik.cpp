@@ -2,6 +2,7 @@
 // goes on air whole, and one past the size the engine takes is refused with
 // its size before anything of it is sent, the engine keeping what it had.
 #include "studio/ana/AnaEkranTest.h"
+#include "studio/ana/MotorGozcu.h"
 
 #include "Yardimci/BetikSinir.h"
 #include "Yardimci/Corvane/WinYardimci.h"
@@ -36,70 +37,9 @@ QString buyukBetik()
     return h;
 }
 
-// A client of its own on the engine, to ask it what it holds.
-class Gozcu {
-public:
-    quint16 port = 0;
-    QTcpSocket s;
-
-    bool baglan()
-    {
-        return bekle(
-            [&] {
-                if (s.state() == QAbstractSocket::UnconnectedState)
-                    s.connectToHost(QHostAddress::LocalHost, port);
-                return s.state() == QAbstractSocket::ConnectedState;
-            },
-            60000);
-    }
-    // The body of the next reply of that kind after asking.
-    QByteArray sor(const QByteArray &satir, const QByteArray &param, int msn = 15000)
-    {
-        s.readAll();
-        s.write(satir);
-        QByteArray gelen;
-        const QByteArray bas = "param=\"" + param + "\">";
-        QByteArray govde;
-        qsizetype bakilan = 0;
-        bekle(
-            [&] {
-                gelen += s.readAll();
-                const qsizetype i = gelen.indexOf(bas);
-                const qsizetype j = i < 0 ? -1 : gelen.indexOf("</pravio>", std::max(bakilan, i));
-                bakilan = std::max<qsizetype>(0, gelen.size() - 9);
-                if (j < 0)
-                    return false;
-                govde = gelen.mid(i + bas.size(), j - i - bas.size());
-                return true;
-            },
-            msn);
-        return govde;
-    }
-    QHash<QString, QString> durum()
-    {
-        QHash<QString, QString> h;
-        const QString g = QString::fromUtf8(sor("DURUM BILGI \r\n", "BILGI"));
-        const qsizetype i = g.indexOf("<DURUM "), j = g.indexOf("/>", i);
-        if (i < 0 || j < 0)
-            return h;
-        static const QRegularExpression r("(\\w+)=\"([^\"]*)\"");
-        for (auto it = r.globalMatch(g.mid(i, j - i)); it.hasNext();) {
-            const auto m = it.next();
-            h.insert(m.captured(1), m.captured(2));
-        }
-        return h;
-    }
-    // The engine's script as it sends it back.
-    QByteArray betik()
-    {
-        QByteArray b = sor("ICERIK GETIR \r\n", "YAZI", 120000);
-        return QByteArray::fromBase64(b.replace("\r\n", ""));
-    }
-};
-
 class AnaEkranBuyukBetikXTest : public AnaEkranTest {
 protected:
-    Gozcu gozcu;
+    TMotorGozcu gozcu;
 
     void SetUp() override
     {

@@ -3,6 +3,7 @@
 // and blanks the screen; a killed engine is followed back up.
 #include "studio/ana/AnaEkran.h"
 #include "studio/ana/AnaEkranTest.h"
+#include "studio/ana/MotorGozcu.h"
 
 #include "studio/editor/BetikEditor.h"
 #include "studio/editor/FontDenetim.h"
@@ -39,65 +40,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A client of its own on the engine, to see what the engine shows.
-class Gozcu {
-public:
-    quint16 port = 0;
-    QTcpSocket s;
-
-    bool baglan(int msn = 60000)
-    {
-        return bekle(
-            [&] {
-                if (s.state() == QAbstractSocket::UnconnectedState)
-                    s.connectToHost(QHostAddress::LocalHost, port);
-                return s.state() == QAbstractSocket::ConnectedState;
-            },
-            msn);
-    }
-    // The body of the next reply of that kind after asking.
-    QByteArray sor(const QByteArray &satir, const QByteArray &param)
-    {
-        s.readAll();
-        s.write(satir);
-        QByteArray gelen;
-        const QByteArray bas = "param=\"" + param + "\">";
-        QByteArray govde;
-        bekle(
-            [&] {
-                gelen += s.readAll();
-                const qsizetype i = gelen.lastIndexOf(bas);
-                const qsizetype j = i < 0 ? -1 : gelen.indexOf("</pravio>", i);
-                if (j < 0)
-                    return false;
-                govde = gelen.mid(i + bas.size(), j - i - bas.size());
-                return true;
-            },
-            15000);
-        return govde;
-    }
-    QHash<QString, QString> durum()
-    {
-        QHash<QString, QString> h;
-        const QString g = QString::fromUtf8(sor("DURUM BILGI \r\n", "BILGI"));
-        const qsizetype i = g.indexOf("<DURUM "), j = g.indexOf("/>", i);
-        if (i < 0 || j < 0)
-            return h;
-        static const QRegularExpression r("(\\w+)=\"([^\"]*)\"");
-        for (auto it = r.globalMatch(g.mid(i, j - i)); it.hasNext();) {
-            const auto m = it.next();
-            h.insert(m.captured(1), m.captured(2));
-        }
-        return h;
-    }
-    QImage goruntu()
-    {
-        QByteArray b = sor("YAYIN GORUNTU 100\r\n", "GORUNTU");
-        return QImage::fromData(QByteArray::fromBase64(b.replace("\r\n", "")), "PNG")
-            .convertToFormat(QImage::Format_RGB32);
-    }
-};
 
 // The message box of the output (bottom right, light grey above its text).
 bool kutuGorunur(const QImage &g)
@@ -199,7 +141,7 @@ QStringList gorunenler(TAnaEkran &e)
 
 class AnaEkranMotorXTest : public AnaEkranTest {
 protected:
-    Gozcu gozcu;
+    TMotorGozcu gozcu;
 
     void SetUp() override
     {
