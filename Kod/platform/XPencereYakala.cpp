@@ -245,15 +245,29 @@ QImage XPencereYakala::yakala(quint32 pencere)
     xcb_drawable_t kaynak = pencere;
     xcb_pixmap_t pixmap = 0;
     if (composite_) {
-        if (d->yonlenen != pencere) {
-            birak();
+        const auto yonlendir = [&] {
             if (gecti(c, xcb_composite_redirect_window_checked(c, pencere, XCB_COMPOSITE_REDIRECT_AUTOMATIC)))
                 d->yonlenen = pencere;
+        };
+        const auto adlandir = [&] {
+            pixmap = xcb_generate_id(c);
+            if (!gecti(c, xcb_composite_name_window_pixmap_checked(c, pencere, pixmap)))
+                pixmap = 0;
+            return pixmap != 0;
+        };
+        if (d->yonlenen != pencere) {
+            birak();
+            yonlendir();
         }
-        pixmap = xcb_generate_id(c);
-        if (!gecti(c, xcb_composite_name_window_pixmap_checked(c, pencere, pixmap)))
-            pixmap = 0;
-        else
+        if (!adlandir() && d->yonlenen == pencere) {
+            // The window we redirected is gone and a new one has its id (the
+            // server hands a new client the ids of one that left); the
+            // redirection went with the old one, so this one gets its own.
+            d->yonlenen = 0;
+            yonlendir();
+            adlandir();
+        }
+        if (pixmap)
             kaynak = pixmap;
     }
 
