@@ -160,9 +160,13 @@ void TProYardimci::SonSurumDenetle(bool Sessiz, QObject *Baglam, std::function<v
             yeni = true;
             if (!Sessiz) {
                 const QString crlf = QStringLiteral("\r\n");
-                const QString metin =
-                    TDil::Dil(QStringLiteral("StdMain_NewReleased"), QStringLiteral("New version released"))
-                    + QStringLiteral(": ") + bilgi.Surum + crlf + crlf
+                // The key is the status-bar mark's too, whose text ends in "!":
+                // the version follows the words, not the exclamation.
+                QString yeniMetin =
+                    TDil::Dil(QStringLiteral("StdMain_NewReleased"), QStringLiteral("New version released")).trimmed();
+                while (yeniMetin.endsWith(QLatin1Char('!')) || yeniMetin.endsWith(QChar(0xFF01)))
+                    yeniMetin.chop(1);
+                const QString metin = yeniMetin.trimmed() + QStringLiteral(": ") + bilgi.Surum + crlf + crlf
                     + TDil::Dil(QStringLiteral("Main_NewUsing"), QStringLiteral("You are using")) + QStringLiteral(": ")
                     + QLatin1String(ProgramSurum) + crlf + crlf + crlf
                     + TDil::Dil(QStringLiteral("Main_NewOpenPage"),
