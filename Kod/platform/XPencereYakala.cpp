@@ -62,6 +62,24 @@ struct XPencereYakala::Ozel {
     uint8_t *shmAdres = nullptr;
     size_t shmBoyut = 0;
     xcb_window_t yonlenen = 0;   // window redirected by us
+    // Pictures given out before: one that nobody holds any more is filled
+    // again, so a capture many times a second does not map fresh memory each time.
+    QImage tampon[2];
+
+    QImage &bosTampon(int gen, int yuk)
+    {
+        for (QImage &t : tampon)
+            if (t.isDetached() && t.width() == gen && t.height() == yuk)
+                return t;
+        for (QImage &t : tampon)
+            if (t.isNull() || t.isDetached()) {
+                t = QImage(gen, yuk, QImage::Format_RGB32);
+                return t;
+            }
+        // Both still held: this one stays the caller's, a new one is ours.
+        tampon[0] = QImage(gen, yuk, QImage::Format_RGB32);
+        return tampon[0];
+    }
 
     ~Ozel()
     {
@@ -275,16 +293,17 @@ QImage XPencereYakala::yakala(quint32 pencere)
     auto kopyala = [&](const uint8_t *veri, size_t uzunluk) {
         if (uzunluk < boyut)
             return;
-        sonuc = QImage(gen, yuk, QImage::Format_RGB32);
-        if (sonuc.isNull())
+        QImage &hedef = d->bosTampon(gen, yuk);
+        if (hedef.isNull())
             return;
         // The pad byte of a 24-bit pixel is undefined: make it opaque.
         for (int y = 0; y < yuk; ++y) {
             const auto *k = reinterpret_cast<const quint32 *>(veri + size_t(y) * gen * 4);
-            auto *h = reinterpret_cast<quint32 *>(sonuc.scanLine(y));
+            auto *h = reinterpret_cast<quint32 *>(hedef.scanLine(y));
             for (int x = 0; x < gen; ++x)
                 h[x] = k[x] | 0xFF000000u;
         }
+        sonuc = hedef;   // shared from here on: written again only once the caller lets go
     };
 
     bool okundu = false;

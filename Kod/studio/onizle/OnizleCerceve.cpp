@@ -50,6 +50,10 @@ TOnizleCerceve::TOnizleCerceve(QWidget *parent) : QWidget(parent), FOnizle(new T
 {
     setObjectName(QStringLiteral("OnizleCerceve"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A window of its own: the picture changes many times a second, and in
+    // the main window, which holds the editor's GL view, every repaint would
+    // compose the whole window again.
+    setAttribute(Qt::WA_NativeWindow);
 }
 
 void TOnizleCerceve::Yerlesim(bool mirror, bool flip)
