@@ -11,6 +11,7 @@
 #include "support/SahteMotorPencere.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -195,6 +196,38 @@ TEST_F(OnizleX, NoCaptureWhileMinimisedNarrowOrSwitchedOff)
     EXPECT_FALSE(Ayar.Onizle_Aktif);
     EXPECT_FALSE(y.EkranYakalaSaat()->isActive());
     EXPECT_FALSE(cerceve->Onizle()->isVisible());
+}
+
+// The picture is shown in a window of its own; the NDI panel laid over it is
+// still seen on the screen, and where it was the picture shows again.
+TEST_F(OnizleX, ThePanelOverThePictureIsSeenOnTheScreen)
+{
+    SahteMotorPencere engine("PravioEngine", "Pravio Engine", {0, 0, 960, 540});
+    ASSERT_TRUE(gosterildi(engine));
+    ana.raise();
+    ana.activateWindow();
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, Qt::magenta);
+    panel->setPalette(pal);
+    panel->setAutoFillBackground(true);
+    panel->raise();
+    y.OnizleKomutAktifClick(true);
+    ASSERT_TRUE(bekle([&] { return resim() == SahteMotorPencere::beklenen({960, 540}); }));
+    const QPoint orta = panel->mapToGlobal(panel->rect().center());
+    const auto ekrandaki = [&] {
+        return ana.screen()->grabWindow(0, orta.x(), orta.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    for (const bool gorunur : {true, false, true}) {
+        SCOPED_TRACE(gorunur);
+        panel->setVisible(gorunur);
+        // The picture's top-left quadrant is red.
+        const QColor beklenen = gorunur ? QColor(Qt::magenta) : QColor(Qt::red);
+        EXPECT_TRUE(bekle([&] {
+            const QColor c = ekrandaki();
+            return std::abs(c.red() - beklenen.red()) < 8 && std::abs(c.green() - beklenen.green()) < 8
+                   && std::abs(c.blue() - beklenen.blue()) < 8;
+        })) << ekrandaki().name().toStdString();
+    }
 }
 
 TEST_F(OnizleX, TimerIntervalAndThePanelToggle)
