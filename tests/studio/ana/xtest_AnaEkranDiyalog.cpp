@@ -24,6 +24,7 @@
 #include "newsroom/MosYonetim.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -315,6 +317,51 @@ TEST_F(AnaEkranDiyalogXTest, TheConnectionTextStaysTrueThroughTheSettingsAndALan
         EXPECT_EQ(ekran->DurumBaglantiAdres->text(), beklenen);
     }
     EXPECT_EQ(TDil::Dil("Main_NotConnected", "Not Connected"), "Not Connected");
+}
+
+// The Settings' drop-down lists, opened inside the main window's look, show
+// their entries on the screen: light text on the list's dark ground.
+TEST_F(AnaEkranDiyalogXTest, TheSettingsListsDropDownReadable)
+{
+    ayarlariOku();
+    Ayar.DizinProgram = qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/";
+    olustur();
+    goster();
+    const QString dizin = qEnvironmentVariable("PRAVIO_EKRAN_GORUNTU");
+    struct Liste {
+        const char *ad;
+        int sayfa;
+    };
+    for (const Liste &l : {Liste{"GenelDil", TAyarEkranMantik::SayfaGenel}, Liste{"EditorDefaultFont", TAyarEkranMantik::SayfaEditor}}) {
+        SCOPED_TRACE(l.ad);
+        ASSERT_TRUE(DiyalogIsle<TAyarEkran>([&] { QTest::keyClick(ekran.get(), Qt::Key_F1); },
+                                            [&](TAyarEkran *e) {
+                                                e->SayfaSec(TAyarEkranMantik::TSayfa(l.sayfa));
+                                                auto *c = Bul<QComboBox>(e, l.ad);
+                                                c->showPopup();
+                                                QWidget *acilan = c->view()->window();
+                                                ASSERT_TRUE(bekle([&] {
+                                                    return acilan->isVisible() && acilan->windowHandle()
+                                                           && acilan->windowHandle()->isExposed();
+                                                }));
+                                                dinlen(300);
+                                                // What the screen shows, not what the widget would draw.
+                                                const QImage g = acilan->screen()
+                                                                     ->grabWindow(0, acilan->x(), acilan->y(),
+                                                                                  acilan->width(), acilan->height())
+                                                                     .toImage();
+                                                if (!dizin.isEmpty())
+                                                    acilan->screen()->grabWindow(0).save(
+                                                        dizin + "/ayar_" + l.ad + "_liste.png");
+                                                int acik = 0;
+                                                for (int y = 0; y < g.height(); ++y)
+                                                    for (int x = 0; x < g.width(); ++x)
+                                                        acik += qGray(g.pixel(x, y)) > 150;
+                                                EXPECT_GT(acik, 40) << "a dark box without its entries";
+                                                c->hidePopup();
+                                                Tikla(e, "KomutVazgec");
+                                            }));
+    }
 }
 
 TEST_F(AnaEkranDiyalogXTest, HelpAboutOpensTheAboutBox)
