@@ -167,10 +167,10 @@ void TProYardimci::SonSurumDenetle(bool Sessiz, QObject *Baglam, std::function<v
                 while (yeniMetin.endsWith(QLatin1Char('!')) || yeniMetin.endsWith(QChar(0xFF01)))
                     yeniMetin.chop(1);
                 const QString metin = yeniMetin.trimmed() + QStringLiteral(": ") + bilgi.Surum + crlf + crlf
-                    + TDil::Dil(QStringLiteral("Main_NewUsing"), QStringLiteral("You are using")) + QStringLiteral(": ")
-                    + QLatin1String(ProgramSurum) + crlf + crlf + crlf
-                    + TDil::Dil(QStringLiteral("Main_NewOpenPage"),
-                                QStringLiteral("Do you want open the product page?"));
+                                      + TDil::Dil(QStringLiteral("Main_NewUsing"), QStringLiteral("You are using"))
+                                      + QStringLiteral(": ") + QLatin1String(ProgramSurum) + crlf + crlf + crlf
+                                      + TDil::Dil(QStringLiteral("Main_NewOpenPage"),
+                                                  QStringLiteral("Do you want open the product page?"));
                 if (MesajServis().Sor(sahip, metin) == TMesajCevap::Evet) {
                     // The address comes from the network: only a web page is handed to the desktop.
                     const QUrl u(bilgi.AnaSayfa);

@@ -156,9 +156,9 @@ TEST_F(SurumTest, TheBoxReadsTheWordsOfTheMarkWithoutItsExclamation)
         const char *dil;
         QString isaret, kutu;
     };
-    for (const Durum &d : {Durum{"EN", "New version released!", "New version released: 3.9.2\r\n"},
-                           Durum{"TR", QString::fromUtf8("Yeni sürüm çıktı!"),
-                                 QString::fromUtf8("Yeni sürüm çıktı: 3.9.2\r\n")}}) {
+    for (const Durum &d :
+         {Durum{"EN", "New version released!", "New version released: 3.9.2\r\n"},
+          Durum{"TR", QString::fromUtf8("Yeni sürüm çıktı!"), QString::fromUtf8("Yeni sürüm çıktı: 3.9.2\r\n")}}) {
         SCOPED_TRACE(d.dil);
         TDil::DilYukle(d.dil);
         ASSERT_EQ(TDil::Dil("StdMain_NewReleased", "New version released!"), d.isaret);

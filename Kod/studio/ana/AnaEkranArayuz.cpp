@@ -432,10 +432,9 @@ bool TAnaEkran::eventFilter(QObject *o, QEvent *e)
         // A key that a widget leaves travels on to its parents up to this
         // window, through this filter at each: the hot key acts at the first
         // stop only. The key still goes on to the widget.
-        if (auto *w = qobject_cast<QWidget *>(o); w && w->window() == this
-                                                  && (w == QApplication::focusWidget() || w == this)
-                                                  && (k->key() == Qt::Key_F1 || k->key() == Qt::Key_F6)
-                                                  && e != FTusOlay) {
+        if (auto *w = qobject_cast<QWidget *>(o);
+            w && w->window() == this && (w == QApplication::focusWidget() || w == this)
+            && (k->key() == Qt::Key_F1 || k->key() == Qt::Key_F6) && e != FTusOlay) {
             TusBasildi(k->key());
             // Marked after the action, whose dialog runs an event loop of its
             // own, and forgotten once this delivery is over.
@@ -447,9 +446,7 @@ bool TAnaEkran::eventFilter(QObject *o, QEvent *e)
         }
         break;
     }
-    case QEvent::KeyRelease:
-        FTusOlay = nullptr;
-        break;
+    case QEvent::KeyRelease: FTusOlay = nullptr; break;
     case QEvent::FocusOut:
         if (o == OnizleKlavye && OnizleKlavye->isChecked())
             OnizleKlavye->setChecked(false);

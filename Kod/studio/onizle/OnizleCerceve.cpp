@@ -9,10 +9,7 @@
 // the frame beneath.
 class TOnizleYuzey : public QRasterWindow {
 public:
-    explicit TOnizleYuzey(const TOnizleResim *sahip) : FSahip(sahip)
-    {
-        setFlag(Qt::WindowTransparentForInput);
-    }
+    explicit TOnizleYuzey(const TOnizleResim *sahip) : FSahip(sahip) { setFlag(Qt::WindowTransparentForInput); }
 
 protected:
     void paintEvent(QPaintEvent *) override

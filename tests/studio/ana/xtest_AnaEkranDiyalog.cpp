@@ -312,8 +312,7 @@ TEST_F(AnaEkranDiyalogXTest, TheConnectionTextStaysTrueThroughTheSettingsAndALan
             ASSERT_TRUE(baglan());
         ASSERT_TRUE(ayarTamam(d.dil));
         const QString beklenen =
-            d.bagli ? QString("127.0.0.1")
-                    : "(" + TDil::Dil("Main_NotConnected", "Not Connected") + ")";
+            d.bagli ? QString("127.0.0.1") : "(" + TDil::Dil("Main_NotConnected", "Not Connected") + ")";
         EXPECT_EQ(ekran->DurumBaglantiAdres->text(), beklenen);
     }
     EXPECT_EQ(TDil::Dil("Main_NotConnected", "Not Connected"), "Not Connected");
@@ -332,35 +331,34 @@ TEST_F(AnaEkranDiyalogXTest, TheSettingsListsDropDownReadable)
         const char *ad;
         int sayfa;
     };
-    for (const Liste &l : {Liste{"GenelDil", TAyarEkranMantik::SayfaGenel}, Liste{"EditorDefaultFont", TAyarEkranMantik::SayfaEditor}}) {
+    for (const Liste &l :
+         {Liste{"GenelDil", TAyarEkranMantik::SayfaGenel}, Liste{"EditorDefaultFont", TAyarEkranMantik::SayfaEditor}}) {
         SCOPED_TRACE(l.ad);
-        ASSERT_TRUE(DiyalogIsle<TAyarEkran>([&] { QTest::keyClick(ekran.get(), Qt::Key_F1); },
-                                            [&](TAyarEkran *e) {
-                                                e->SayfaSec(TAyarEkranMantik::TSayfa(l.sayfa));
-                                                auto *c = Bul<QComboBox>(e, l.ad);
-                                                c->showPopup();
-                                                QWidget *acilan = c->view()->window();
-                                                ASSERT_TRUE(bekle([&] {
-                                                    return acilan->isVisible() && acilan->windowHandle()
-                                                           && acilan->windowHandle()->isExposed();
-                                                }));
-                                                dinlen(300);
-                                                // What the screen shows, not what the widget would draw.
-                                                const QImage g = acilan->screen()
-                                                                     ->grabWindow(0, acilan->x(), acilan->y(),
-                                                                                  acilan->width(), acilan->height())
-                                                                     .toImage();
-                                                if (!dizin.isEmpty())
-                                                    acilan->screen()->grabWindow(0).save(
-                                                        dizin + "/ayar_" + l.ad + "_liste.png");
-                                                int acik = 0;
-                                                for (int y = 0; y < g.height(); ++y)
-                                                    for (int x = 0; x < g.width(); ++x)
-                                                        acik += qGray(g.pixel(x, y)) > 150;
-                                                EXPECT_GT(acik, 40) << "a dark box without its entries";
-                                                c->hidePopup();
-                                                Tikla(e, "KomutVazgec");
-                                            }));
+        ASSERT_TRUE(DiyalogIsle<TAyarEkran>(
+            [&] { QTest::keyClick(ekran.get(), Qt::Key_F1); },
+            [&](TAyarEkran *e) {
+                e->SayfaSec(TAyarEkranMantik::TSayfa(l.sayfa));
+                auto *c = Bul<QComboBox>(e, l.ad);
+                c->showPopup();
+                QWidget *acilan = c->view()->window();
+                ASSERT_TRUE(bekle([&] {
+                    return acilan->isVisible() && acilan->windowHandle() && acilan->windowHandle()->isExposed();
+                }));
+                dinlen(300);
+                // What the screen shows, not what the widget would draw.
+                const QImage g = acilan->screen()
+                                     ->grabWindow(0, acilan->x(), acilan->y(), acilan->width(), acilan->height())
+                                     .toImage();
+                if (!dizin.isEmpty())
+                    acilan->screen()->grabWindow(0).save(dizin + "/ayar_" + l.ad + "_liste.png");
+                int acik = 0;
+                for (int y = 0; y < g.height(); ++y)
+                    for (int x = 0; x < g.width(); ++x)
+                        acik += qGray(g.pixel(x, y)) > 150;
+                EXPECT_GT(acik, 40) << "a dark box without its entries";
+                c->hidePopup();
+                Tikla(e, "KomutVazgec");
+            }));
     }
 }
 
