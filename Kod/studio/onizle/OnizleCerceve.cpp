@@ -9,7 +9,12 @@
 // the frame beneath.
 class TOnizleYuzey : public QRasterWindow {
 public:
-    explicit TOnizleYuzey(const TOnizleResim *sahip) : FSahip(sahip) { setFlag(Qt::WindowTransparentForInput); }
+    explicit TOnizleYuzey(const TOnizleResim *sahip) : FSahip(sahip)
+    {
+        setFlags(flags() | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+        // A name of its own: untitled, it would carry the program's and pass for a window of the Studio.
+        setTitle(QStringLiteral("Preview"));
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
