@@ -1,6 +1,9 @@
-// Cost of one preview frame in the Studio: capture of a 1920 x 1080 engine
-// window, the display-scale step and the paint of the preview frame, on one
-// core. Starts its own Xvfb unless DISPLAY is set.
+// Cost of the Studio's preview of a 1920 x 1080 engine window: one frame
+// (capture, the display-scale step, the paint of the preview frame), then the
+// preview running at 50 captures a second in a window that holds the HTML
+// editor, as the Studio's does, while another process scrolls the engine
+// window: the Studio process's CPU per second of that, preview on and off.
+// Starts its own Xvfb unless DISPLAY is set.
 
 #include "studio/onizle/OnizleCerceve.h"
 #include "studio/onizle/OnizleYakala.h"
@@ -9,7 +12,12 @@
 #include "Yardimci/ProYardimci.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QTimer>
+#include <QWebEngineView>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QProcess>
@@ -19,14 +27,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <csignal>
 #include <ctime>
-#include <sched.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// Something like a prompter page: text lines over a gradient.
+// Something like a prompter page: text lines over a gradient, scrolled by Kaydir px.
 class Motor : public QWidget {
+public:
+    int Kaydir = 0;
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -39,10 +52,38 @@ protected:
         QFont f = font();
         f.setPixelSize(64);
         p.setFont(f);
-        for (int i = 0; i < 14; ++i)
-            p.drawText(20, 80 + i * 76, QString("Line %1 of the text the presenter reads aloud").arg(i));
+        for (int i = 0; i < 16; ++i)
+            p.drawText(20, 80 + i * 76 - Kaydir % 76, QString("Line %1 of the text the presenter reads aloud").arg(i));
     }
 };
+
+// The engine's window with its class and title.
+void motorAdlandir(QWidget &motor)
+{
+    const QByteArray sinif("PravioEngine\0PravioEngine\0", 26);
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(motor.winId()), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        uint32_t(sinif.size()), sinif.constData());
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+}
+
+// The engine of the second part, a process of its own: scrolls at 50 frames a second.
+int motorSureci(QApplication &app)
+{
+    Motor motor;
+    motor.setWindowTitle("Pravio Engine");
+    motor.setGeometry(0, 0, 1920, 1080);
+    motor.show();
+    motorAdlandir(motor);
+    QTimer saat;
+    QObject::connect(&saat, &QTimer::timeout, [&] {
+        motor.Kaydir += 3;
+        motor.update();
+    });
+    saat.start(20);
+    return app.exec();
+}
 
 double cpuMs()
 {
@@ -55,12 +96,11 @@ double cpuMs()
 
 int main(int argc, char **argv)
 {
-    // one core for this process
-    cpu_set_t bir;
-    CPU_ZERO(&bir);
-    CPU_SET(sched_getcpu(), &bir);
-    sched_setaffinity(0, sizeof bir, &bir);
-
+    if (argc > 1 && QByteArray(argv[1]) == "--motor") {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);   // goes with the bench, however that ends
+        QApplication app(argc, argv);
+        return motorSureci(app);
+    }
     QProcess xvfb;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
@@ -74,20 +114,18 @@ int main(int argc, char **argv)
         qputenv("DISPLAY", ":" + no.trimmed());
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // The editor's WebEngine as in the editor tests: software only, and no sandbox for root.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     QApplication app(argc, argv);
 
     Motor motor;
     motor.setWindowTitle("Pravio Engine");
     motor.setGeometry(0, 0, 1920, 1080);
     motor.show();
-    {
-        const QByteArray sinif("PravioEngine\0PravioEngine\0", 26);
-        xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(motor.winId()), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING,
-                            8, uint32_t(sinif.size()), sinif.constData());
-        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-        xcb_disconnect(c);
-    }
+    motorAdlandir(motor);
     // the Studio's window over the engine, as on a one-screen machine
     QWidget ana;
     auto *cerceve = new TOnizleCerceve(&ana);
@@ -125,7 +163,85 @@ int main(int argc, char **argv)
                     "Studio), best %.2f ms\n",
                     olcek, sure[sure.size() / 2], cpu[cpu.size() / 2], sure.front());
     }
+    {
+        // The parts of a frame: the capture alone, the paint alone.
+        QImage resim;
+        double c0 = cpuMs();
+        for (int i = 0; i < 30; ++i)
+            TProYardimci::EngineEkranYakala(pencere, resim, 1);
+        const double yak = (cpuMs() - c0) / 30;
+        cerceve->Onizle()->SetResim(resim);
+        c0 = cpuMs();
+        for (int i = 0; i < 30; ++i)
+            cerceve->render(&kare);
+        std::printf("of which capture %.2f ms CPU, paint %.2f ms CPU\n", yak, (cpuMs() - c0) / 30);
+    }
     std::printf("goal: <= 4 ms median\n");
+    motor.close();
+    ana.close();
+    for (int i = 0; i < 50; ++i)
+        app.processEvents();
+
+    // The Studio's case: the preview at 50 a second beside the HTML editor,
+    // the engine a process of its own that scrolls.
+    QProcess motorP;
+    motorP.start(QCoreApplication::applicationFilePath(), {"--motor"});
+    QElapsedTimer bekle;
+    bekle.start();
+    while (!TProYardimci::EnginePencereBul() && bekle.elapsed() < 10000)
+        app.processEvents(QEventLoop::AllEvents, 50);
+    if (!TProYardimci::EnginePencereBul()) {
+        std::fprintf(stderr, "engine process window not found\n");
+        return 1;
+    }
+    QMainWindow studio;
+    auto *orta = new QWidget;
+    auto *yatay = new QHBoxLayout(orta);
+    auto *editor = new QWebEngineView;
+    QString html = "<h1>Story</h1>";
+    for (int i = 0; i < 40; ++i)
+        html += QString("<p>Line %1 of the script in the editor.</p>").arg(i);
+    editor->setHtml(html);
+    auto *onizle = new TOnizleCerceve;
+    onizle->setFixedSize(496, 286);
+    yatay->addWidget(editor, 1);
+    yatay->addWidget(onizle);
+    studio.setCentralWidget(orta);
+    studio.setGeometry(0, 0, 1920, 1080);
+    studio.show();
+    TOnizleYakala yakala(onizle, &studio);
+    int yakalanan = 0;
+    QObject::connect(&yakala, &TOnizleYakala::ResimDegisti, [&] { ++yakalanan; });
+    yakala.EkranYakalaSaatOlustur();
+    yakala.SaatAralikAyarla(50);
+    // The event loop alone for a while: no polling of our own in the figures.
+    const auto dinlen = [](int msn) {
+        QEventLoop dongu;
+        QTimer::singleShot(msn, &dongu, &QEventLoop::quit);
+        dongu.exec();
+    };
+    dinlen(3000);   // the editor's page settles
+    for (const bool acik : {true, false}) {
+        yakala.OnizleKomutAktifClick(acik);
+        dinlen(1000);
+        yakalanan = 0;
+        QElapsedTimer t;
+        t.start();
+        const double c0 = cpuMs();
+        dinlen(5000);
+        const double cpu = cpuMs() - c0, sure = double(t.elapsed());
+        std::printf("Studio process, preview %s: %.2f cores (%.0f ms CPU per second), %.1f captures a second%s\n",
+                    acik ? "on at 50/s" : "off", cpu / sure, cpu * 1000 / sure, yakalanan * 1000 / sure,
+                    acik ? QString(", %1 ms CPU per capture: %2 cores at 50 captures a second")
+                               .arg(yakalanan ? cpu / yakalanan : 0, 0, 'f', 2)
+                               .arg(yakalanan ? cpu / yakalanan * 50 / 1000 : 0, 0, 'f', 2)
+                               .toLatin1()
+                               .constData()
+                         : "");
+    }
+    std::printf("goal: <= 0.35 cores for the preview on at 50/s\n");
+    motorP.kill();
+    motorP.waitForFinished(3000);
     xvfb.terminate();
     xvfb.waitForFinished(3000);
     return 0;

@@ -160,13 +160,17 @@ void TProYardimci::SonSurumDenetle(bool Sessiz, QObject *Baglam, std::function<v
             yeni = true;
             if (!Sessiz) {
                 const QString crlf = QStringLiteral("\r\n");
-                const QString metin =
-                    TDil::Dil(QStringLiteral("StdMain_NewReleased"), QStringLiteral("New version released"))
-                    + QStringLiteral(": ") + bilgi.Surum + crlf + crlf
-                    + TDil::Dil(QStringLiteral("Main_NewUsing"), QStringLiteral("You are using")) + QStringLiteral(": ")
-                    + QLatin1String(ProgramSurum) + crlf + crlf + crlf
-                    + TDil::Dil(QStringLiteral("Main_NewOpenPage"),
-                                QStringLiteral("Do you want open the product page?"));
+                // The key is the status-bar mark's too, whose text ends in "!":
+                // the version follows the words, not the exclamation.
+                QString yeniMetin =
+                    TDil::Dil(QStringLiteral("StdMain_NewReleased"), QStringLiteral("New version released")).trimmed();
+                while (yeniMetin.endsWith(QLatin1Char('!')) || yeniMetin.endsWith(QChar(0xFF01)))
+                    yeniMetin.chop(1);
+                const QString metin = yeniMetin.trimmed() + QStringLiteral(": ") + bilgi.Surum + crlf + crlf
+                                      + TDil::Dil(QStringLiteral("Main_NewUsing"), QStringLiteral("You are using"))
+                                      + QStringLiteral(": ") + QLatin1String(ProgramSurum) + crlf + crlf + crlf
+                                      + TDil::Dil(QStringLiteral("Main_NewOpenPage"),
+                                                  QStringLiteral("Do you want open the product page?"));
                 if (MesajServis().Sor(sahip, metin) == TMesajCevap::Evet) {
                     // The address comes from the network: only a web page is handed to the desktop.
                     const QUrl u(bilgi.AnaSayfa);

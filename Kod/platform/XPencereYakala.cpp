@@ -62,6 +62,24 @@ struct XPencereYakala::Ozel {
     uint8_t *shmAdres = nullptr;
     size_t shmBoyut = 0;
     xcb_window_t yonlenen = 0;   // window redirected by us
+    // Pictures given out before: one that nobody holds any more is filled
+    // again, so a capture many times a second does not map fresh memory each time.
+    QImage tampon[2];
+
+    QImage &bosTampon(int gen, int yuk)
+    {
+        for (QImage &t : tampon)
+            if (t.isDetached() && t.width() == gen && t.height() == yuk)
+                return t;
+        for (QImage &t : tampon)
+            if (t.isNull() || t.isDetached()) {
+                t = QImage(gen, yuk, QImage::Format_RGB32);
+                return t;
+            }
+        // Both still held: this one stays the caller's, a new one is ours.
+        tampon[0] = QImage(gen, yuk, QImage::Format_RGB32);
+        return tampon[0];
+    }
 
     ~Ozel()
     {
@@ -245,15 +263,29 @@ QImage XPencereYakala::yakala(quint32 pencere)
     xcb_drawable_t kaynak = pencere;
     xcb_pixmap_t pixmap = 0;
     if (composite_) {
-        if (d->yonlenen != pencere) {
-            birak();
+        const auto yonlendir = [&] {
             if (gecti(c, xcb_composite_redirect_window_checked(c, pencere, XCB_COMPOSITE_REDIRECT_AUTOMATIC)))
                 d->yonlenen = pencere;
+        };
+        const auto adlandir = [&] {
+            pixmap = xcb_generate_id(c);
+            if (!gecti(c, xcb_composite_name_window_pixmap_checked(c, pencere, pixmap)))
+                pixmap = 0;
+            return pixmap != 0;
+        };
+        if (d->yonlenen != pencere) {
+            birak();
+            yonlendir();
         }
-        pixmap = xcb_generate_id(c);
-        if (!gecti(c, xcb_composite_name_window_pixmap_checked(c, pencere, pixmap)))
-            pixmap = 0;
-        else
+        if (!adlandir() && d->yonlenen == pencere) {
+            // The window we redirected is gone and a new one has its id (the
+            // server hands a new client the ids of one that left); the
+            // redirection went with the old one, so this one gets its own.
+            d->yonlenen = 0;
+            yonlendir();
+            adlandir();
+        }
+        if (pixmap)
             kaynak = pixmap;
     }
 
@@ -261,16 +293,17 @@ QImage XPencereYakala::yakala(quint32 pencere)
     auto kopyala = [&](const uint8_t *veri, size_t uzunluk) {
         if (uzunluk < boyut)
             return;
-        sonuc = QImage(gen, yuk, QImage::Format_RGB32);
-        if (sonuc.isNull())
+        QImage &hedef = d->bosTampon(gen, yuk);
+        if (hedef.isNull())
             return;
         // The pad byte of a 24-bit pixel is undefined: make it opaque.
         for (int y = 0; y < yuk; ++y) {
             const auto *k = reinterpret_cast<const quint32 *>(veri + size_t(y) * gen * 4);
-            auto *h = reinterpret_cast<quint32 *>(sonuc.scanLine(y));
+            auto *h = reinterpret_cast<quint32 *>(hedef.scanLine(y));
             for (int x = 0; x < gen; ++x)
                 h[x] = k[x] | 0xFF000000u;
         }
+        sonuc = hedef;   // shared from here on: written again only once the caller lets go
     };
 
     bool okundu = false;

@@ -147,6 +147,28 @@ TEST_F(SurumTest, OutcomesAndTheirBoxes)
     }
 }
 
+// The delivered language files give the status-bar mark its "!"; the box
+// puts the version after the words, not after the mark's exclamation.
+TEST_F(SurumTest, TheBoxReadsTheWordsOfTheMarkWithoutItsExclamation)
+{
+    ayar.DizinProgram = qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/";
+    struct Durum {
+        const char *dil;
+        QString isaret, kutu;
+    };
+    for (const Durum &d :
+         {Durum{"EN", "New version released!", "New version released: 3.9.2\r\n"},
+          Durum{"TR", QString::fromUtf8("Yeni sürüm çıktı!"), QString::fromUtf8("Yeni sürüm çıktı: 3.9.2\r\n")}}) {
+        SCOPED_TRACE(d.dil);
+        TDil::DilYukle(d.dil);
+        ASSERT_EQ(TDil::Dil("StdMain_NewReleased", "New version released!"), d.isaret);
+        sunucu.cevap = "<Release Version=\"3.9.2\" Date=\"2026-11-30\"></Release>";
+        mesaj.sorular.clear();
+        EXPECT_EQ(denetle(false), true);
+        EXPECT_TRUE(mesaj.sorular.value(0).startsWith(d.kutu)) << mesaj.sorular.value(0).toStdString();
+    }
+}
+
 TEST_F(SurumTest, YesOpensOnlyAWebPage)
 {
     QTemporaryDir d;

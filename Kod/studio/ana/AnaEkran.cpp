@@ -99,7 +99,7 @@ void TAnaEkran::FormCreate(const QStringList &Argumanlar)
 
     TDil::DilOtoAyarla();
     TDil::DilYukle(Ayar.AktifDil);
-    TDil::DilUygula_StudioAna(this);
+    DilUygula();
 
     DurumSurumDenetlePanel->hide();
     OtoGuncelPanelGoster(false);

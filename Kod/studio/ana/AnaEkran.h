@@ -117,6 +117,9 @@ public:
     void IstemciYonetim_OnMesajGeldi(const QString &Komut, const QString &Param, const QString &Mesaj);
     void DurumBaglantiYaz(bool Durum);
     void DurumBaglantiYaz();
+    // The language table on this window; the connection text, which the table
+    // gives a caption of its own, then shows the link again.
+    void DilUygula();
     void DurumYaz(const QString &Metin);
     void HizBarResize();
 
@@ -283,6 +286,8 @@ private:
     bool FOtoGuncelle = false;   // "Update" Tag 1
     bool FOtoGuncelleTutuldu = false;
     bool FBagliIsaret = false;    // "Connect" Tag 1
+    const QEvent *FTusOlay = nullptr;   // the key press a hot key acted on, while it travels
+    bool FYerelKapatildi = false;       // the operator closed the local engine; its link's end is no loss
     bool FBaglanSessiz = false;   // the running connect reports failure in the status bar only
     bool FParolaSoruldu = false;
     bool FIcerikIstendi = false;   // "ICERIK" "GETIR" sent, its reply not yet applied

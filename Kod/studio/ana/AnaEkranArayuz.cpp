@@ -14,6 +14,7 @@
 #include "studio/onizle/OnizleCerceve.h"
 #include "Yardimci/Ayar.h"
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
+#include "Yardimci/DilYardimci.h"
 #include "Yardimci/ProYardimci.h"
 
 #include <QApplication>
@@ -393,6 +394,12 @@ void TAnaEkran::EkranBaslikYaz()
     setWindowTitle(b);
 }
 
+void TAnaEkran::DilUygula()
+{
+    TDil::DilUygula_StudioAna(this);
+    DurumBaglantiYaz();
+}
+
 void TAnaEkran::DurumYaz(const QString &Metin) { DurumPanelYazi->setText(Metin); }
 
 bool TAnaEkran::eventFilter(QObject *o, QEvent *e)
@@ -422,13 +429,24 @@ bool TAnaEkran::eventFilter(QObject *o, QEvent *e)
             HizBar->setValue(k->key() == Qt::Key_Home ? HizBar->maximum() : HizBar->minimum());
             return true;
         }
-        // Seen once, at the widget that has the focus; the key still goes on to it.
-        if (auto *w = qobject_cast<QWidget *>(o); w && w->window() == this
-                                                  && (w == QApplication::focusWidget() || w == this)
-                                                  && (k->key() == Qt::Key_F1 || k->key() == Qt::Key_F6))
+        // A key that a widget leaves travels on to its parents up to this
+        // window, through this filter at each: the hot key acts at the first
+        // stop only. The key still goes on to the widget.
+        if (auto *w = qobject_cast<QWidget *>(o);
+            w && w->window() == this && (w == QApplication::focusWidget() || w == this)
+            && (k->key() == Qt::Key_F1 || k->key() == Qt::Key_F6) && e != FTusOlay) {
             TusBasildi(k->key());
+            // Marked after the action, whose dialog runs an event loop of its
+            // own, and forgotten once this delivery is over.
+            FTusOlay = e;
+            QTimer::singleShot(0, this, [this, e] {
+                if (FTusOlay == e)
+                    FTusOlay = nullptr;
+            });
+        }
         break;
     }
+    case QEvent::KeyRelease: FTusOlay = nullptr; break;
     case QEvent::FocusOut:
         if (o == OnizleKlavye && OnizleKlavye->isChecked())
             OnizleKlavye->setChecked(false);

@@ -98,7 +98,7 @@ void TAnaEkranAyarBag::RtlButonGorunur(bool Gorunur)
     e->RtlOpsiyonAyarla(Gorunur);
 }
 
-void TAnaEkranAyarBag::DilUygula() { TDil::DilUygula_StudioAna(&FAna); }
+void TAnaEkranAyarBag::DilUygula() { FAna.DilUygula(); }
 
 void TAnaEkranAyarBag::EngineHazirla() { FAna.EngineHazirla(); }
 

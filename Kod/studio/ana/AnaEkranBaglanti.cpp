@@ -139,6 +139,7 @@ void TAnaEkran::IstemciYonetim_OnBaglandi()
     if (FBaglanamadiKapat)
         std::exchange(FBaglanamadiKapat, nullptr)();
     FBagliIsaret = true;
+    FYerelKapatildi = false;
     EngineBaglan->setChecked(true);
     YaziRenk(EngineBaglan, Aquamarine);
     HizBarKayan->show();
@@ -184,6 +185,10 @@ void TAnaEkran::IstemciBaglantiKoptu(const QString &Neden)
     FBagliIsaret = false;
     EngineBaglan->setChecked(false);
     YaziRenk(EngineBaglan, Gainsboro);
+    if (std::exchange(FYerelKapatildi, false)) {
+        DurumYaz(QStringLiteral("Local engine closed."));
+        return;
+    }
     DurumYaz(FIstemci->YenidenBaglaniyor()
                  ? QStringLiteral("Connection to the engine lost (%1); reconnecting...").arg(Neden)
                  : QStringLiteral("Connection to the engine lost (%1).").arg(Neden));
@@ -251,5 +256,5 @@ void TAnaEkran::EngineKapatClick()
     // Closed on purpose: not followed back up until the operator connects again.
     FBekleyen = TBekleyen::Yok;
     FIstemci->YenidenBaglanmaDurdur();
-    IstemciKomutGonder(QStringLiteral("PROGRAM"), QStringLiteral("KAPAT"));
+    FYerelKapatildi = IstemciKomutGonder(QStringLiteral("PROGRAM"), QStringLiteral("KAPAT"));
 }

@@ -12,6 +12,7 @@
 #include "studio/ayar/HakkindaEkran.h"
 #include "newsroom/AyarAkisSec.h"
 #include "Yardimci/Ayar.h"
+#include "Yardimci/DilYardimci.h"
 #include "Yardimci/Corvane/CorvSpeedButtonSVG.h"
 
 #include "support/Bekle.h"
@@ -23,9 +24,11 @@
 #include "newsroom/MosYonetim.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -34,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -209,6 +213,153 @@ TEST_F(AnaEkranDiyalogXTest, F6CyclesThroughTheVisibleLists)
     ASSERT_TRUE(odakta(liste));
     QTest::keyClick(ekran.get(), Qt::Key_F6);
     EXPECT_TRUE(odakta(gorunum));
+}
+
+// A key goes first to the widget with the focus and, when that widget leaves
+// it, on to its parents up to the window: a hot key still acts once.
+TEST_F(AnaEkranDiyalogXTest, EveryHotKeyActsOncePerPressWhereverTheFocusIs)
+{
+    ac();
+    ekran->Editor()->HtmlYukle(Betik);
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }));
+    ekran->AkisListeInews->addItem("SHOW.RUNDOWN");
+    QTabWidget *sekmeler = ekran->AkisSayfalar;
+    sekmeler->setTabVisible(sekmeler->indexOf(ekran->AkisSayfaInews), true);
+    sekmeler->setCurrentWidget(ekran->AkisSayfaInews);
+    QWidget *liste = parca("HaberListe");
+    QWidget *inews = ekran->AkisListeInews;
+    QWidget *gorunum = ekran->Editor()->Gorunum();
+    auto odakla = [&](QWidget *w) {
+        ekran->activateWindow();
+        w->setFocus();
+        return bekle([w] {
+            const QWidget *f = QApplication::focusWidget();
+            return f && (f == w || w->isAncestorOf(f));
+        });
+    };
+
+    struct Durum {
+        const char *ad;
+        QWidget *odak;
+    };
+    for (const Durum &d : {Durum{"inews", inews}, Durum{"story list", liste}}) {
+        SCOPED_TRACE(d.ad);
+        ASSERT_TRUE(odakla(d.odak));
+        // Every Settings dialog that shows is counted and cancelled.
+        int acilis = 0;
+        QTimer saat;
+        saat.setInterval(20);
+        QObject::connect(&saat, &QTimer::timeout, [&] {
+            auto *e = qobject_cast<TAyarEkran *>(QApplication::activeModalWidget());
+            if (!e || !e->windowHandle() || !e->windowHandle()->isExposed() || !e->isVisible())
+                return;
+            ++acilis;
+            Tikla(e, "KomutVazgec");
+        });
+        saat.start();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        dinlen(300);
+        saat.stop();
+        EXPECT_EQ(acilis, 1);
+    }
+
+    // F6 moves the focus one step on, also when the list leaves the key.
+    struct Adim {
+        QWidget *once, *sonra;
+    };
+    sekmeler->setCurrentWidget(ekran->AkisSayfaMos);
+    for (const Adim &a : {Adim{liste, ekran->AkisListeMos}, Adim{ekran->AkisListeMos, gorunum}}) {
+        SCOPED_TRACE(a.once->objectName().toStdString());
+        ASSERT_TRUE(odakla(a.once));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        dinlen(200);
+        const QWidget *f = QApplication::focusWidget();
+        EXPECT_TRUE(f && (f == a.sonra || a.sonra->isAncestorOf(f))) << (f ? f->objectName().toStdString() : "none");
+    }
+}
+
+// The status bar's connection text is the link's own after the Settings' OK
+// and after a change of language: the engine's address or "(Not Connected)".
+TEST_F(AnaEkranDiyalogXTest, TheConnectionTextStaysTrueThroughTheSettingsAndALanguageChange)
+{
+    motorKur();
+    ayarlariOku();
+    Ayar.DizinProgram = qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/";
+    Ayar.AktifDil = "EN";
+    olustur();
+    goster();
+    auto ayarTamam = [&](const QString &dil) {
+        return DiyalogIsle<TAyarEkran>([&] { QTest::keyClick(ekran.get(), Qt::Key_F1); },
+                                       [&](TAyarEkran *e) {
+                                           if (!dil.isEmpty()) {
+                                               auto *c = Bul<QComboBox>(e, "GenelDil");
+                                               for (int i = 0; i < c->count(); ++i)
+                                                   if (c->itemText(i) == dil)
+                                                       c->setCurrentIndex(i);
+                                           }
+                                           Tikla(e, "KomutTamam");
+                                       });
+    };
+    struct Durum {
+        bool bagli;
+        QString dil;   // empty: OK with no change
+    };
+    const QString turkce = QString::fromUtf8("Türkçe");
+    for (const Durum &d : {Durum{false, ""}, Durum{false, turkce}, Durum{false, "English"}, Durum{true, ""},
+                           Durum{true, turkce}, Durum{true, "English"}}) {
+        SCOPED_TRACE(QString("%1 %2").arg(d.bagli).arg(d.dil).toStdString());
+        if (d.bagli)
+            ASSERT_TRUE(baglan());
+        ASSERT_TRUE(ayarTamam(d.dil));
+        const QString beklenen =
+            d.bagli ? QString("127.0.0.1") : "(" + TDil::Dil("Main_NotConnected", "Not Connected") + ")";
+        EXPECT_EQ(ekran->DurumBaglantiAdres->text(), beklenen);
+    }
+    EXPECT_EQ(TDil::Dil("Main_NotConnected", "Not Connected"), "Not Connected");
+}
+
+// The Settings' drop-down lists, opened inside the main window's look, show
+// their entries on the screen: light text on the list's dark ground.
+TEST_F(AnaEkranDiyalogXTest, TheSettingsListsDropDownReadable)
+{
+    ayarlariOku();
+    Ayar.DizinProgram = qEnvironmentVariable("PRAVIO_BUILD_DIR") + "/bin/";
+    olustur();
+    goster();
+    const QString dizin = qEnvironmentVariable("PRAVIO_EKRAN_GORUNTU");
+    struct Liste {
+        const char *ad;
+        int sayfa;
+    };
+    for (const Liste &l :
+         {Liste{"GenelDil", TAyarEkranMantik::SayfaGenel}, Liste{"EditorDefaultFont", TAyarEkranMantik::SayfaEditor}}) {
+        SCOPED_TRACE(l.ad);
+        ASSERT_TRUE(DiyalogIsle<TAyarEkran>(
+            [&] { QTest::keyClick(ekran.get(), Qt::Key_F1); },
+            [&](TAyarEkran *e) {
+                e->SayfaSec(TAyarEkranMantik::TSayfa(l.sayfa));
+                auto *c = Bul<QComboBox>(e, l.ad);
+                c->showPopup();
+                QWidget *acilan = c->view()->window();
+                ASSERT_TRUE(bekle([&] {
+                    return acilan->isVisible() && acilan->windowHandle() && acilan->windowHandle()->isExposed();
+                }));
+                dinlen(300);
+                // What the screen shows, not what the widget would draw.
+                const QImage g = acilan->screen()
+                                     ->grabWindow(0, acilan->x(), acilan->y(), acilan->width(), acilan->height())
+                                     .toImage();
+                if (!dizin.isEmpty())
+                    acilan->screen()->grabWindow(0).save(dizin + "/ayar_" + l.ad + "_liste.png");
+                int acik = 0;
+                for (int y = 0; y < g.height(); ++y)
+                    for (int x = 0; x < g.width(); ++x)
+                        acik += qGray(g.pixel(x, y)) > 150;
+                EXPECT_GT(acik, 40) << "a dark box without its entries";
+                c->hidePopup();
+                Tikla(e, "KomutVazgec");
+            }));
+    }
 }
 
 TEST_F(AnaEkranDiyalogXTest, HelpAboutOpensTheAboutBox)

@@ -262,6 +262,35 @@ TEST_F(AnaEkranMotorXTest, TheStudioStartsItsEngineAndDrivesIt)
     EXPECT_TRUE(bekle([&] { return ekran->DurumBaglantiAdres->text() == "(Not Connected)"; }));
 }
 
+// Close Local Engine is the operator's own: no loss is reported, and the
+// engine the next Prompt starts is previewed as the first one was. The X
+// server may give the new engine's window the id of the old one.
+TEST_F(AnaEkranMotorXTest, EachEngineOfASessionIsPreviewedAndItsCloseIsNoLoss)
+{
+    ac();
+    const auto onizleDolu = [&] {
+        return renkSayisi(ekran->OnizleCerceve->Onizle()->Resim().convertToFormat(QImage::Format_RGB32)) > 1;
+    };
+    for (int tur = 0; tur < 3; ++tur) {
+        SCOPED_TRACE(tur);
+        promptVeGoster();
+        ASSERT_TRUE(bagliBekle()) << ekran->DurumPanelYazi->text().toStdString();
+        EXPECT_TRUE(ekran->OnizleKomutAktif->isChecked());
+        EXPECT_TRUE(bekle(onizleDolu, 20000)) << "engine window " << TProYardimci::EnginePencereBul();
+
+        mesaj->cevaplar = {TMesajCevap::Evet};
+        ekran->EngineKapat->click();
+        ASSERT_TRUE(bekle([] { return !Corvane::MutexVar(QString::fromLatin1(Corvane::EngineMutexAdi)); }, 20000));
+        EXPECT_TRUE(bekle([&] { return ekran->DurumBaglantiAdres->text() == "(Not Connected)"; }));
+        // No picture of an engine that is gone, so the next one's is its own.
+        EXPECT_TRUE(bekle([&] { return ekran->OnizleCerceve->Onizle()->Resim().isNull(); }));
+        dinlen(300);
+        EXPECT_FALSE(ekran->DurumPanelYazi->text().contains("lost")) << ekran->DurumPanelYazi->text().toStdString();
+        EXPECT_TRUE(mesaj->bilgiler.isEmpty()) << mesaj->bilgiler.join('|').toStdString();
+        gozcu.s.abort();
+    }
+}
+
 // The jump marker goes where the caret is, and "Jump to cursor" brings that
 // line of the engine's output to the pointer.
 TEST_F(AnaEkranMotorXTest, JumpToCursorBringsTheCaretLineToThePointer)

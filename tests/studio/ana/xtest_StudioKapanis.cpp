@@ -27,7 +27,7 @@ Pencereler pencereler(qint64 pid)
 {
     Pencereler p;
     const QString liste =
-        xdotoolCikti({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", "^Pravio Studio"});
+        xdotoolCikti({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", "^Pravio Studio"});
     for (const QString &k : liste.split('\n', Qt::SkipEmptyParts)) {
         const int g = pencereGenislik(k);
         (g >= 800 ? p.ana : p.kutu) << k;

@@ -6,16 +6,21 @@
 #include "studio/onizle/OnizleYakala.h"
 
 #include "Yardimci/Ayar.h"
+#include "platform/XPencereYakala.h"
 #include "support/Bekle.h"
 #include "support/SahteMotorPencere.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -193,6 +198,38 @@ TEST_F(OnizleX, NoCaptureWhileMinimisedNarrowOrSwitchedOff)
     EXPECT_FALSE(cerceve->Onizle()->isVisible());
 }
 
+// The picture is shown in a window of its own; the NDI panel laid over it is
+// still seen on the screen, and where it was the picture shows again.
+TEST_F(OnizleX, ThePanelOverThePictureIsSeenOnTheScreen)
+{
+    SahteMotorPencere engine("PravioEngine", "Pravio Engine", {0, 0, 960, 540});
+    ASSERT_TRUE(gosterildi(engine));
+    ana.raise();
+    ana.activateWindow();
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, Qt::magenta);
+    panel->setPalette(pal);
+    panel->setAutoFillBackground(true);
+    panel->raise();
+    y.OnizleKomutAktifClick(true);
+    ASSERT_TRUE(bekle([&] { return resim() == SahteMotorPencere::beklenen({960, 540}); }));
+    const QPoint orta = panel->mapToGlobal(panel->rect().center());
+    const auto ekrandaki = [&] {
+        return ana.screen()->grabWindow(0, orta.x(), orta.y(), 1, 1).toImage().pixelColor(0, 0);
+    };
+    for (const bool gorunur : {true, false, true}) {
+        SCOPED_TRACE(gorunur);
+        panel->setVisible(gorunur);
+        // The picture's top-left quadrant is red.
+        const QColor beklenen = gorunur ? QColor(Qt::magenta) : QColor(Qt::red);
+        EXPECT_TRUE(bekle([&] {
+            const QColor c = ekrandaki();
+            return std::abs(c.red() - beklenen.red()) < 8 && std::abs(c.green() - beklenen.green()) < 8
+                   && std::abs(c.blue() - beklenen.blue()) < 8;
+        })) << ekrandaki().name().toStdString();
+    }
+}
+
 TEST_F(OnizleX, TimerIntervalAndThePanelToggle)
 {
     struct {
@@ -216,3 +253,78 @@ TEST_F(OnizleX, TimerIntervalAndThePanelToggle)
 }
 
 }   // namespace
+
+namespace {
+
+// A window of a bare X client of this test: a plain colour, no window manager.
+struct XIstemci {
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    ~XIstemci() { kapat(); }
+    void kapat()
+    {
+        if (c)
+            xcb_disconnect(c);
+        c = nullptr;
+    }
+    uint32_t taban() const { return xcb_get_setup(c)->resource_id_base; }
+    xcb_window_t pencere(QRect r, uint32_t renk)
+    {
+        const xcb_screen_t *ekran = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const xcb_window_t w = xcb_generate_id(c);
+        const uint32_t deger[] = {renk, 1};
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, ekran->root, int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()),
+                          uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, ekran->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, deger);
+        xcb_map_window(c, w);
+        esitle();
+        return w;
+    }
+    void ustte(xcb_window_t w)
+    {
+        const uint32_t ust = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &ust);
+        esitle();
+    }
+    void esitle() { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+};
+
+}   // namespace
+
+// The X server hands a new client the ids of one that left, so the second
+// engine of a session can have the window id of the first, which the capture
+// had redirected; the server dropped that redirection with the old window.
+// The new window's picture is still its own, not the screen over it.
+TEST(XPencereYakalaX, AWindowWithTheIdOfAGoneOneIsCapturedAsItsOwn)
+{
+    platform::XPencereYakala y;
+    ASSERT_TRUE(y.bagli());
+    if (!y.compositeVar())
+        GTEST_SKIP() << "no Composite on this X server";
+    const QRect yer(40, 40, 200, 100);
+    const auto ortasi = [&](const QImage &r) {
+        return r.isNull() ? QRgb(0) : r.pixel(r.width() / 2, r.height() / 2) & 0xFFFFFF;
+    };
+    XIstemci ortu;   // opened first: its slot stays taken
+    auto ilk = std::make_unique<XIstemci>();
+    const uint32_t taban = ilk->taban();
+    const xcb_window_t w1 = ilk->pencere(yer, 0xFF0000);
+    EXPECT_TRUE(bekle([&] { return ortasi(y.yakala(w1)) == 0xFF0000; }));
+    ilk.reset();
+
+    // Clients take the lowest free slot: hold the lower ones until the old one comes back.
+    std::vector<std::unique_ptr<XIstemci>> tutulan;
+    std::unique_ptr<XIstemci> ikinci;
+    for (int i = 0; i < 32 && !ikinci; ++i) {
+        auto c = std::make_unique<XIstemci>();
+        if (c->taban() == taban)
+            ikinci = std::move(c);
+        else
+            tutulan.push_back(std::move(c));
+    }
+    ASSERT_TRUE(ikinci) << "the server gave the old client's ids to nobody";
+    const xcb_window_t w2 = ikinci->pencere(yer, 0x0000FF);
+    ASSERT_EQ(w2, w1);
+    // Covered by another window, as the Studio covers the engine on one screen.
+    ortu.ustte(ortu.pencere(yer.adjusted(-10, -10, 10, 10), 0x00FF00));
+    EXPECT_TRUE(bekle([&] { return ortasi(y.yakala(w2)) == 0x0000FF; })) << Qt::hex << ortasi(y.yakala(w2));
+}
