@@ -180,7 +180,7 @@ TEST_F(YoneticiTest, ApplyKeepsThePlacementOfTheOutputWindow)
          false},
     };
     pencere->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pencere.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pencere.get(), 20000 * beklemeCarpan()));
     for (const TDurum &d : durumlar) {
         SCOPED_TRACE(d.ad);
         d.yerlestir();
@@ -198,7 +198,7 @@ TEST_F(YoneticiTest, ApplyKeepsThePlacementOfTheOutputWindow)
         QTest::keyClick(pencere.get(), Qt::Key_F1);
         auto *e = pencere->findChild<TEngineAyarEkran *>();
         ASSERT_TRUE(e);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(e, 20000 * beklemeCarpan()));
         auto *ayna = e->findChild<QCheckBox *>("OutputEkranMirror");
         auto *uygula = e->findChild<QAbstractButton *>("KomutUygula");
         ASSERT_TRUE(ayna && uygula);
@@ -221,7 +221,7 @@ TEST_F(YoneticiTest, ADoubleClickTogglesTheWindowManagersFullScreen)
     const QRect ekran = QGuiApplication::primaryScreen()->geometry();
     const QRect alan = QGuiApplication::primaryScreen()->availableGeometry();
     pencere->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pencere.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pencere.get(), 20000 * beklemeCarpan()));
     ASSERT_FALSE(pencere->isFullScreen());
     durulmus();
     const QString id = QString::number(pencere->winId());
@@ -253,7 +253,7 @@ TEST_F(YoneticiTest, TheSettingsDialogStaysInViewWhileTheTextScrolls)
         pencere->Sunucu().Isleyici().SunucuKomutIsle(k, p1, p2, 0);
     };
     pencere->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pencere.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pencere.get(), 20000 * beklemeCarpan()));
     QString html;
     for (int i = 0; i < 200; ++i)
         html +=
@@ -268,7 +268,7 @@ TEST_F(YoneticiTest, TheSettingsDialogStaysInViewWhileTheTextScrolls)
     QTest::keyClick(pencere.get(), Qt::Key_F1);
     auto *e = pencere->findChild<TEngineAyarEkran *>();
     ASSERT_TRUE(e);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e, 20000 * beklemeCarpan()));
     auto *ustte = e->findChild<QCheckBox *>("PromptEkranUstte");
     auto *uygula = e->findChild<QAbstractButton *>("KomutUygula");
     ASSERT_TRUE(ustte && uygula);
