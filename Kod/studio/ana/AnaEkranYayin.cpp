@@ -373,8 +373,13 @@ void TAnaEkran::PromptVerClick(QObject *Sender)
 
 void TAnaEkran::YayinGuncelle(bool Yazi, bool Stil)
 {
-    if (Yazi)
-        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"), YayinKomut::Base64Tek(FEditor->Html()));
+    if (Yazi) {
+        // The engine gets what the page holds, or nothing at all.
+        const std::optional<QString> html = FEditor->SayfaHtml();
+        if (!html)
+            return;
+        IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("YAZI"), YayinKomut::Base64Tek(*html));
+    }
     if (Stil)
         IstemciKomutGonder(QStringLiteral("ICERIK"), QStringLiteral("STIL"),
                            YayinKomut::Base64Tek(FEditor->EditorStilOlustur(true)));

@@ -458,9 +458,41 @@ var pravio = (function () {
     requestAnimationFrame(() => setTimeout(bitir, 0));
     const yedek = setTimeout(bitir, 1000);   // a hidden page draws no frames
   }
-  // Runs the waiting calls up to the next edit that needs a fresh frame again.
+  // Runs the waiting calls up to the next edit that needs a fresh frame again,
+  // or the next call that waits for keys not taken yet.
   function siradakiler() {
-    while (sonraki.length && !(sonraki[0].duzenleme && cizimBekliyor)) sonraki.shift().f();
+    while (sonraki.length && !(sonraki[0].duzenleme && cizimBekliyor) && !tusBekler(sonraki[0])) sonraki.shift().f();
+  }
+  // ---- keys and the Studio's calls in the operator's order ----
+  // Typed keys and the Studio's calls come by different ways and either may
+  // overtake the other. The Studio counts the key presses and releases it gave
+  // the page; an ordered call carries those counts and runs only once the page
+  // has taken as many (a release comes after the text its press typed), and
+  // its answer lets the keys typed after it go.
+  let basilan = 0, birakilan = 0;
+  function tusBekler(g) { return g.basilan !== undefined && (basilan < g.basilan || birakilan < g.birakilan); }
+  function tusAlindi() {
+    // After the key's own work (its text comes with its own event).
+    if (sonraki.length && sonraki[0].basilan !== undefined) setTimeout(siradakiler, 0);
+  }
+  function sirali(no, b, r, ad, args) {
+    const f = api[ad] || duzenlemeler[ad];
+    const duzenleme = ad in duzenlemeler;
+    sonraki.push({
+      f: () => { try { if (f) f(...args); } finally { gonder({ tur: 'sira', no: no }); } },
+      duzenleme: duzenleme, basilan: b, birakilan: r
+    });
+    if (sonraki.length === 1 && !tusBekler(sonraki[0])) {
+      // Changes the observer has not delivered yet go first.
+      if (duzenleme) farkGonder();
+      siradakiler();
+    }
+  }
+  // The Studio gave up waiting: its counts are taken as they are.
+  function tusEsitle(b, r) {
+    basilan = Math.max(basilan, b);
+    birakilan = Math.max(birakilan, r);
+    siradakiler();
   }
   function sirada(f, duzenleme) {
     return function (...a) {
@@ -481,11 +513,14 @@ var pravio = (function () {
   };
   function yazimBekletilsin(e) {
     const k = yazimKomutlari[e.inputType];
-    if (!k || komutta || !e.cancelable || !(cizimBekliyor || sonraki.length)) return false;
+    // A key that comes while a call waits for keys was typed before that call.
+    const kapi = sonraki.findIndex(g => g.basilan !== undefined);
+    const yer = kapi < 0 ? sonraki.length : kapi;
+    if (!k || komutta || !e.cancelable || !(cizimBekliyor || yer > 0)) return false;
     const [ad, deger] = k(e);
     if (ad === 'insertText' && !deger) return false;
     e.preventDefault();
-    sonraki.push({ f: () => komut(ad, deger), duzenleme: true });
+    sonraki.splice(yer, 0, { f: () => komut(ad, deger), duzenleme: true });
     return true;
   }
 
@@ -1114,6 +1149,8 @@ var pravio = (function () {
     gozlemci = new MutationObserver(k => { gozle(k); farkGonder(); });
     gozlemci.observe(govde, { subtree: true, childList: true, attributes: true, characterData: true });
     document.addEventListener('selectionchange', imlecSaatli);
+    window.addEventListener('keydown', e => { if (e.isTrusted) { basilan++; tusAlindi(); } }, true);
+    window.addEventListener('keyup', e => { if (e.isTrusted) { birakilan++; tusAlindi(); } }, true);
     document.addEventListener('keydown', tuslar, true);
     govde.addEventListener('beforeinput', e => {
       if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') {
@@ -1147,7 +1184,7 @@ var pravio = (function () {
     }, { passive: false });
     new QWebChannel(qt.webChannelTransport, k => {
       kopru = k.objects.kopru;
-      gonder({ tur: 'hazir' });
+      gonder({ tur: 'hazir', basilan: basilan, birakilan: birakilan });
     });
   }
   document.addEventListener('DOMContentLoaded', baslat);
@@ -1163,5 +1200,7 @@ var pravio = (function () {
   const dis = {};
   for (const ad in api) dis[ad] = sirada(api[ad], false);
   for (const ad in duzenlemeler) dis[ad] = sirada(duzenlemeler[ad], true);
+  dis.sirali = sirali;
+  dis.tusEsitle = tusEsitle;
   return dis;
 })();
