@@ -511,11 +511,33 @@ var pravio = (function () {
     insertLineBreak: () => ['insertLineBreak'], deleteContentBackward: () => ['delete'],
     deleteContentForward: () => ['forwardDelete']
   };
+  // Where a key that comes now goes in the queue: a key that comes while a
+  // call waits for keys was typed before that call.
+  function tusYeri() {
+    const kapi = sonraki.findIndex(g => g.basilan !== undefined);
+    return kapi < 0 ? sonraki.length : kapi;
+  }
+  // A caret move behind typing that waits: it waits too, or it would act first.
+  const GEZINTI = {
+    Home: ['backward', 'lineboundary'], End: ['forward', 'lineboundary'], ArrowLeft: ['backward', 'character'],
+    ArrowRight: ['forward', 'character'], ArrowUp: ['backward', 'line'], ArrowDown: ['forward', 'line']
+  };
+  function gezintiBekletilsin(e) {
+    const g = GEZINTI[e.key];
+    if (!g || e.altKey || e.metaKey || !e.isTrusted) return false;
+    const yer = tusYeri();
+    if (!yer) return false;
+    e.preventDefault();
+    let [yon, birim] = g;
+    if (birim === 'character' && rtl) yon = yon === 'forward' ? 'backward' : 'forward';
+    if (e.ctrlKey) birim = birim === 'character' ? 'word' : birim === 'lineboundary' ? 'documentboundary' : birim;
+    const kip = e.shiftKey ? 'extend' : 'move';
+    sonraki.splice(yer, 0, { f: () => { govde.focus(); document.getSelection().modify(kip, yon, birim); }, duzenleme: true });
+    return true;
+  }
   function yazimBekletilsin(e) {
     const k = yazimKomutlari[e.inputType];
-    // A key that comes while a call waits for keys was typed before that call.
-    const kapi = sonraki.findIndex(g => g.basilan !== undefined);
-    const yer = kapi < 0 ? sonraki.length : kapi;
+    const yer = tusYeri();
     if (!k || komutta || !e.cancelable || !(cizimBekliyor || yer > 0)) return false;
     const [ad, deger] = k(e);
     if (ad === 'insertText' && !deger) return false;
@@ -997,7 +1019,9 @@ var pravio = (function () {
   // its content left in its place. The view stays where it was.
   function baslikEkle() {
     const s = document.getSelection();
-    const t = s && s.rangeCount ? s.toString().trim() : '';
+    // The selection's text from the nodes, not from the layout: a line the
+    // browser has not laid out yet gives no text to toString().
+    const t = s && s.rangeCount ? s.getRangeAt(0).cloneContents().textContent.replace(/\s+/g, ' ').trim() : '';
     const y = window.scrollY;
     komut('insertHTML', '<h1> ' + kodla(t) + '</h1><br>');
     window.scrollTo(0, y);
@@ -1117,6 +1141,7 @@ var pravio = (function () {
       gonder({ tur: 'imlecegit' });
       return;
     }
+    if (gezintiBekletilsin(e)) return;
     if (rtl && (e.key === 'ArrowLeft' || e.key === 'ArrowRight') && !e.altKey) {
       e.preventDefault();
       document.getSelection().modify(e.shiftKey ? 'extend' : 'move',
