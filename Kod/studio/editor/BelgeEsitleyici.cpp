@@ -346,7 +346,7 @@ bool TBelgeEsitleyici::Uygula(const TBirimIslem &i)
 }
 
 bool TBelgeEsitleyici::SayfaDegisti(int bas, int silinen, const QStringList &html, const QJsonArray &imlecOnce,
-                                    const QJsonArray &imlecSonra)
+                                    const QJsonArray &imlecSonra, bool oncekiyle)
 {
     const QVector<TBirim> u = Birimler();
     if (bas < 0 || silinen < 0 || bas + silinen > u.size())
@@ -357,6 +357,24 @@ bool TBelgeEsitleyici::SayfaDegisti(int bas, int silinen, const QStringList &htm
     const bool uydu = DegistirUygula(bas, silinen, html, u);
     FBelge.DegistiAyarla(true);
     const qint64 simdi = FSaat();
+    TBirimIslem ileri;
+    ileri.Bas = bas;
+    ileri.Silinen = silinen;
+    ileri.Html = html;
+    TBirimIslem geri;
+    geri.Bas = bas;
+    geri.Silinen = html.size();
+    geri.Html = eski;
+    if (oncekiyle && !FGeri.isEmpty() && FIleri.isEmpty()) {
+        // Undone in the reverse order of the changes.
+        TKayit &son = FGeri.last();
+        son.Ileri.append(ileri);
+        son.Geri.prepend(geri);
+        son.ImlecSonra = imlecSonra;
+        son.Yazim = false;
+        son.Zaman = simdi;
+        return uydu;
+    }
     // Typing in one place is one step of the history, until a pause.
     if (!FGeri.isEmpty() && FIleri.isEmpty()) {
         TKayit &son = FGeri.last();
@@ -370,14 +388,6 @@ bool TBelgeEsitleyici::SayfaDegisti(int bas, int silinen, const QStringList &htm
         }
     }
     TKayit k;
-    TBirimIslem ileri;
-    ileri.Bas = bas;
-    ileri.Silinen = silinen;
-    ileri.Html = html;
-    TBirimIslem geri;
-    geri.Bas = bas;
-    geri.Silinen = html.size();
-    geri.Html = eski;
     k.Ileri = {ileri};
     k.Geri = {geri};
     k.ImlecOnce = imlecOnce;

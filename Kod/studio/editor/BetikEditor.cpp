@@ -304,7 +304,7 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         imlecYol = m["imlec"].toArray();
         // An edit made before our last push reached the page no longer fits our copy.
         if (m["sira"].toInt() != itmeSira
-            || !es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, once, imlecYol)) {
+            || !es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, once, imlecYol, m["birlesik"].toBool())) {
             ozetBozuk = true;
             YenidenEsitle();
         } else if (!ozetBozuk) {

@@ -409,7 +409,7 @@ var pravio = (function () {
         if (okunurYap(birimler.slice(p, q + 1))) { farkGonder(); return; }
         const html = [];
         for (let i = p; i <= q; i++) html.push(birimYaz(birimler[i]));
-        gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: q - p + 1, html: html, imlec: imlecYol(), ozet: ozet() });
+        degistiGonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: q - p + 1, html: html, imlec: imlecYol(), ozet: ozet() });
         return;
       }
     }
@@ -426,7 +426,20 @@ var pravio = (function () {
     if (p === eski.length && p === yeni.length) return;
     const html = [];
     for (let i = p; i < yeni.length - s; i++) html.push(birimYaz(yeni[i]));
-    gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: eski.length - s - p, html: html, imlec: imlecYol(), ozet: ozet() });
+    degistiGonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: eski.length - s - p, html: html, imlec: imlecYol(), ozet: ozet() });
+  }
+  // A drag within the page is a delete and then a drop: the drop's changes
+  // are marked to join the delete's step of the Studio's history.
+  let surukleme = null;   // null, 'sil' (the delete is on its way), 'birak'
+  function degistiGonder(m) {
+    if (surukleme === 'birak') m.birlesik = true;
+    else if (surukleme === 'sil') surukleme = 'birak';
+    gonder(m);
+  }
+  function suruklemeBitir() {
+    if (!surukleme) return;
+    farkGonder();
+    surukleme = null;
   }
 
   // ---- edits wait for the page to be drawn ----
@@ -1183,8 +1196,14 @@ var pravio = (function () {
         gonder({ tur: e.inputType === 'historyUndo' ? 'geri' : 'yinele' });
         return;
       }
+      if (e.inputType === 'deleteByDrag') {
+        farkGonder();
+        surukleme = 'sil';
+      }
       yazimBekletilsin(e);
     });
+    govde.addEventListener('input', e => { if (e.inputType === 'insertFromDrop') suruklemeBitir(); });
+    document.addEventListener('dragend', suruklemeBitir);
     // Pasted content goes through the Studio, which cleans it by the paste format.
     govde.addEventListener('paste', e => {
       e.preventDefault();

@@ -153,6 +153,30 @@ TEST(BelgeEsitleyici, SayfaDegisikligiUygulanirYazimBirAdimdir)
     EXPECT_FALSE(e.SayfaDegisti(40, 1, {"<p>x</p>"}, {}, {}));   // beyond our units: out of step
 }
 
+// A paragraph dragged within the page comes as two changes, its delete and its
+// drop; the drop joins the delete's step, so one undo puts it back where it was.
+TEST(BelgeEsitleyici, ADragIsOneStepOfTheHistory)
+{
+    TBelgeEsitleyici e;
+    e.Yukle("<body><p>a</p><p>b</p><p>c</p></body>");
+    const QString once = e.Belge().Yaz();
+    ASSERT_TRUE(e.SayfaDegisti(0, 1, {}, {}, {}));                    // "a" taken away
+    ASSERT_TRUE(e.SayfaDegisti(2, 0, {"<p>a</p>"}, {}, {}, true));    // and dropped after "c"
+    EXPECT_EQ(e.GovdeIcHtml(), "<p>b</p><p>c</p><p>a</p>");
+    QJsonArray imlec;
+    e.GeriAl(&imlec);
+    EXPECT_EQ(e.Belge().Yaz(), once);
+    EXPECT_FALSE(e.GeriAlVar());
+    e.Yinele(&imlec);
+    EXPECT_EQ(e.GovdeIcHtml(), "<p>b</p><p>c</p><p>a</p>");
+    // Nothing before it to join: a step of its own.
+    TBelgeEsitleyici t;
+    t.Yukle("<body><p>a</p></body>");
+    ASSERT_TRUE(t.SayfaDegisti(1, 0, {"<p>x</p>"}, {}, {}, true));
+    t.GeriAl(&imlec);
+    EXPECT_EQ(t.GovdeIcHtml(), "<p>a</p>");
+}
+
 TEST(BelgeEsitleyici, SayfaninImlecIsaretiKendiniKapatirYazilir)
 {
     TBelgeEsitleyici e;
