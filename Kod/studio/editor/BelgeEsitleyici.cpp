@@ -400,8 +400,36 @@ bool TBelgeEsitleyici::SayfaDegisti(int bas, int silinen, const QStringList &htm
 
 void TBelgeEsitleyici::TumunuAyarla(const QStringList &html)
 {
+    const QStringList eski = BirimHtmlleri();
     DegistirUygula(0, BirimSayisi(), html);
-    GecmisTemizle();
+    // What we missed came with the last edit: it joins that step, so the
+    // operator's undo still goes back over it and over every step before.
+    if (FGeri.isEmpty()) {
+        GecmisTemizle();
+        return;
+    }
+    const int en = qMin(eski.size(), html.size());
+    int p = 0;
+    while (p < en && eski[p] == html[p])
+        ++p;
+    int s = 0;
+    while (s < en - p && eski[eski.size() - 1 - s] == html[html.size() - 1 - s])
+        ++s;
+    FIleri.clear();
+    if (p == eski.size() && p == html.size())
+        return;
+    TBirimIslem ileri;
+    ileri.Bas = p;
+    ileri.Silinen = eski.size() - p - s;
+    ileri.Html = html.mid(p, html.size() - p - s);
+    TBirimIslem geri;
+    geri.Bas = p;
+    geri.Silinen = ileri.Html.size();
+    geri.Html = eski.mid(p, eski.size() - p - s);
+    TKayit &son = FGeri.last();
+    son.Ileri.append(ileri);
+    son.Geri.prepend(geri);
+    son.Yazim = false;
 }
 
 void TBelgeEsitleyici::KayitEkle(TKayit kayit)

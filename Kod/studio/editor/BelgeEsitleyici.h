@@ -71,7 +71,8 @@ public:
     // of one edit (a drag's drop after its delete), one step with the last.
     bool SayfaDegisti(int bas, int silinen, const QStringList &html, const QJsonArray &imlecOnce,
                       const QJsonArray &imlecSonra, bool oncekiyle = false);
-    // The page's units replace ours (resynchronisation); the history is cleared.
+    // The page's units replace ours (resynchronisation); the difference joins
+    // the last step of the history, which is kept.
     void TumunuAyarla(const QStringList &html);
 
     // Applies a change to our copy; false when it does not fit.

@@ -177,6 +177,26 @@ TEST(BelgeEsitleyici, ADragIsOneStepOfTheHistory)
     EXPECT_EQ(t.GovdeIcHtml(), "<p>a</p>");
 }
 
+// The whole body taken from the page again (a change message that left out
+// what the browser did next to the edit) keeps the history: the difference
+// joins the last step, and undo goes back over both.
+TEST(BelgeEsitleyici, TheWholeBodyReadAgainKeepsTheHistory)
+{
+    TBelgeEsitleyici e;
+    e.Yukle("<body><h1 id=\"aaaa0001\"><pagenum>[1]</pagenum> A</h1><p>x</p><p>y</p></body>");
+    const QString once = e.Belge().Yaz();
+    ASSERT_TRUE(e.SayfaDegisti(1, 1, {"<p></p>"}, {}, {}));
+    // The page also put a line break into the header's label.
+    e.TumunuAyarla({"<h1 id=\"aaaa0001\"><pagenum>[1]<br></pagenum> A</h1>", "<p></p>", "<p>y</p>"});
+    EXPECT_EQ(e.GovdeIcHtml(), "<h1 id=\"aaaa0001\"><pagenum>[1]<br></pagenum> A</h1><p></p><p>y</p>");
+    ASSERT_TRUE(e.GeriAlVar());
+    QJsonArray imlec;
+    e.GeriAl(&imlec);
+    EXPECT_EQ(e.Belge().Yaz(), once);
+    e.Yinele(&imlec);
+    EXPECT_EQ(e.GovdeIcHtml(), "<h1 id=\"aaaa0001\"><pagenum>[1]<br></pagenum> A</h1><p></p><p>y</p>");
+}
+
 TEST(BelgeEsitleyici, SayfaninImlecIsaretiKendiniKapatirYazilir)
 {
     TBelgeEsitleyici e;
