@@ -429,7 +429,15 @@ TBetikEditor::~TBetikEditor()
 
 void TBetikEditor::HtmlYukle(const QString &html, bool konumKoru)
 {
-    d->es.Yukle(html);
+    // The page's parser reads CR LF and a lone CR as LF: so does our copy, or
+    // the two would differ from the start (the iNews loader ends its lines so).
+    if (html.contains(u'\r')) {
+        QString n = html;
+        n.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        d->es.Yukle(n);
+    } else {
+        d->es.Yukle(html);
+    }
     d->imlecYol = {};
     if (d->kabukHazir) {
         d->yukleKoru = konumKoru;

@@ -420,7 +420,9 @@ var pravio = (function () {
     while (p < en && ayni(eski[p], yeni[p])) p++;
     let s = 0;
     while (s < en - p && ayni(eski[eski.length - 1 - s], yeni[yeni.length - 1 - s])) s++;
-    if (okunurYap(yeni.slice(p, yeni.length - s))) { kirli.clear(); farkGonder(); return; }
+    // Read again from the start: what else is dirty stays so (a neighbour
+    // the browser changed along with the edit).
+    if (okunurYap(yeni.slice(p, yeni.length - s))) { farkGonder(); return; }
     kirli.clear();
     birimlerAyarla(yeni);
     if (p === eski.length && p === yeni.length) return;

@@ -9,6 +9,7 @@
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/IslemciAclik.h"
 #include "support/WebMotorOrtam.h"
 
 #include <QAction>
@@ -26,55 +27,11 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <QDir>
-#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <thread>
-#include <vector>
+#include <optional>
 
 namespace {
-
-// This process starved of CPU: every thread of it pinned to one core beside
-// two busy loops there. The page's renderer is a process of its own and stays
-// free, so the page runs ahead of the Studio, as on a loaded machine.
-class TAclik {
-public:
-    TAclik()
-    {
-        sched_getaffinity(0, sizeof FEski, &FEski);
-        int cpu = 0;
-        for (int i = 0; i < CPU_SETSIZE; ++i)
-            if (CPU_ISSET(i, &FEski))
-                cpu = i;
-        CPU_ZERO(&FTek);
-        CPU_SET(cpu, &FTek);
-        Sabitle(FTek);
-        for (int i = 0; i < 2; ++i)
-            FDongu.emplace_back([this] {
-                while (!FDur.load(std::memory_order_relaxed)) {
-                }
-            });
-    }
-    ~TAclik()
-    {
-        FDur = true;
-        for (std::thread &t : FDongu)
-            t.join();
-        Sabitle(FEski);
-    }
-
-private:
-    static void Sabitle(const cpu_set_t &m)
-    {
-        for (const QString &t : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            sched_setaffinity(t.toInt(), sizeof m, &m);
-    }
-    cpu_set_t FEski, FTek;
-    std::atomic<bool> FDur{false};
-    std::vector<std::thread> FDongu;
-};
 
 const QString kUcHaber =
     QStringLiteral("<html><head></head><body><h1 id=\"aaaa0001\">Alfa</h1>\n<p>birinci paragraf</p>\n"
@@ -315,7 +272,7 @@ TEST_F(BetikEditorTest, TypingAheadOfAStarvedStudioKeepsOrderAndTheSaveHoldsIt)
     {
         // Starved only by hand (PRAVIO_EDITOR_ACLIK=1): one line in about two
         // runs is still lost there.
-        std::optional<TAclik> aclik;
+        std::optional<TIslemciAclik> aclik;
         if (qEnvironmentVariableIntValue("PRAVIO_EDITOR_ACLIK"))
             aclik.emplace();
         for (int i = 1; i <= 5; ++i) {
