@@ -373,6 +373,12 @@ void TAnaEkran::PromptVerClick(QObject *Sender)
 
 void TAnaEkran::YayinGuncelle(bool Yazi, bool Stil)
 {
+    // Asked for inside the editor's flush (a timer or a hand-off in its wait):
+    // after it, when the page's text can be read.
+    if (Yazi && FEditor->Bekliyor()) {
+        FEditor->BeklemeSonra(this, [this, Yazi, Stil] { YayinGuncelle(Yazi, Stil); });
+        return;
+    }
     if (Yazi) {
         // The engine gets what the page holds, or nothing at all.
         const std::optional<QString> html = FEditor->SayfaHtml();
