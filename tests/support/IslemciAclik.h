@@ -25,8 +25,7 @@ public:
         Sabitle(FTek);
         for (int i = 0; i < 2; ++i)
             FDongu.emplace_back([this] {
-                while (!FDur.load(std::memory_order_relaxed)) {
-                }
+                while (!FDur.load(std::memory_order_relaxed)) {}
             });
     }
     ~TIslemciAclik()

@@ -89,8 +89,7 @@ public:
             }
             return w->window() != FKutu;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -256,10 +255,8 @@ void TBetikEditor::TIc::SayfayaGonder()
 {
     ++itmeSira;
     sayfaHazir = false;
-    Sirali(QStringLiteral("yukle"), QStringLiteral("%1, %2, %3")
-                                         .arg(itmeSira)
-                                         .arg(JsMetin(es.GovdeIcHtml()))
-                                         .arg(yukleKoru ? "true" : "false"));
+    Sirali(QStringLiteral("yukle"),
+           QStringLiteral("%1, %2, %3").arg(itmeSira).arg(JsMetin(es.GovdeIcHtml())).arg(yukleKoru ? "true" : "false"));
     yukleKoru = false;
 }
 
@@ -461,8 +458,8 @@ const THtmlBelge &TBetikEditor::Belge() const
 std::optional<QString> TBetikEditor::SayfaHtml()
 {
     if (!d->Bosalt()) {
-        MesajServis().Hata(this, TDil::Dil("StdMain_EditorNotRead",
-                                           "The text in the editor could not be read. Nothing was done."));
+        MesajServis().Hata(
+            this, TDil::Dil("StdMain_EditorNotRead", "The text in the editor could not be read. Nothing was done."));
         return std::nullopt;
     }
     return d->es.Belge().Yaz();

@@ -160,8 +160,8 @@ TEST(BelgeEsitleyici, ADragIsOneStepOfTheHistory)
     TBelgeEsitleyici e;
     e.Yukle("<body><p>a</p><p>b</p><p>c</p></body>");
     const QString once = e.Belge().Yaz();
-    ASSERT_TRUE(e.SayfaDegisti(0, 1, {}, {}, {}));                    // "a" taken away
-    ASSERT_TRUE(e.SayfaDegisti(2, 0, {"<p>a</p>"}, {}, {}, true));    // and dropped after "c"
+    ASSERT_TRUE(e.SayfaDegisti(0, 1, {}, {}, {}));                   // "a" taken away
+    ASSERT_TRUE(e.SayfaDegisti(2, 0, {"<p>a</p>"}, {}, {}, true));   // and dropped after "c"
     EXPECT_EQ(e.GovdeIcHtml(), "<p>b</p><p>c</p><p>a</p>");
     QJsonArray imlec;
     e.GeriAl(&imlec);

@@ -224,7 +224,8 @@ protected:
         const QVariantList v =
             sayfada(QStringLiteral(
                         "(() => { const ici = c => !!c && (c.nodeType === 3 ? /\\S/.test(c.data) : "
-                        "/^(A|ABBR|B|BIG|BR|CODE|EM|FONT|I|IMG|MARK|S|SMALL|SPAN|STRIKE|STRONG|SUB|SUP|U|WBR|PROMPTERCURSOR)$/"
+                        "/^(A|ABBR|B|BIG|BR|CODE|EM|FONT|I|IMG|MARK|S|SMALL|SPAN|STRIKE|STRONG|SUB|SUP|U|WBR|"
+                        "PROMPTERCURSOR)$/"
                         ".test(c.tagName));"
                         " let s = '', once = null;"
                         " for (const n of document.body.childNodes) {"

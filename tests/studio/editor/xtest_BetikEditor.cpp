@@ -299,11 +299,13 @@ TEST_F(BetikEditorTest, TypingAheadOfAStarvedStudioKeepsOrderAndTheSaveHoldsIt)
     const QString metin = kodsuz(*kayit).replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     // The page as the operator sees it, once it has taken everything.
     EXPECT_EQ(sayfaBasliklar().split(',').replaceInStrings(
-                  QRegularExpression("^\\s+|\\s+$", QRegularExpression::UseUnicodePropertiesOption), QString()), basliklar);
+                  QRegularExpression("^\\s+|\\s+$", QRegularExpression::UseUnicodePropertiesOption), QString()),
+              basliklar);
     EXPECT_EQ(kodsuz(THtmlBelge(*kayit).Yaz()), kodsuz(sayfaBelge()));
     int yer = 0;
     for (int i = 0; i < 5; ++i) {
-        for (const QString &parca : {QStringLiteral("<h1> ") + basliklar[i] + "</h1>", satirlar[2 * i], satirlar[2 * i + 1]}) {
+        for (const QString &parca :
+             {QStringLiteral("<h1> ") + basliklar[i] + "</h1>", satirlar[2 * i], satirlar[2 * i + 1]}) {
             const int n = metin.indexOf(parca, yer);
             EXPECT_GE(n, 0) << qPrintable(parca) << "\n" << qPrintable(metin);
             if (n >= 0)
