@@ -108,6 +108,8 @@ public:
     // The script as it goes to the engine (the editor's document in UTF-8);
     // nullopt, with the operator told, when it is past the agreed limit.
     std::optional<QByteArray> YayinBetigi();
+    // Inside the editor's flush, Is is kept for after it and true is returned.
+    bool SayfaBekliyorsaSonra(std::function<void()> Is);
     void SpotYaziGonderClick();
     void SpotSayacVerClick();
     void SpotAlClick();

@@ -157,6 +157,8 @@ void TAnaEkran::IstemciYonetim_OnBaglandi()
 
 void TAnaEkran::BekleyenCalistir()
 {
+    if (FBekleyen != TBekleyen::Yok && SayfaBekliyorsaSonra([this] { BekleyenCalistir(); }))
+        return;
     const TBekleyen b = FBekleyen;
     FBekleyen = TBekleyen::Yok;
     if (b == TBekleyen::Yok)

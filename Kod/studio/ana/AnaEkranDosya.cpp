@@ -151,7 +151,11 @@ bool TAnaEkran::MenuDosyaKaydetClick()
 {
     if (!TBetikDosya::KaydetmeYeriVar(FDosyaAdi))
         return MenuDosyaYeniAdlaKaydetClick();
-    const TKayitSonuc k = TBetikDosya::BetikKaydet(FDosyaAdi, FEditor->Html());
+    // What the page holds, or nothing: an older copy is never saved as the script.
+    const std::optional<QString> html = FEditor->SayfaHtml();
+    if (!html)
+        return false;
+    const TKayitSonuc k = TBetikDosya::BetikKaydet(FDosyaAdi, *html);
     if (!k.Tamam) {
         MesajServis().Hata(this, k.Mesaj);
         return false;
@@ -234,7 +238,8 @@ void TAnaEkran::MenuDosyaYazdirClick()
         if (d.exec() != QDialog::Accepted)
             return;
     }
-    TBetikDosya::BelgeYazdir(FEditor->Html(), yazici);
+    if (const std::optional<QString> html = FEditor->SayfaHtml())
+        TBetikDosya::BelgeYazdir(*html, yazici);
 }
 
 void TAnaEkran::PopMenuPrintPdfClick()
@@ -248,7 +253,10 @@ void TAnaEkran::PopMenuPrintPdfClick()
         return;
     if (QFileInfo(yol).suffix().isEmpty())
         yol += QLatin1Char('.') + TBetikDosya::PdfUzanti();
-    const TKayitSonuc k = TBetikDosya::PdfAktar(FEditor->Html(), yol);
+    const std::optional<QString> html = FEditor->SayfaHtml();
+    if (!html)
+        return;
+    const TKayitSonuc k = TBetikDosya::PdfAktar(*html, yol);
     if (!k.Tamam) {
         MesajServis().Hata(this, k.Mesaj);
         return;

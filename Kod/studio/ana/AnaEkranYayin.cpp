@@ -333,6 +333,8 @@ QWidget *TAnaEkran::HizPaneliKur()
 
 bool TAnaEkran::PromptGuncelleClick(QObject *Sender)
 {
+    if (SayfaBekliyorsaSonra([this, s = QPointer<QObject>(Sender)] { PromptGuncelleClick(s); }))
+        return false;
     FEditor->EditorStilAyarla();
     const std::optional<QByteArray> betik = YayinBetigi();
     return betik && GuncelleGonder(Sender, betik);   // refused: nor is the engine started or connected
@@ -367,6 +369,8 @@ bool TAnaEkran::GuncelleSirasi(const std::optional<QByteArray> &Betik)
 
 void TAnaEkran::PrompterHabereGitClick()
 {
+    if (SayfaBekliyorsaSonra([this] { PrompterHabereGitClick(); }))
+        return;
     FEditor->PrompterImlecEkle();
     if (YayinGuncelle(true, true))
         IstemciKomutGonder(QStringLiteral("GIT"), QStringLiteral("IMLEC"));
@@ -374,6 +378,8 @@ void TAnaEkran::PrompterHabereGitClick()
 
 void TAnaEkran::PromptVerClick(QObject *Sender)
 {
+    if (SayfaBekliyorsaSonra([this, s = QPointer<QObject>(Sender)] { PromptVerClick(s); }))
+        return;
     FEditor->EditorStilAyarla();
     const std::optional<QByteArray> betik = YayinBetigi();
     if (!betik)
@@ -388,9 +394,23 @@ void TAnaEkran::PromptVerClick(QObject *Sender)
         SunucuBaslatGonderilecek = false;
 }
 
+bool TAnaEkran::SayfaBekliyorsaSonra(std::function<void()> Is)
+{
+    // Asked for inside the editor's flush (a timer or a hand-off in its wait):
+    // after it, when the page's text can be read.
+    if (!FEditor->Bekliyor())
+        return false;
+    FEditor->BeklemeSonra(this, std::move(Is));
+    return true;
+}
+
 std::optional<QByteArray> TAnaEkran::YayinBetigi()
 {
-    QByteArray betik = FEditor->Html().toUtf8();
+    // The engine gets what the page holds, or nothing at all.
+    const std::optional<QString> html = FEditor->SayfaHtml();
+    if (!html)
+        return std::nullopt;
+    QByteArray betik = html->toUtf8();
     if (betik.size() <= BetikSinir::BetikEnCok)
         return betik;
     TProYardimci::GunlukYaz(
@@ -408,6 +428,8 @@ std::optional<QByteArray> TAnaEkran::YayinBetigi()
 
 bool TAnaEkran::YayinGuncelle(bool Yazi, bool Stil)
 {
+    if (Yazi && SayfaBekliyorsaSonra([this, Yazi, Stil] { YayinGuncelle(Yazi, Stil); }))
+        return false;
     std::optional<QByteArray> betik;
     if (Yazi && !(betik = YayinBetigi()))
         return false;

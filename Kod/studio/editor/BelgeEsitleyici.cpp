@@ -346,7 +346,7 @@ bool TBelgeEsitleyici::Uygula(const TBirimIslem &i)
 }
 
 bool TBelgeEsitleyici::SayfaDegisti(int bas, int silinen, const QStringList &html, const QJsonArray &imlecOnce,
-                                    const QJsonArray &imlecSonra)
+                                    const QJsonArray &imlecSonra, bool oncekiyle)
 {
     const QVector<TBirim> u = Birimler();
     if (bas < 0 || silinen < 0 || bas + silinen > u.size())
@@ -357,6 +357,24 @@ bool TBelgeEsitleyici::SayfaDegisti(int bas, int silinen, const QStringList &htm
     const bool uydu = DegistirUygula(bas, silinen, html, u);
     FBelge.DegistiAyarla(true);
     const qint64 simdi = FSaat();
+    TBirimIslem ileri;
+    ileri.Bas = bas;
+    ileri.Silinen = silinen;
+    ileri.Html = html;
+    TBirimIslem geri;
+    geri.Bas = bas;
+    geri.Silinen = html.size();
+    geri.Html = eski;
+    if (oncekiyle && !FGeri.isEmpty() && FIleri.isEmpty()) {
+        // Undone in the reverse order of the changes.
+        TKayit &son = FGeri.last();
+        son.Ileri.append(ileri);
+        son.Geri.prepend(geri);
+        son.ImlecSonra = imlecSonra;
+        son.Yazim = false;
+        son.Zaman = simdi;
+        return uydu;
+    }
     // Typing in one place is one step of the history, until a pause.
     if (!FGeri.isEmpty() && FIleri.isEmpty()) {
         TKayit &son = FGeri.last();
@@ -370,14 +388,6 @@ bool TBelgeEsitleyici::SayfaDegisti(int bas, int silinen, const QStringList &htm
         }
     }
     TKayit k;
-    TBirimIslem ileri;
-    ileri.Bas = bas;
-    ileri.Silinen = silinen;
-    ileri.Html = html;
-    TBirimIslem geri;
-    geri.Bas = bas;
-    geri.Silinen = html.size();
-    geri.Html = eski;
     k.Ileri = {ileri};
     k.Geri = {geri};
     k.ImlecOnce = imlecOnce;
@@ -390,8 +400,36 @@ bool TBelgeEsitleyici::SayfaDegisti(int bas, int silinen, const QStringList &htm
 
 void TBelgeEsitleyici::TumunuAyarla(const QStringList &html)
 {
+    const QStringList eski = BirimHtmlleri();
     DegistirUygula(0, BirimSayisi(), html);
-    GecmisTemizle();
+    // What we missed came with the last edit: it joins that step, so the
+    // operator's undo still goes back over it and over every step before.
+    if (FGeri.isEmpty()) {
+        GecmisTemizle();
+        return;
+    }
+    const int en = qMin(eski.size(), html.size());
+    int p = 0;
+    while (p < en && eski[p] == html[p])
+        ++p;
+    int s = 0;
+    while (s < en - p && eski[eski.size() - 1 - s] == html[html.size() - 1 - s])
+        ++s;
+    FIleri.clear();
+    if (p == eski.size() && p == html.size())
+        return;
+    TBirimIslem ileri;
+    ileri.Bas = p;
+    ileri.Silinen = eski.size() - p - s;
+    ileri.Html = html.mid(p, html.size() - p - s);
+    TBirimIslem geri;
+    geri.Bas = p;
+    geri.Silinen = ileri.Html.size();
+    geri.Html = eski.mid(p, eski.size() - p - s);
+    TKayit &son = FGeri.last();
+    son.Ileri.append(ileri);
+    son.Geri.prepend(geri);
+    son.Yazim = false;
 }
 
 void TBelgeEsitleyici::KayitEkle(TKayit kayit)

@@ -67,10 +67,12 @@ public:
     static QString BirimYaz(const TBirim &b);
 
     // A change the page reports. False when it does not fit our copy (the two
-    // are out of step and must be resynchronised).
+    // are out of step and must be resynchronised). oncekiyle: the second half
+    // of one edit (a drag's drop after its delete), one step with the last.
     bool SayfaDegisti(int bas, int silinen, const QStringList &html, const QJsonArray &imlecOnce,
-                      const QJsonArray &imlecSonra);
-    // The page's units replace ours (resynchronisation); the history is cleared.
+                      const QJsonArray &imlecSonra, bool oncekiyle = false);
+    // The page's units replace ours (resynchronisation); the difference joins
+    // the last step of the history, which is kept.
     void TumunuAyarla(const QStringList &html);
 
     // Applies a change to our copy; false when it does not fit.

@@ -3,12 +3,16 @@
 #include "studio/editor/EditorBicim.h"
 #include "studio/editor/YapistirHazirla.h"
 #include "Yardimci/Ayar.h"
+#include "Yardimci/DilYardimci.h"
+#include "Yardimci/MesajServis.h"
 #include "Yardimci/Corvane/HtmlDom.h"
 #include "Yardimci/Corvane/Yuvarla.h"
 #include "Yardimci/ProYardimci.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QProgressDialog>
+#include <QWindow>
 #include <QJsonDocument>
 #include <QScrollBar>
 
@@ -54,18 +58,64 @@ QString JsMetin(const QString &m)
 
 }   // namespace
 
-void TBetikEditor::TIc::Bosalt()
+namespace {
+
+// While a flush waits past its first second the operator's input goes nowhere
+// but to its progress box; keys for the page are held for it (the editor's own
+// filter holds them), not lost.
+class TBeklemeSuzgec : public QObject {
+public:
+    TBeklemeSuzgec(QWidget *kutu, QWidget *yazim) : FKutu(kutu), FYazim(yazim) {}
+    bool eventFilter(QObject *nesne, QEvent *olay) override
+    {
+        switch (olay->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+            if (nesne == FYazim)
+                return false;
+            [[fallthrough]];
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu: {
+            auto *w = qobject_cast<QWidget *>(nesne);
+            if (!w) {
+                auto *p = qobject_cast<QWindow *>(nesne);
+                return !(p && FKutu->windowHandle() == p);
+            }
+            return w->window() != FKutu;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    QWidget *FKutu;
+    QPointer<QWidget> FYazim;
+};
+
+}   // namespace
+
+bool TBetikEditor::TIc::Bosalt()
 {
-    if (!kabukHazir || bosaltiliyor)
-        return;
+    if (!kabukHazir)
+        return true;
+    // Inside another flush nothing can be waited for: that one's caller reads first.
+    if (bosaltiliyor)
+        return false;
     bosaltiliyor = true;
     emit q->BosaltmaBasladi();
     const int t = ++belirtec;
-    js(QStringLiteral("pravio.bosalt(%1)").arg(t));
+    Sirali(QStringLiteral("bosalt"), QString::number(t));
+    // Answered too: what the caller sends next goes to the page at once.
+    auto bitti = [&] { return sonBelirtec >= t && !ozetBozuk && cevapNo == cagriNo && cikislar.empty(); };
     QEventLoop dongu;
-    QDeadlineTimer son(5000);
     auto bak = [&] {
-        if ((sonBelirtec >= t && !ozetBozuk) || son.hasExpired())
+        if (bitti() || !kabukHazir)
             dongu.quit();
     };
     QTimer saat;
@@ -73,11 +123,107 @@ void TBetikEditor::TIc::Bosalt()
     QObject::connect(&saat, &QTimer::timeout, &dongu, bak);
     QObject::connect(kopru, &TEditorKopru::Geldi, &dongu, bak, Qt::QueuedConnection);
     saat.start();
+    QTimer gosterge;
+    gosterge.setSingleShot(true);
+    QObject::connect(&gosterge, &QTimer::timeout, &dongu, &QEventLoop::quit);
+    gosterge.start(1000);
     // Only the page's messages are wanted here, so user input waits.
     dongu.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!bitti() && kabukHazir) {
+        // No time limit: a slow page is waited for, unless the operator gives up.
+        QProgressDialog kutu(TDil::Dil("StdMain_EditorReading", "Reading the text from the editor..."),
+                             TDil::Dil("Main_Cancel", "Cancel"), 0, 0, q);
+        kutu.setObjectName(QStringLiteral("EditorBekleDlg"));
+        kutu.setWindowTitle(KutuBaslik());
+        kutu.setWindowModality(Qt::NonModal);
+        kutu.setMinimumDuration(0);
+        kutu.setAutoClose(false);
+        kutu.setAutoReset(false);
+        QObject::connect(&kutu, &QProgressDialog::canceled, &dongu, &QEventLoop::quit);
+        TBeklemeSuzgec suzgec(&kutu, yazimYeri);
+        qApp->installEventFilter(&suzgec);
+        kutu.show();
+        if (!bitti() && kabukHazir)
+            dongu.exec();
+        qApp->removeEventFilter(&suzgec);
+    }
+    const bool oldu = bitti();
+    if (!oldu) {
+        TProYardimci::GunlukYaz(QStringLiteral("Editor: the page's text could not be read"));
+        // The calls still waiting in the page go as they are; our keys follow.
+        if (kabukHazir)
+            sayfa->runJavaScript(QStringLiteral("pravio.tusEsitle(%1, %2)").arg(tusBasilan).arg(tusBirakilan));
+        SiraSifirla(kabukHazir);
+    }
     bosaltiliyor = false;
     emit q->BosaltmaBitti();
     SonraPlanla();
+    return oldu;
+}
+
+void TBetikEditor::TIc::Sirali(const QString &ad, const QString &arg)
+{
+    TCikis c;
+    c.ad = ad;
+    c.arg = arg;
+    cikislar.push_back(std::move(c));
+    Pompala();
+}
+
+void TBetikEditor::TIc::Pompala()
+{
+    while (!cikislar.empty() && cevapNo == cagriNo) {
+        TCikis c = std::move(cikislar.front());
+        cikislar.pop_front();
+        if (c.tus) {
+            TusIlet(c.tus.get());
+            continue;
+        }
+        if (!kabukHazir)
+            continue;
+        ++cagriNo;
+        sayfa->runJavaScript(QStringLiteral("pravio.sirali(%1, %2, %3, \"%4\", [%5])")
+                                 .arg(cagriNo)
+                                 .arg(tusBasilan)
+                                 .arg(tusBirakilan)
+                                 .arg(c.ad, c.arg));
+    }
+}
+
+void TBetikEditor::TIc::TusIlet(QEvent *olay)
+{
+    if (!yazimYeri)
+        return;
+    tusIletiliyor = true;
+    QCoreApplication::sendEvent(yazimYeri, olay);
+    tusIletiliyor = false;
+}
+
+bool TBetikEditor::TIc::TusSuz(QEvent *olay)
+{
+    const QEvent::Type tur = olay->type();
+    if (tur != QEvent::KeyPress && tur != QEvent::KeyRelease && tur != QEvent::InputMethod)
+        return false;
+    if (!tusIletiliyor && kabukHazir && (cevapNo != cagriNo || !cikislar.empty())) {
+        TCikis c;
+        c.tus.reset(olay->clone());
+        cikislar.push_back(std::move(c));
+        return true;
+    }
+    if (tur == QEvent::KeyPress)
+        ++tusBasilan;
+    else if (tur == QEvent::KeyRelease)
+        ++tusBirakilan;
+    return false;
+}
+
+void TBetikEditor::TIc::SiraSifirla(bool sayfaVar)
+{
+    cevapNo = cagriNo;
+    // Held keys still go to the page, in order; held calls only to a page that is there.
+    if (!sayfaVar)
+        cikislar.remove_if([](const TCikis &c) { return !c.tus; });
+    Pompala();
 }
 
 void TBetikEditor::TIc::SonraPlanla()
@@ -109,10 +255,8 @@ void TBetikEditor::TIc::SayfayaGonder()
 {
     ++itmeSira;
     sayfaHazir = false;
-    js(QStringLiteral("pravio.yukle(%1, %2, %3)")
-           .arg(itmeSira)
-           .arg(JsMetin(es.GovdeIcHtml()))
-           .arg(yukleKoru ? "true" : "false"));
+    Sirali(QStringLiteral("yukle"),
+           QStringLiteral("%1, %2, %3").arg(itmeSira).arg(JsMetin(es.GovdeIcHtml())).arg(yukleKoru ? "true" : "false"));
     yukleKoru = false;
 }
 
@@ -124,7 +268,8 @@ void TBetikEditor::TIc::It(const QList<TBirimIslem> &islemler, const QJsonArray 
     for (const TBirimIslem &i : islemler)
         a.append(i.Json());
     ++itmeSira;
-    js(QStringLiteral("pravio.it(%1, %2, %3)").arg(itmeSira).arg(Js(a)).arg(imlec.isEmpty() ? "null" : Js(imlec)));
+    Sirali(QStringLiteral("it"),
+           QStringLiteral("%1, %2, %3").arg(itmeSira).arg(Js(a)).arg(imlec.isEmpty() ? "null" : Js(imlec)));
 }
 
 bool TBetikEditor::TIc::OzetDenetle(const QJsonObject &m, const QString &ne)
@@ -156,7 +301,7 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         imlecYol = m["imlec"].toArray();
         // An edit made before our last push reached the page no longer fits our copy.
         if (m["sira"].toInt() != itmeSira
-            || !es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, once, imlecYol)) {
+            || !es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, once, imlecYol, m["birlesik"].toBool())) {
             ozetBozuk = true;
             YenidenEsitle();
         } else if (!ozetBozuk) {
@@ -190,8 +335,20 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
             model.GorunurAyarla(g);
     } else if (tur == "kaydir") {
         dikey = m["y"].toDouble();
+    } else if (tur == "sira") {
+        cevapNo = qMax(cevapNo, m["no"].toInt());
+        Pompala();
     } else if (tur == "hazir") {
         kabukHazir = true;
+        // A fresh page: its count of keys is where ours starts.
+        tusBasilan = m["basilan"].toInt();
+        tusBirakilan = m["birakilan"].toInt();
+        cagriNo = cevapNo = 0;
+        SiraSifirla(true);
+        if (gorunum->focusProxy() && gorunum->focusProxy() != yazimYeri) {
+            yazimYeri = gorunum->focusProxy();
+            yazimYeri->installEventFilter(q);
+        }
         SayfayaGonder();
         js(QStringLiteral("pravio.stil(%1)").arg(Js(stil)));
         js(QStringLiteral("pravio.olcek(%1)").arg(olcek->value() / 100.0));
@@ -256,7 +413,7 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         const QString html =
             TYapistirHazirla::Hazirla(m["html"].toString(), m["metin"].toString(), AyarDurum.YapistirBicim);
         AyarDurum.YapistirBicim = TYapistirBicim::Normal;
-        js(QStringLiteral("pravio.htmlEkle(%1)").arg(Js(html)));
+        Sirali(QStringLiteral("htmlEkle"), Js(html));
     }
 }
 
@@ -270,7 +427,15 @@ TBetikEditor::~TBetikEditor()
 
 void TBetikEditor::HtmlYukle(const QString &html, bool konumKoru)
 {
-    d->es.Yukle(html);
+    // The page's parser reads CR LF and a lone CR as LF: so does our copy, or
+    // the two would differ from the start (the iNews loader ends its lines so).
+    if (html.contains(u'\r')) {
+        QString n = html;
+        n.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        d->es.Yukle(n);
+    } else {
+        d->es.Yukle(html);
+    }
     d->imlecYol = {};
     if (d->kabukHazir) {
         d->yukleKoru = konumKoru;
@@ -289,6 +454,16 @@ const THtmlBelge &TBetikEditor::Belge() const
 {
     d->Bosalt();
     return d->es.Belge();
+}
+
+std::optional<QString> TBetikEditor::SayfaHtml()
+{
+    if (!d->Bosalt()) {
+        MesajServis().Hata(
+            this, TDil::Dil("StdMain_EditorNotRead", "The text in the editor could not be read. Nothing was done."));
+        return std::nullopt;
+    }
+    return d->es.Belge().Yaz();
 }
 
 bool TBetikEditor::Degisti() const
@@ -316,6 +491,8 @@ bool TBetikEditor::SayfaHazir() const { return d->sayfaHazir; }
 
 QWebEngineView *TBetikEditor::Gorunum() const { return d->gorunum; }
 
+TEditorKopru *TBetikEditor::Kopru() const { return d->kopru; }
+
 const THaberListeModel &TBetikEditor::HaberModel() const { return d->model; }
 
 void TBetikEditor::PrompterImlecEkle()
@@ -331,7 +508,7 @@ void TBetikEditor::PrompterImlecEkle()
         THtmlEditor_Yardimci::PrompterImlecEkle(d->es.Belge(), k);
         d->es.NesilArttir();
     } else {
-        d->js(QStringLiteral("pravio.imlecEkle()"));
+        d->Sirali(QStringLiteral("imlecEkle"));
         d->Bosalt();
     }
     d->es.Belge().DegistiAyarla(degisti);
@@ -347,7 +524,7 @@ int TBetikEditor::PrompterImlecTemizle()
         d->es.NesilArttir();
         return THtmlEditor_Yardimci::PrompterImlecTemizle(d->es.Belge());
     }
-    d->js(QStringLiteral("pravio.imlecTemizle()"));
+    d->Sirali(QStringLiteral("imlecTemizle"));
     d->Bosalt();
     return n;
 }
@@ -496,7 +673,7 @@ bool TBetikEditor::HabereGit(int satir)
     if (!var)
         return false;
     EngineTakipAyarla(false);
-    d->js(QStringLiteral("pravio.habereGit(%1)").arg(Js(kod)));
+    d->Sirali(QStringLiteral("habereGit"), Js(kod));
     d->gorunum->setFocus();
     d->Bosalt();
     return true;

@@ -19,11 +19,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class THtmlBelge;
 class THtmlDugum;
 class THaberListeModel;
 class QWebEngineView;
+class TEditorKopru;
 class QAction;
 class QMenu;
 
@@ -38,6 +40,12 @@ public:
     void HtmlYukle(const QString &html, bool konumKoru = false);
     QString Html() const;   // outer HTML of the whole document (saved and sent)
     const THtmlBelge &Belge() const;
+    // The document as the page holds it now, for what leaves the editor (a
+    // save, a print, an export, a Prompt): only after a flush that finished,
+    // however long the page takes. None when it could not be read (the
+    // operator cancelled the wait, or the page has gone); the operator has
+    // been told then and the caller does nothing.
+    std::optional<QString> SayfaHtml();
     bool Degisti() const;
     void DegistiAyarla(bool degisti);
     // True while a flush waits, or work put off past one has not run yet.
@@ -77,6 +85,7 @@ public:
     // True once the page shows the current document (tests and the bench wait for it).
     bool SayfaHazir() const;
     QWebEngineView *Gorunum() const;
+    TEditorKopru *Kopru() const;   // tests hold the page's answers back
     const THaberListeModel &HaberModel() const;
 
     // Installs a style-sheet text (nothing when it is the one installed).

@@ -91,6 +91,11 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
                 d->Mesaj(m);
         },
         Qt::QueuedConnection);
+    // A page that has gone answers nothing: what waits for it stops waiting.
+    connect(d->sayfa, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        d->kabukHazir = false;
+        d->SiraSifirla(false);
+    });
     d->gorunum->setContextMenuPolicy(Qt::CustomContextMenu);
 
     // ---- the formatting bar above the page, wrapping its buttons in rows ----
@@ -120,8 +125,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
         return b;
     };
     auto komut = [this](const QString &ad, const QString &deger = QString()) {
-        d->js(deger.isNull() ? QStringLiteral("pravio.komut(%1)").arg(Js(ad))
-                             : QStringLiteral("pravio.komut(%1, %2)").arg(Js(ad), Js(deger)));
+        d->Sirali(QStringLiteral("komut"), deger.isNull() ? Js(ad) : Js(ad) + QStringLiteral(", ") + Js(deger));
     };
 
     connect(dugme("HtActionUndo", QStringLiteral("↶"), tr("Undo")), &QToolButton::clicked, this, &TBetikEditor::GeriAl);
@@ -157,7 +161,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
         const int n = TEditorBicim::FontBoyutSinirla(d->fontBoyut->currentText(), &goster);
         if (!goster.isEmpty())
             d->fontBoyut->setEditText(goster);
-        d->js(QStringLiteral("pravio.fontBoyut(%1)").arg(n));
+        d->Sirali(QStringLiteral("fontBoyut"), QString::number(n));
     };
     connect(d->fontBoyut->lineEdit(), &QLineEdit::returnPressed, this, boyutUygula);
     connect(d->fontBoyut, &QComboBox::textActivated, this, boyutUygula);
@@ -197,7 +201,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     bl->addWidget(d->renkFirca);
     connect(d->renkYazi, &TRenkSecici::RenkSecildi, this, [this, komut](quint32 c) {
         if (!c)
-            d->js(QStringLiteral("pravio.renkKaldir()"));
+            d->Sirali(QStringLiteral("renkKaldir"));
         else
             komut("foreColor", CssRenkYaz(c));
     });
@@ -219,7 +223,7 @@ TBetikEditor::TBetikEditor(QWidget *parent) : QWidget(parent), d(std::make_uniqu
     // The plain header switch of the editor's actions, on no control.
     auto *baslikEylem = new QAction(tr("Story header"), this);
     baslikEylem->setObjectName("HtActionSetHeader");
-    connect(baslikEylem, &QAction::triggered, this, [this] { d->js(QStringLiteral("pravio.baslikDegistir()")); });
+    connect(baslikEylem, &QAction::triggered, this, [this] { d->Sirali(QStringLiteral("baslikDegistir")); });
     addAction(baslikEylem);
     auto *karakter = dugme("HtActionAddChar", QStringLiteral("Ω"), tr("Special character"));
     auto *karMenu = new QMenu(karakter);

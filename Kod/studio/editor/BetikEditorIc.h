@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <list>
+#include <memory>
 #include <optional>
 
 namespace BetikEditorIc {
@@ -45,6 +47,28 @@ struct TBetikEditor::TIc {
     int itmeSira = 0;              // numbers our loads and pushes; page edits carry the last one seen
     int belirtec = 0, sonBelirtec = 0;
     bool bosaltiliyor = false;
+    // Keys and commands keep the operator's order: the page and its input take
+    // different ways, so a command carries how many key presses and releases
+    // went to the page before it and the page runs it only once it has taken
+    // them; keys that come while a command is on its way wait here for its
+    // answer, and so does every command after it.
+    int tusBasilan = 0, tusBirakilan = 0;
+    int cagriNo = 0, cevapNo = 0;   // ordered calls sent, and answered
+    struct TCikis {
+        std::unique_ptr<QEvent> tus;   // a held key, or else a call
+        QString ad;
+        QString arg;   // the call's arguments as JavaScript
+    };
+    std::list<TCikis> cikislar;
+    bool tusIletiliyor = false;
+    QPointer<QWidget> yazimYeri;   // the view's input widget, whose keys are counted
+    void Sirali(const QString &ad, const QString &arg = {});
+    void Pompala();
+    void TusIlet(QEvent *olay);
+    // Filter of the view's input widget: true when the key is held.
+    bool TusSuz(QEvent *olay);
+    // Drops the order's state (the page is gone, or the operator gave up waiting).
+    void SiraSifirla(bool sayfaVar);
     // Our copy failed the page's digest and the whole body is asked for; a
     // flush waits for it, so nothing reads the failed copy.
     bool ozetBozuk = false;
@@ -108,8 +132,11 @@ struct TBetikEditor::TIc {
     // Checks our copy against the page's digest in m; on a mismatch logs why
     // and asks for the whole body. True when they agree.
     bool OzetDenetle(const QJsonObject &m, const QString &ne);
-    // Waits until the page has reported every edit made so far.
-    void Bosalt();
+    // Waits until the page has reported every edit made so far, with no time
+    // limit: past a second with progress and Cancel. False when it did not
+    // finish (cancelled, the page gone, or called inside another flush): the
+    // copy is then older than the page.
+    bool Bosalt();
     void SonraPlanla();
     void SonraCalistir();
     THtmlKonum Konum() { return es.YolKonum(imlecYol); }

@@ -47,7 +47,7 @@ void TBetikEditor::BookmarkKoy()
     if (!d->kabukHazir)
         return;
     d->Bosalt();
-    d->js(QStringLiteral("pravio.bookmarkKoy()"));
+    d->Sirali(QStringLiteral("bookmarkKoy"));
     d->Bosalt();
 }
 
@@ -56,7 +56,7 @@ bool TBetikEditor::BookmarkSil()
     THtmlDugum *b = ImlectekiBookmark();
     if (!b || !d->kabukHazir)
         return false;
-    d->js(QStringLiteral("pravio.ogeSil(%1)").arg(Js(d->es.OgeYol(b))));
+    d->Sirali(QStringLiteral("ogeSil"), Js(d->es.OgeYol(b)));
     d->Bosalt();
     GorunumYenile();
     return true;
@@ -87,7 +87,7 @@ bool TBetikEditor::BookmarkGit(bool ileri)
         hedef = {dur->Ebeveyn(), sira};
     }
     const QJsonArray yol = d->es.KonumYol(hedef);
-    d->js(QStringLiteral("pravio.yolaKoy(%1)").arg(Js(yol)));
+    d->Sirali(QStringLiteral("yolaKoy"), Js(yol));
     d->imlecYol = yol;
     return true;
 }
@@ -105,7 +105,7 @@ int TBetikEditor::BookmarklariTemizle()
         d->es.NesilArttir();
         return THtmlEditor_Yardimci::BookmarklariTemizle(d->es.Belge());
     }
-    d->js(QStringLiteral("pravio.bookmarklariTemizle()"));
+    d->Sirali(QStringLiteral("bookmarklariTemizle"));
     d->Bosalt();
     GorunumYenile();
     return n;
@@ -122,7 +122,7 @@ bool TBetikEditor::MetinBul(const QString &metin, bool geri, bool harfDuyarli)
     if (!r.Bulundu)
         return false;
     const QJsonArray bas = d->es.KonumYol(r.Bas), son = d->es.KonumYol(r.Son);
-    d->js(QStringLiteral("pravio.yolaKoy(%1, %2)").arg(Js(bas), Js(son)));
+    d->Sirali(QStringLiteral("yolaKoy"), Js(bas) + QStringLiteral(", ") + Js(son));
     d->imlecYol = son;
     return true;
 }
@@ -188,9 +188,9 @@ void TBetikEditor::BicimTemizle()
     if (d->secimBos) {
         if (!d->Sor(TDil::Dil("StdMain_DocClearFormat", "Clear all formatting?")))
             return;
-        d->js(QStringLiteral("pravio.komut('selectAll')"));
+        d->Sirali(QStringLiteral("komut"), QStringLiteral("'selectAll'"));
     }
-    d->js(QStringLiteral("pravio.komut('removeFormat')"));
+    d->Sirali(QStringLiteral("komut"), QStringLiteral("'removeFormat'"));
 }
 
 void TBetikEditor::BaslikDegistir()
@@ -198,12 +198,12 @@ void TBetikEditor::BaslikDegistir()
     if (!d->kabukHazir)
         return;
     if (!UstEtiketBul(QStringLiteral("h1"))) {
-        d->js(QStringLiteral("pravio.baslikEkle()"));
+        d->Sirali(QStringLiteral("baslikEkle"));
         return;
     }
     // The page finds the caret's header again after the question.
     if (d->Sor(TDil::Dil("StdMain_DocClearHeader", "Clear header?")))
-        d->js(QStringLiteral("pravio.baslikKaldir()"));
+        d->Sirali(QStringLiteral("baslikKaldir"));
 }
 
 QMenu *TBetikEditor::BaglamMenu() const { return d->popMenu; }
@@ -303,7 +303,10 @@ int TBetikEditor::DosyaDegistiKontrol()
 
 bool TBetikEditor::eventFilter(QObject *nesne, QEvent *olay)
 {
-    if (nesne == d->gorunum && olay->type() == QEvent::Resize) {
+    if (nesne == d->yazimYeri) {
+        if (d->TusSuz(olay))
+            return true;
+    } else if (nesne == d->gorunum && olay->type() == QEvent::Resize) {
         // Until the operator zooms, the fit follows the view: the one rule of the start and of an Open.
         OlcekSigdir();
     } else if (nesne == d->olcekYuzde && (olay->type() == QEvent::Enter || olay->type() == QEvent::MouseButtonPress)) {

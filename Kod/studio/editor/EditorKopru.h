@@ -6,12 +6,21 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QStringList>
 
 class TEditorKopru : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
     Q_INVOKABLE void mesaj(const QString &json);
+    // Holds the page's messages back (a page that does not answer, for
+    // tests); released, they arrive in order.
+    void Tut(bool tut);
 signals:
     void Geldi(const QJsonObject &mesaj);
+
+private:
+    void Ilet(const QString &json);
+    bool FTut = false;
+    QStringList FTutulan;
 };

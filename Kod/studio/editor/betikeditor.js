@@ -409,7 +409,7 @@ var pravio = (function () {
         if (okunurYap(birimler.slice(p, q + 1))) { farkGonder(); return; }
         const html = [];
         for (let i = p; i <= q; i++) html.push(birimYaz(birimler[i]));
-        gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: q - p + 1, html: html, imlec: imlecYol(), ozet: ozet() });
+        degistiGonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: q - p + 1, html: html, imlec: imlecYol(), ozet: ozet() });
         return;
       }
     }
@@ -420,13 +420,28 @@ var pravio = (function () {
     while (p < en && ayni(eski[p], yeni[p])) p++;
     let s = 0;
     while (s < en - p && ayni(eski[eski.length - 1 - s], yeni[yeni.length - 1 - s])) s++;
-    if (okunurYap(yeni.slice(p, yeni.length - s))) { kirli.clear(); farkGonder(); return; }
+    // Read again from the start: what else is dirty stays so (a neighbour
+    // the browser changed along with the edit).
+    if (okunurYap(yeni.slice(p, yeni.length - s))) { farkGonder(); return; }
     kirli.clear();
     birimlerAyarla(yeni);
     if (p === eski.length && p === yeni.length) return;
     const html = [];
     for (let i = p; i < yeni.length - s; i++) html.push(birimYaz(yeni[i]));
-    gonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: eski.length - s - p, html: html, imlec: imlecYol(), ozet: ozet() });
+    degistiGonder({ tur: 'degisti', sira: itmeSira, bas: p, silinen: eski.length - s - p, html: html, imlec: imlecYol(), ozet: ozet() });
+  }
+  // A drag within the page is a delete and then a drop: the drop's changes
+  // are marked to join the delete's step of the Studio's history.
+  let surukleme = null;   // null, 'sil' (the delete is on its way), 'birak'
+  function degistiGonder(m) {
+    if (surukleme === 'birak') m.birlesik = true;
+    else if (surukleme === 'sil') surukleme = 'birak';
+    gonder(m);
+  }
+  function suruklemeBitir() {
+    if (!surukleme) return;
+    farkGonder();
+    surukleme = null;
   }
 
   // ---- edits wait for the page to be drawn ----
@@ -458,9 +473,41 @@ var pravio = (function () {
     requestAnimationFrame(() => setTimeout(bitir, 0));
     const yedek = setTimeout(bitir, 1000);   // a hidden page draws no frames
   }
-  // Runs the waiting calls up to the next edit that needs a fresh frame again.
+  // Runs the waiting calls up to the next edit that needs a fresh frame again,
+  // or the next call that waits for keys not taken yet.
   function siradakiler() {
-    while (sonraki.length && !(sonraki[0].duzenleme && cizimBekliyor)) sonraki.shift().f();
+    while (sonraki.length && !(sonraki[0].duzenleme && cizimBekliyor) && !tusBekler(sonraki[0])) sonraki.shift().f();
+  }
+  // ---- keys and the Studio's calls in the operator's order ----
+  // Typed keys and the Studio's calls come by different ways and either may
+  // overtake the other. The Studio counts the key presses and releases it gave
+  // the page; an ordered call carries those counts and runs only once the page
+  // has taken as many (a release comes after the text its press typed), and
+  // its answer lets the keys typed after it go.
+  let basilan = 0, birakilan = 0;
+  function tusBekler(g) { return g.basilan !== undefined && (basilan < g.basilan || birakilan < g.birakilan); }
+  function tusAlindi() {
+    // After the key's own work (its text comes with its own event).
+    if (sonraki.length && sonraki[0].basilan !== undefined) setTimeout(siradakiler, 0);
+  }
+  function sirali(no, b, r, ad, args) {
+    const f = api[ad] || duzenlemeler[ad];
+    const duzenleme = ad in duzenlemeler;
+    sonraki.push({
+      f: () => { try { if (f) f(...args); } finally { gonder({ tur: 'sira', no: no }); } },
+      duzenleme: duzenleme, basilan: b, birakilan: r
+    });
+    if (sonraki.length === 1 && !tusBekler(sonraki[0])) {
+      // Changes the observer has not delivered yet go first.
+      if (duzenleme) farkGonder();
+      siradakiler();
+    }
+  }
+  // The Studio gave up waiting: its counts are taken as they are.
+  function tusEsitle(b, r) {
+    basilan = Math.max(basilan, b);
+    birakilan = Math.max(birakilan, r);
+    siradakiler();
   }
   function sirada(f, duzenleme) {
     return function (...a) {
@@ -479,13 +526,38 @@ var pravio = (function () {
     insertLineBreak: () => ['insertLineBreak'], deleteContentBackward: () => ['delete'],
     deleteContentForward: () => ['forwardDelete']
   };
+  // Where a key that comes now goes in the queue: a key that comes while a
+  // call waits for keys was typed before that call.
+  function tusYeri() {
+    const kapi = sonraki.findIndex(g => g.basilan !== undefined);
+    return kapi < 0 ? sonraki.length : kapi;
+  }
+  // A caret move behind typing that waits: it waits too, or it would act first.
+  const GEZINTI = {
+    Home: ['backward', 'lineboundary'], End: ['forward', 'lineboundary'], ArrowLeft: ['backward', 'character'],
+    ArrowRight: ['forward', 'character'], ArrowUp: ['backward', 'line'], ArrowDown: ['forward', 'line']
+  };
+  function gezintiBekletilsin(e) {
+    const g = GEZINTI[e.key];
+    if (!g || e.altKey || e.metaKey || !e.isTrusted) return false;
+    const yer = tusYeri();
+    if (!yer) return false;
+    e.preventDefault();
+    let [yon, birim] = g;
+    if (birim === 'character' && rtl) yon = yon === 'forward' ? 'backward' : 'forward';
+    if (e.ctrlKey) birim = birim === 'character' ? 'word' : birim === 'lineboundary' ? 'documentboundary' : birim;
+    const kip = e.shiftKey ? 'extend' : 'move';
+    sonraki.splice(yer, 0, { f: () => { govde.focus(); document.getSelection().modify(kip, yon, birim); }, duzenleme: true });
+    return true;
+  }
   function yazimBekletilsin(e) {
     const k = yazimKomutlari[e.inputType];
-    if (!k || komutta || !e.cancelable || !(cizimBekliyor || sonraki.length)) return false;
+    const yer = tusYeri();
+    if (!k || komutta || !e.cancelable || !(cizimBekliyor || yer > 0)) return false;
     const [ad, deger] = k(e);
     if (ad === 'insertText' && !deger) return false;
     e.preventDefault();
-    sonraki.push({ f: () => komut(ad, deger), duzenleme: true });
+    sonraki.splice(yer, 0, { f: () => komut(ad, deger), duzenleme: true });
     return true;
   }
 
@@ -962,7 +1034,9 @@ var pravio = (function () {
   // its content left in its place. The view stays where it was.
   function baslikEkle() {
     const s = document.getSelection();
-    const t = s && s.rangeCount ? s.toString().trim() : '';
+    // The selection's text from the nodes, not from the layout: a line the
+    // browser has not laid out yet gives no text to toString().
+    const t = s && s.rangeCount ? s.getRangeAt(0).cloneContents().textContent.replace(/\s+/g, ' ').trim() : '';
     const y = window.scrollY;
     komut('insertHTML', '<h1> ' + kodla(t) + '</h1><br>');
     window.scrollTo(0, y);
@@ -1083,6 +1157,7 @@ var pravio = (function () {
       gonder({ tur: 'imlecegit' });
       return;
     }
+    if (gezintiBekletilsin(e)) return;
     if (rtl && (e.key === 'ArrowLeft' || e.key === 'ArrowRight') && !e.altKey) {
       e.preventDefault();
       document.getSelection().modify(e.shiftKey ? 'extend' : 'move',
@@ -1115,6 +1190,8 @@ var pravio = (function () {
     gozlemci = new MutationObserver(k => { gozle(k); farkGonder(); });
     gozlemci.observe(govde, { subtree: true, childList: true, attributes: true, characterData: true });
     document.addEventListener('selectionchange', imlecSaatli);
+    window.addEventListener('keydown', e => { if (e.isTrusted) { basilan++; tusAlindi(); } }, true);
+    window.addEventListener('keyup', e => { if (e.isTrusted) { birakilan++; tusAlindi(); } }, true);
     document.addEventListener('keydown', tuslar, true);
     govde.addEventListener('beforeinput', e => {
       if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') {
@@ -1122,8 +1199,14 @@ var pravio = (function () {
         gonder({ tur: e.inputType === 'historyUndo' ? 'geri' : 'yinele' });
         return;
       }
+      if (e.inputType === 'deleteByDrag') {
+        farkGonder();
+        surukleme = 'sil';
+      }
       yazimBekletilsin(e);
     });
+    govde.addEventListener('input', e => { if (e.inputType === 'insertFromDrop') suruklemeBitir(); });
+    document.addEventListener('dragend', suruklemeBitir);
     // Pasted content goes through the Studio, which cleans it by the paste format.
     govde.addEventListener('paste', e => {
       e.preventDefault();
@@ -1148,7 +1231,7 @@ var pravio = (function () {
     }, { passive: false });
     new QWebChannel(qt.webChannelTransport, k => {
       kopru = k.objects.kopru;
-      gonder({ tur: 'hazir' });
+      gonder({ tur: 'hazir', basilan: basilan, birakilan: birakilan });
     });
   }
   document.addEventListener('DOMContentLoaded', baslat);
@@ -1164,5 +1247,7 @@ var pravio = (function () {
   const dis = {};
   for (const ad in api) dis[ad] = sirada(api[ad], false);
   for (const ad in duzenlemeler) dis[ad] = sirada(duzenlemeler[ad], true);
+  dis.sirali = sirali;
+  dis.tusEsitle = tusEsitle;
   return dis;
 })();

@@ -5,6 +5,7 @@
 #include "studio/ana/AnaEkranTest.h"
 
 #include "studio/editor/BetikEditor.h"
+#include "studio/editor/EditorKopru.h"
 #include "studio/dosya/OfisDonusturucu.h"
 #include "studio/dosya/OfisOrnekleri.h"
 #include "Yardimci/Ayar.h"
@@ -19,6 +20,7 @@
 #include "support/DosyaYardim.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -672,4 +674,64 @@ TEST_F(AnaEkranDosyaXTest, OpeningAFileFitsThePrompterLineUnlessTheOperatorZoome
     ekran->resize(1200, 900);
     QTest::qWait(100);
     EXPECT_EQ(ed->Olcek(), 30);
+}
+
+// The page's answer held back: a save waits for it past a second with progress
+// and Cancel and never writes the copy the Studio has; cancelled, it writes
+// nothing and says so, the script stays unsaved; the answer come, it writes
+// what the page held.
+TEST_F(AnaEkranDosyaXTest, ASaveWaitsForThePageAndNeverWritesAnOlderCopy)
+{
+    TBetikEditor *e = ekran->Editor();
+    belgeKoy(Betik);
+    ASSERT_TRUE(bekle([&] { return e->SayfaHazir(); }, 20000));
+    const QString dosya = ev->yol("held.pravio");
+    mesaj->kaydetYolu = dosya;
+    menu("BarDosya_KaydetYeniadla");
+    ASSERT_EQ(ekran->EditorDosya(), dosya);
+    const QByteArray ilk = Oku(dosya);
+    struct {
+        const char *ad;
+        bool vazgec;
+        const char *metin;
+    } vakalar[] = {{"cancelled", true, "Two"}, {"answered", false, "Three"}};
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        mesaj->hatalar.clear();
+        e->Kopru()->Tut(true);
+        auto *gorunum = e->Gorunum();
+        gorunum->page()->runJavaScript(QStringLiteral("document.querySelector('p').textContent = '%1'").arg(v.metin));
+        bool goruldu = false;
+        QTimer saat;
+        QObject::connect(&saat, &QTimer::timeout, [&] {
+            QProgressDialog *kutu = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "EditorBekleDlg")
+                    kutu = qobject_cast<QProgressDialog *>(w);
+            if (!kutu || !kutu->isVisible() || goruldu)
+                return;
+            goruldu = true;
+            if (v.vazgec)
+                kutu->findChild<QPushButton *>()->click();
+            else
+                e->Kopru()->Tut(false);
+        });
+        saat.start(50);
+        menu("BarDosya_Kaydet");
+        saat.stop();
+        e->Kopru()->Tut(false);
+        EXPECT_TRUE(goruldu);
+        if (v.vazgec) {
+            EXPECT_EQ(Oku(dosya), ilk);
+            EXPECT_EQ(mesaj->hatalar.size(), 1);
+            EXPECT_TRUE(e->Degisti());
+        } else {
+            EXPECT_TRUE(mesaj->hatalar.isEmpty());
+            EXPECT_TRUE(Oku(dosya).contains(QByteArray("<p>") + v.metin + "</p>")) << Oku(dosya).constData();
+            EXPECT_FALSE(e->Degisti());
+        }
+    }
+    // Released later, a save writes the page's text.
+    menu("BarDosya_Kaydet");
+    EXPECT_TRUE(Oku(dosya).contains("<p>Three</p>"));
 }

@@ -153,6 +153,50 @@ TEST(BelgeEsitleyici, SayfaDegisikligiUygulanirYazimBirAdimdir)
     EXPECT_FALSE(e.SayfaDegisti(40, 1, {"<p>x</p>"}, {}, {}));   // beyond our units: out of step
 }
 
+// A paragraph dragged within the page comes as two changes, its delete and its
+// drop; the drop joins the delete's step, so one undo puts it back where it was.
+TEST(BelgeEsitleyici, ADragIsOneStepOfTheHistory)
+{
+    TBelgeEsitleyici e;
+    e.Yukle("<body><p>a</p><p>b</p><p>c</p></body>");
+    const QString once = e.Belge().Yaz();
+    ASSERT_TRUE(e.SayfaDegisti(0, 1, {}, {}, {}));                   // "a" taken away
+    ASSERT_TRUE(e.SayfaDegisti(2, 0, {"<p>a</p>"}, {}, {}, true));   // and dropped after "c"
+    EXPECT_EQ(e.GovdeIcHtml(), "<p>b</p><p>c</p><p>a</p>");
+    QJsonArray imlec;
+    e.GeriAl(&imlec);
+    EXPECT_EQ(e.Belge().Yaz(), once);
+    EXPECT_FALSE(e.GeriAlVar());
+    e.Yinele(&imlec);
+    EXPECT_EQ(e.GovdeIcHtml(), "<p>b</p><p>c</p><p>a</p>");
+    // Nothing before it to join: a step of its own.
+    TBelgeEsitleyici t;
+    t.Yukle("<body><p>a</p></body>");
+    ASSERT_TRUE(t.SayfaDegisti(1, 0, {"<p>x</p>"}, {}, {}, true));
+    t.GeriAl(&imlec);
+    EXPECT_EQ(t.GovdeIcHtml(), "<p>a</p>");
+}
+
+// The whole body taken from the page again (a change message that left out
+// what the browser did next to the edit) keeps the history: the difference
+// joins the last step, and undo goes back over both.
+TEST(BelgeEsitleyici, TheWholeBodyReadAgainKeepsTheHistory)
+{
+    TBelgeEsitleyici e;
+    e.Yukle("<body><h1 id=\"aaaa0001\"><pagenum>[1]</pagenum> A</h1><p>x</p><p>y</p></body>");
+    const QString once = e.Belge().Yaz();
+    ASSERT_TRUE(e.SayfaDegisti(1, 1, {"<p></p>"}, {}, {}));
+    // The page also put a line break into the header's label.
+    e.TumunuAyarla({"<h1 id=\"aaaa0001\"><pagenum>[1]<br></pagenum> A</h1>", "<p></p>", "<p>y</p>"});
+    EXPECT_EQ(e.GovdeIcHtml(), "<h1 id=\"aaaa0001\"><pagenum>[1]<br></pagenum> A</h1><p></p><p>y</p>");
+    ASSERT_TRUE(e.GeriAlVar());
+    QJsonArray imlec;
+    e.GeriAl(&imlec);
+    EXPECT_EQ(e.Belge().Yaz(), once);
+    e.Yinele(&imlec);
+    EXPECT_EQ(e.GovdeIcHtml(), "<h1 id=\"aaaa0001\"><pagenum>[1]<br></pagenum> A</h1><p></p><p>y</p>");
+}
+
 TEST(BelgeEsitleyici, SayfaninImlecIsaretiKendiniKapatirYazilir)
 {
     TBelgeEsitleyici e;

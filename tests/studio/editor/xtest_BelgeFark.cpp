@@ -4,7 +4,8 @@
 // sequence found that still fails.
 //
 // PRAVIO_FARK_TOHUM (comma-separated seeds) and PRAVIO_FARK_ADIM (steps per
-// seed) run more by hand; the fixed set below runs in every test run.
+// seed) run more by hand, PRAVIO_FARK_ACLIK=1 with the Studio starved of CPU;
+// the fixed set below runs in every test run.
 #include "studio/editor/BetikEditor.h"
 
 #include "Yardimci/Ayar.h"
@@ -13,6 +14,7 @@
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/IslemciAclik.h"
 #include "support/WebMotorOrtam.h"
 
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <optional>
 #include <random>
 
 namespace {
@@ -221,7 +224,9 @@ protected:
         const QVariantList v =
             sayfada(QStringLiteral(
                         "(() => { const ici = c => !!c && (c.nodeType === 3 ? /\\S/.test(c.data) : "
-                        "/^(BR|B|I|U|S|SPAN|FONT|STRONG|EM|A)$/.test(c.tagName));"
+                        "/^(A|ABBR|B|BIG|BR|CODE|EM|FONT|I|IMG|MARK|S|SMALL|SPAN|STRIKE|STRONG|SUB|SUP|U|WBR|"
+                        "PROMPTERCURSOR)$/"
+                        ".test(c.tagName));"
                         " let s = '', once = null;"
                         " for (const n of document.body.childNodes) {"
                         "  if (n.tagName !== 'PRAVIO-KAP') { s += n.nodeType === 1 ? n.outerHTML : n.nodeType === 3 ? "
@@ -400,6 +405,9 @@ TEST_F(BelgeFarkTest, ThePageAndOurCopyStayTheSameOverRandomEdits)
     int toplam = 0;
     QElapsedTimer saat;
     saat.start();
+    std::optional<TIslemciAclik> aclik;
+    if (qEnvironmentVariableIntValue("PRAVIO_FARK_ACLIK"))
+        aclik.emplace();
     for (const unsigned tohum : tohumlar()) {
         std::vector<TAdim> adimlar = Uret(tohum, adimSayisi);
         QString fark;
@@ -480,6 +488,25 @@ TEST_F(BelgeFarkTest, ALostChangeIsFoundByTheDigestAndMendedFromThePage)
         EXPECT_TRUE(satirlar[0].contains(QString::fromUtf8(v.nerede))) << qPrintable(satirlar[0]);
         EXPECT_TRUE(satirlar[0].contains("the whole text is read from the page")) << qPrintable(satirlar[0]);
         EXPECT_TRUE(satirlar[1].contains("held <p>ikinci</p>, the page has <p>kayip</p>")) << qPrintable(satirlar[1]);
+    }
+}
+
+// What a load puts into the page is the page's from the start: our copy takes
+// the page's form of it, and no load is logged as a copy that differed.
+TEST_F(BelgeFarkTest, ALoadIsThePagesFormFromTheStart)
+{
+    QStringList yuklemeler(std::begin(kYuklemeler), std::end(kYuklemeler));
+    // As the iNews loader writes a story: lines end in CR LF, which the page's parser reads as LF.
+    yuklemeler << QStringLiteral("<html><head></head><body><h1 id=\"inw00002\" name=\"4\"><pagenum>[4]</pagenum>"
+                                 " Haber</h1>\r\n<storyPresenter>Sunucu</storyPresenter>\r\n<p>bir\r\niki</p>\rson"
+                                 "</body></html>");
+    for (const QString &html : yuklemeler) {
+        SCOPED_TRACE(html.toStdString());
+        gunlukSil();
+        yukle(html);
+        editor->Html();
+        EXPECT_TRUE(farkSatirlari().isEmpty()) << qPrintable(farkSatirlari().join('\n'));
+        EXPECT_EQ(bizimGovde(), sayfaGovdesi());
     }
 }
 
