@@ -58,9 +58,11 @@ ASAN_OPTIONS="$gl_secenek" LD_PRELOAD="$onyukle" \
 # one it allocated them with; that check is off for the editor's window tests only.
 # The editor's differential test ran its whole seed set above; here two of its
 # seeds look for memory faults, which keeps the slow sanitized page in time.
+# The largest-script test is about size, which the first pass shows: sanitized,
+# the engine's layout of 27 MB alone outlasts a test's time limit.
 PRAVIO_FARK_TOHUM="${PRAVIO_FARK_TOHUM:-1,2}" \
   ASAN_OPTIONS="$gl_secenek:new_delete_type_mismatch=0" LD_PRELOAD="$onyukle" \
-  ctest --test-dir "$asan" --output-on-failure -j"$(nproc)" -R '^studio_xtest_' "$@" || sonuc=1
+  ctest --test-dir "$asan" --output-on-failure -j"$(nproc)" -R '^studio_xtest_' -E '^studio_xtest_AnaEkranBuyukBetik$' "$@" || sonuc=1
 asama "sanitizer tests"
 echo "Phase times ($(nproc) cores):"
 printf '  %s\n' "${sureler[@]}"
