@@ -346,7 +346,9 @@ TEST_F(AnaEkranHaberMerkeziXTest, AQueueStillArrivingNeverReplacesWhatTheOperato
     for (int sira = 0; sira < int(durumlar.size()); ++sira) {
         const Durum &d = durumlar[size_t(sira)];
         SCOPED_TRACE(d.ad);
-        ftp.gecikmeMsn = 30;
+        // Slow enough that the queue still arrives when the test, on a loaded
+        // machine, sees its first stories.
+        ftp.gecikmeMsn = 250;
         ekran->AkisSayfalar->setCurrentWidget(ekran->AkisSayfaInews);
         CiftTikla(ekran->AkisListeInews, sira);
         ASSERT_TRUE(bekle([&] { return ekran->Editor()->Html().contains("Text 11"); }, 30000));
