@@ -314,6 +314,43 @@ TEST_F(BetikEditorTest, TypingAheadOfAStarvedStudioKeepsOrderAndTheSaveHoldsIt)
     }
 }
 
+// Keys typed while a command is on its way wait in the Studio; the editing a
+// key stands for (select to the line's start, a word back) travels with the
+// key, not with the key the page takes first.
+TEST_F(BetikEditorTest, KeysHeldBehindACommandKeepTheirOwnEditing)
+{
+    const struct {
+        const char *ad;
+        Qt::Key tus;
+        Qt::KeyboardModifiers ek;
+        const char *secilen;
+    } vakalar[] = {
+        {"select a word back", Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier, "cdef"},
+        {"select to the line's start", Qt::Key_Home, Qt::ShiftModifier, "ab cdef"},
+    };
+    auto *b = editor->findChild<QToolButton *>("MenuBUIBold");
+    ASSERT_TRUE(b);
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        yukle(QStringLiteral("<html><head></head><body><p>ab cd</p></body></html>"));
+        odakla();
+        editor->Html();   // the load's own caret has been put
+        sayfada("document.body.focus(); { const t = document.querySelector('p').firstChild;"
+                "document.getSelection().collapse(t, t.length); } 0");
+        ASSERT_TRUE(bekle([&] { return sayfada("document.getSelection().anchorOffset").toInt() == 5; }));
+        // The page keeps the command unanswered until the keys are typed.
+        sayfada("window.asil = pravio.sirali; window.tutulan = []; pravio.sirali = (...a) => { tutulan.push(a); }; 0");
+        b->click();
+        ASSERT_TRUE(bekle([&] { return sayfada("tutulan.length").toInt() == 1; }));
+        QTest::keyClicks(yazim(), "ef");
+        QTest::keyClick(yazim(), v.tus, v.ek);
+        sayfada("pravio.sirali = asil; for (const a of tutulan) asil(...a); 0");
+        EXPECT_TRUE(bekle([&] { return sayfada("document.getSelection().toString()").toString() == v.secilen; }))
+            << qPrintable(sayfada("document.getSelection().toString()").toString());
+        EXPECT_EQ(sayfada("document.body.textContent").toString(), "ab cdef");
+    }
+}
+
 TEST_F(BetikEditorTest, CommandsOnALineNotYetDrawnActAsOnADrawnPage)
 {
     const struct {
