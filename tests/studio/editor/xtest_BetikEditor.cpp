@@ -10,6 +10,7 @@
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
 #include "support/IslemciAclik.h"
+#include "support/OnundenYazim.h"
 #include "support/WebMotorOrtam.h"
 
 #include <QAction>
@@ -254,64 +255,27 @@ TEST_F(BetikEditorTest, TypingAheadOfAStarvedStudioKeepsOrderAndTheSaveHoldsIt)
     odakla();
     // The caret in the empty line, as a click there puts it.
     sayfada(QStringLiteral("document.body.focus(); document.getSelection().collapse(document.querySelector('p'), 0)"));
-    auto *h = editor->findChild<QToolButton *>("MenuDigerBicimBaslik");
-    auto *b = editor->findChild<QToolButton *>("MenuBUIBold");
-    ASSERT_TRUE(h && b);
-    auto yaz = [&](const QString &metin) {
-        for (const QChar c : metin) {
-            QTest::keyClick(yazim(), c.toLatin1());
-            QTest::qWait(40);
-        }
-    };
-    auto tus = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(yazim(), k, m);
-        QTest::qWait(40);
-    };
-    QStringList basliklar, satirlar;
+    std::optional<TOnundenYazim> yazim;
     std::optional<QString> kayit;
     {
-        // Starved only by hand (PRAVIO_EDITOR_ACLIK=1): one line in about two
-        // runs is still lost there.
+        // Starved only by hand (PRAVIO_EDITOR_ACLIK=1): starved it runs a
+        // minute or more, too long beside the rest of the suite.
         std::optional<TIslemciAclik> aclik;
         if (qEnvironmentVariableIntValue("PRAVIO_EDITOR_ACLIK"))
             aclik.emplace();
-        for (int i = 1; i <= 5; ++i) {
-            const QString baslik = QStringLiteral("Story %1 opens").arg(i);
-            yaz(baslik);
-            tus(Qt::Key_Home, Qt::ShiftModifier);
-            h->click();
-            yaz(QStringLiteral("The council voted %1 to two.").arg(i));
-            tus(Qt::Key_Return);
-            yaz(QStringLiteral("The new bridge "));
-            b->click();
-            yaz(QStringLiteral("opens %1").arg(i));
-            b->click();
-            yaz(QStringLiteral(" soon."));
-            tus(Qt::Key_Return);
-            basliklar << baslik;
-            satirlar << QStringLiteral("The council voted %1 to two.").arg(i)
-                     << QStringLiteral("The new bridge <b>opens %1</b> soon.").arg(i);
-        }
+        yazim.emplace(editor);
         kayit = editor->SayfaHtml();
     }
+    ASSERT_TRUE(yazim->Tamam());
     ASSERT_TRUE(kayit);
     // The browser writes a typed space next to markup as a hard one.
     const QString metin = kodsuz(*kayit).replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     // The page as the operator sees it, once it has taken everything.
     EXPECT_EQ(sayfaBasliklar().split(',').replaceInStrings(
                   QRegularExpression("^\\s+|\\s+$", QRegularExpression::UseUnicodePropertiesOption), QString()),
-              basliklar);
+              yazim->basliklar);
     EXPECT_EQ(kodsuz(THtmlBelge(*kayit).Yaz()), kodsuz(sayfaBelge()));
-    int yer = 0;
-    for (int i = 0; i < 5; ++i) {
-        for (const QString &parca :
-             {QStringLiteral("<h1> ") + basliklar[i] + "</h1>", satirlar[2 * i], satirlar[2 * i + 1]}) {
-            const int n = metin.indexOf(parca, yer);
-            EXPECT_GE(n, 0) << qPrintable(parca) << "\n" << qPrintable(metin);
-            if (n >= 0)
-                yer = n + parca.size();
-        }
-    }
+    EXPECT_EQ(yazim->Eksikler(metin), QStringList()) << qPrintable(metin);
 }
 
 // Keys typed while a command is on its way wait in the Studio; the editing a
