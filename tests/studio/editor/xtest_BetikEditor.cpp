@@ -112,6 +112,22 @@ protected:
         editor->Gorunum()->setFocus();
         ASSERT_TRUE(bekle([&] { return yazim() && yazim()->hasFocus(); }));
     }
+    // In "ab cd", caret at its end: `dugme` is clicked and the page keeps its
+    // command unanswered while `sonra` acts, then takes what was held, in order.
+    void komutTutulurken(QToolButton *dugme, const std::function<void()> &sonra)
+    {
+        yukle(QStringLiteral("<html><head></head><body><p>ab cd</p></body></html>"));
+        odakla();
+        editor->Html();   // the load's own caret has been put
+        sayfada("document.body.focus(); { const t = document.querySelector('p').firstChild;"
+                "document.getSelection().collapse(t, t.length); } 0");
+        ASSERT_TRUE(bekle([&] { return sayfada("document.getSelection().anchorOffset").toInt() == 5; }));
+        sayfada("window.asil = pravio.sirali; window.tutulan = []; pravio.sirali = (...a) => { tutulan.push(a); }; 0");
+        dugme->click();
+        ASSERT_TRUE(bekle([&] { return sayfada("tutulan.length").toInt() == 1; }));
+        sonra();
+        sayfada("pravio.sirali = asil; for (const a of tutulan) asil(...a); 0");
+    }
     // For a look by eye: with PRAVIO_EDITOR_RESIM set, the screen is saved to that file.
     void goruntuAl() const
     {
@@ -296,22 +312,41 @@ TEST_F(BetikEditorTest, KeysHeldBehindACommandKeepTheirOwnEditing)
     ASSERT_TRUE(b);
     for (const auto &v : vakalar) {
         SCOPED_TRACE(v.ad);
-        yukle(QStringLiteral("<html><head></head><body><p>ab cd</p></body></html>"));
-        odakla();
-        editor->Html();   // the load's own caret has been put
-        sayfada("document.body.focus(); { const t = document.querySelector('p').firstChild;"
-                "document.getSelection().collapse(t, t.length); } 0");
-        ASSERT_TRUE(bekle([&] { return sayfada("document.getSelection().anchorOffset").toInt() == 5; }));
-        // The page keeps the command unanswered until the keys are typed.
-        sayfada("window.asil = pravio.sirali; window.tutulan = []; pravio.sirali = (...a) => { tutulan.push(a); }; 0");
-        b->click();
-        ASSERT_TRUE(bekle([&] { return sayfada("tutulan.length").toInt() == 1; }));
-        QTest::keyClicks(yazim(), "ef");
-        QTest::keyClick(yazim(), v.tus, v.ek);
-        sayfada("pravio.sirali = asil; for (const a of tutulan) asil(...a); 0");
+        ASSERT_NO_FATAL_FAILURE(komutTutulurken(b, [&] {
+            QTest::keyClicks(yazim(), "ef");
+            QTest::keyClick(yazim(), v.tus, v.ek);
+        }));
         EXPECT_TRUE(bekle([&] { return sayfada("document.getSelection().toString()").toString() == v.secilen; }))
             << qPrintable(sayfada("document.getSelection().toString()").toString());
         EXPECT_EQ(sayfada("document.body.textContent").toString(), "ab cdef");
+    }
+}
+
+// Cut and Copy from the menus act on what the keys typed before them selected.
+TEST_F(BetikEditorTest, CutAndCopyWaitForTheKeysTypedBeforeThem)
+{
+    const struct {
+        const char *ad;
+        void (TBetikEditor::*komut)();
+        const char *kalan;
+    } vakalar[] = {
+        {"cut", &TBetikEditor::Kes, ""},
+        {"copy", &TBetikEditor::Kopyala, "ab cdef"},
+    };
+    auto *b = editor->findChild<QToolButton *>("MenuBUIBold");
+    ASSERT_TRUE(b);
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        ASSERT_NO_FATAL_FAILURE(komutTutulurken(b, [&] {
+            QTest::keyClicks(yazim(), "ef");
+            QTest::keyClick(yazim(), Qt::Key_Home, Qt::ShiftModifier);
+            (editor->*v.komut)();
+        }));
+        EXPECT_TRUE(bekle([&] { return QApplication::clipboard()->text() == "ab cdef"; }))
+            << qPrintable(QApplication::clipboard()->text());
+        EXPECT_TRUE(bekle([&] { return sayfada("document.body.textContent").toString() == v.kalan; }))
+            << qPrintable(sayfada("document.body.textContent").toString());
     }
 }
 
