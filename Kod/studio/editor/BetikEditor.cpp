@@ -176,7 +176,10 @@ void TBetikEditor::TIc::Pompala()
         TCikis c = std::move(cikislar.front());
         cikislar.pop_front();
         if (c.tus) {
-            TusIlet(c.tus.get());
+            // A key's shortcut check goes only with its key: a shortcut of
+            // the Studio took the key, and the view must not keep its editing.
+            if (c.tus->type() != QEvent::ShortcutOverride || SiradakiTusu(*static_cast<QKeyEvent *>(c.tus.get())))
+                TusIlet(c.tus.get());
             continue;
         }
         if (!kabukHazir)
@@ -188,6 +191,14 @@ void TBetikEditor::TIc::Pompala()
                                  .arg(tusBirakilan)
                                  .arg(c.ad, c.arg));
     }
+}
+
+bool TBetikEditor::TIc::SiradakiTusu(const QKeyEvent &denetim) const
+{
+    if (cikislar.empty() || !cikislar.front().tus || cikislar.front().tus->type() != QEvent::KeyPress)
+        return false;
+    const auto *t = static_cast<const QKeyEvent *>(cikislar.front().tus.get());
+    return t->key() == denetim.key() && t->modifiers() == denetim.modifiers();
 }
 
 void TBetikEditor::TIc::TusIlet(QEvent *olay)
@@ -202,9 +213,18 @@ void TBetikEditor::TIc::TusIlet(QEvent *olay)
 bool TBetikEditor::TIc::TusSuz(QEvent *olay)
 {
     const QEvent::Type tur = olay->type();
-    if (tur != QEvent::KeyPress && tur != QEvent::KeyRelease && tur != QEvent::InputMethod)
+    if (tur != QEvent::KeyPress && tur != QEvent::KeyRelease && tur != QEvent::InputMethod
+        && tur != QEvent::ShortcutOverride)
         return false;
     if (!tusIletiliyor && kabukHazir && (cevapNo != cagriNo || !cikislar.empty())) {
+        // The view takes the editing a key stands for (Shift+Home, Ctrl+Left)
+        // from the key's shortcut check and gives it to the next key it
+        // passes on: held, the check waits with its key. Plain keys are
+        // the page's; with Ctrl or Alt the Studio's shortcuts may act (in order).
+        if (tur == QEvent::ShortcutOverride
+            && !(static_cast<QKeyEvent *>(olay)->modifiers()
+                 & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            olay->accept();
         TCikis c;
         c.tus.reset(olay->clone());
         cikislar.push_back(std::move(c));

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -65,6 +66,8 @@ struct TBetikEditor::TIc {
     void Sirali(const QString &ad, const QString &arg = {});
     void Pompala();
     void TusIlet(QEvent *olay);
+    // The next held event is the key press `denetim` checked for shortcuts.
+    bool SiradakiTusu(const QKeyEvent &denetim) const;
     // Filter of the view's input widget: true when the key is held.
     bool TusSuz(QEvent *olay);
     // Drops the order's state (the page is gone, or the operator gave up waiting).

@@ -163,9 +163,10 @@ void TBetikEditor::Yinele()
     d->Degisti();
 }
 
-void TBetikEditor::Kes() { d->sayfa->triggerAction(QWebEnginePage::Cut); }
+// In the page's order: on what the keys typed before them selected.
+void TBetikEditor::Kes() { d->Sirali(QStringLiteral("komut"), QStringLiteral("'cut'")); }
 
-void TBetikEditor::Kopyala() { d->sayfa->triggerAction(QWebEnginePage::Copy); }
+void TBetikEditor::Kopyala() { d->Sirali(QStringLiteral("komut"), QStringLiteral("'copy'")); }
 
 void TBetikEditor::Yapistir(TYapistirBicim bicim)
 {

@@ -47,6 +47,8 @@ TEditorSayfa::TEditorSayfa(QObject *parent) : QWebEnginePage(parent), FSuzgec(ne
     a->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
     a->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     a->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    // Cut and Copy run in the page, in line with the typed keys.
+    a->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
     // A window asked for is never opened (createWindow gives none).
     connect(this, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest &istek) { emit Reddedildi(istek.requestedUrl()); });

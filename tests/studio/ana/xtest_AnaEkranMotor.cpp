@@ -18,6 +18,8 @@
 
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/IslemciAclik.h"
+#include "support/OnundenYazim.h"
 #include "support/SahteMesaj.h"
 #include "support/SahteNcs.h"
 #include "support/DosyaYardim.h"
@@ -36,8 +38,10 @@
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -481,6 +485,46 @@ TEST_F(AnaEkranMotorXTest, ScrollTrackingKeepsTheEnginesStoryAtTheTopOfTheEditor
 
 // No engine on the port at first: the failed Connect keeps trying, and an
 // engine started later is taken up without another click.
+// Five stories typed ahead of the Studio (starved with PRAVIO_EDITOR_ACLIK=1,
+// as the editor's own test), then Prompt at once: the engine holds every typed
+// line and header, in order.
+TEST_F(AnaEkranMotorXTest, TypingAheadAndPromptAtOnceTheEngineHoldsEveryLine)
+{
+    ac();
+    // The engine running first: started while we are starved it would be too.
+    ekran->PromptVer->click();
+    ASSERT_TRUE(bagliBekle()) << ekran->DurumPanelYazi->text().toStdString();
+    ASSERT_TRUE(gozcu.baglan());
+    TBetikEditor *editor = ekran->Editor();
+    editor->HtmlYukle(QStringLiteral("<html><head></head><body><p><br></p></body></html>"));
+    ASSERT_TRUE(bekle([&] { return editor->SayfaHazir(); }, 20000));
+    editor->Gorunum()->setFocus();
+    ASSERT_TRUE(bekle([&] { return editor->Gorunum()->focusProxy() && editor->Gorunum()->focusProxy()->hasFocus(); }));
+    editor->Gorunum()->page()->runJavaScript(
+        QStringLiteral("document.body.focus(); document.getSelection().collapse(document.querySelector('p'), 0)"));
+    editor->Html();
+    std::optional<TOnundenYazim> yazim;
+    {
+        std::optional<TIslemciAclik> aclik;
+        if (qEnvironmentVariableIntValue("PRAVIO_EDITOR_ACLIK"))
+            aclik.emplace();
+        yazim.emplace(editor);
+        ekran->PromptVer->click();
+    }
+    ASSERT_TRUE(yazim->Tamam());
+    EXPECT_TRUE(mesaj->hatalar.isEmpty()) << mesaj->hatalar.join('|').toStdString();
+    // Ids and the hard spaces the browser writes for typed ones aside.
+    auto motorda = [&] {
+        return QString::fromUtf8(gozcu.betik(5000))
+            .remove(QRegularExpression(QStringLiteral(" id=\"[^\"]*\"")))
+            .replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    };
+    QString son;
+    EXPECT_TRUE(bekle([&] { return yazim->Eksikler(son = motorda()).isEmpty(); }, 30000))
+        << qPrintable(yazim->Eksikler(son).join('|')) << "\n"
+        << qPrintable(son);
+}
+
 TEST_F(AnaEkranMotorXTest, AFailedConnectIsTakenUpByAnEngineStartedLater)
 {
     ayarYaz(QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=%1\n").arg(port).toLatin1());

@@ -10,6 +10,7 @@
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
 #include "support/IslemciAclik.h"
+#include "support/OnundenYazim.h"
 #include "support/WebMotorOrtam.h"
 
 #include <QAction>
@@ -110,6 +111,22 @@ protected:
     {
         editor->Gorunum()->setFocus();
         ASSERT_TRUE(bekle([&] { return yazim() && yazim()->hasFocus(); }));
+    }
+    // In "ab cd", caret at its end: `dugme` is clicked and the page keeps its
+    // command unanswered while `sonra` acts, then takes what was held, in order.
+    void komutTutulurken(QToolButton *dugme, const std::function<void()> &sonra)
+    {
+        yukle(QStringLiteral("<html><head></head><body><p>ab cd</p></body></html>"));
+        odakla();
+        editor->Html();   // the load's own caret has been put
+        sayfada("document.body.focus(); { const t = document.querySelector('p').firstChild;"
+                "document.getSelection().collapse(t, t.length); } 0");
+        ASSERT_TRUE(bekle([&] { return sayfada("document.getSelection().anchorOffset").toInt() == 5; }));
+        sayfada("window.asil = pravio.sirali; window.tutulan = []; pravio.sirali = (...a) => { tutulan.push(a); }; 0");
+        dugme->click();
+        ASSERT_TRUE(bekle([&] { return sayfada("tutulan.length").toInt() == 1; }));
+        sonra();
+        sayfada("pravio.sirali = asil; for (const a of tutulan) asil(...a); 0");
     }
     // For a look by eye: with PRAVIO_EDITOR_RESIM set, the screen is saved to that file.
     void goruntuAl() const
@@ -254,63 +271,82 @@ TEST_F(BetikEditorTest, TypingAheadOfAStarvedStudioKeepsOrderAndTheSaveHoldsIt)
     odakla();
     // The caret in the empty line, as a click there puts it.
     sayfada(QStringLiteral("document.body.focus(); document.getSelection().collapse(document.querySelector('p'), 0)"));
-    auto *h = editor->findChild<QToolButton *>("MenuDigerBicimBaslik");
-    auto *b = editor->findChild<QToolButton *>("MenuBUIBold");
-    ASSERT_TRUE(h && b);
-    auto yaz = [&](const QString &metin) {
-        for (const QChar c : metin) {
-            QTest::keyClick(yazim(), c.toLatin1());
-            QTest::qWait(40);
-        }
-    };
-    auto tus = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(yazim(), k, m);
-        QTest::qWait(40);
-    };
-    QStringList basliklar, satirlar;
+    std::optional<TOnundenYazim> yazim;
     std::optional<QString> kayit;
     {
-        // Starved only by hand (PRAVIO_EDITOR_ACLIK=1): one line in about two
-        // runs is still lost there.
+        // Starved only by hand (PRAVIO_EDITOR_ACLIK=1): starved it runs a
+        // minute or more, too long beside the rest of the suite.
         std::optional<TIslemciAclik> aclik;
         if (qEnvironmentVariableIntValue("PRAVIO_EDITOR_ACLIK"))
             aclik.emplace();
-        for (int i = 1; i <= 5; ++i) {
-            const QString baslik = QStringLiteral("Story %1 opens").arg(i);
-            yaz(baslik);
-            tus(Qt::Key_Home, Qt::ShiftModifier);
-            h->click();
-            yaz(QStringLiteral("The council voted %1 to two.").arg(i));
-            tus(Qt::Key_Return);
-            yaz(QStringLiteral("The new bridge "));
-            b->click();
-            yaz(QStringLiteral("opens %1").arg(i));
-            b->click();
-            yaz(QStringLiteral(" soon."));
-            tus(Qt::Key_Return);
-            basliklar << baslik;
-            satirlar << QStringLiteral("The council voted %1 to two.").arg(i)
-                     << QStringLiteral("The new bridge <b>opens %1</b> soon.").arg(i);
-        }
+        yazim.emplace(editor);
         kayit = editor->SayfaHtml();
     }
+    ASSERT_TRUE(yazim->Tamam());
     ASSERT_TRUE(kayit);
     // The browser writes a typed space next to markup as a hard one.
     const QString metin = kodsuz(*kayit).replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     // The page as the operator sees it, once it has taken everything.
     EXPECT_EQ(sayfaBasliklar().split(',').replaceInStrings(
                   QRegularExpression("^\\s+|\\s+$", QRegularExpression::UseUnicodePropertiesOption), QString()),
-              basliklar);
+              yazim->basliklar);
     EXPECT_EQ(kodsuz(THtmlBelge(*kayit).Yaz()), kodsuz(sayfaBelge()));
-    int yer = 0;
-    for (int i = 0; i < 5; ++i) {
-        for (const QString &parca :
-             {QStringLiteral("<h1> ") + basliklar[i] + "</h1>", satirlar[2 * i], satirlar[2 * i + 1]}) {
-            const int n = metin.indexOf(parca, yer);
-            EXPECT_GE(n, 0) << qPrintable(parca) << "\n" << qPrintable(metin);
-            if (n >= 0)
-                yer = n + parca.size();
-        }
+    EXPECT_EQ(yazim->Eksikler(metin), QStringList()) << qPrintable(metin);
+}
+
+// Keys typed while a command is on its way wait in the Studio; the editing a
+// key stands for (select to the line's start, a word back) travels with the
+// key, not with the key the page takes first.
+TEST_F(BetikEditorTest, KeysHeldBehindACommandKeepTheirOwnEditing)
+{
+    const struct {
+        const char *ad;
+        Qt::Key tus;
+        Qt::KeyboardModifiers ek;
+        const char *secilen;
+    } vakalar[] = {
+        {"select a word back", Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier, "cdef"},
+        {"select to the line's start", Qt::Key_Home, Qt::ShiftModifier, "ab cdef"},
+    };
+    auto *b = editor->findChild<QToolButton *>("MenuBUIBold");
+    ASSERT_TRUE(b);
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        ASSERT_NO_FATAL_FAILURE(komutTutulurken(b, [&] {
+            QTest::keyClicks(yazim(), "ef");
+            QTest::keyClick(yazim(), v.tus, v.ek);
+        }));
+        EXPECT_TRUE(bekle([&] { return sayfada("document.getSelection().toString()").toString() == v.secilen; }))
+            << qPrintable(sayfada("document.getSelection().toString()").toString());
+        EXPECT_EQ(sayfada("document.body.textContent").toString(), "ab cdef");
+    }
+}
+
+// Cut and Copy from the menus act on what the keys typed before them selected.
+TEST_F(BetikEditorTest, CutAndCopyWaitForTheKeysTypedBeforeThem)
+{
+    const struct {
+        const char *ad;
+        void (TBetikEditor::*komut)();
+        const char *kalan;
+    } vakalar[] = {
+        {"cut", &TBetikEditor::Kes, ""},
+        {"copy", &TBetikEditor::Kopyala, "ab cdef"},
+    };
+    auto *b = editor->findChild<QToolButton *>("MenuBUIBold");
+    ASSERT_TRUE(b);
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        ASSERT_NO_FATAL_FAILURE(komutTutulurken(b, [&] {
+            QTest::keyClicks(yazim(), "ef");
+            QTest::keyClick(yazim(), Qt::Key_Home, Qt::ShiftModifier);
+            (editor->*v.komut)();
+        }));
+        EXPECT_TRUE(bekle([&] { return QApplication::clipboard()->text() == "ab cdef"; }))
+            << qPrintable(QApplication::clipboard()->text());
+        EXPECT_TRUE(bekle([&] { return sayfada("document.body.textContent").toString() == v.kalan; }))
+            << qPrintable(sayfada("document.body.textContent").toString());
     }
 }
 
