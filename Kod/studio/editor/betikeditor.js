@@ -763,17 +763,19 @@ var pravio = (function () {
       if (k > 0 && k < yeni.length && yeni[k - 1].metin && yeni[k].metin) return null;
     return yeni;
   }
-  // Body-level nodes put before `once` (null: at the end). At a story's start
-  // a story of its own gets containers of its own; elsewhere the containers
-  // are put in shape afterwards.
+  // Body-level nodes put before `once` (null: at the end). Before a story's
+  // start a story of its own gets containers of its own; elsewhere the
+  // containers are put in shape afterwards. Before the rest of a story (what
+  // an undo puts back in front of a line that was merged into a header) the
+  // nodes go into its container: the rest belongs to the story put back.
   function duzEkle(parca, once) {
     const ilkDugum = parca.firstChild;
     if (!ilkDugum) return;
-    if (kapSinirinda(once) && baslikMi(ilkDugum)) {
+    if (kapSinirinda(once) && baslikMi(ilkDugum) && (!once || baslikMi(once))) {
       govde.insertBefore(kapla(parca), kapOnu(once));
       return;
     }
-    for (let c = ilkDugum.nextSibling; c; c = c.nextSibling)
+    for (let c = baslikMi(ilkDugum) ? ilkDugum : ilkDugum.nextSibling; c; c = c.nextSibling)
       if (baslikMi(c)) { duzenleSaatli(); break; }
     if (once) once.parentNode.insertBefore(parca, once);
     else (kapMi(govde.lastChild) ? govde.lastChild : govde).appendChild(parca);

@@ -16,6 +16,7 @@
 #include "support/GeciciEv.h"
 #include "support/IslemciAclik.h"
 #include "support/WebMotorOrtam.h"
+#include "support/Xdotool.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -508,6 +510,115 @@ TEST_F(BelgeFarkTest, ALoadIsThePagesFormFromTheStart)
         EXPECT_TRUE(farkSatirlari().isEmpty()) << qPrintable(farkSatirlari().join('\n'));
         EXPECT_EQ(bizimGovde(), sayfaGovdesi());
     }
+}
+
+// Edits right after a load, undone: the browser's undo puts back what it took
+// as it was in the page, and the page holds it as our copy does.
+TEST_F(BelgeFarkTest, AnEditAfterALoadUndoneLeavesThePageAsOurCopy)
+{
+    const struct {
+        const char *ad;
+        std::vector<TAdim> adimlar;
+    } vakalar[] = {
+        {"plain text, End Delete in the header, undo", {{TumunuSil}, {Yukle, {}, 2, 1}, {BlokSonuSil}, {GeriAl}}},
+        {"plain text, End Delete in the header, undo, redo",
+         {{TumunuSil}, {Yukle, {}, 2, 1}, {BlokSonuSil}, {GeriAl}, {Yinele}}},
+        {"plain text, Home Backspace on its second line, undo",
+         {{TumunuSil}, {Yukle, {}, 2, 1}, {Git, {}, 1, 1}, {BlokBasiSil}, {GeriAl}}},
+    };
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        QString fark;
+        const int kotu = calistir(v.adimlar, &fark);
+        EXPECT_LT(kotu, 0) << "after step " << kotu << "\n"
+                           << qPrintable(fark)
+                           << "\nraw page: " << qPrintable(sayfada("document.body.innerHTML").toString());
+    }
+}
+
+// A phrase dragged with the mouse to another paragraph: the browser's own
+// drag and drop, through the X server. The two stay the same, and one undo
+// puts the phrase back where it was.
+TEST_F(BelgeFarkTest, OneUndoAfterADragRestoresTheTextWhereItWas)
+{
+    yukle(kBaslangic);
+    gunlukSil();
+    editor->Gorunum()->setFocus();
+    ASSERT_TRUE(bekle([&] { return yazim() && yazim()->hasFocus(); }));
+    const QString once = bizimGovde();
+    // The phrase selected, and where it is taken and dropped, in the view's pixels.
+    const QVariantList yer =
+        sayfada("(() => { const z = parseFloat(document.documentElement.style.zoom) || 1;"
+                " const t = document.querySelectorAll('p')[1].firstChild; const r = document.createRange();"
+                " r.setStart(t, 0); r.setEnd(t, 6); document.getSelection().removeAllRanges();"
+                " document.getSelection().addRange(r); const a = r.getBoundingClientRect();"
+                " const h = document.createRange(); const s = document.querySelectorAll('p')[0].firstChild;"
+                " h.setStart(s, 3); h.setEnd(s, 3); const b = h.getBoundingClientRect();"
+                " return [z, a.left + a.width / 2, a.top + a.height / 2, b.left + 2, b.top + b.height / 2]; })()")
+            .toList();
+    ASSERT_EQ(yer.size(), 5);
+    const double z = yer[0].toDouble();
+    auto ekranda = [&](double x, double y) {
+        return editor->Gorunum()->mapToGlobal(QPoint(qRound(x * z), qRound(y * z)));
+    };
+    const QPoint bas = ekranda(yer[1].toDouble(), yer[2].toDouble());
+    const QPoint son = ekranda(yer[3].toDouble(), yer[4].toDouble());
+    // What the page saw, for a drag that made no drop.
+    sayfada("window.olay = []; for (const t of ['mousedown', 'mousemove', 'mouseup', 'dragstart', 'dragover', 'drop', "
+            "'dragend'])"
+            " document.addEventListener(t, e => window.olay.push(t + ' ' + e.clientX + ',' + e.clientY), true); 0");
+    // Once the drag starts, the view's drag loop runs inside ours until the
+    // button comes up: the button is let go from a timer, which that loop
+    // runs too, once the page has started the drag, however slow it is to.
+    auto hareket = [&](int ilk, int sonra) {
+        QStringList a;
+        for (int i = ilk; i <= sonra; ++i) {
+            const QPoint p = bas + (son - bas) * i / 8;
+            a << "sleep"
+              << "0.1"
+              << "mousemove" << QString::number(p.x()) << QString::number(p.y());
+        }
+        return a;
+    };
+    QProcess basla, birak;
+    bool soruldu = false, birakildi = false;
+    QTimer saat;
+    QObject::connect(&saat, &QTimer::timeout, [&] {
+        if (soruldu || birakildi)
+            return;
+        soruldu = true;
+        editor->Gorunum()->page()->runJavaScript("window.olay.join(' ').includes('dragstart')", [&](const QVariant &v) {
+            soruldu = false;
+            if (!v.toBool() || birakildi || basla.state() != QProcess::NotRunning)
+                return;
+            birakildi = true;
+            birak.start("xdotool", hareket(3, 8) << "sleep"
+                                                 << "0.2"
+                                                 << "mouseup"
+                                                 << "1");
+        });
+    });
+    basla.start("xdotool", QStringList{"mousemove", QString::number(bas.x()), QString::number(bas.y()), "sleep", "0.2",
+                                       "mousedown", "1"}
+                               + hareket(1, 2));
+    saat.start(50);
+    EXPECT_TRUE(bekle([&] { return birakildi && birak.state() == QProcess::NotRunning; }, 20000))
+        << "the page started no drag: " << qPrintable(sayfada("window.olay.join(' | ')").toString());
+    saat.stop();
+    if (!birakildi)
+        xdotool({"mouseup", "1"});
+    ASSERT_TRUE(bekle([&] { return !sayfaGovdesi().contains("<p>ikinci</p>"); }, 5000))
+        << "the browser made no drop: " << qPrintable(sayfaGovdesi()) << "\n"
+        << qPrintable(sayfada("window.olay.join(' | ')").toString());
+    const QString sonra = sayfaGovdesi();
+    EXPECT_FALSE(sonra.contains("<p>ikinci</p>")) << qPrintable(sonra);
+    EXPECT_TRUE(bekle([&] { return bizimGovde() == sayfaGovdesi(); })) << qPrintable(bizimGovde()) << "\n"
+                                                                       << qPrintable(sayfaGovdesi());
+    QTest::keyClick(yazim(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(bekle([&] { return bizimGovde() == once && sayfaGovdesi() == once; }))
+        << qPrintable(bizimGovde()) << "\n"
+        << qPrintable(sayfaGovdesi());
+    EXPECT_TRUE(farkSatirlari().isEmpty()) << qPrintable(farkSatirlari().join('\n'));
 }
 
 }   // namespace
