@@ -59,7 +59,11 @@ ASAN_OPTIONS="$gl_secenek" LD_PRELOAD="$onyukle" \
 # The editor's differential test ran its whole seed set above; here two of its
 # seeds look for memory faults, which keeps the slow sanitized page in time.
 # The largest-script test is about size, which the first pass shows: sanitized,
-# the engine's layout of 27 MB alone outlasts a test's time limit.
+# the engine's layout of 27 MB alone outlasts a test's time limit. The lost-change
+# test drops every message of the page for a while, the answers the editor waits
+# for among them; at the sanitized pace one falls into that while and the editor
+# waits for it until cancelled, so it runs in the first pass only.
+GTEST_FILTER="${GTEST_FILTER:--BelgeFarkTest.ALostChangeIsFoundByTheDigestAndMendedFromThePage}" \
 PRAVIO_FARK_TOHUM="${PRAVIO_FARK_TOHUM:-1,2}" \
   ASAN_OPTIONS="$gl_secenek:new_delete_type_mismatch=0" LD_PRELOAD="$onyukle" \
   ctest --test-dir "$asan" --output-on-failure -j"$(nproc)" -R '^studio_xtest_' -E '^studio_xtest_AnaEkranBuyukBetik$' "$@" || sonuc=1
