@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <QJsonDocument>
 #include <QScrollBar>
+#include <utility>
 
 namespace BetikEditorIc {
 
@@ -266,8 +267,13 @@ void TBetikEditor::TIc::SonraCalistir()
     // Inside a later flush it waits for that one's end.
     while (!bosaltiliyor && !sonralar.isEmpty()) {
         const TSonra s = sonralar.takeFirst();
-        if (s.baglam)
-            s.is();
+        if (!s.baglam)
+            continue;
+        // The work asks whether the editor still waits: for the rest of the
+        // queue it does not, or each would put itself behind the others forever.
+        const bool onceki = std::exchange(sonraCalisiyor, true);
+        s.is();
+        sonraCalisiyor = onceki;
     }
 }
 
@@ -494,7 +500,10 @@ bool TBetikEditor::Degisti() const
 
 void TBetikEditor::DegistiAyarla(bool degisti) { d->es.Belge().DegistiAyarla(degisti); }
 
-bool TBetikEditor::Bekliyor() const { return d->bosaltiliyor || !d->sonralar.isEmpty(); }
+bool TBetikEditor::Bekliyor() const
+{
+    return d->bosaltiliyor || (!d->sonraCalisiyor && !d->sonralar.isEmpty());
+}
 
 void TBetikEditor::BeklemeSonra(QObject *Baglam, std::function<void()> Is)
 {

@@ -48,7 +48,8 @@ public:
     std::optional<QString> SayfaHtml();
     bool Degisti() const;
     void DegistiAyarla(bool degisti);
-    // True while a flush waits, or work put off past one has not run yet.
+    // True while a flush waits, or work put off past one has not run yet;
+    // false to the put-off work itself while it runs.
     bool Bekliyor() const;
     // Runs Is at once when nothing waits; else from the event loop once the
     // flush is over, after the work put off before it, in order. Dropped when

@@ -85,6 +85,8 @@ struct TBetikEditor::TIc {
     };
     QList<TSonra> sonralar;
     bool sonraPlanli = false;
+    // A put-off piece of work is running: its own calls act at once.
+    bool sonraCalisiyor = false;
     bool yukleKoru = false;
     QString stil;
     QJsonArray imlecYol;

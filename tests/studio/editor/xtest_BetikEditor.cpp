@@ -1,5 +1,6 @@
 // The script editor on the real WebEngine page, in a small host window.
 #include "studio/editor/BetikEditor.h"
+#include "studio/editor/EditorKopru.h"
 #include "studio/editor/HaberListeModel.h"
 #include "studio/editor/HaberListePanel.h"
 
@@ -292,6 +293,34 @@ TEST_F(BetikEditorTest, TypingAheadOfAStarvedStudioKeepsOrderAndTheSaveHoldsIt)
               yazim->basliklar);
     EXPECT_EQ(kodsuz(THtmlBelge(*kayit).Yaz()), kodsuz(sayfaBelge()));
     EXPECT_EQ(yazim->Eksikler(metin), QStringList()) << qPrintable(metin);
+}
+
+// Work asked for during a flush runs after it, each once and in order, though
+// each asks again whether the editor is still waiting, as the Studio's own do.
+TEST_F(BetikEditorTest, WorkPutOffDuringAFlushRunsOnceInOrder)
+{
+    yukle(QStringLiteral("<html><head></head><body><p>ab</p></body></html>"));
+    QStringList gitti;
+    int yeniden = 0;
+    std::function<void(QString)> is = [&](const QString &ad) {
+        // Capped so that a queue that keeps putting its work off shows as a failure.
+        if (editor->Bekliyor() && ++yeniden < 50) {
+            editor->BeklemeSonra(pencere.get(), [&is, ad] { is(ad); });
+            return;
+        }
+        gitti << ad;
+    };
+    editor->Kopru()->Tut(true);
+    QTimer::singleShot(100, [&] {
+        for (const QString ad : {"Prompt", "Update", "Jump"})
+            editor->BeklemeSonra(pencere.get(), [&is, ad] { is(ad); });
+        editor->Kopru()->Tut(false);
+    });
+    ASSERT_TRUE(editor->SayfaHtml());
+    ASSERT_TRUE(bekle([&] { return gitti.size() == 3; }));
+    EXPECT_EQ(gitti.join(','), "Prompt,Update,Jump");
+    EXPECT_EQ(yeniden, 0);
+    EXPECT_FALSE(editor->Bekliyor());
 }
 
 // Keys typed while a command is on its way wait in the Studio; the editing a
