@@ -84,6 +84,12 @@ TEST(EditorBicim, BarsAndTheNavigationPanel)
     EXPECT_EQ(TEditorBicim::GezintiKonum(800, 300), QPoint(468, -70));
 }
 
+// As LibreOffice Writer puts a heading and a paragraph on the clipboard.
+const QString kOfisBaslik = QStringLiteral(
+    "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"/></head>"
+    "<body lang=\"en-US\" dir=\"ltr\"><h1 class=\"western\">\nOpening Headlines</h1>\n"
+    "<p style=\"line-height: 100%; margin-bottom: 0in\">The council voted\nseven.</p>\n</body></html>");
+
 TEST(Yapistir, MetinMetinOlarakGirer)
 {
     const struct {
@@ -96,10 +102,18 @@ TEST(Yapistir, MetinMetinOlarakGirer)
         {"<b>x</b><br>y", "x\ny", TYapistirBicim::Temiz, "x<br>y"},
         {"<b>x</b>", "x", TYapistirBicim::Normal, "<b>x</b>"},
         {"<p>&lt;i&gt;</p>", "<i>", TYapistirBicim::Temiz, "&lt;i&gt;"},
+        // LibreOffice breaks its lines inside the markup: those breaks are spaces, or nothing.
+        {kOfisBaslik, "Opening Headlines\nThe council voted seven.", TYapistirBicim::Normal,
+         ">Opening Headlines</h1>"},
+        {kOfisBaslik, "Opening Headlines\nThe council voted seven.", TYapistirBicim::Temiz,
+         "Opening Headlines<br>The council voted seven."},
+        {"<p>a <b> b</b>\n</p>\n<p>c</p>", "a b\nc", TYapistirBicim::Normal, "<p>a <b>b</b></p><p>c</p>"},
+        {"<pre>a\n  b</pre>\n<p> c</p>", "a\n  b\nc", TYapistirBicim::Normal, "<pre>a\n b</pre><p>c</p>"},
     };
     for (const auto &v : vakalar) {
         const QString h = TYapistirHazirla::Hazirla(v.html, v.metin, v.bicim);
         EXPECT_TRUE(h.contains(v.beklenen)) << qPrintable(h) << " / " << qPrintable(v.beklenen);
+        EXPECT_FALSE(h.contains("&nbsp;")) << qPrintable(h);
         if (v.bicim == TYapistirBicim::Temiz)
             EXPECT_FALSE(h.contains("<b>"));
     }

@@ -570,6 +570,33 @@ TEST_F(BetikEditorTest, YapistirilanMetinKacislanir)
     EXPECT_EQ(AyarDurum.YapistirBicim, TYapistirBicim::Normal);
 }
 
+// LibreOffice breaks the lines of the markup it copies, right after a
+// heading's tag too: a break the browser draws as nothing stays nothing.
+TEST_F(BetikEditorTest, AHeadingPastedFromAnOfficeSuiteGainsNoHardSpace)
+{
+    const QString ofis = QStringLiteral(
+        "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"/></head>"
+        "<body lang=\"en-US\" dir=\"ltr\"><h1 class=\"western\">\nOpening Headlines</h1>\n"
+        "<p style=\"margin-bottom: 0in\">\nThe council voted\nseven to two.</p>\n</body></html>");
+    for (const QString &yer : {QStringLiteral("<p><br></p>"), QStringLiteral("<p>ab</p>")}) {
+        SCOPED_TRACE(yer.toStdString());
+        yukle("<html><head></head><body>" + yer + "</body></html>");
+        odakla();
+        sayfada(QStringLiteral("document.body.focus(); { const p = document.querySelector('p');"
+                               "document.getSelection().collapse(p, p.childNodes.length); } 0"));
+        auto *veri = new QMimeData;
+        veri->setHtml(ofis);
+        veri->setText("Opening Headlines\nThe council voted seven to two.");
+        QApplication::clipboard()->setMimeData(veri);
+        editor->Yapistir();
+        ASSERT_TRUE(bekle([&] { return editor->Html().contains("seven to two"); }));
+        const QString h = editor->Html();
+        EXPECT_FALSE(h.contains("&nbsp;")) << qPrintable(h);
+        EXPECT_TRUE(h.contains(QRegularExpression(">(ab)?Opening Headlines<"))) << qPrintable(h);
+        EXPECT_TRUE(h.contains(QRegularExpression(">The council voted\\s+seven to two\\.<"))) << qPrintable(h);
+    }
+}
+
 // Handlers in a script's own markup stay in the document but never run in
 // the page, where they could reach the bridge to the Studio.
 TEST_F(BetikEditorTest, MarkupInTheScriptRunsNoScript)
