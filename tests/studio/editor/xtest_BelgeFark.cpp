@@ -93,6 +93,7 @@ enum TTur {
     Yinele,
     HaberTasi,
     Yukle,
+    Surukle,   // the word before the caret dragged with the mouse elsewhere
     TurSayisi
 };
 const char *const kTurAd[] = {"type",
@@ -114,9 +115,10 @@ const char *const kTurAd[] = {"type",
                               "undo",
                               "redo",
                               "story move",
-                              "load"};
+                              "load",
+                              "drag"};
 // How often each comes, out of the sum.
-const int kAgirlik[] = {10, 6, 2, 2, 2, 3, 8, 1, 1, 2, 1, 2, 1, 1, 1, 1, 2, 1, 1, 1};
+const int kAgirlik[] = {10, 6, 2, 2, 2, 3, 8, 1, 1, 2, 1, 2, 1, 1, 1, 1, 2, 1, 1, 1, 1};
 static_assert(sizeof(kAgirlik) / sizeof(kAgirlik[0]) == TurSayisi);
 
 struct TAdim {
@@ -128,7 +130,7 @@ struct TAdim {
         QString s = QString::fromLatin1(kTurAd[tur]);
         if (!metin.isEmpty())
             s += " \"" + metin + "\"";
-        if (tur == Git || tur == HaberTasi || tur == Liste || tur == Yukle || tur == BaslikBloklar)
+        if (tur == Git || tur == HaberTasi || tur == Liste || tur == Yukle || tur == BaslikBloklar || tur == Surukle)
             s += QStringLiteral(" %1 %2").arg(a).arg(b);
         return s;
     }
@@ -249,7 +251,98 @@ protected:
         // Key releases the page has seen: keys reach it on their own path.
         sayfada("if (!window.tusSayac) { window.tusSayac = 0; document.addEventListener('keyup', e => {"
                 " if (!['Shift', 'Control', 'Alt', 'Meta'].includes(e.key)) window.tusSayac++; }, true); } 0");
+        sayfada("if (window.surukSayac === undefined) { window.surukSayac = 0;"
+                " document.addEventListener('dragstart', () => window.surukSayac++, true); } 0");
     }
+    // A point of the page, in its CSS pixels, on the screen.
+    QPoint ekranda(double z, double x, double y) const
+    {
+        return editor->Gorunum()->mapToGlobal(QPoint(qRound(x * z), qRound(y * z)));
+    }
+    // The mouse pressed at `bas`, moved to `hedef` and let go there, through the
+    // X server, so the browser's own drag and drop acts. Once the drag starts,
+    // the view's drag loop runs inside ours until the button comes up: the
+    // button is let go from a timer, which that loop runs too, once the page
+    // has started the drag, however slow it is to; or after `sinir` ms when
+    // no drag starts. True when the page started a drag.
+    bool surukle(QPoint bas, QPoint hedef, int sinir)
+    {
+        const int onceki = sayfada("window.surukSayac").toInt();
+        auto hareket = [&](int ilk, int sonra) {
+            QStringList a;
+            for (int i = ilk; i <= sonra; ++i) {
+                const QPoint p = bas + (hedef - bas) * i / 8;
+                a << "sleep"
+                  << "0.1"
+                  << "mousemove" << QString::number(p.x()) << QString::number(p.y());
+            }
+            return a;
+        };
+        QProcess basla, birak;
+        bool soruldu = false, basladi = false, birakildi = false;
+        QDeadlineTimer sure(sinir);
+        QTimer saat;
+        QObject::connect(&saat, &QTimer::timeout, [&] {
+            if (soruldu || birakildi || basla.state() != QProcess::NotRunning)
+                return;
+            soruldu = true;
+            editor->Gorunum()->page()->runJavaScript("window.surukSayac", [&, onceki](const QVariant &v) {
+                soruldu = false;
+                basladi = v.toInt() > onceki;
+                if (birakildi || (!basladi && !sure.hasExpired()))
+                    return;
+                birakildi = true;
+                birak.start("xdotool", hareket(3, 8) << "sleep"
+                                                     << "0.2"
+                                                     << "mouseup"
+                                                     << "1");
+            });
+        });
+        basla.start("xdotool", QStringList{"mousemove", QString::number(bas.x()), QString::number(bas.y()), "sleep",
+                                           "0.2", "mousedown", "1"}
+                                   + hareket(1, 2));
+        saat.start(50);
+        const bool bitti = bekle([&] { return birakildi && birak.state() == QProcess::NotRunning; }, sinir + 20000);
+        saat.stop();
+        if (!bitti)
+            xdotool({"mouseup", "1"});
+        return basladi;
+    }
+    // The word before the caret dragged to a place in another visible line,
+    // picked by a and b.
+    void kelimeSurukle(const TAdim &a)
+    {
+        tus(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+        tuslarGelsin();
+        const QVariantList yer =
+            sayfada(QStringLiteral(
+                        "(() => { const z = parseFloat(document.documentElement.style.zoom) || 1;"
+                        " const s = document.getSelection(); if (!s.rangeCount || s.isCollapsed) return [];"
+                        " const r = s.getRangeAt(0); const e = r.startContainer.nodeType === 1 ? r.startContainer :"
+                        " r.startContainer.parentElement; e.scrollIntoView({block: 'center'});"
+                        " const k = r.getClientRects()[0]; if (!k || k.width < 2) return [];"
+                        " const w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT,"
+                        " {acceptNode: t => /\\S/.test(t.data) ? 1 : 3}); const l = [];"
+                        " for (let t; (t = w.nextNode());) { if (r.intersectsNode(t)) continue;"
+                        "  const h = document.createRange(); h.setStart(t, 0); const b = h.getBoundingClientRect();"
+                        "  if (b.top >= 0 && b.bottom <= innerHeight && Math.abs(b.top - k.top) > 4) l.push(t); }"
+                        " if (!l.length) return []; const t = l[%1 % l.length];"
+                        " const h = document.createRange(); h.setStart(t, Math.min(%2, t.length));"
+                        " const b = h.getBoundingClientRect();"
+                        " return [z, k.left + k.width / 2, k.top + k.height / 2, b.left + 1, b.top + b.height / 2];"
+                        " })()")
+                        .arg(a.a * 4 + a.b)
+                        .arg(a.b + 1))
+                .toList();
+        if (yer.size() != 5)
+            return;
+        const double z = yer[0].toDouble();
+        ++suruklemeDenenen;
+        if (surukle(ekranda(z, yer[1].toDouble(), yer[2].toDouble()),
+                    ekranda(z, yer[3].toDouble(), yer[4].toDouble()), 3000))
+            ++suruklemeBaslayan;
+    }
+    int suruklemeDenenen = 0, suruklemeBaslayan = 0;
 
     int tusBeklenen = 0;
     void tus(Qt::Key k, Qt::KeyboardModifiers m = {})
@@ -349,6 +442,7 @@ protected:
             editor->HtmlYukle(kYuklemeler[a.a % 4], a.b % 2);
             bekle([&] { return editor->SayfaHazir(); }, 20000);
             break;
+        case Surukle: kelimeSurukle(a); break;
         case TurSayisi: break;
         }
     }
@@ -443,7 +537,8 @@ TEST_F(BelgeFarkTest, ThePageAndOurCopyStayTheSameOverRandomEdits)
                       << "\n"
                       << qPrintable(fark);
     }
-    std::cout << "differential: " << toplam << " steps in " << saat.elapsed() / 1000 << " s" << std::endl;
+    std::cout << "differential: " << toplam << " steps in " << saat.elapsed() / 1000 << " s, " << suruklemeBaslayan
+              << " of " << suruklemeDenenen << " drags started" << std::endl;
     RecordProperty("steps", toplam);
 }
 
@@ -558,55 +653,13 @@ TEST_F(BelgeFarkTest, OneUndoAfterADragRestoresTheTextWhereItWas)
             .toList();
     ASSERT_EQ(yer.size(), 5);
     const double z = yer[0].toDouble();
-    auto ekranda = [&](double x, double y) {
-        return editor->Gorunum()->mapToGlobal(QPoint(qRound(x * z), qRound(y * z)));
-    };
-    const QPoint bas = ekranda(yer[1].toDouble(), yer[2].toDouble());
-    const QPoint son = ekranda(yer[3].toDouble(), yer[4].toDouble());
     // What the page saw, for a drag that made no drop.
     sayfada("window.olay = []; for (const t of ['mousedown', 'mousemove', 'mouseup', 'dragstart', 'dragover', 'drop', "
             "'dragend'])"
             " document.addEventListener(t, e => window.olay.push(t + ' ' + e.clientX + ',' + e.clientY), true); 0");
-    // Once the drag starts, the view's drag loop runs inside ours until the
-    // button comes up: the button is let go from a timer, which that loop
-    // runs too, once the page has started the drag, however slow it is to.
-    auto hareket = [&](int ilk, int sonra) {
-        QStringList a;
-        for (int i = ilk; i <= sonra; ++i) {
-            const QPoint p = bas + (son - bas) * i / 8;
-            a << "sleep"
-              << "0.1"
-              << "mousemove" << QString::number(p.x()) << QString::number(p.y());
-        }
-        return a;
-    };
-    QProcess basla, birak;
-    bool soruldu = false, birakildi = false;
-    QTimer saat;
-    QObject::connect(&saat, &QTimer::timeout, [&] {
-        if (soruldu || birakildi)
-            return;
-        soruldu = true;
-        editor->Gorunum()->page()->runJavaScript("window.olay.join(' ').includes('dragstart')", [&](const QVariant &v) {
-            soruldu = false;
-            if (!v.toBool() || birakildi || basla.state() != QProcess::NotRunning)
-                return;
-            birakildi = true;
-            birak.start("xdotool", hareket(3, 8) << "sleep"
-                                                 << "0.2"
-                                                 << "mouseup"
-                                                 << "1");
-        });
-    });
-    basla.start("xdotool", QStringList{"mousemove", QString::number(bas.x()), QString::number(bas.y()), "sleep", "0.2",
-                                       "mousedown", "1"}
-                               + hareket(1, 2));
-    saat.start(50);
-    EXPECT_TRUE(bekle([&] { return birakildi && birak.state() == QProcess::NotRunning; }, 20000))
+    EXPECT_TRUE(surukle(ekranda(z, yer[1].toDouble(), yer[2].toDouble()),
+                        ekranda(z, yer[3].toDouble(), yer[4].toDouble()), 20000))
         << "the page started no drag: " << qPrintable(sayfada("window.olay.join(' | ')").toString());
-    saat.stop();
-    if (!birakildi)
-        xdotool({"mouseup", "1"});
     ASSERT_TRUE(bekle([&] { return !sayfaGovdesi().contains("<p>ikinci</p>"); }, 5000))
         << "the browser made no drop: " << qPrintable(sayfaGovdesi()) << "\n"
         << qPrintable(sayfada("window.olay.join(' | ')").toString());
