@@ -23,16 +23,24 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}"
 
 sonuc=0
-ctest --test-dir "$derle" --output-on-failure -j"$(nproc)" "$@" || sonuc=1
-asama "tests"
-
 # Sanitizer build: its own folder, no benchmarks, the tests' own objects taken
 # from the first tree. A fault aborts the program that has it, so its test
-# fails; leaks are reported at exit.
+# fails; leaks are reported at exit. It builds beside the first test pass at
+# the lowest priority: those tests mostly wait on timers and peers, and the
+# processor stays theirs whenever they want it.
 cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAVIO_SANITIZE=ON -DPRAVIO_BENCH=OFF \
   -DPRAVIO_TEST_OBJECTS_FROM="$(cd "$derle" && pwd)" >/dev/null
-cmake --build "$asan" -- -j"$(nproc)"
-asama "sanitizer build"
+asan_gunluk="$asan/build-output.txt"
+nice -n 19 cmake --build "$asan" -- -j"$(nproc)" >"$asan_gunluk" 2>&1 &
+asan_derleme=$!
+ctest --test-dir "$derle" --output-on-failure -j"$(nproc)" "$@" || sonuc=1
+asama "tests (sanitizer build beside)"
+if ! wait "$asan_derleme"; then
+  cat "$asan_gunluk"
+  echo "The sanitizer build failed."
+  exit 1
+fi
+asama "rest of the sanitizer build"
 bastir="$(pwd)/tests/lsan.supp"
 export PRAVIO_TEST_BEKLEME_CARPAN=4
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
