@@ -331,6 +331,41 @@ TEST_F(AnaEkranBeklemeXTest, WorkArrivingInsideTheEditorsFlushWaitsForTheReaderT
     EXPECT_TRUE(bekle([&] { return !ekran->INews()->Yukleniyor(); }, 15000));
 }
 
+// Update and Jump to cursor clicked while a save waits for the page: each
+// asks again after the save whether the editor still waits, and each goes to
+// the engine once, in the order clicked, with the text saved.
+TEST_F(AnaEkranBeklemeXTest, UpdateAndJumpClickedDuringASaveGoOnceEachAfterIt)
+{
+    SahteMotor motor;
+    ekran->IstemciYonetim()->Baglan("127.0.0.1", motor.port());
+    ASSERT_TRUE(bekle([&] { return ekran->IstemciYonetim()->Bagli() && motor.bagliMi(); }));
+    Yaz(ev->yol("own.pravio"), "<h1 id=\"own0story01\">Own</h1><p>text</p>");
+    ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("own.pravio")));
+    ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }, 20000));
+    ekran->Editor()->DegistiAyarla(true);
+    const qsizetype once = motor.satirlar().size();
+    bool tiklandi = false;
+    const auto baglanti = QObject::connect(ekran->Editor(), &TBetikEditor::BosaltmaBasladi, [&] {
+        if (std::exchange(tiklandi, true))
+            return;
+        ekran->Editor()->Gorunum()->page()->runJavaScript("for (const t = Date.now(); Date.now() - t < 400;) {}");
+        ekran->PromptGuncelle->click();
+        ekran->PrompterHabereGit->click();
+    });
+    ASSERT_TRUE(ekran->MenuDosyaKaydetClick());
+    QObject::disconnect(baglanti);
+    ASSERT_TRUE(tiklandi);
+    ASSERT_TRUE(bekle([&] { return motor.satirlar().mid(once).join('\n').contains("GIT IMLEC"); }))
+        << motor.satirlar().mid(once).join('\n').left(3000).toStdString();
+    dinlen(300);
+    QStringList sira;
+    for (const QByteArray &s : motor.satirlar().mid(once))
+        if (s.startsWith("ICERIK YAZI ") || s.startsWith("GIT IMLEC"))
+            sira << (s.startsWith("ICERIK") ? "script" : "jump");
+    EXPECT_EQ(sira.join(','), "script,script,jump");
+    EXPECT_TRUE(Oku(ev->yol("own.pravio")).contains("Own"));
+}
+
 TEST_F(AnaEkranBeklemeXTest, AFileHandedOverWhileTheSettingsAreOpenOpensAfterThem)
 {
     Yaz(ev->yol("handed.pravio"), "<h1 id=\"handed0story1\">Handed over</h1>");
