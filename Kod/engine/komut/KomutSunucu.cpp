@@ -592,7 +592,7 @@ void TKomutSunucu::satirIsle(const QByteArray &satir, TBaglantiNo no)
     komutIsle(komut, par1, par2, no);
 }
 
-void TKomutSunucu::komutIsle(const QString &komut, const QString &par1, const QString &par2, TBaglantiNo no)
+void TKomutSunucu::uiIsle(const std::function<void()> &is)
 {
     if (kapaniyor_)
         return;
@@ -602,12 +602,17 @@ void TKomutSunucu::komutIsle(const QString &komut, const QString &par1, const QS
             if (kapaniyor_)
                 return;
             try {
-                isleyici_.SunucuKomutIsle(komut, par1, par2, no);
+                is();
             } catch (const std::exception &e) {
                 Gunluk(QString::fromLocal8Bit(e.what()));
             }
         },
         Qt::BlockingQueuedConnection);
+}
+
+void TKomutSunucu::komutIsle(const QString &komut, const QString &par1, const QString &par2, TBaglantiNo no)
+{
+    uiIsle([&] { isleyici_.SunucuKomutIsle(komut, par1, par2, no); });
 }
 
 std::optional<TKomutIsleyici::TBekleyen> TKomutSunucu::ondenIsle(const QByteArray &satir, TBaglantiNo no)
@@ -616,20 +621,8 @@ std::optional<TKomutIsleyici::TBekleyen> TKomutSunucu::ondenIsle(const QByteArra
     SatirBol(QString::fromUtf8(satir), komut, par1, par2);
     std::optional<TKomutIsleyici::TBekleyen> yerine;
     // only a possible stop costs a turn of the UI thread
-    if (kapaniyor_ || !TKomutIsleyici::DurdurabilirMi(komut, par1, par2))
-        return yerine;
-    QMetaObject::invokeMethod(
-        uiAlici_,
-        [&] {
-            if (kapaniyor_)
-                return;
-            try {
-                yerine = isleyici_.OndenDurdur(komut, par1, par2, no);
-            } catch (const std::exception &e) {
-                Gunluk(QString::fromLocal8Bit(e.what()));
-            }
-        },
-        Qt::BlockingQueuedConnection);
+    if (TKomutIsleyici::DurdurabilirMi(komut, par1, par2))
+        uiIsle([&] { yerine = isleyici_.OndenDurdur(komut, par1, par2, no); });
     return yerine;
 }
 

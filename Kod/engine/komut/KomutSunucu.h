@@ -108,6 +108,8 @@ private:
     void kanalBitti(TBaglantiNo no);
     // Connection thread: one line of a client, or a command already split.
     void satirIsle(const QByteArray &satir, TBaglantiNo no);
+    // Connection thread: runs `is` on the UI thread and waits for it; nothing once closing.
+    void uiIsle(const std::function<void()> &is);
     void komutIsle(const QString &komut, const QString &par1, const QString &par2, TBaglantiNo no);
     // Connection thread: a line read ahead while the client's lines wait; a stop acts
     // at once and gives what runs in its turn.
