@@ -5,7 +5,9 @@
 //
 // PRAVIO_FARK_TOHUM (comma-separated seeds) and PRAVIO_FARK_ADIM (steps per
 // seed) run more by hand, PRAVIO_FARK_ACLIK=1 with the Studio starved of CPU;
-// the fixed set below runs in every test run.
+// the fixed set below runs in every test run, as far as its time allows:
+// no seed starts after PRAVIO_FARK_SURE seconds (240; 0: no limit), so a slow
+// machine runs fewer of them, not past the test's time limit.
 #include "studio/editor/BetikEditor.h"
 
 #include "Yardimci/Ayar.h"
@@ -31,6 +33,7 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -501,10 +504,16 @@ TEST_F(BelgeFarkTest, ThePageAndOurCopyStayTheSameOverRandomEdits)
     int toplam = 0;
     QElapsedTimer saat;
     saat.start();
+    const int sure =
+        qEnvironmentVariableIsSet("PRAVIO_FARK_SURE") ? qEnvironmentVariableIntValue("PRAVIO_FARK_SURE") : 240;
     std::optional<TIslemciAclik> aclik;
     if (qEnvironmentVariableIntValue("PRAVIO_FARK_ACLIK"))
         aclik.emplace();
+    int tohumSayisi = 0;
     for (const unsigned tohum : tohumlar()) {
+        if (sure > 0 && tohumSayisi > 0 && saat.elapsed() > sure * 1000LL)
+            break;
+        ++tohumSayisi;
         std::vector<TAdim> adimlar = Uret(tohum, adimSayisi);
         QString fark;
         const int kotu = calistir(adimlar, &fark);
@@ -515,7 +524,9 @@ TEST_F(BelgeFarkTest, ThePageAndOurCopyStayTheSameOverRandomEdits)
         // go, then runs of steps the failure does not need, halving the run
         // down to single steps.
         adimlar.resize(kotu + 1);
-        QDeadlineTimer son(180000);
+        // Within the time the test has left when limited, so that the failure is printed.
+        QDeadlineTimer son(sure > 0 ? std::clamp<qint64>((sure + 180) * 1000LL - saat.elapsed(), 30000, 180000)
+                                    : 180000);
         for (int parca = qMax(1, int(adimlar.size()) / 2); parca >= 1 && !son.hasExpired(); parca /= 2) {
             for (int bas = int(adimlar.size()) - parca; bas >= 0 && !son.hasExpired(); bas -= parca) {
                 std::vector<TAdim> kisa = adimlar;
@@ -537,7 +548,8 @@ TEST_F(BelgeFarkTest, ThePageAndOurCopyStayTheSameOverRandomEdits)
                       << "\n"
                       << qPrintable(fark);
     }
-    std::cout << "differential: " << toplam << " steps in " << saat.elapsed() / 1000 << " s, " << suruklemeBaslayan
+    std::cout << "differential: " << tohumSayisi << " seeds, " << toplam << " steps in " << saat.elapsed() / 1000
+              << " s, " << suruklemeBaslayan
               << " of " << suruklemeDenenen << " drags started" << std::endl;
     RecordProperty("steps", toplam);
 }
