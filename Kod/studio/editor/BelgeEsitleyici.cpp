@@ -514,7 +514,7 @@ QList<TBirimIslem> TBelgeEsitleyici::BasliklariDuzlestir()
     return {i};
 }
 
-QList<TBirimIslem> TBelgeEsitleyici::KodlariDuzelt(bool ogeler)
+QList<TBirimIslem> TBelgeEsitleyici::KodlariDuzelt(bool ogeler, QList<TBirimIslem> *geri)
 {
     struct TEski {
         THtmlDugum *oge;
@@ -547,12 +547,35 @@ QList<TBirimIslem> TBelgeEsitleyici::KodlariDuzelt(bool ogeler)
         i.Yol = bulucu.Yol(e.oge);
         i.Ad = QStringLiteral("id");
         i.Deger = e.oge->Ozn(u"id");
-        if (!i.Yol.isEmpty())
-            sonuc.append(i);
+        if (i.Yol.isEmpty())
+            continue;
+        sonuc.append(i);
+        if (geri) {
+            TBirimIslem g = i;
+            g.Deger = e.kod;
+            g.Sil = !e.vardi;
+            geri->prepend(g);
+        }
     }
     if (!sonuc.isEmpty())
         NesilArttir();
     return sonuc;
+}
+
+QList<TBirimIslem> TBelgeEsitleyici::OznUygula(const QList<TBirimIslem> &islemler)
+{
+    QList<TBirimIslem> geri;
+    for (const TBirimIslem &i : islemler) {
+        const THtmlDugum *o = OgeBul(i.Yol);
+        if (!o)
+            continue;   // the page finds nothing there either
+        TBirimIslem g = i;
+        g.Sil = !o->OznVar(i.Ad);
+        g.Deger = o->Ozn(i.Ad);
+        Uygula(i);
+        geri.prepend(g);
+    }
+    return geri;
 }
 
 QList<TBirimIslem> TBelgeEsitleyici::HaberTasi(int kaynak, int hedef, bool *oldu)

@@ -100,7 +100,10 @@ public:
     // Hides or shows the story with that id (ids repaired first), undoable.
     QList<TBirimIslem> HaberGizle(const QString &kod, bool gizli, bool *oldu = nullptr);
     // Header ids repaired (ogeler: h1 and p); not part of the history.
-    QList<TBirimIslem> KodlariDuzelt(bool ogeler);
+    QList<TBirimIslem> KodlariDuzelt(bool ogeler, QList<TBirimIslem> *geri = nullptr);
+    // Attribute changes applied by path as the page applies them; gives the
+    // changes that put back what was there, in the order to apply them.
+    QList<TBirimIslem> OznUygula(const QList<TBirimIslem> &islemler);
     // Nested headers lifted to body level. This restructures the document, so the
     // history is cleared when it changes anything.
     QList<TBirimIslem> BasliklariDuzlestir();

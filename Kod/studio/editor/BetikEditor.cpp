@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <QJsonDocument>
 #include <QScrollBar>
+#include <algorithm>
 #include <utility>
 
 namespace BetikEditorIc {
@@ -280,13 +281,15 @@ void TBetikEditor::TIc::SonraCalistir()
 void TBetikEditor::TIc::SayfayaGonder()
 {
     ++itmeSira;
+    yoldakiler.append({itmeSira, {}, {}, false});
     sayfaHazir = false;
     Sirali(QStringLiteral("yukle"),
            QStringLiteral("%1, %2, %3").arg(itmeSira).arg(JsMetin(es.GovdeIcHtml())).arg(yukleKoru ? "true" : "false"));
     yukleKoru = false;
 }
 
-void TBetikEditor::TIc::It(const QList<TBirimIslem> &islemler, const QJsonArray &imlec)
+void TBetikEditor::TIc::It(const QList<TBirimIslem> &islemler, const QJsonArray &imlec,
+                           const QList<TBirimIslem> *geri)
 {
     if (!kabukHazir || (islemler.isEmpty() && imlec.isEmpty()))
         return;
@@ -294,8 +297,43 @@ void TBetikEditor::TIc::It(const QList<TBirimIslem> &islemler, const QJsonArray 
     for (const TBirimIslem &i : islemler)
         a.append(i.Json());
     ++itmeSira;
+    const bool tasinir = geri && imlec.isEmpty()
+                         && std::all_of(islemler.begin(), islemler.end(),
+                                        [](const TBirimIslem &i) { return i.Tur == TBirimIslem::Ozn; });
+    yoldakiler.append({itmeSira, islemler, tasinir ? *geri : QList<TBirimIslem>(), tasinir});
     Sirali(QStringLiteral("it"),
            QStringLiteral("%1, %2, %3").arg(itmeSira).arg(Js(a)).arg(imlec.isEmpty() ? "null" : Js(imlec)));
+}
+
+void TBetikEditor::TIc::Aldi(int sira)
+{
+    while (!yoldakiler.isEmpty() && yoldakiler.first().sira <= sira)
+        yoldakiler.removeFirst();
+}
+
+bool TBetikEditor::TIc::ItmelerinOnundeUygula(const QJsonObject &m, const QStringList &html,
+                                              const QJsonArray &imlecOnce)
+{
+    // Every push since the page's number is known and can be moved.
+    int beklenen = m["sira"].toInt() + 1;
+    for (const TItme &t : std::as_const(yoldakiler)) {
+        if (t.sira != beklenen++ || !t.tasinir)
+            return false;
+    }
+    if (beklenen != itmeSira + 1)
+        return false;
+    for (auto t = yoldakiler.crbegin(); t != yoldakiler.crend(); ++t)
+        es.OznUygula(t->geri);
+    const bool uydu = es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, imlecOnce, imlecYol,
+                                      m["birlesik"].toBool());
+    // The page's digest is of the body before our pushes.
+    if (uydu && !ozetBozuk)
+        OzetDenetle(m, QStringLiteral("a change of units %1..%2 made before our last push")
+                           .arg(m["bas"].toInt())
+                           .arg(m["bas"].toInt() + html.size()));
+    for (TItme &t : yoldakiler)
+        t.geri = es.OznUygula(t.ileri);
+    return uydu;
 }
 
 bool TBetikEditor::TIc::OzetDenetle(const QJsonObject &m, const QString &ne)
@@ -325,9 +363,15 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
             html.append(v.toString());
         const QJsonArray once = imlecYol;
         imlecYol = m["imlec"].toArray();
-        // An edit made before our last push reached the page no longer fits our copy.
-        if (m["sira"].toInt() != itmeSira
-            || !es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, once, imlecYol, m["birlesik"].toBool())) {
+        Aldi(m["sira"].toInt());
+        if (m["sira"].toInt() != itmeSira) {
+            // Made before our last push reached the page.
+            if (!ItmelerinOnundeUygula(m, html, once)) {
+                ozetBozuk = true;
+                YenidenEsitle();
+            }
+        } else if (!es.SayfaDegisti(m["bas"].toInt(), m["silinen"].toInt(), html, once, imlecYol,
+                                    m["birlesik"].toBool())) {
             ozetBozuk = true;
             YenidenEsitle();
         } else if (!ozetBozuk) {
@@ -337,6 +381,7 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         }
         Degisti();
     } else if (tur == "bosaltildi") {
+        Aldi(m["sira"].toInt());
         if (m["sira"].toInt() == itmeSira && !ozetBozuk)
             OzetDenetle(m, QStringLiteral("a flush"));
         sonBelirtec = qMax(sonBelirtec, m["belirtec"].toInt());
@@ -370,6 +415,7 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         tusBasilan = m["basilan"].toInt();
         tusBirakilan = m["birakilan"].toInt();
         cagriNo = cevapNo = 0;
+        yoldakiler.clear();
         SiraSifirla(true);
         if (gorunum->focusProxy() && gorunum->focusProxy() != yazimYeri) {
             yazimYeri = gorunum->focusProxy();
@@ -387,6 +433,7 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
                .arg(Ayar.Kisayol_ImleceGit)
                .arg(Ayar.Editor_RtlAktif ? "true" : "false"));
     } else if (tur == "yuklendi") {
+        Aldi(m["sira"].toInt());
         if (m["sira"].toInt() != itmeSira)
             return;
         sayfaHazir = true;
@@ -398,6 +445,7 @@ void TBetikEditor::TIc::Mesaj(const QJsonObject &m)
         }
         emit q->SayfaYuklendi();
     } else if (tur == "tumu") {
+        Aldi(m["sira"].toInt());
         if (m["sira"].toInt() != itmeSira) {
             YenidenEsitle();
             return;
@@ -589,7 +637,9 @@ void TBetikEditor::TIc::ListeKur(int secilecek)
         d->model.Temizle();
         return;
     }
-    d->It(d->es.KodlariDuzelt(false));
+    QList<TBirimIslem> geri;
+    const QList<TBirimIslem> ileri = d->es.KodlariDuzelt(false, &geri);
+    d->It(ileri, {}, &geri);
     d->model.Kur(d->es.Belge());
     d->model.AktifAyarla(d->aktifKod, d->bagli);
     if (secili >= 0 && secili < d->model.rowCount())

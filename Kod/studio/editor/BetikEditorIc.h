@@ -132,7 +132,22 @@ struct TBetikEditor::TIc {
     void js(const QString &kod) const { sayfa->runJavaScript(kod); }
     void Mesaj(const QJsonObject &m);
     void SayfayaGonder();
-    void It(const QList<TBirimIslem> &islemler, const QJsonArray &imlec = {});
+    // Sends our changes to the page. `geri` puts back attribute-only changes,
+    // which a change the page made before it had them can be moved past.
+    void It(const QList<TBirimIslem> &islemler, const QJsonArray &imlec = {},
+            const QList<TBirimIslem> *geri = nullptr);
+    // Our pushes the page may not have had when it last reported, in order.
+    // A change it made before having them was made on the copy without them:
+    // attribute-only ones are taken out, the change applied, and put back by
+    // path as the page then puts them; any other makes the whole body read.
+    struct TItme {
+        int sira = 0;
+        QList<TBirimIslem> ileri, geri;
+        bool tasinir = false;
+    };
+    QList<TItme> yoldakiler;
+    void Aldi(int sira);
+    bool ItmelerinOnundeUygula(const QJsonObject &m, const QStringList &html, const QJsonArray &imlecOnce);
     void YenidenEsitle() { js(QStringLiteral("pravio.tumunuGonder()")); }
     // Checks our copy against the page's digest in m; on a mismatch logs why
     // and asks for the whole body. True when they agree.

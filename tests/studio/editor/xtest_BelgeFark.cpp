@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -598,6 +599,35 @@ TEST_F(BelgeFarkTest, ALostChangeIsFoundByTheDigestAndMendedFromThePage)
         EXPECT_TRUE(satirlar[0].contains("the whole text is read from the page")) << qPrintable(satirlar[0]);
         EXPECT_TRUE(satirlar[1].contains("held <p>ikinci</p>, the page has <p>kayip</p>")) << qPrintable(satirlar[1]);
     }
+}
+
+// A change the page made before it had our push of a new header's id (the
+// push held in the page here, as a drop or a busy page can overtake it) was
+// made without the id: our copy takes it without reading the whole text
+// again, and page and copy end alike, id included.
+TEST_F(BelgeFarkTest, AChangeMadeBeforeThePageHadOurIdsFollowsWithoutARepair)
+{
+    yukle(kBaslangic);
+    editor->Html();
+    sayfada("document.querySelector('p').insertAdjacentHTML('afterend', '<h1>Yeni</h1>'); 0");
+    ASSERT_TRUE(bekle([&] { return bizimGovde().contains("<h1>Yeni</h1>"); }));
+    gunlukSil();
+    sayfada("window.asil = pravio.sirali; window.tutulan = [];"
+            " pravio.sirali = (...a) => { if (a[3] === 'it') tutulan.push(a); else asil(...a); }; 0");
+    // The list's rebuild a second after the header came gives it its id.
+    const bool tutuldu = bekle([&] { return sayfada("tutulan.length").toInt() == 1; }, 10000);
+    // Typed into the story after the new header, and into the header itself.
+    sayfada("document.querySelectorAll('p')[1].firstChild.data = 'ikinci degisti';"
+            " document.querySelectorAll('h1')[1].firstChild.data = 'Yeni baslik'; 0");
+    QTest::qWait(300);   // its message reaches us
+    sayfada("pravio.sirali = asil; for (const a of tutulan) asil(...a); 0");
+    ASSERT_TRUE(tutuldu) << "no ids were pushed";
+    EXPECT_TRUE(bekle([&] { return bizimGovde() == sayfaGovdesi(); })) << qPrintable(bizimGovde()) << "\n"
+                                                                       << qPrintable(sayfaGovdesi());
+    EXPECT_TRUE(bizimGovde().contains("ikinci degisti")) << qPrintable(bizimGovde());
+    EXPECT_TRUE(bizimGovde().contains(QRegularExpression("<h1 id=\"[^\"]+\">Yeni baslik</h1>")))
+        << qPrintable(bizimGovde());
+    EXPECT_TRUE(farkSatirlari().isEmpty()) << qPrintable(farkSatirlari().join('\n'));
 }
 
 // What a load puts into the page is the page's from the start: our copy takes
