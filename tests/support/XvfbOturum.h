@@ -11,6 +11,7 @@ public:
     ~XvfbOturum();
     bool calisiyor() const { return !ekranAdi_.isEmpty(); }
     QString ekranAdi() const { return ekranAdi_; }   // e.g. ":57"
+    qint64 pid() const { return surec_.processId(); }
 
 private:
     QProcess surec_;
