@@ -33,7 +33,13 @@ cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAVIO_SANITI
 asan_gunluk="$asan/build-output.txt"
 nice -n 19 cmake --build "$asan" -- -j"$(nproc)" >"$asan_gunluk" 2>&1 &
 asan_derleme=$!
+# The typing-ahead tests starve their Studio of CPU where the machine has
+# cores to spare for it: starved, each takes a core for a minute or two.
+if [ "$(nproc)" -ge 8 ]; then
+  export PRAVIO_EDITOR_ACLIK="${PRAVIO_EDITOR_ACLIK:-1}"
+fi
 ctest --test-dir "$derle" --output-on-failure -j"$(nproc)" "$@" || sonuc=1
+unset PRAVIO_EDITOR_ACLIK
 asama "tests (sanitizer build beside)"
 if ! wait "$asan_derleme"; then
   cat "$asan_gunluk"

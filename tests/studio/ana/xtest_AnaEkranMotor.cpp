@@ -483,8 +483,6 @@ TEST_F(AnaEkranMotorXTest, ScrollTrackingKeepsTheEnginesStoryAtTheTopOfTheEditor
     EXPECT_TRUE(ed->EngineTakip());
 }
 
-// No engine on the port at first: the failed Connect keeps trying, and an
-// engine started later is taken up without another click.
 // Five stories typed ahead of the Studio (starved with PRAVIO_EDITOR_ACLIK=1,
 // as the editor's own test), then Prompt at once: the engine holds every typed
 // line and header, in order.
@@ -525,6 +523,8 @@ TEST_F(AnaEkranMotorXTest, TypingAheadAndPromptAtOnceTheEngineHoldsEveryLine)
         << qPrintable(son);
 }
 
+// No engine on the port at first: the failed Connect keeps trying, and an
+// engine started later is taken up without another click.
 TEST_F(AnaEkranMotorXTest, AFailedConnectIsTakenUpByAnEngineStartedLater)
 {
     ayarYaz(QString("[Engine]\nLocal=0\nRemoteAddress=127.0.0.1\nRemotePort=%1\n").arg(port).toLatin1());
