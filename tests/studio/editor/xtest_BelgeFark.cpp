@@ -6,7 +6,7 @@
 // PRAVIO_FARK_TOHUM (comma-separated seeds) and PRAVIO_FARK_ADIM (steps per
 // seed) run more by hand, PRAVIO_FARK_ACLIK=1 with the Studio starved of CPU;
 // the fixed set below runs in every test run, as far as its time allows:
-// no seed starts after PRAVIO_FARK_SURE seconds (240; 0: no limit), so a slow
+// no step starts after PRAVIO_FARK_SURE seconds (240; 0: no limit), so a slow
 // machine runs fewer of them, not past the test's time limit.
 #include "studio/editor/BetikEditor.h"
 
@@ -452,8 +452,10 @@ protected:
     }
 
     // Runs the steps from the start document; the index of the first step
-    // after which the two differ (fark gets both), -1 when none does.
-    int calistir(const std::vector<TAdim> &adimlar, QString *fark = nullptr)
+    // after which the two differ (fark gets both), -1 when none does. With
+    // `son`, no step starts once it has passed; *yapilan gets the steps run.
+    int calistir(const std::vector<TAdim> &adimlar, QString *fark = nullptr, const QDeadlineTimer *son = nullptr,
+                 int *yapilan = nullptr)
     {
         yukle(kBaslangic);
         gunlukSil();
@@ -461,7 +463,14 @@ protected:
         editor->Gorunum()->setFocus();
         bekle([&] { return yazim() && yazim()->hasFocus(); });
         sayfada("document.getSelection().collapse(document.querySelector('p').firstChild, 2); 0");
+        if (yapilan)
+            *yapilan = int(adimlar.size());
         for (int i = 0; i < int(adimlar.size()); ++i) {
+            if (son && son->hasExpired()) {
+                if (yapilan)
+                    *yapilan = i;
+                break;
+            }
             uygula(adimlar[i]);
             QString sayfa, bizim;
             // The last change may still be on its way to us.
@@ -510,15 +519,17 @@ TEST_F(BelgeFarkTest, ThePageAndOurCopyStayTheSameOverRandomEdits)
     std::optional<TIslemciAclik> aclik;
     if (qEnvironmentVariableIntValue("PRAVIO_FARK_ACLIK"))
         aclik.emplace();
+    const QDeadlineTimer bitis = sure > 0 ? QDeadlineTimer(sure * 1000LL) : QDeadlineTimer(QDeadlineTimer::Forever);
     int tohumSayisi = 0;
     for (const unsigned tohum : tohumlar()) {
-        if (sure > 0 && tohumSayisi > 0 && saat.elapsed() > sure * 1000LL)
+        if (bitis.hasExpired())
             break;
         ++tohumSayisi;
         std::vector<TAdim> adimlar = Uret(tohum, adimSayisi);
         QString fark;
-        const int kotu = calistir(adimlar, &fark);
-        toplam += kotu < 0 ? int(adimlar.size()) : kotu + 1;
+        int yapilan = 0;
+        const int kotu = calistir(adimlar, &fark, &bitis, &yapilan);
+        toplam += kotu < 0 ? yapilan : kotu + 1;
         if (kotu < 0)
             continue;
         // The shortest failing sequence found: steps after the failing one
