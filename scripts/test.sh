@@ -23,16 +23,6 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}"
 
 sonuc=0
-# Sanitizer build: its own folder, no benchmarks, the tests' own objects taken
-# from the first tree. A fault aborts the program that has it, so its test
-# fails; leaks are reported at exit. It builds beside the first test pass at
-# the lowest priority: those tests mostly wait on timers and peers, and the
-# processor stays theirs whenever they want it.
-cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAVIO_SANITIZE=ON -DPRAVIO_BENCH=OFF \
-  -DPRAVIO_TEST_OBJECTS_FROM="$(cd "$derle" && pwd)" >/dev/null
-asan_gunluk="$asan/build-output.txt"
-nice -n 19 cmake --build "$asan" -- -j"$(nproc)" >"$asan_gunluk" 2>&1 &
-asan_derleme=$!
 # The typing-ahead tests starve their Studio of CPU where the machine has
 # cores to spare for it: starved, each takes a core for a minute or two.
 if [ "$(nproc)" -ge 8 ]; then
@@ -40,13 +30,16 @@ if [ "$(nproc)" -ge 8 ]; then
 fi
 ctest --test-dir "$derle" --output-on-failure -j"$(nproc)" "$@" || sonuc=1
 unset PRAVIO_EDITOR_ACLIK
-asama "tests (sanitizer build beside)"
-if ! wait "$asan_derleme"; then
-  cat "$asan_gunluk"
-  echo "The sanitizer build failed."
-  exit 1
-fi
-asama "rest of the sanitizer build"
+asama "tests"
+
+# Sanitizer build: its own folder, no benchmarks, the tests' own objects taken
+# from the first tree. A fault aborts the program that has it, so its test
+# fails; leaks are reported at exit. Built after the first pass: built beside
+# it, it kept every core busy, and the editor's window tests want some idle.
+cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAVIO_SANITIZE=ON -DPRAVIO_BENCH=OFF \
+  -DPRAVIO_TEST_OBJECTS_FROM="$(cd "$derle" && pwd)" >/dev/null
+cmake --build "$asan" -- -j"$(nproc)"
+asama "sanitizer build"
 bastir="$(pwd)/tests/lsan.supp"
 export PRAVIO_TEST_BEKLEME_CARPAN=4
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
