@@ -23,13 +23,7 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}"
 
 sonuc=0
-# The typing-ahead tests starve their Studio of CPU where the machine has
-# cores to spare for it: starved, each takes a core for a minute or two.
-if [ "$(nproc)" -ge 8 ]; then
-  export PRAVIO_EDITOR_ACLIK="${PRAVIO_EDITOR_ACLIK:-1}"
-fi
 ctest --test-dir "$derle" --output-on-failure -j"$(nproc)" "$@" || sonuc=1
-unset PRAVIO_EDITOR_ACLIK
 asama "tests"
 
 # Sanitizer build: its own folder, no benchmarks, the tests' own objects taken

@@ -275,8 +275,8 @@ TEST_F(BetikEditorTest, TypingAheadOfAStarvedStudioKeepsOrderAndTheSaveHoldsIt)
     std::optional<TOnundenYazim> yazim;
     std::optional<QString> kayit;
     {
-        // Starved with PRAVIO_EDITOR_ACLIK=1, which the test command sets
-        // where the machine has cores to spare: starved it runs a minute or more.
+        // Starved only by hand (PRAVIO_EDITOR_ACLIK=1): starved it runs a
+        // minute or more, and its busy loops slowed other window tests beside it.
         std::optional<TIslemciAclik> aclik;
         if (qEnvironmentVariableIntValue("PRAVIO_EDITOR_ACLIK"))
             aclik.emplace();
