@@ -342,28 +342,42 @@ TEST_F(AnaEkranBeklemeXTest, UpdateAndJumpClickedDuringASaveGoOnceEachAfterIt)
     Yaz(ev->yol("own.pravio"), "<h1 id=\"own0story01\">Own</h1><p>text</p>");
     ASSERT_TRUE(ekran->EditorDosyaAc(ev->yol("own.pravio")));
     ASSERT_TRUE(bekle([&] { return ekran->Editor()->SayfaHazir(); }, 20000));
-    ekran->Editor()->DegistiAyarla(true);
-    const qsizetype once = motor.satirlar().size();
-    bool tiklandi = false;
-    const auto baglanti = QObject::connect(ekran->Editor(), &TBetikEditor::BosaltmaBasladi, [&] {
-        if (std::exchange(tiklandi, true))
-            return;
-        ekran->Editor()->Gorunum()->page()->runJavaScript("for (const t = Date.now(); Date.now() - t < 400;) {}");
-        ekran->PromptGuncelle->click();
-        ekran->PrompterHabereGit->click();
-    });
-    ASSERT_TRUE(ekran->MenuDosyaKaydetClick());
-    QObject::disconnect(baglanti);
-    ASSERT_TRUE(tiklandi);
-    ASSERT_TRUE(bekle([&] { return motor.satirlar().mid(once).join('\n').contains("GIT IMLEC"); }))
-        << motor.satirlar().mid(once).join('\n').left(3000).toStdString();
-    dinlen(300);
-    QStringList sira;
-    for (const QByteArray &s : motor.satirlar().mid(once))
-        if (s.startsWith("ICERIK YAZI ") || s.startsWith("GIT IMLEC"))
-            sira << (s.startsWith("ICERIK") ? "script" : "jump");
-    EXPECT_EQ(sira.join(','), "script,script,jump");
-    EXPECT_TRUE(Oku(ev->yol("own.pravio")).contains("Own"));
+    // Clicked in the flush's first second, and while its progress box shows.
+    const struct {
+        const char *ad;
+        int mesgul, tikla;   // ms the page stays busy; ms into the flush of the clicks
+    } vakalar[] = {{"in its first second", 400, 0}, {"while its box shows", 2200, 1500}};
+    for (const auto &v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        ekran->Editor()->DegistiAyarla(true);
+        const qsizetype once = motor.satirlar().size();
+        bool tiklandi = false, kutuAcik = false;
+        const auto baglanti = QObject::connect(ekran->Editor(), &TBetikEditor::BosaltmaBasladi, [&] {
+            if (std::exchange(tiklandi, true))
+                return;
+            ekran->Editor()->Gorunum()->page()->runJavaScript(
+                QStringLiteral("for (const t = Date.now(); Date.now() - t < %1;) {}").arg(v.mesgul));
+            QTimer::singleShot(v.tikla, ekran.get(), [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    kutuAcik = kutuAcik || (w->objectName() == "EditorBekleDlg" && w->isVisible());
+                ekran->PromptGuncelle->click();
+                ekran->PrompterHabereGit->click();
+            });
+        });
+        ASSERT_TRUE(ekran->MenuDosyaKaydetClick());
+        QObject::disconnect(baglanti);
+        ASSERT_TRUE(tiklandi);
+        EXPECT_EQ(kutuAcik, v.tikla > 1000);
+        ASSERT_TRUE(bekle([&] { return motor.satirlar().mid(once).join('\n').contains("GIT IMLEC"); }))
+            << motor.satirlar().mid(once).join('\n').left(3000).toStdString();
+        dinlen(300);
+        QStringList sira;
+        for (const QByteArray &s : motor.satirlar().mid(once))
+            if (s.startsWith("ICERIK YAZI ") || s.startsWith("GIT IMLEC"))
+                sira << (s.startsWith("ICERIK") ? "script" : "jump");
+        EXPECT_EQ(sira.join(','), "script,script,jump");
+        EXPECT_TRUE(Oku(ev->yol("own.pravio")).contains("Own"));
+    }
 }
 
 TEST_F(AnaEkranBeklemeXTest, AFileHandedOverWhileTheSettingsAreOpenOpensAfterThem)
