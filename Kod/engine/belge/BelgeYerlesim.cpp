@@ -14,6 +14,8 @@
 #include <QThreadPool>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 
 namespace TBelgeYerlesim {
 
@@ -321,7 +323,15 @@ void BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, int
     KurAralik(Belge, U, Genislik, Bas, Son, true);
 }
 
-TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca, const std::function<bool()> &Dur)
+int ParcaSayisi(qsizetype HtmlUzunluk) { return int(std::clamp<qsizetype>(HtmlUzunluk / 100000, 1, 4096)); }
+
+namespace {
+// exit() (Qt's, when the X server is gone) runs the pool's destructor, which waits for
+// every piece queued: from then on the pieces stop at once and the program ends.
+std::atomic<bool> cikiliyor{false};
+}   // namespace
+
+TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca, const std::function<bool()> &DisDur)
 {
     TOlcu r;
     const int n = int(U.Bloklar.size());
@@ -344,6 +354,9 @@ TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca, const std::functio
         bloklar[parcaBul(b.Son)] << b.Son;
     }
     QVector<TParcaOlcu> olcu(k);
+    std::function<bool()> Dur = DisDur;
+    if (k > 1)
+        Dur = [&DisDur] { return cikiliyor.load(std::memory_order_relaxed) || (DisDur && DisDur()); };
     const auto olc = [&](int i) {
         olcu[i] = ParcaOlc(U, Genislik, baslar[i], i + 1 < k ? baslar[i + 1] - 1 : n - 1, capalar[i], bloklar[i], Dur);
     };
@@ -352,6 +365,8 @@ TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca, const std::functio
     } else {
         // the pieces lay out side by side, the calling thread takes the first
         static QThreadPool havuz;
+        // registered after the pool's destructor, so run before it
+        [[maybe_unused]] static const bool kayitli = [] { return std::atexit([] { cikiliyor = true; }) == 0; }();
         havuz.setMaxThreadCount(std::max(1, std::min(k - 1, QThread::idealThreadCount())));
         QSemaphore bitti;
         for (int i = 1; i < k; ++i)

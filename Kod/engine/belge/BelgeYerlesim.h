@@ -39,6 +39,10 @@ struct TOlcu {
 TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca, const std::function<bool()> &Dur = {});
 // Where the document is cut into at most Parca pieces; the same cuts for the same input.
 QVector<int> Parcala(const TUyarlanmisBelge &U, int Parca);
+// Pieces for a script of this many characters of HTML: about 100,000 each, however
+// many cores there are. Qt's layout time grows much faster than a document's length:
+// 13.7 M characters in 2 pieces took over 10 core-minutes, in 32 under one.
+int ParcaSayisi(qsizetype HtmlUzunluk);
 // Lays out one piece (blocks Bas..Son); drawn at its top from Olc, it shows that part
 // of the document.
 void BelgeKur(QTextDocument &Belge, const TUyarlanmisBelge &U, int Genislik, int Bas, int Son);

@@ -42,6 +42,7 @@ public:
     using TOlcu = TBelgeYerlesim::TOlcu;
     static TOlcu Olc(const TUyarlanmisBelge &U, int Genislik, int Parca, const std::function<bool()> &Dur = {});
     static QVector<int> Parcala(const TUyarlanmisBelge &U, int Parca);
+    static int ParcaSayisi(qsizetype HtmlUzunluk) { return TBelgeYerlesim::ParcaSayisi(HtmlUzunluk); }
     using TCapaYer = TBelgeYerlesim::TCapaYer;
     static QVector<TCapaYer> CapaYerleri(QTextDocument &Belge, const TUyarlanmisBelge &U);
 

@@ -445,7 +445,7 @@ void TKayanBelgeYonetim::BelgeDegistiBaslat(std::function<void()> Bitince)
     is.P = FSayfaYuk;
     // the layout is measured in pieces side by side: a long script takes a fraction of
     // one document's layout time, and the page thread builds the pieces it draws first
-    is.Parca = std::clamp(int(html.size() / 100000), 1, std::min(8, QThread::idealThreadCount()));
+    is.Parca = TCssUyarlayici::ParcaSayisi(html.size());
     is.Y1 = std::max(0.0, FBantY1);
     is.Y2 = is.Y1 + std::max(FBantY2 - FBantY1, FGorunenYuk);
     TKayanDuzenleyici *d = FDuzenleyici;

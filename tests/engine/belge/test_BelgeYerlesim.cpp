@@ -1,6 +1,7 @@
 // What a script holds never makes its layout unbounded: tables nested past a
 // depth are written as their text, lengths are bounded so heights stay
-// positive, and a layout that is no longer wanted stops part way.
+// positive, a long script is laid out in small pieces, and a layout that is no
+// longer wanted stops part way.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
+#include <QThread>
+
+#include <csignal>
+#include <cstdlib>
+#include <sched.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +149,89 @@ TEST(BelgeYerlesim, ALayoutNoLongerWantedStopsPartWay)
             EXPECT_LE(durdu.load(), parca);
         }
     }
+}
+
+// This process on one core of those it may use (restored at the end).
+class TekCekirdek {
+public:
+    TekCekirdek()
+    {
+        sched_getaffinity(0, sizeof FEski, &FEski);
+        cpu_set_t tek;
+        CPU_ZERO(&tek);
+        CPU_SET(sched_getcpu(), &tek);
+        sched_setaffinity(0, sizeof tek, &tek);
+    }
+    ~TekCekirdek() { sched_setaffinity(0, sizeof FEski, &FEski); }
+
+private:
+    cpu_set_t FEski;
+};
+
+// Qt lays a long document out far slower than its length grows, so a long
+// script is cut by its length, on one core as on many: no piece holds much
+// more than 100,000 characters (two pieces of 13.7 M on 2 cores took minutes).
+TEST(BelgeYerlesim, ALongScriptIsCutIntoSmallPiecesOnAnyNumberOfCores)
+{
+    QString html;
+    for (int i = 0; i < 600; ++i)
+        html += QString("<h1 id=\"s%1\">Story %1</h1><p>%2</p>").arg(i).arg(QString(2000, QChar(0x436)));
+    TCssUyarlayici u;
+    u.StilAyarla("body{font-size:40px}");
+    const TUyarlanmisBelge a = u.Uyarla(html, 800);
+    const auto enUzun = [&] {
+        const QVector<int> b = TCssUyarlayici::Parcala(a, TCssUyarlayici::ParcaSayisi(html.size()));
+        qsizetype en = 0;
+        for (int i = 0; i < b.size(); ++i) {
+            qsizetype m = 0;
+            for (int k = b[i]; k < (i + 1 < b.size() ? b[i + 1] : int(a.Bloklar.size())); ++k)
+                for (const auto &p : a.Bloklar[k].Parcalar)
+                    m += p.Metin.size();
+            en = std::max(en, m);
+        }
+        return en;
+    };
+    const qsizetype hep = enUzun();
+    qsizetype tek;
+    {
+        TekCekirdek c;
+        tek = enUzun();
+    }
+    EXPECT_EQ(tek, hep);
+    EXPECT_LE(hep, 110000);
+    EXPECT_EQ(TCssUyarlayici::ParcaSayisi(0), 1);
+    EXPECT_EQ(TCssUyarlayici::ParcaSayisi(13'700'000), 137);
+}
+
+// Qt ends the program with exit() when its X server is gone. A measure under way
+// must not hold the program there until every piece it queued is laid out: an
+// engine left so after its display ended went on for half an hour.
+TEST(BelgeYerlesimDeathTest, ExitDuringAMeasureInPiecesEndsAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QString html;
+            for (int i = 0; i < 2000; ++i)
+                html += QString("<p>Paragraph %1 that the presenter reads aloud.</p>").arg(i);
+            TCssUyarlayici u;
+            const TUyarlanmisBelge a = u.Uyarla(html, 800);
+            // one worker, and each piece slow: the pieces wait in the pool's queue
+            TekCekirdek c;
+            std::atomic<bool> basladi{false};
+            std::thread([&] {
+                TCssUyarlayici::Olc(a, 800, 100, [&] {
+                    basladi = true;
+                    QThread::msleep(200);
+                    return false;
+                });
+            }).detach();
+            while (!basladi)
+                QThread::msleep(10);
+            alarm(10);   // every piece laid out would take a minute
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 }   // namespace

@@ -168,8 +168,9 @@ protected:
     void SetUp() override
     {
         GeciciEvTest::SetUp();
-        // The pictures as the program finds them beside itself.
-        a.DizinProgram = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../../");
+        // The pictures as the program finds them beside itself (the build copies
+        // them there); __FILE__ may be relative to the build folder.
+        a.DizinProgram = qEnvironmentVariable("PRAVIO_BUILD_DIR") + QStringLiteral("/bin/");
         AyarOrtakKaydet(&a);
     }
     void TearDown() override

@@ -244,6 +244,10 @@ TEST_F(BetikEditorTest, TypedLinesStayLinesInTheSavedText)
          },
          {"first story", "line a", "line b", "second story", "line a", "line b"}},
     };
+    // Starved by hand as the typing-ahead tests (PRAVIO_EDITOR_ACLIK=1).
+    std::optional<TIslemciAclik> aclik;
+    if (qEnvironmentVariableIntValue("PRAVIO_EDITOR_ACLIK"))
+        aclik.emplace();
     for (const auto &v : vakalar) {
         SCOPED_TRACE(v.ad);
         editor->HtmlYukle(QString());
