@@ -203,6 +203,10 @@ TEST(BelgeYerlesim, ALongScriptIsCutIntoSmallPiecesOnAnyNumberOfCores)
     EXPECT_EQ(TCssUyarlayici::ParcaSayisi(13'700'000), 137);
 }
 
+// Set in the exit test's child: its workers still hold Qt's fonts for their
+// threads at exit(), as the engine's do then, which the leak check would report.
+std::atomic<bool> cikisDenemesi{false};
+
 // Qt ends the program with exit() when its X server is gone. A measure under way
 // must not hold the program there until every piece it queued is laid out: an
 // engine left so after its display ended went on for half an hour.
@@ -229,9 +233,14 @@ TEST(BelgeYerlesimDeathTest, ExitDuringAMeasureInPiecesEndsAtOnce)
             while (!basladi)
                 QThread::msleep(10);
             alarm(10);   // every piece laid out would take a minute
+            cikisDenemesi = true;
             std::exit(3);
         },
         ::testing::ExitedWithCode(3), "");
 }
 
 }   // namespace
+
+// LeakSanitizer's hook, asked at its check at exit; this object is built without
+// the sanitizer too (the sanitizer tree links the first tree's test objects).
+extern "C" int __lsan_is_turned_off() { return cikisDenemesi.load() ? 1 : 0; }
