@@ -112,8 +112,10 @@ TEST_F(AnaPencereTest, KomutlarBirimlereUlasir)
 TEST_F(AnaPencereTest, AStopBehindAHeldJumpStopsTheTextAtOnce)
 {
     pencere->show();
+    // Long enough that its layout outlasts the checks below on a fast machine:
+    // 4,000 stories were laid out again within them on 2 cores.
     QString html;
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < 16000; ++i)
         html += QString("<h1 id=\"s%1xyz\">Story %1</h1><p>Text of story %1.</p>").arg(i);
     komut("ICERIK", "YAZI", html.toUtf8().constData());
     komut("ICERIK", "UYGULA", "");
