@@ -124,7 +124,17 @@ TEST_F(IceAktarmaMotorXTest, EachImportedScriptGoesOnAirUnchanged)
         {"deck.pptx", {"Agenda", "Weather"}, "R&D <Q3>"},
         {"script.pdf", {}, "Sunny <really> & warm"},
     };
+    // What Prompt sent first: each Update below waits for the engine to hold
+    // something else (on a slow machine the engine still held its own start-up text).
+    const QByteArray ilk = ekran->Editor()->Html().toUtf8();
     QByteArray onceki;
+    ASSERT_TRUE(bekle(
+        [&] {
+            onceki = motordakiBetik(gozcu);
+            return onceki == ilk;
+        },
+        20000))
+        << onceki.toStdString();
     for (const Durum &d : durumlar) {
         SCOPED_TRACE(d.ad);
         ASSERT_TRUE(ekran->EditorDosyaAc(belgeler->filePath(d.ad))) << mesaj->bilgiler.join('|').toStdString();
