@@ -8,12 +8,12 @@
 #include "studio/ayar/AyarluTest.h"
 #include "support/Bekle.h"
 #include "support/GeciciEv.h"
+#include "support/Program.h"
 #include "support/SahteAcici.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,9 +168,8 @@ protected:
     void SetUp() override
     {
         GeciciEvTest::SetUp();
-        // The pictures as the program finds them beside itself (the build copies
-        // them there); __FILE__ may be relative to the build folder.
-        a.DizinProgram = qEnvironmentVariable("PRAVIO_BUILD_DIR") + QStringLiteral("/bin/");
+        // The pictures as the program finds them beside itself (the build copies them there).
+        a.DizinProgram = programDizini();
         AyarOrtakKaydet(&a);
     }
     void TearDown() override
